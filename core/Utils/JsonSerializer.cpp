@@ -1,6 +1,9 @@
 #include "core/Utils/JsonSerializer.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -47,10 +50,6 @@ void AppendUtf8(std::uint32_t cp, std::string& out) {
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
-}
-
-bool IsNumberChar(char c) {
-    return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
 }
 
 // Decimal integer: an optional leading sign, then at least one digit. False on overflow.
@@ -156,32 +155,87 @@ bool ParseFloat(std::string_view text, float& out) {
     return true;
 }
 
+// Character classes of the reader, one table lookup per character.
+enum : std::uint8_t { CLASS_WHITE = 1, CLASS_NUMBER = 2, CLASS_STRING_STOP = 4 };
+
+constexpr std::array<std::uint8_t, 256> MakeClasses() {
+    std::array<std::uint8_t, 256> t{};
+    for (char c : {' ', '\t', '\n', '\r'}) t[static_cast<unsigned char>(c)] |= CLASS_WHITE;
+    for (char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '-', '.', 'e', 'E'}) {
+        t[static_cast<unsigned char>(c)] |= CLASS_NUMBER;
+    }
+    t[static_cast<unsigned char>('"')] |= CLASS_STRING_STOP;
+    t[static_cast<unsigned char>('\\')] |= CLASS_STRING_STOP;
+    return t;
+}
+constexpr std::array<std::uint8_t, 256> CLASSES = MakeClasses();
+
+inline std::uint8_t ClassOf(char c) { return CLASSES[static_cast<unsigned char>(c)]; }
+
+// The common float text (optional "-", digits, ".", digits; few enough digits that the mantissa
+// and the power of ten are exact floats) divides once, which IEEE rounds correctly. Anything else
+// returns false and takes the general path.
+bool ParseSimpleFloat(std::string_view text, float& out) {
+    static constexpr float POW10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && text[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (IsDigit(c)) {
+            if (++digits > 18) return false;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            if (fraction >= 0) ++fraction;
+        } else if (c == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || fraction < 0 || fraction > 10 || mantissa > (1u << 24)) return false;
+    float value = static_cast<float>(mantissa) / POW10[fraction];
+    out = negative ? -value : value;
+    return true;
+}
+
 class Reader {
 public:
     Reader(const char* text, std::size_t length) : m_s(text), m_len(length) {}
 
     JsonValue ParseValue(std::size_t& pos, bool& success) {
-        switch (LookAhead(pos)) {
+        EatWhitespace(pos);
+        std::size_t after = pos;
+        switch (TokenAt(after)) {
             case JsonSerializer::TOKEN_STRING: {
                 std::string s;
-                ParseString(pos, success, s);
+                pos = after;
+                ParseStringBody(pos, success, s);
                 if (!success) return JsonValue();
                 return JsonValue(std::move(s));
             }
             case JsonSerializer::TOKEN_NUMBER:
                 return ParseNumber(pos, success);
             case JsonSerializer::TOKEN_CURLY_OPEN:
+                pos = after;
                 return ParseObject(pos, success);
             case JsonSerializer::TOKEN_SQUARED_OPEN:
+                pos = after;
                 return ParseArray(pos, success);
             case JsonSerializer::TOKEN_TRUE:
-                NextToken(pos);
+                pos = after;
                 return JsonValue(true);
             case JsonSerializer::TOKEN_FALSE:
-                NextToken(pos);
+                pos = after;
                 return JsonValue(false);
             case JsonSerializer::TOKEN_NULL:
-                NextToken(pos);
+                pos = after;
                 return JsonValue();
             default:
                 success = false;
@@ -190,40 +244,55 @@ public:
     }
 
 private:
+    // Called after the "{".
     JsonValue ParseObject(std::size_t& pos, bool& success) {
         if (++m_depth > JsonSerializer::MAX_DEPTH) {
             success = false;
             return JsonValue();
         }
-        NextToken(pos);  // the "{"
         const std::size_t start = m_members.size();
         // Keys of a large object, for the duplicate check; built only when needed.
-        std::unordered_map<std::string, std::size_t> bigIndex;
+        KeyIndex bigIndex;
         while (true) {
-            int token = LookAhead(pos);
+            EatWhitespace(pos);
+            std::size_t after = pos;
+            int token = TokenAt(after);
             if (token == JsonSerializer::TOKEN_NONE) {
                 success = false;
                 break;
             }
             if (token == JsonSerializer::TOKEN_COMMA) {
-                NextToken(pos);
+                pos = after;
                 continue;
             }
             if (token == JsonSerializer::TOKEN_CURLY_CLOSE) {
-                NextToken(pos);
+                pos = after;
                 break;
             }
+            // The member is built in place on the stack; nested containers push above it, so it
+            // is addressed by index, never by reference, across the value's parse.
+            const std::size_t slot = m_members.size();
+            m_members.emplace_back();
             // Whatever the token, its first character is taken as the key's opening quote.
-            std::string key;
-            ParseString(pos, success, key);
+            ++pos;
+            ParseStringBody(pos, success, m_members[slot].key);
             if (!success) break;
-            if (NextToken(pos) != JsonSerializer::TOKEN_COLON) {
+            EatWhitespace(pos);
+            if (pos >= m_len || m_s[pos] != ':') {
                 success = false;
                 break;
             }
+            ++pos;
             JsonValue value = ParseValue(pos, success);
             if (!success) break;
-            StoreMember(start, bigIndex, std::move(key), std::move(value));
+            std::size_t existing = FindMember(start, slot, bigIndex);
+            if (existing == slot) {
+                m_members[slot].value = std::move(value);
+            } else {
+                // A repeated key keeps the last value at the position of its first appearance.
+                m_members[existing].value = std::move(value);
+                m_members.pop_back();
+            }
         }
         --m_depth;
         if (!success) {
@@ -232,60 +301,59 @@ private:
         }
         std::vector<JsonMember> members;
         members.reserve(m_members.size() - start);
-        for (std::size_t i = start; i < m_members.size(); ++i) {
-            members.push_back(std::move(m_members[i]));
-        }
+        std::move(m_members.begin() + static_cast<std::ptrdiff_t>(start), m_members.end(),
+                  std::back_inserter(members));
         m_members.resize(start);
         return JsonValue(JsonTable(std::move(members)));
     }
 
-    // A repeated key keeps the last value at the position of its first appearance.
-    void StoreMember(std::size_t start, std::unordered_map<std::string, std::size_t>& bigIndex,
-                     std::string&& key, JsonValue&& value) {
+    // Index of an earlier member of the object [start, slot) with the key of member `slot`, or
+    // `slot` itself when the key is new.
+    struct KeyIndex {
+        std::unique_ptr<std::unordered_map<std::string_view, std::size_t>> map;
+        const JsonMember* data = nullptr;  // the stack storage the views point into
+    };
+
+    std::size_t FindMember(std::size_t start, std::size_t slot, KeyIndex& bigIndex) {
         constexpr std::size_t LINEAR_LIMIT = 32;
-        const std::size_t count = m_members.size() - start;
-        if (count < LINEAR_LIMIT) {
-            for (std::size_t i = start; i < m_members.size(); ++i) {
-                if (m_members[i].key == key) {
-                    m_members[i].value = std::move(value);
-                    return;
-                }
+        const std::string& key = m_members[slot].key;
+        if (slot - start < LINEAR_LIMIT) {
+            for (std::size_t i = start; i < slot; ++i) {
+                if (m_members[i].key == key) return i;
             }
-            m_members.push_back(JsonMember{std::move(key), std::move(value)});
-            return;
+            return slot;
         }
-        if (bigIndex.empty()) {
-            for (std::size_t i = start; i < m_members.size(); ++i) {
-                bigIndex.emplace(m_members[i].key, i);
-            }
+        // Views into the stack's keys dangle once it grows, so the index is rebuilt then.
+        if (!bigIndex.map || bigIndex.data != m_members.data()) {
+            bigIndex.map = std::make_unique<std::unordered_map<std::string_view, std::size_t>>();
+            for (std::size_t i = start; i < slot; ++i) bigIndex.map->emplace(m_members[i].key, i);
+            bigIndex.data = m_members.data();
         }
-        auto [it, inserted] = bigIndex.emplace(key, m_members.size());
-        if (!inserted) {
-            m_members[it->second].value = std::move(value);
-            return;
-        }
-        m_members.push_back(JsonMember{std::move(key), std::move(value)});
+        auto [it, inserted] = bigIndex.map->emplace(key, slot);
+        return inserted ? slot : it->second;
     }
 
+    // Called after the "[".
     JsonValue ParseArray(std::size_t& pos, bool& success) {
         if (++m_depth > JsonSerializer::MAX_DEPTH) {
             success = false;
             return JsonValue();
         }
-        NextToken(pos);  // the "["
         const std::size_t start = m_values.size();
         while (true) {
-            int token = LookAhead(pos);
+            EatWhitespace(pos);
+            std::size_t after = pos;
+            int token = TokenAt(after);
             if (token == JsonSerializer::TOKEN_NONE) {
                 success = false;
                 break;
             }
             if (token == JsonSerializer::TOKEN_COMMA) {
-                NextToken(pos);
+                pos = after;
                 continue;
             }
             if (token == JsonSerializer::TOKEN_SQUARED_CLOSE) {
-                NextToken(pos);
+                pos = after;
                 break;
             }
             JsonValue value = ParseValue(pos, success);
@@ -299,23 +367,17 @@ private:
         }
         JsonList list;
         list.reserve(m_values.size() - start);
-        for (std::size_t i = start; i < m_values.size(); ++i) {
-            list.push_back(std::move(m_values[i]));
-        }
+        std::move(m_values.begin() + static_cast<std::ptrdiff_t>(start), m_values.end(),
+                  std::back_inserter(list));
         m_values.resize(start);
         return JsonValue(std::move(list));
     }
 
-    void ParseString(std::size_t& pos, bool& success, std::string& out) {
-        EatWhitespace(pos);
-        if (pos >= m_len) {
-            success = false;
-            return;
-        }
-        ++pos;  // the opening quote, not checked
+    // Called after the opening quote; reads up to and including the closing quote.
+    void ParseStringBody(std::size_t& pos, bool& success, std::string& out) {
         // Fast path: no escape before the closing quote.
         std::size_t scan = pos;
-        while (scan < m_len && m_s[scan] != '"' && m_s[scan] != '\\') ++scan;
+        while (scan < m_len && !(ClassOf(m_s[scan]) & CLASS_STRING_STOP)) ++scan;
         if (scan >= m_len) {
             success = false;
             pos = m_len;
@@ -380,8 +442,8 @@ private:
                             return;
                         }
                         pos += 6;
-                        std::uint32_t cp = 0x10000u + ((static_cast<std::uint32_t>(unit) - 0xD800u)
-                                                       << 10) +
+                        std::uint32_t cp = 0x10000u +
+                                           ((static_cast<std::uint32_t>(unit) - 0xD800u) << 10) +
                                            (static_cast<std::uint32_t>(low) - 0xDC00u);
                         AppendUtf8(cp, m_scratch);
                     } else if ((unit & 0xFC00) == 0xDC00) {
@@ -399,22 +461,25 @@ private:
         out = m_scratch;
     }
 
+    // Called at the number's first character.
     JsonValue ParseNumber(std::size_t& pos, bool& success) {
-        EatWhitespace(pos);
         std::size_t start = pos;
-        while (pos < m_len && IsNumberChar(m_s[pos])) ++pos;
+        bool hasPoint = false;
+        while (pos < m_len && (ClassOf(m_s[pos]) & CLASS_NUMBER)) {
+            hasPoint |= m_s[pos] == '.';
+            ++pos;
+        }
         std::string_view text(m_s + start, pos - start);
-        bool hasPoint = text.find('.') != std::string_view::npos;
         if (hasPoint) {
             float value = 0.0f;
-            if (!ParseFloat(text, value)) {
+            if (!ParseSimpleFloat(text, value) && !ParseFloat(text, value)) {
                 success = false;
                 return JsonValue(0.0f);
             }
             return JsonValue(value);
         }
         std::int64_t value = 0;
-        bool parsed = !text.empty() && ParseInt64(text, value);
+        bool parsed = ParseInt64(text, value);
         if (text.size() < 10) {
             if (!parsed) {
                 success = false;
@@ -440,36 +505,29 @@ private:
     }
 
     void EatWhitespace(std::size_t& pos) const {
-        while (pos < m_len) {
-            char c = m_s[pos];
-            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
-            ++pos;
-        }
+        while (pos < m_len && (ClassOf(m_s[pos]) & CLASS_WHITE)) ++pos;
     }
 
-    int LookAhead(std::size_t pos) const { return NextToken(pos); }
-
-    int NextToken(std::size_t& pos) const {
-        EatWhitespace(pos);
+    // The token at pos (white space already skipped); moves pos past it. Nothing is consumed
+    // for TOKEN_NONE.
+    int TokenAt(std::size_t& pos) const {
         if (pos >= m_len) return JsonSerializer::TOKEN_NONE;
-        char c = m_s[pos];
-        ++pos;
-        switch (c) {
-            case '{': return JsonSerializer::TOKEN_CURLY_OPEN;
-            case '}': return JsonSerializer::TOKEN_CURLY_CLOSE;
-            case '[': return JsonSerializer::TOKEN_SQUARED_OPEN;
-            case ']': return JsonSerializer::TOKEN_SQUARED_CLOSE;
-            case ',': return JsonSerializer::TOKEN_COMMA;
-            case '"': return JsonSerializer::TOKEN_STRING;
-            case ':': return JsonSerializer::TOKEN_COLON;
+        switch (m_s[pos]) {
+            case '{': ++pos; return JsonSerializer::TOKEN_CURLY_OPEN;
+            case '}': ++pos; return JsonSerializer::TOKEN_CURLY_CLOSE;
+            case '[': ++pos; return JsonSerializer::TOKEN_SQUARED_OPEN;
+            case ']': ++pos; return JsonSerializer::TOKEN_SQUARED_CLOSE;
+            case ',': ++pos; return JsonSerializer::TOKEN_COMMA;
+            case '"': ++pos; return JsonSerializer::TOKEN_STRING;
+            case ':': ++pos; return JsonSerializer::TOKEN_COLON;
             case '-':
             case '0': case '1': case '2': case '3': case '4':
             case '5': case '6': case '7': case '8': case '9':
+                ++pos;
                 return JsonSerializer::TOKEN_NUMBER;
             default:
                 break;
         }
-        --pos;
         std::size_t remaining = m_len - pos;
         if (remaining >= 5 && std::memcmp(m_s + pos, "false", 5) == 0) {
             pos += 5;
@@ -497,6 +555,7 @@ private:
     std::vector<JsonValue> m_values;
     std::string m_scratch;
 };
+
 
 void AppendEscapedUnit(std::uint32_t unit, std::string& out) {
     static constexpr char HEX[] = "0123456789abcdef";
