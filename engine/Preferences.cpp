@@ -10,6 +10,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/Threads.h"
 
 namespace Engine {
 
@@ -85,6 +86,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* 
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (m_file.has_parent_path()) Files::CreateDirectories(m_file.parent_path());
     m_state = OpenAndLoad(m_values);
 }
@@ -94,6 +96,7 @@ Preferences::~Preferences() {
 }
 
 Preferences& Preferences::Default() {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!s_default) {
         std::filesystem::path folder =
             s_defaultFolder.empty() ? Paths::PersistentDataPath() : s_defaultFolder;
@@ -103,6 +106,7 @@ Preferences& Preferences::Default() {
 }
 
 void Preferences::ResetDefaultForTesting(const std::filesystem::path& folder) {
+    ENGINE_ASSERT_MAIN_THREAD();
     s_default.reset();
     s_defaultFolder = folder;
 }
@@ -325,6 +329,7 @@ bool Preferences::ReplaceCorruptFile() {
 }
 
 bool Preferences::Save() {
+    ENGINE_ASSERT_MAIN_THREAD();
     switch (m_state) {
         case DiskState::Ready:
             if (!HasPendingChanges()) return true;
@@ -424,12 +429,14 @@ bool Preferences::WriteTransaction(bool writeEverything) {
 }
 
 void Preferences::Set(std::string_view key, Value value) {
+    ENGINE_ASSERT_MAIN_THREAD();
     std::string name(key);
     m_values[name] = value;
     m_pending[std::move(name)] = std::move(value);
 }
 
 const Preferences::Value* Preferences::Find(std::string_view key) const {
+    ENGINE_ASSERT_MAIN_THREAD();
     auto it = m_values.find(key);
     return it == m_values.end() ? nullptr : &it->second;
 }
@@ -467,6 +474,7 @@ bool Preferences::HasKey(std::string_view key) const {
 }
 
 void Preferences::DeleteKey(std::string_view key) {
+    ENGINE_ASSERT_MAIN_THREAD();
     auto it = m_values.find(key);
     if (it == m_values.end()) {
         // Absent in memory may still be on disk (an entry skipped at load): delete it there too
@@ -479,6 +487,7 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 void Preferences::DeleteAll() {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_values.clear();
     m_pending.clear();
     m_clearAll = true;
