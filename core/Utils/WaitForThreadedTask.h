@@ -6,10 +6,10 @@
 //     WaitForThreadedTask task([&answer, text] { answer = Decode(text); });
 //     co_await Engine::WaitUntil{[&task] { return !task.keepWaiting(); }};
 
-#include <atomic>
 #include <functional>
-#include <memory>
 #include <string>
+
+#include "engine/Threads.h"
 
 namespace TNCore::Utils {
 
@@ -18,9 +18,8 @@ public:
     /// Starts the thread at once. `threadPriority` is accepted for callers that pass one; the
     /// thread always runs at the default priority.
     explicit WaitForThreadedTask(std::function<void()> action, int threadPriority = 0);
-    /// Never blocks: a thread still running keeps its own share of the state alive and is
-    /// detached.
-    ~WaitForThreadedTask();
+    /// Never blocks: a thread still running keeps its own share of the state alive.
+    ~WaitForThreadedTask() = default;
     WaitForThreadedTask(const WaitForThreadedTask&) = delete;
     WaitForThreadedTask& operator=(const WaitForThreadedTask&) = delete;
 
@@ -30,15 +29,11 @@ public:
     /// After the wait: true when the action threw (or no thread could be started); the error
     /// has been logged.
     bool HasFailed() const;
-    const std::string& GetError() const;
+    /// After the wait: what the action threw, empty after a clean run.
+    std::string GetError() const;
 
 private:
-    struct State {
-        std::atomic<bool> running{true};
-        bool failed = false;   // written before the release of `running`
-        std::string error;     // likewise
-    };
-    std::shared_ptr<State> m_state;
+    Engine::WorkerTask m_task;
 };
 
 }  // namespace TNCore::Utils
