@@ -13,7 +13,8 @@ namespace TNCore::Interface {
 class SaveDataInterface : public Engine::Behaviour, public SaveData::SaveDataManager::IDelegate {
 public:
     /// Appends the game's buckets, in the order they are created, loaded and saved.
-    void CreateProjectBuckets(std::vector<std::unique_ptr<SaveData::BucketBase>>& buckets) override = 0;
+    void CreateProjectBuckets(
+        std::vector<std::unique_ptr<SaveData::BucketBase>>& buckets) override = 0;
 };
 
 }  // namespace TNCore::Interface

@@ -8,7 +8,7 @@ namespace TNCore::SaveData {
 class BucketAds : public BucketBase {
 public:
     static constexpr const char* BUCKET_KEY = "BUCKET_ADS";
-    static constexpr const char* ADS_WATCHED = "ads_watched";  // registered only
+    static constexpr const char* ADS_WATCHED = "ads_watched";            // registered only
     static constexpr const char* FREE_NO_ADS_TIME = "free_no_ads_time";  // registered only
 
     std::string GetBucketKey() const override { return BUCKET_KEY; }

@@ -9,7 +9,7 @@ class BucketAudio : public BucketBase {
 public:
     static constexpr const char* BUCKET_KEY = "Audio";
     static constexpr const char* MUSIC_ENABLED = "MUSIC_ENABLED";  // bool
-    static constexpr const char* SFX_ENABLED = "SFX_ENABLED";  // bool
+    static constexpr const char* SFX_ENABLED = "SFX_ENABLED";      // bool
 
     std::string GetBucketKey() const override { return BUCKET_KEY; }
 

@@ -9,7 +9,8 @@ class BucketBank : public BucketBase {
 public:
     static constexpr const char* BUCKET_KEY = "BUCKET_BANK";
     static constexpr const char* BANK_CURRENCY_AMMOUNT = "bank_currency_ammount";
-    static constexpr const char* BANK_CURRENCY_GIFT_REGISTRATION = "bank_currency_gift_registration";
+    static constexpr const char* BANK_CURRENCY_GIFT_REGISTRATION =
+        "bank_currency_gift_registration";
 
     std::string GetBucketKey() const override { return BUCKET_KEY; }
 

@@ -48,7 +48,8 @@ void BucketBase::DeleteAll(Engine::Preferences& preferences) {
     m_needsSaveToDisk = true;
 }
 
-std::optional<JsonTable> BucketBase::BuildCompressedData(std::string_view applicationVersion) const {
+std::optional<JsonTable> BucketBase::BuildCompressedData(
+    std::string_view applicationVersion) const {
     std::optional<std::string> json = JsonSerializer::JsonEncode(JsonValue(m_data));
     if (!json) return std::nullopt;
     std::optional<std::string> packed = Compression::CompressStringGZip(*json);

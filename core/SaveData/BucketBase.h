@@ -2,7 +2,8 @@
 // Base of every save bucket: a named table of saved values stored as one preferences entry.
 //
 // Stored form (the entry named by GetBucketKey): the JSON text of
-//   {"version":<application version>, "compressed":true, "data":<Base64 of gzip of the table's JSON>}
+//   {"version":<application version>, "compressed":true, "data":<Base64 of gzip of the table's
+//   JSON>}
 // or, in the older plain form that is still read (and written when compression fails), the JSON
 // text of the table itself. A bucket is clean after a load and after each write to disk, dirty
 // from its first change after that; only dirty buckets are written.
@@ -53,7 +54,9 @@ public:
     virtual void HandleLegacyServerData(const Utils::JsonTable& serverData) {}
     virtual void HandleBucketServerData(const Utils::JsonTable& serverData) {}
     /// A shorter form of a legacy full key, or nullopt.
-    virtual std::optional<std::string> CutLegacyKey(std::string_view fullKey) { return std::nullopt; }
+    virtual std::optional<std::string> CutLegacyKey(std::string_view fullKey) {
+        return std::nullopt;
+    }
     /// Raises the local 32-bit integer under valueKey + suffix to the server's value when both
     /// exist and the server's is greater.
     virtual void CompareKeysGreater(const Utils::JsonTable& serverData, std::string_view valueKey,
@@ -64,7 +67,9 @@ public:
     /// Stores the value under the full key (replacing an earlier one) and marks the bucket dirty.
     void SetValue(std::string_view fullKey, Utils::JsonValue value);
     /// The value under the full key, or nullptr.
-    const Utils::JsonValue* GetValue(std::string_view fullKey) const { return m_data.Find(fullKey); }
+    const Utils::JsonValue* GetValue(std::string_view fullKey) const {
+        return m_data.Find(fullKey);
+    }
     /// The value under the full key, or `defaultValue` with `hasKey` false.
     Utils::JsonValue GetValue(std::string_view fullKey, const Utils::JsonValue& defaultValue,
                               bool& hasKey) const;

@@ -8,7 +8,8 @@ namespace TNCore::SaveData {
 class BucketClientAB : public BucketBase {
 public:
     static constexpr const char* BUCKET_KEY = "BUCKET_CLIENT_AB";
-    static constexpr const char* AB_TEST_GROUP = "AB_TEST_GROUP";  // text: the chosen group's client id; sub-key: test id
+    static constexpr const char* AB_TEST_GROUP =
+        "AB_TEST_GROUP";  // text: the chosen group's client id; sub-key: test id
 
     std::string GetBucketKey() const override { return BUCKET_KEY; }
 

@@ -9,7 +9,8 @@ class BucketGDPR : public BucketBase {
 public:
     static constexpr const char* BUCKET_KEY = "GDPR";
     static constexpr const char* AGREED = "agreed_";  // bool; sub-key: consent version
-    static constexpr const char* TIME_AGREED = "time_agreed_";  // 64-bit as text, epoch ms; sub-key: consent version
+    static constexpr const char* TIME_AGREED =
+        "time_agreed_";  // 64-bit as text, epoch ms; sub-key: consent version
 
     std::string GetBucketKey() const override { return BUCKET_KEY; }
 

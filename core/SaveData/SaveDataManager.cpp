@@ -56,8 +56,8 @@ bool ParseLong(std::string_view text, std::int64_t& out) {
 
 bool ParseFloatText(std::string_view text, float& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    auto result = std::from_chars(text.data(), text.data() + text.size(), out,
-                                  std::chars_format::general);
+    auto result =
+        std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
     return result.ec == std::errc() && result.ptr == text.data() + text.size() && !text.empty() &&
            std::isfinite(out);
 }
@@ -147,12 +147,13 @@ BucketBase* SaveDataManager::GetBucketForKey(std::string_view valueKey) const {
     return m_keyBucketDict.Find(valueKey);
 }
 
-BucketBase* SaveDataManager::BucketForWrite(std::string_view valueKey, const char* operation) const {
+BucketBase* SaveDataManager::BucketForWrite(std::string_view valueKey,
+                                            const char* operation) const {
     BucketBase* bucket = GetBucketForKey(valueKey);
     if (!bucket) {
-        Engine::Log::Warning(std::string("save store: ") + operation + " of value key '" +
-                             std::string(valueKey) +
-                             "' ignored: no bucket owns it; register the key in a bucket's AddKeys");
+        Engine::Log::Warning(
+            std::string("save store: ") + operation + " of value key '" + std::string(valueKey) +
+            "' ignored: no bucket owns it; register the key in a bucket's AddKeys");
     }
     return bucket;
 }
@@ -257,7 +258,8 @@ std::string SaveDataManager::GetStringInternal(std::string_view valueKey, std::s
 
 // ---- writes
 
-void SaveDataManager::SetInt(std::string_view valueKey, std::string_view subKey, std::int32_t value) {
+void SaveDataManager::SetInt(std::string_view valueKey, std::string_view subKey,
+                             std::int32_t value) {
     SetIntInternal(valueKey, subKey, value);
 }
 void SaveDataManager::SetBool(std::string_view valueKey, std::string_view subKey, bool value) {
@@ -266,7 +268,8 @@ void SaveDataManager::SetBool(std::string_view valueKey, std::string_view subKey
 void SaveDataManager::SetFloat(std::string_view valueKey, std::string_view subKey, float value) {
     SetFloatInternal(valueKey, subKey, value);
 }
-void SaveDataManager::SetLong(std::string_view valueKey, std::string_view subKey, std::int64_t value) {
+void SaveDataManager::SetLong(std::string_view valueKey, std::string_view subKey,
+                              std::int64_t value) {
     SetLongInternal(valueKey, subKey, value);
 }
 void SaveDataManager::SetString(std::string_view valueKey, std::string_view subKey,
@@ -278,7 +281,8 @@ void SaveDataManager::SetIntInternal(std::string_view valueKey, std::string_view
                                      std::int32_t value) {
     SetValue(valueKey, subKey, JsonValue(value));
 }
-void SaveDataManager::SetBoolInternal(std::string_view valueKey, std::string_view subKey, bool value) {
+void SaveDataManager::SetBoolInternal(std::string_view valueKey, std::string_view subKey,
+                                      bool value) {
     SetValue(valueKey, subKey, JsonValue(std::int32_t{value ? 1 : 0}));
 }
 void SaveDataManager::SetFloatInternal(std::string_view valueKey, std::string_view subKey,
@@ -295,7 +299,8 @@ void SaveDataManager::SetStringInternal(std::string_view valueKey, std::string_v
     SetValue(valueKey, subKey, JsonValue(value));
 }
 
-void SaveDataManager::SetValue(std::string_view valueKey, std::string_view subKey, JsonValue value) {
+void SaveDataManager::SetValue(std::string_view valueKey, std::string_view subKey,
+                               JsonValue value) {
     BucketBase* bucket = BucketForWrite(valueKey, "write");
     if (!bucket) return;
     ReplaceNonFinite(value);
@@ -338,6 +343,8 @@ void SaveDataManager::DoOnApplicationPause(bool pausing) {
     if (pausing) Save();
 }
 
-void SaveDataManager::DoOnApplicationQuit() { Save(); }
+void SaveDataManager::DoOnApplicationQuit() {
+    Save();
+}
 
 }  // namespace TNCore::SaveData

@@ -55,18 +55,26 @@ public:
     virtual bool WantsServerTransfer() const { return false; }
 
     // Typed reads: (value key, sub-key, default). The plain forms forward to the Internal ones.
-    std::int32_t GetInt(std::string_view valueKey, std::string_view subKey, std::int32_t defaultValue) const;
+    std::int32_t GetInt(std::string_view valueKey, std::string_view subKey,
+                        std::int32_t defaultValue) const;
     bool GetBool(std::string_view valueKey, std::string_view subKey, bool defaultValue) const;
     float GetFloat(std::string_view valueKey, std::string_view subKey, float defaultValue) const;
     /// 64-bit values are kept as decimal text; stored text that is not a number reads as 0, a
     /// stored number (not text) or an absent key as the default.
-    std::int64_t GetLong(std::string_view valueKey, std::string_view subKey, std::int64_t defaultValue) const;
-    std::string GetString(std::string_view valueKey, std::string_view subKey, std::string_view defaultValue) const;
-    std::int32_t GetIntInternal(std::string_view valueKey, std::string_view subKey, std::int32_t defaultValue) const;
-    bool GetBoolInternal(std::string_view valueKey, std::string_view subKey, bool defaultValue) const;
-    float GetFloatInternal(std::string_view valueKey, std::string_view subKey, float defaultValue) const;
-    std::int64_t GetLongInternal(std::string_view valueKey, std::string_view subKey, std::int64_t defaultValue) const;
-    std::string GetStringInternal(std::string_view valueKey, std::string_view subKey, std::string_view defaultValue) const;
+    std::int64_t GetLong(std::string_view valueKey, std::string_view subKey,
+                         std::int64_t defaultValue) const;
+    std::string GetString(std::string_view valueKey, std::string_view subKey,
+                          std::string_view defaultValue) const;
+    std::int32_t GetIntInternal(std::string_view valueKey, std::string_view subKey,
+                                std::int32_t defaultValue) const;
+    bool GetBoolInternal(std::string_view valueKey, std::string_view subKey,
+                         bool defaultValue) const;
+    float GetFloatInternal(std::string_view valueKey, std::string_view subKey,
+                           float defaultValue) const;
+    std::int64_t GetLongInternal(std::string_view valueKey, std::string_view subKey,
+                                 std::int64_t defaultValue) const;
+    std::string GetStringInternal(std::string_view valueKey, std::string_view subKey,
+                                  std::string_view defaultValue) const;
 
     // Typed writes: (value key, sub-key, value). Writing a key that no bucket owns does nothing
     // (logged). Bools are stored as 1 / 0, 64-bit integers as decimal text, non-finite floats
@@ -80,7 +88,8 @@ public:
     void SetBoolInternal(std::string_view valueKey, std::string_view subKey, bool value);
     void SetFloatInternal(std::string_view valueKey, std::string_view subKey, float value);
     void SetLongInternal(std::string_view valueKey, std::string_view subKey, std::int64_t value);
-    void SetStringInternal(std::string_view valueKey, std::string_view subKey, std::string_view value);
+    void SetStringInternal(std::string_view valueKey, std::string_view subKey,
+                           std::string_view value);
     /// Stores any value (non-finite numbers inside it become 0).
     void SetValue(std::string_view valueKey, std::string_view subKey, Utils::JsonValue value);
 

@@ -52,7 +52,8 @@ public:
     std::vector<std::pair<std::string, std::vector<std::string>>> buckets = {
         {"BUCKET_TEST", {"level", "coins", "ratio", "name", "owned", "ratings", "flag_"}}};
     void CreateProjectBuckets(std::vector<std::unique_ptr<BucketBase>>& out) override {
-        for (const auto& [key, keys] : buckets) out.push_back(std::make_unique<TestBucket>(key, keys));
+        for (const auto& [key, keys] : buckets)
+            out.push_back(std::make_unique<TestBucket>(key, keys));
     }
 };
 
@@ -200,7 +201,8 @@ TEST_F(SaveStoreTest, SubKeysLiveSideBySideInTheValueKeysBucket) {
     EXPECT_FALSE(m_store->GetBool("agreed_", "2", true));
     m_store->SetInt("CrossPromotionLocDay", "main_menu", 200);
     EXPECT_EQ(Bucket("CrossPromotionLocDay").GetBucketKey(), "BUCKET_CROSS_PROMOTION");
-    EXPECT_EQ(*Bucket("CrossPromotionLocDay").GetValue("CrossPromotionLocDaymain_menu")->GetInt(), 200);
+    EXPECT_EQ(*Bucket("CrossPromotionLocDay").GetValue("CrossPromotionLocDaymain_menu")->GetInt(),
+              200);
 }
 
 TEST_F(SaveStoreTest, LegacyBareKeyPreferencesAnswerAllButLongReads) {
@@ -233,7 +235,8 @@ TEST_F(SaveStoreTest, StoredEntryIsTheCompressedWrapperInTableOrder) {
     m_store->SetString("name", "", "x");
     m_store->Save();
     std::string entry = m_prefs->GetString("BUCKET_TEST");
-    ASSERT_EQ(entry.rfind(R"({"version":"1.2.1.1101", "compressed":true, "data":")", 0), 0u) << entry;
+    ASSERT_EQ(entry.rfind(R"({"version":"1.2.1.1101", "compressed":true, "data":")", 0), 0u)
+        << entry;
     JsonValue wrapper = JsonSerializer::JsonDecode(entry);
     ASSERT_TRUE(wrapper.IsTable());
     auto json = Compression::DecompressStringGZip(*wrapper.Find("data")->GetString());
@@ -405,7 +408,8 @@ TEST_F(SaveStoreTest, ABucketRepeatingAStorageKeyIsDroppedAndAValueKeyHasOneOwne
     EXPECT_EQ(m_store->GetBucketForKey("second_key")->GetBucketKey(), "BUCKET_SECOND");
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "vendor_id"), 1);
     int gdprBuckets = 0;
-    for (const auto& bucket : m_store->GetBuckets()) gdprBuckets += bucket->GetBucketKey() == "GDPR";
+    for (const auto& bucket : m_store->GetBuckets())
+        gdprBuckets += bucket->GetBucketKey() == "GDPR";
     EXPECT_EQ(gdprBuckets, 1);
 }
 
@@ -425,9 +429,8 @@ TEST_F(SaveStoreTest, EveryFrameworkValueKeyResolvesToItsBucket) {
         {"BUCKET_USE_STATS",
          {"stats_session_count", "stats_boot_count", "stats_install_time",
           "stats_session_count_this_version", "stats_boot_count_this_version",
-          "stats_session_finished_time_stamp", "accumulative_session_time",
-          "total_number_of_plays", "interstitials_watched", "current_install_version",
-          "original_install_version"}},
+          "stats_session_finished_time_stamp", "accumulative_session_time", "total_number_of_plays",
+          "interstitials_watched", "current_install_version", "original_install_version"}},
         {"BUCKET_ADS", {"ads_watched", "free_no_ads_time"}},
         {"GDPR", {"agreed_", "time_agreed_"}},
         {"BUCKET_PRODUCTS", {"VIDEO_REWARD_KEY_"}},

@@ -27,9 +27,9 @@ const char* SUB_KEYS[] = {"a", "b", "c"};
 
 // One value key of each framework bucket, written with every sub-key.
 const char* BUCKET_KEYS[] = {
-    "vendor_id",        "stats_boot_count", "ads_watched",     "agreed_",
+    "vendor_id",         "stats_boot_count",   "ads_watched",    "agreed_",
     "VIDEO_REWARD_KEY_", "repeat_shown_count", "banner_counter", "MUSIC_ENABLED",
-    "RATING_SHOWN",     "haptic_enabled",   "AB_TEST_GROUP",   "item_count",
+    "RATING_SHOWN",      "haptic_enabled",     "AB_TEST_GROUP",  "item_count",
 };
 
 std::int64_t GenerationOf(const SaveDataManager& store, const char* key, const char* sub) {

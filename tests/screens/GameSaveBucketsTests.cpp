@@ -38,17 +38,25 @@ protected:
 const std::vector<std::string> GAMEPLAY_KEYS = {"sample_ley", "multishot_enabled",
                                                 "multishot_ftue_complete", "audio_setting_toggled",
                                                 "keys_given"};
-const std::vector<std::string> SUBMODULE_KEYS = {
-    "simple_bank_money",       "progress_manager_level",
-    "progress_manager_stage",  "upgrade_manager_upgrade",
-    "while_away_time_stamp",   "upgrade_purchased",
-    "upgrade_unafford_cost",   "unlocked_items",
-    "skipped_items",           "current_cosmetic",
-    "prize_box_keys",          "prize_box_current_index",
-    "progress_reward_current_progress", "seen_cosmetics",
-    "double_button_ignore_count", "visits_to_prize_box_screen",
-    "cosmetic_unlock_index",   "visits_to_prize_box_screen_no_cosmetic",
-    "upgrade_afford_cost"};
+const std::vector<std::string> SUBMODULE_KEYS = {"simple_bank_money",
+                                                 "progress_manager_level",
+                                                 "progress_manager_stage",
+                                                 "upgrade_manager_upgrade",
+                                                 "while_away_time_stamp",
+                                                 "upgrade_purchased",
+                                                 "upgrade_unafford_cost",
+                                                 "unlocked_items",
+                                                 "skipped_items",
+                                                 "current_cosmetic",
+                                                 "prize_box_keys",
+                                                 "prize_box_current_index",
+                                                 "progress_reward_current_progress",
+                                                 "seen_cosmetics",
+                                                 "double_button_ignore_count",
+                                                 "visits_to_prize_box_screen",
+                                                 "cosmetic_unlock_index",
+                                                 "visits_to_prize_box_screen_no_cosmetic",
+                                                 "upgrade_afford_cost"};
 
 }  // namespace
 
@@ -84,7 +92,8 @@ TEST_F(GameBucketsTest, GameValuesSurviveARestart) {
     m_store->SetBool(BucketGameplay::KEYS_GIVEN, "7", true);
     m_store->SetBool(BucketGameplay::MULTISHOT_ENABLED, "", true);
     m_store->SetFloat(BucketGameplaySubmodule::PROGRESS_REWARD_CURRENT_PROGRESS, "skin_3", 0.35f);
-    m_store->SetList<std::string>(BucketGameplaySubmodule::UNLOCKED_ITEMS, "", {"default", "skin_3"});
+    m_store->SetList<std::string>(BucketGameplaySubmodule::UNLOCKED_ITEMS, "",
+                                  {"default", "skin_3"});
     m_store->SetString(BucketGameplaySubmodule::CURRENT_COSMETIC, "", "skin_3");
     m_store->Save();
     Restart();
@@ -93,7 +102,9 @@ TEST_F(GameBucketsTest, GameValuesSurviveARestart) {
     EXPECT_TRUE(m_store->GetBool(BucketGameplay::KEYS_GIVEN, "7", false));
     EXPECT_FALSE(m_store->GetBool(BucketGameplay::KEYS_GIVEN, "8", false));
     EXPECT_TRUE(m_store->GetBool(BucketGameplay::MULTISHOT_ENABLED, "", false));
-    EXPECT_EQ(m_store->GetFloat(BucketGameplaySubmodule::PROGRESS_REWARD_CURRENT_PROGRESS, "skin_3", 0), 0.35f);
+    EXPECT_EQ(
+        m_store->GetFloat(BucketGameplaySubmodule::PROGRESS_REWARD_CURRENT_PROGRESS, "skin_3", 0),
+        0.35f);
     EXPECT_EQ(m_store->GetList<std::string>(BucketGameplaySubmodule::UNLOCKED_ITEMS, ""),
               (std::vector<std::string>{"default", "skin_3"}));
     EXPECT_EQ(m_store->GetString(BucketGameplaySubmodule::CURRENT_COSMETIC, "", ""), "skin_3");
