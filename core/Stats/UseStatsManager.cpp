@@ -145,9 +145,9 @@ std::optional<UseStatsManager::EventParameters> UseStatsManager::SendSessionLeng
     std::int64_t length = now - m_sessionStartTime;
     if (length <= MIN_REPORTED_SESSION_MS) return std::nullopt;
     EventParameters parameters;
-    parameters.emplace_back("start_time", JsonValue(m_sessionStartTime));
-    parameters.emplace_back("end_time", JsonValue(now));
-    parameters.emplace_back("session_length", JsonValue(length));
+    parameters.emplace_back("start_time", m_sessionStartTime);
+    parameters.emplace_back("end_time", now);
+    parameters.emplace_back("session_length", length);
     parameters.emplace_back("ad_showing",
                             JsonValue(m_links.isAdShowing ? m_links.isAdShowing() : false));
     std::optional<VisibleAnalyticItem> bestPopUp;
