@@ -38,6 +38,9 @@ World::~World() {
     }
     m_graveyard.clear();
     m_objects.clear();
+    m_hooks.clear();
+    m_systems.clear();
+    while (!m_systemOrder.empty()) m_systemOrder.pop_back();  // later systems may use earlier ones
     if (s_current == this) s_current = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -73,6 +74,25 @@ public:
     /// Runs at the start of the next frame (scene loads complete there).
     void QueueFrameStart(std::function<void()> work);
 
+    /// The World's instance of an engine system (physics world, renderer state...), created on
+    /// first use and destroyed after every object of the World, so components may still call
+    /// into it from OnDestroy. T must be default-constructible.
+    template <class T>
+    T& System() {
+        auto it = m_systems.find(typeid(T));
+        if (it == m_systems.end()) {
+            it = m_systems.emplace(typeid(T), std::shared_ptr<void>(std::make_shared<T>())).first;
+            m_systemOrder.push_back(it->second);
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+    /// The system if it was created, else null.
+    template <class T>
+    T* FindSystem() const {
+        auto it = m_systems.find(typeid(T));
+        return it == m_systems.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     RoutineScheduler& Routines() { return m_routines; }
     RoutineScheduler::Clock RoutineClock() const;
 
@@ -117,6 +137,9 @@ private:
     template <class F>
     void Call(Component* c, const char* message, F&& f);
 
+    // Declared first so they are destroyed last (after the objects that use them).
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_systems;
+    std::vector<std::shared_ptr<void>> m_systemOrder;  // creation order, released in reverse
     TimeState m_time;
     RoutineScheduler m_routines;
     std::vector<std::unique_ptr<Scene>> m_scenes;

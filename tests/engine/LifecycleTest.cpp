@@ -189,3 +189,24 @@ TEST_F(LifecycleTest, AThrowingHandlerIsLoggedAndTheFrameGoesOn) {
     ASSERT_FALSE(Errors().empty());
     EXPECT_NE(Errors()[0].find("boom"), std::string::npos);
 }
+
+TEST_F(LifecycleTest, SystemsOutliveTheObjectsThatUseThem) {
+    struct Registry {
+        int live = 0;
+        bool* alive = nullptr;
+        ~Registry() {
+            if (alive) *alive = false;
+        }
+    };
+    struct User : Behaviour {
+        void OnEnable() override { World::Current()->System<Registry>().live++; }
+        void OnDestroy() override { World::Current()->System<Registry>().live--; }
+    };
+    bool alive = true;
+    GameObject::Create("U")->AddComponent<User>();
+    m_world->System<Registry>().alive = &alive;
+    EXPECT_EQ(m_world->System<Registry>().live, 1);
+    EXPECT_EQ(m_world->FindSystem<int>(), nullptr);
+    m_world.reset();  // the user's OnDestroy still reaches the registry
+    EXPECT_FALSE(alive);
+}
