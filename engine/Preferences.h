@@ -5,7 +5,8 @@
 // Values live in memory from the moment the store opens; Set, Delete and DeleteAll change only the
 // memory copy, and Save writes every pending change to disk in one transaction. A change that was
 // not saved is gone after a restart (closing the store does not save). A process killed at any
-// point leaves the file holding the last completed Save (SQLite WAL journal).
+// point leaves the file holding the last completed Save (SQLite WAL journal); a power cut may lose
+// the newest saves, never half of one.
 //
 // A file that cannot be read as a preferences database is reported and the store starts empty;
 // the bad file is left as it is until the next Save, which moves it aside as "prefs.sqlite.corrupt"

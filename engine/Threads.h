@@ -53,7 +53,9 @@ private:
 };
 
 /// Runs one action off the main thread and tells the main thread when it is done. Copies share
-/// the same task; the action keeps running when every copy is gone.
+/// the same task; the action keeps running when every copy is gone. A new-thread action still
+/// running at process exit is abandoned (its thread is detached), so long or endless actions
+/// belong on a pool, which finishes its queue before the process ends.
 class WorkerTask {
 public:
     enum class Runner {
