@@ -1,58 +1,45 @@
 #pragma once
-// A texture's pixels in memory: 8-bit RGBA, rows top first, no padding. The renderer uploads it
-// when it draws it and watches Version() to know when to upload again; until then it is plain
-// data that any thread may build (hand it to the main thread before the scene uses it).
+// An RGBA8 image held in memory and uploaded by the renderer. Loading decodes PNG or JPEG
+// with SDL2_image; a missing or undecodable file gives none (with the reason), and whoever
+// draws with it uses Texture2D::Missing(), a visible magenta checker, instead.
 
 #include <cstdint>
-#include <span>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/Color.h"
 
 namespace Engine {
 
 class Texture2D {
 public:
-    /// Bytes per pixel (R, G, B, A).
-    static constexpr int CHANNELS = 4;
-    /// Largest width or height accepted; larger sizes are refused rather than allocated.
-    static constexpr int MAX_SIZE = 16384;
+    Texture2D(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {});
 
-    /// A width x height texture of transparent black. Sizes outside 0..MAX_SIZE give an empty
-    /// texture (0 x 0), so a bad size never allocates gigabytes.
-    Texture2D(int width, int height);
+    /// Decodes an asset by its path under assets/ ("Textures/dots.png"); null on failure, with
+    /// the reason in `error` when given.
+    static std::shared_ptr<Texture2D> Load(const std::string& assetPath, std::string* error = nullptr);
+    /// Decodes encoded image bytes; null when they are not an image.
+    static std::shared_ptr<Texture2D> Decode(const void* data, std::size_t size,
+                                             std::string name = {}, std::string* error = nullptr);
+    /// The stand-in for missing textures: 8 x 8 magenta and black checks.
+    static const std::shared_ptr<Texture2D>& Missing();
+    /// 1 x 1 white, for materials without a texture.
+    static const std::shared_ptr<Texture2D>& White();
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    bool IsEmpty() const { return m_width == 0 || m_height == 0; }
-
-    /// Width * Height * 4 bytes, row after row from the top.
-    std::span<const std::uint8_t> Pixels() const { return m_pixels; }
-    /// Writable pixels; call MarkChanged() after editing them.
-    std::span<std::uint8_t> MutablePixels() { return m_pixels; }
-    /// Replaces every pixel. False (and nothing changes) when the size does not match.
-    bool SetPixels(std::span<const std::uint8_t> rgba);
-
-    /// The pixel at column x, row y (row 0 is the top); transparent black outside the texture.
-    Color GetPixel(int x, int y) const;
-    /// Sets one pixel (components clamped to 0..1); nothing outside the texture.
-    void SetPixel(int x, int y, const Color& color);
-
-    /// Counts edits so an uploader can tell that its copy is stale.
-    std::uint64_t Version() const { return m_version; }
-    void MarkChanged() { ++m_version; }
-
-    /// A label for logs (for example the URL an image came from).
-    const std::string& Name() const { return m_name; }
-    void SetName(std::string name) { m_name = std::move(name); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const std::string& name() const { return m_name; }
+    /// Rows bottom to top (the first row is the image's lowest), 4 bytes per pixel.
+    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+    void SetPixels(std::vector<std::uint8_t> rgba);
+    std::uint64_t version() const { return m_version; }
 
 private:
-    int m_width = 0;
-    int m_height = 0;
+    int m_width;
+    int m_height;
     std::vector<std::uint8_t> m_pixels;
-    std::uint64_t m_version = 1;
     std::string m_name;
+    std::uint64_t m_version = 1;
 };
 
 }  // namespace Engine

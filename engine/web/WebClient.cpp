@@ -10,7 +10,6 @@
 #include "engine/Log.h"
 #include "engine/Threads.h"
 #include "engine/World.h"
-#include "engine/web/ImageDecoder.h"
 
 namespace Engine {
 
@@ -354,10 +353,10 @@ std::shared_ptr<WebRequest> WebClient::GetTexture(const std::string& url,
                                     : done.Error());
             return;
         }
+        // Decoding is for untrusted bytes: a corrupt image gives none and the reason.
         std::string error;
-        auto texture = ImageDecoder::Decode(done.Bytes(), &error);
-        if (texture) texture->SetName(done.Url());
-        onComplete(std::move(texture), error);
+        auto texture = Texture2D::Decode(done.Bytes().data(), done.Bytes().size(), done.Url(), &error);
+        onComplete(std::move(texture), texture ? std::string() : error);
     });
     return request;
 }

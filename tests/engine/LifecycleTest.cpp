@@ -17,10 +17,10 @@ long IndexOf(const std::string& entry) {
 
 class SelfDestroyer : public Behaviour {
 public:
-    int updates = 0;
+    int* updates = nullptr;
     bool immediate = false;
     void Update() override {
-        ++updates;
+        if (updates) ++*updates;
         if (immediate) Object::DestroyImmediate(gameObject());
         else Object::Destroy(gameObject());
     }
@@ -85,13 +85,14 @@ TEST_F(LifecycleTest, DisablingABehaviourStopsItsUpdatesButKeepsItAwake) {
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     GameObject* go = GameObject::Create("Doomed");
-    auto* d = go->AddComponent<SelfDestroyer>();
+    int updates = 0;
+    go->AddComponent<SelfDestroyer>()->updates = &updates;
     auto* r = go->AddComponent<Recorder>();
     Ref<GameObject> ref(go);
     Ref<Recorder> rref(r);
     // Stays alive while the frame that asked runs (its LateUpdate still comes), gone after.
     Step();
-    EXPECT_EQ(d->updates, 1);
+    EXPECT_EQ(updates, 1);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(rref);
     EXPECT_GE(IndexOf("Doomed:OnDisable"), 0);
