@@ -4,12 +4,11 @@
 // slice pipeline; this type only needs to be easy to fill.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace Gorvane::ObjectSlicer {
 
@@ -51,8 +50,9 @@ public:
     std::optional<std::vector<glm::vec4>> Tangents;  ///< xyz direction, w handedness (+1 or -1)
     std::optional<std::vector<GvBoneWeight>> BoneWeights;
     std::optional<std::vector<glm::mat4>> Bindposes;
-    std::vector<std::vector<std::int32_t>> SubMeshes;  ///< three indices per triangle, winding order
-    GvMaterialList Materials;                          ///< one per submesh; may be absent
+    std::vector<std::vector<std::int32_t>>
+        SubMeshes;             ///< three indices per triangle, winding order
+    GvMaterialList Materials;  ///< one per submesh; may be absent
 
     GvMeshData() = default;
 

@@ -91,7 +91,8 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
     ws.world.resize(n);
     const std::size_t known = std::min(n, std::size_t(std::max(0, m_adapter->SourceVertexCount())));
     m_adapter->GetWorldPositions(std::span<glm::vec3>(ws.world.data(), known));
-    for (std::size_t i = known; i < n; ++i) ws.world[i] = glm::vec3(std::numeric_limits<float>::quiet_NaN());
+    for (std::size_t i = known; i < n; ++i)
+        ws.world[i] = glm::vec3(std::numeric_limits<float>::quiet_NaN());
     ws.flags.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec3& w = ws.world[i];
@@ -135,8 +136,8 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
             } else if (all) {
                 posWhole.insert(posWhole.end(), {i1, i2, i3});
             } else {
-                GvTriangle(i1, i2, i3).DivideByPlane(neg, pos, negSplit, posSplit, f1 != 0,
-                                                     f2 != 0, f3 != 0);
+                GvTriangle(i1, i2, i3)
+                    .DivideByPlane(neg, pos, negSplit, posSplit, f1 != 0, f2 != 0, f3 != 0);
             }
         }
         if (m_optimise && !negSplit.empty()) {

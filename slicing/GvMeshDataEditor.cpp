@@ -34,7 +34,8 @@ std::uint64_t CellHash(const glm::vec3& p) {
 
 std::uint64_t NeighbourHash(const glm::vec3& p, int dx, int dy, int dz) {
     constexpr float CELL = 1e-4f;
-    return CellHash(glm::vec3(p.x + float(dx) * CELL, p.y + float(dy) * CELL, p.z + float(dz) * CELL));
+    return CellHash(
+        glm::vec3(p.x + float(dx) * CELL, p.y + float(dy) * CELL, p.z + float(dz) * CELL));
 }
 }  // namespace
 
@@ -170,17 +171,19 @@ std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to) {
     const float t = std::clamp(ratio, 0.0f, 1.0f);
     const std::size_t f = std::size_t(from), o = std::size_t(to);
     m_half.positions.push_back(Lerp(m_src.Vertices[f], m_src.Vertices[o], t));
-    if (m_src.Normals) m_half.normals.push_back(SlerpNormal((*m_src.Normals)[f], (*m_src.Normals)[o], t));
+    if (m_src.Normals)
+        m_half.normals.push_back(SlerpNormal((*m_src.Normals)[f], (*m_src.Normals)[o], t));
     if (m_src.Colors) m_half.colors.push_back(Lerp((*m_src.Colors)[f], (*m_src.Colors)[o], t));
     if (m_src.Colors32) {
         m_half.colors32.push_back(LerpColor32((*m_src.Colors32)[f], (*m_src.Colors32)[o], t));
     }
     const std::optional<std::vector<glm::vec2>>* uvs[4] = {&m_src.UV, &m_src.UV2, &m_src.UV3,
-                                                          &m_src.UV4};
+                                                           &m_src.UV4};
     for (int c = 0; c < 4; ++c) {
         if (*uvs[c]) m_half.uv[c].push_back(Lerp((**uvs[c])[f], (**uvs[c])[o], t));
     }
-    if (m_src.Tangents) m_half.tangents.push_back(Lerp((*m_src.Tangents)[f], (*m_src.Tangents)[o], t));
+    if (m_src.Tangents)
+        m_half.tangents.push_back(Lerp((*m_src.Tangents)[f], (*m_src.Tangents)[o], t));
     if (m_src.BoneWeights) {
         m_half.boneWeights.push_back(
             MergeBoneWeights((*m_src.BoneWeights)[f], (*m_src.BoneWeights)[o], t));
@@ -312,8 +315,8 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dz = -1; dz <= 1; ++dz) {
                     const std::uint64_t cell = NeighbourHash(p, dx, dy, dz);
-                    auto it = std::lower_bound(
-                        ends.begin(), ends.end(), GvSliceWorkspace::ChainEnd{cell, INT_MIN, 0});
+                    auto it = std::lower_bound(ends.begin(), ends.end(),
+                                               GvSliceWorkspace::ChainEnd{cell, INT_MIN, 0});
                     for (; it != ends.end() && it->cell == cell; ++it) {
                         const std::int32_t j = it->chain;
                         if (it->isLast != isLast || j <= i || j >= best || !alive[std::size_t(j)]) {
@@ -462,7 +465,8 @@ void GvMeshDataEditor::AddMeshes(std::vector<Polygon::PolyMeshData>& caps) {
 namespace {
 template <class T>
 void Gather(std::vector<T>& out, const std::vector<T>* source, const std::vector<T>& extra,
-            const std::vector<std::int32_t>& gather, std::size_t sourcePart, std::int32_t srcCount) {
+            const std::vector<std::int32_t>& gather, std::size_t sourcePart,
+            std::int32_t srcCount) {
     out.resize(gather.size());
     T* dst = out.data();
     const std::int32_t* g = gather.data();

@@ -4,10 +4,9 @@
 // and compaction that turn it into the half's GvMeshData. Lives only during one cut.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "slicing/GvMeshData.h"
 #include "slicing/GvPlane.h"
@@ -28,8 +27,8 @@ public:
     /// `sourceWorld` holds the world position of every source vertex; `planeLocal` is the plane as
     /// this half sees it (flipped for the positive half).
     GvMeshDataEditor(const GvMeshData& source, std::span<const glm::vec3> sourceWorld,
-                     const GvPlane& planeLocal, const IGvSliceAdapter& adapter,
-                     GvHalfBuffers& half, GvSliceWorkspace& workspace);
+                     const GvPlane& planeLocal, const IGvSliceAdapter& adapter, GvHalfBuffers& half,
+                     GvSliceWorkspace& workspace);
 
     std::vector<IndexVector>& CapEdges() { return m_half.capEdges; }
     const GvPlane& PlaneLocal() const { return m_plane; }
@@ -41,7 +40,8 @@ public:
                               : m_half.positions[std::size_t(v - m_srcCount)];
     }
     glm::vec3 WorldPos(std::int32_t v) const {
-        return v < m_srcCount ? m_world[std::size_t(v)] : m_adapter.TransformPoint(LocalPosition(v));
+        return v < m_srcCount ? m_world[std::size_t(v)]
+                              : m_adapter.TransformPoint(LocalPosition(v));
     }
     const GvBoneWeight* BoneWeightOf(std::int32_t v) const override;
     bool HasTangents() const override { return m_src.Tangents.has_value(); }

@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "slicing/GvEdgeVertexCache.h"
 #include "slicing/GvMeshData.h"
@@ -54,7 +53,7 @@ struct GvHalfBuffers {
 /// Working state of the edge-triangle optimisation.
 struct GvOptimizerBuffers {
     std::vector<std::uint8_t> flags;
-    std::vector<std::int32_t> head;         ///< vertex -> first entry, valid when stamp matches
+    std::vector<std::int32_t> head;  ///< vertex -> first entry, valid when stamp matches
     std::vector<std::uint32_t> headStamp;
     std::uint32_t stamp = 0;
     struct Entry {
@@ -68,7 +67,7 @@ struct GvOptimizerBuffers {
 
 struct GvSliceWorkspace {
     GvHalfBuffers neg, pos;
-    std::vector<glm::vec3> world;   ///< world position of every source vertex
+    std::vector<glm::vec3> world;     ///< world position of every source vertex
     std::vector<std::uint8_t> flags;  ///< per source vertex: bit 0 positive side, bit 1 unusable
 
     // Chaining and caps.

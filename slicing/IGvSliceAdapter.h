@@ -1,11 +1,10 @@
 #pragma once
-// How a dissector sees one mesh in world space. Everything an adapter gives was captured when it was
-// made (on the main thread), so a worker thread can read it while the scene goes on changing.
+// How a dissector sees one mesh in world space. Everything an adapter gives was captured when it
+// was made (on the main thread), so a worker thread can read it while the scene goes on changing.
 // The engine-side adapters add the step that puts a rebuilt mesh on a renderer.
 
-#include <span>
-
 #include <glm/glm.hpp>
+#include <span>
 
 #include "slicing/GvMeshData.h"
 

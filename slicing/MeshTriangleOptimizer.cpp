@@ -36,8 +36,8 @@ bool MeshTriangleOptimizer::GetIndexesOrdered(const GvTriangle& tr, std::int32_t
 }
 
 // The triangles around a vertex are found through a vertex -> triangles index instead of a scan of
-// the whole list, so a long straight cut over a flat face costs linear time. Entries go stale when a
-// triangle is rewritten or flagged; every lookup re-checks, and rewrites add entries for the new
+// the whole list, so a long straight cut over a flat face costs linear time. Entries go stale when
+// a triangle is rewritten or flagged; every lookup re-checks, and rewrites add entries for the new
 // corners.
 class MeshTriangleOptimizer::Context {
 public:
@@ -62,7 +62,8 @@ public:
         std::vector<std::int32_t>& found = m_b.found;
         found.clear();
         if (m_b.headStamp[std::size_t(M)] == m_b.stamp) {
-            for (std::int32_t e = m_b.head[std::size_t(M)]; e >= 0; e = m_b.entries[std::size_t(e)].next) {
+            for (std::int32_t e = m_b.head[std::size_t(M)]; e >= 0;
+                 e = m_b.entries[std::size_t(e)].next) {
                 const std::int32_t t = m_b.entries[std::size_t(e)].triangle;
                 if (!m_b.flags[std::size_t(t)] && m_tris[std::size_t(t)].Has(M)) found.push_back(t);
             }

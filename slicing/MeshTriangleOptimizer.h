@@ -3,10 +3,9 @@
 // split triangles of one half's submesh, replacing the triangles around such a point by fewer ones.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "slicing/GvTriangle.h"
 #include "slicing/LinkedLoop.h"
@@ -32,7 +31,8 @@ public:
                                       GvOptimizerBuffers& buffers);
     /// arccos of the cosine quotient, unclamped: a quotient that rounds above 1 gives NaN.
     static float GetAngleRad(const glm::vec3& dir1, const glm::vec3& dir2);
-    /// The two vertices that follow `i1` in `tr`'s winding; false with -1 and -2 when `tr` lacks it.
+    /// The two vertices that follow `i1` in `tr`'s winding; false with -1 and -2 when `tr` lacks
+    /// it.
     static bool GetIndexesOrdered(const GvTriangle& tr, std::int32_t i1, std::int32_t& i2,
                                   std::int32_t& i3);
 

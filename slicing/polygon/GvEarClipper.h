@@ -6,10 +6,9 @@
 // about n log n instead of n^2. Reused from cut to cut: once warm it allocates nothing.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace Gorvane::ObjectSlicer::Polygon {
 

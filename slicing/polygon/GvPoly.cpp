@@ -10,7 +10,9 @@ namespace Gorvane::ObjectSlicer::Polygon {
 namespace {
 constexpr float TWO_PI = 6.2831855f;
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 /// Unit vector, or zero for a vector of length 0.00001 or less.
 glm::vec3 Unit(const glm::vec3& v) {
@@ -166,7 +168,8 @@ PolyMeshData GvPoly::GetMeshData(const IGvCapVertexSource& half) {
     OptimizeData(points, mesh.triangles);
     const std::size_t n = points.size();
     mesh.vertices.resize(n);
-    for (std::size_t i = 0; i < n; ++i) mesh.vertices[i] = half.LocalPosition(points[i].VertexIndex());
+    for (std::size_t i = 0; i < n; ++i)
+        mesh.vertices[i] = half.LocalPosition(points[i].VertexIndex());
     const auto& V = mesh.vertices;
     const auto& tris = mesh.triangles;
 
@@ -234,7 +237,8 @@ PolyMeshData GvPoly::GetMeshData(const IGvCapVertexSource& half) {
 
     if (half.BoneWeightOf(points.empty() ? 0 : points[0].VertexIndex()) != nullptr) {
         mesh.boneWeights.resize(n);
-        for (std::size_t i = 0; i < n; ++i) mesh.boneWeights[i] = *half.BoneWeightOf(points[i].VertexIndex());
+        for (std::size_t i = 0; i < n; ++i)
+            mesh.boneWeights[i] = *half.BoneWeightOf(points[i].VertexIndex());
     }
     return mesh;
 }

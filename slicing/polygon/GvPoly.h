@@ -3,10 +3,9 @@
 // PolyMeshData with normals, a square planar texture mapping, tangents and bone weights.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "slicing/GvMeshData.h"
 #include "slicing/polygon/GvEarClipper.h"
@@ -28,22 +27,23 @@ public:
 
 class GvPoly {
 public:
-    std::vector<LoopIndex> _loopPoints;      ///< walk order; a bridge repeats two points
+    std::vector<LoopIndex> _loopPoints;       ///< walk order; a bridge repeats two points
     std::vector<std::int32_t> _newTriangles;  ///< positions into _loopPoints
     bool Created = false;
 
     /// Bridges every hole that an outer point can see inside its corner, then ear-clips the walk.
-    void Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
-               LoopPool<LoopIndex>& pool, GvEarClipper& clipper);
+    void Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners, LoopPool<LoopIndex>& pool,
+               GvEarClipper& clipper);
 
     /// The face's mesh. Throws InvalidOperationError when not `Created`.
     PolyMeshData GetMeshData(const IGvCapVertexSource& half);
 
     /// Whether segment l1-l2 crosses an edge of the loops that does not touch l1's or l2's vertex.
-    static bool HaveLineSegmentsIntersection(std::span<GvPolyLoop* const> loops, const LoopIndex& l1,
-                                             const LoopIndex& l2);
+    static bool HaveLineSegmentsIntersection(std::span<GvPolyLoop* const> loops,
+                                             const LoopIndex& l1, const LoopIndex& l2);
     /// Merges the bridge duplicates: positions renumbered in ascending order.
-    void OptimizeData(std::vector<LoopIndex>& newLoopIndexers, std::vector<std::int32_t>& triangles);
+    void OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
+                      std::vector<std::int32_t>& triangles);
 
 private:
     void CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,

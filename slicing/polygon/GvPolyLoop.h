@@ -4,11 +4,10 @@
 // triangulates an outer boundary fully and a hole barely; a tie counts as a hole.
 
 #include <cstdint>
-#include <span>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <span>
+#include <vector>
 
 #include "slicing/LinkedLoop.h"
 #include "slicing/polygon/GvEarClipper.h"

@@ -3,9 +3,8 @@
 // the vertex index) and its projected 2D point.
 
 #include <cstdint>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "slicing/LinkedLoop.h"
 

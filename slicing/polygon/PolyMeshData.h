@@ -2,9 +2,8 @@
 // The mesh of one cap face. After the cut its `triangles` index the half's final vertex list.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "slicing/GvMeshData.h"
 

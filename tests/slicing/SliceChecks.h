@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
-
-#include <glm/glm.hpp>
 
 #include "slicing/GvMeshData.h"
 #include "slicing/GvMeshDataDissector.h"
@@ -48,7 +47,8 @@ inline std::string OpenEdge(const GvMeshData& m) {
     };
     constexpr float CELL = 2e-5f;
     auto cellOf = [&](const glm::vec3& p) {
-        return std::make_tuple(std::int64_t(std::floor(p.x / CELL)), std::int64_t(std::floor(p.y / CELL)),
+        return std::make_tuple(std::int64_t(std::floor(p.x / CELL)),
+                               std::int64_t(std::floor(p.y / CELL)),
                                std::int64_t(std::floor(p.z / CELL)));
     };
     std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::vector<std::size_t>> grid;
@@ -73,8 +73,10 @@ inline std::string OpenEdge(const GvMeshData& m) {
                 const std::size_t a = find(std::size_t(sub[k + std::size_t(e)]));
                 const std::size_t b = find(std::size_t(sub[k + std::size_t((e + 1) % 3)]));
                 if (a == b) continue;
-                if (a < b) ++edges[{a, b}];
-                else --edges[{b, a}];
+                if (a < b)
+                    ++edges[{a, b}];
+                else
+                    --edges[{b, a}];
             }
         }
     }

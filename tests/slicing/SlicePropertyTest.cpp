@@ -28,7 +28,8 @@ const Family FAMILIES[] = {
     {"l_prism", [] { return M::LPrism(); }},
     {"star_prism", [] { return M::StarPrism(); }},
     {"multi_submesh", [] { return M::SplitSubMeshes(M::Icosphere(2), 4); }},
-    {"all_channels", [] {
+    {"all_channels",
+     [] {
          GvMeshData m = M::UvSphere(16, 8);
          M::AddAllChannels(m, 7);
          return m;
@@ -98,7 +99,8 @@ void CheckHalf(const GvMeshData& half, const std::vector<Polygon::PolyMeshData>&
             ASSERT_LT(std::size_t(t), half.Vertices.size());
         }
         for (std::size_t i = 0; i < cap.vertices.size(); ++i) {
-            EXPECT_NEAR(glm::dot(cap.normals[i], negative ? plane.normal : -plane.normal), 1.0f, 1e-3f);
+            EXPECT_NEAR(glm::dot(cap.normals[i], negative ? plane.normal : -plane.normal), 1.0f,
+                        1e-3f);
         }
     }
 }
@@ -166,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Meshes, RandomCuts, ::testing::ValuesIn(FAMILIES),
 
 TEST(AxisAlignedCuts, ThroughFlatFacesAndSeamsStayClosed) {
     // Planes along the axes hit flat faces exactly, where the optimiser merges, and UV seams.
-    const GvMeshData meshes[] = {M::Cube(), M::SubdividedBox(6), M::UvSphere(16, 8), M::Torus(16, 8)};
+    const GvMeshData meshes[] = {M::Cube(), M::SubdividedBox(6), M::UvSphere(16, 8),
+                                 M::Torus(16, 8)};
     const glm::vec3 normals[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}};
     for (const auto& mesh : meshes) {
         const double volume = M::SignedVolume(mesh);
@@ -203,7 +206,8 @@ TEST(WorldTransform, TheCutHappensInWorldSpaceAndTheHalvesStayInLocalSpace) {
     l2w[3] = glm::vec4(10, 0, 0, 1);
     auto adapter = std::make_shared<GvAffineSliceAdapter>(l2w, mesh.Vertices);
     // World plane x = 11 is local x = 0.5.
-    GvMeshDataDissector d(std::make_shared<const GvMeshData>(mesh), GvPlane({1, 0, 0}, -11.0f), adapter);
+    GvMeshDataDissector d(std::make_shared<const GvMeshData>(mesh), GvPlane({1, 0, 0}, -11.0f),
+                          adapter);
     ASSERT_EQ(d.Slice(), SliceResult::Sliced);
     for (const auto& p : d.SliceResultNeg().Vertices) EXPECT_LE(p.x, 0.5f + 1e-4f);
     for (const auto& p : d.SliceResultPos().Vertices) EXPECT_GE(p.x, 0.5f - 1e-4f);

@@ -5,12 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <random>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "slicing/GvMeshData.h"
 
@@ -26,7 +25,8 @@ inline double SignedVolume(const GvMeshData& m) {
     double v = 0;
     for (const auto& sub : m.SubMeshes) {
         for (std::size_t k = 0; k + 2 < sub.size(); k += 3) {
-            const glm::dvec3 a = m.Vertices[std::size_t(sub[k])], b = m.Vertices[std::size_t(sub[k + 1])],
+            const glm::dvec3 a = m.Vertices[std::size_t(sub[k])],
+                             b = m.Vertices[std::size_t(sub[k + 1])],
                              c = m.Vertices[std::size_t(sub[k + 2])];
             v += glm::dot(a, glm::cross(b, c)) / 6.0;
         }
@@ -71,15 +71,17 @@ inline GvMeshData SubdividedBox(int n, glm::vec3 lo = glm::vec3(-1), glm::vec3 h
     auto& tris = m.SubMeshes[0];
     const glm::vec3 c = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f;
     // Each face: centre direction, and two in-plane axes with u x v = outward normal.
-    const glm::vec3 faces[6][3] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                                   {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                                   {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+    const glm::vec3 faces[6][3] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
     for (const auto& f : faces) {
         const glm::vec3 nrm = f[0], u = f[1], v = f[2];
         const std::int32_t base = m.VertexCount();
         for (int j = 0; j <= n; ++j) {
             for (int i = 0; i <= n; ++i) {
-                const float s = -1.0f + 2.0f * float(i) / float(n), t = -1.0f + 2.0f * float(j) / float(n);
+                const float s = -1.0f + 2.0f * float(i) / float(n),
+                            t = -1.0f + 2.0f * float(j) / float(n);
                 m.Vertices.push_back(c + (nrm + u * s + v * t) * h);
                 m.Normals->push_back(nrm);
                 m.UV->push_back({float(i) / float(n), float(j) / float(n)});
@@ -87,7 +89,8 @@ inline GvMeshData SubdividedBox(int n, glm::vec3 lo = glm::vec3(-1), glm::vec3 h
         }
         for (int j = 0; j < n; ++j) {
             for (int i = 0; i < n; ++i) {
-                const std::int32_t a = base + j * (n + 1) + i, b = a + 1, d = a + (n + 1), e = d + 1;
+                const std::int32_t a = base + j * (n + 1) + i, b = a + 1, d = a + (n + 1),
+                                   e = d + 1;
                 tris.insert(tris.end(), {a, b, e, a, e, d});
             }
         }
@@ -95,18 +98,22 @@ inline GvMeshData SubdividedBox(int n, glm::vec3 lo = glm::vec3(-1), glm::vec3 h
     return m;
 }
 
-inline GvMeshData Cube() { return SubdividedBox(1, glm::vec3(-0.5f), glm::vec3(0.5f)); }
+inline GvMeshData Cube() {
+    return SubdividedBox(1, glm::vec3(-0.5f), glm::vec3(0.5f));
+}
 
 /// Icosphere of radius r with shared vertices (no seams), `level` subdivisions.
 inline GvMeshData Icosphere(int level, float r = 1.0f) {
     GvMeshData m = Empty();
     const float t = 1.618034f;
-    std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                                {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                                {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
     for (auto& p : v) p = glm::normalize(p);
-    std::vector<std::int32_t> f = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,
-                                   11, 10, 2, 10, 7, 6, 7, 1, 8, 3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8,
-                                   3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+    std::vector<std::int32_t> f = {0, 11, 5, 0, 5,  1,  0,  1,  7,  0,  7, 10, 0, 10, 11,
+                                   1, 5,  9, 5, 11, 4,  11, 10, 2,  10, 7, 6,  7, 1,  8,
+                                   3, 9,  4, 3, 4,  2,  3,  2,  6,  3,  6, 8,  3, 8,  9,
+                                   4, 9,  5, 2, 4,  11, 6,  2,  10, 8,  6, 7,  9, 8,  1};
     for (int l = 0; l < level; ++l) {
         std::map<std::pair<int, int>, int> mid;
         auto middle = [&](int a, int b) {
@@ -143,16 +150,22 @@ inline GvMeshData UvSphere(int segments, int rings, float r = 1.0f) {
             const float th = 2 * PI * float(i) / float(segments);
             // Exactly equal positions on the seam, so the duplicates really coincide.
             const float thw = i == segments ? 0.0f : th;
-            const glm::vec3 p(std::sin(phi) * std::cos(thw), std::cos(phi), std::sin(phi) * std::sin(thw));
-            m.Vertices.push_back(j == 0 ? glm::vec3(0, r, 0) : j == rings ? glm::vec3(0, -r, 0) : p * r);
-            m.Normals->push_back(j == 0 ? glm::vec3(0, 1, 0) : j == rings ? glm::vec3(0, -1, 0) : p);
+            const glm::vec3 p(std::sin(phi) * std::cos(thw), std::cos(phi),
+                              std::sin(phi) * std::sin(thw));
+            m.Vertices.push_back(j == 0       ? glm::vec3(0, r, 0)
+                                 : j == rings ? glm::vec3(0, -r, 0)
+                                              : p * r);
+            m.Normals->push_back(j == 0       ? glm::vec3(0, 1, 0)
+                                 : j == rings ? glm::vec3(0, -1, 0)
+                                              : p);
             m.UV->push_back({float(i) / float(segments), float(j) / float(rings)});
         }
     }
     auto& tris = m.SubMeshes[0];
     for (int j = 0; j < rings; ++j) {
         for (int i = 0; i < segments; ++i) {
-            const std::int32_t a = j * (segments + 1) + i, b = a + 1, c = a + segments + 1, d = c + 1;
+            const std::int32_t a = j * (segments + 1) + i, b = a + 1, c = a + segments + 1,
+                               d = c + 1;
             if (j != 0) tris.insert(tris.end(), {a, b, c});
             if (j != rings - 1) tris.insert(tris.end(), {b, d, c});
         }
@@ -202,11 +215,14 @@ inline GvMeshData Prism(const std::vector<glm::vec2>& outline, glm::vec2 centre,
             m.UV->push_back(i == 0 ? centre : outline[i - 1]);
         }
         for (std::size_t i = 0; i < n; ++i) {
-            const std::int32_t a = base + 1 + std::int32_t(i), b = base + 1 + std::int32_t((i + 1) % n);
+            const std::int32_t a = base + 1 + std::int32_t(i),
+                               b = base + 1 + std::int32_t((i + 1) % n);
             // Seen from +y the outline is counter-clockwise in (x, z) with z down the page, so the
             // top face uses (centre, b, a) and the bottom one (centre, a, b).
-            if (top) tris.insert(tris.end(), {base, b, a});
-            else tris.insert(tris.end(), {base, a, b});
+            if (top)
+                tris.insert(tris.end(), {base, b, a});
+            else
+                tris.insert(tris.end(), {base, a, b});
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -235,10 +251,12 @@ inline GvMeshData StarPrism(int points = 5) {
 inline GvMeshData SplitSubMeshes(GvMeshData m, int count) {
     std::vector<std::int32_t> all = std::move(m.SubMeshes[0]);
     m.SubMeshes.assign(std::size_t(count), {});
-    const std::size_t tris = all.size() / 3, run = std::max<std::size_t>(1, tris / std::size_t(count * 3));
+    const std::size_t tris = all.size() / 3,
+                      run = std::max<std::size_t>(1, tris / std::size_t(count * 3));
     for (std::size_t k = 0; k < tris; ++k) {
         auto& dst = m.SubMeshes[(k / run) % std::size_t(count)];
-        dst.insert(dst.end(), all.begin() + std::ptrdiff_t(3 * k), all.begin() + std::ptrdiff_t(3 * k + 3));
+        dst.insert(dst.end(), all.begin() + std::ptrdiff_t(3 * k),
+                   all.begin() + std::ptrdiff_t(3 * k + 3));
     }
     auto mats = std::make_shared<std::vector<Gorvane::ObjectSlicer::GvMaterialId>>();
     for (int i = 0; i < count; ++i) mats->push_back({std::uint64_t(100 + i)});
@@ -253,7 +271,8 @@ inline void AddAllChannels(GvMeshData& m, std::uint32_t seed) {
     const std::size_t n = m.Vertices.size();
     if (!m.Normals) {
         m.Normals.emplace();
-        for (const auto& p : m.Vertices) m.Normals->push_back(glm::length(p) > 0 ? glm::normalize(p) : glm::vec3(0, 1, 0));
+        for (const auto& p : m.Vertices)
+            m.Normals->push_back(glm::length(p) > 0 ? glm::normalize(p) : glm::vec3(0, 1, 0));
     }
     if (!m.UV) m.UV.emplace(n, glm::vec2(0.0f));
     m.Colors.emplace();
