@@ -21,9 +21,24 @@ function(vantro_test_folder folder)
   endif()
   add_executable(${folder}_tests ${found})
   target_include_directories(${folder}_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-  target_link_libraries(${folder}_tests PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  vantro_link_layers(${folder}_tests ${T_LIBS})
+  target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${folder}_tests
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${folder}"
     PROPERTIES ENVIRONMENT "VANTRO_ASSETS=${CMAKE_SOURCE_DIR}/assets;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Components register their type names from static objects in their .cpp files; a plain static
+# link would drop object files nothing calls, and with them the registrations. Executables link
+# the layers whole.
+function(vantro_link_layers target)
+  set(whole)
+  foreach(lib IN LISTS ARGN)
+    list(APPEND whole "$<TARGET_FILE:${lib}>")
+  endforeach()
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${whole} -Wl,--no-whole-archive ${ARGN})
+  foreach(lib IN LISTS ARGN)
+    add_dependencies(${target} ${lib})
+  endforeach()
 endfunction()

@@ -1,0 +1,25 @@
+#pragma once
+// The frame loop without a window: fixed 60 Hz frames on the null renderer, scripted input,
+// bounded length (a headless run never waits forever).
+
+#include <string>
+
+#include "engine/Input.h"
+
+struct HeadlessResult {
+    long frames = 0;
+    int scenesLoaded = 0;
+};
+
+class HeadlessRunner {
+public:
+    /// Frames a run without --frames and without --input plays: the built-in demo.
+    static constexpr long DEMO_FRAMES = 240;
+    static constexpr float FRAME_DELTA = 1.f / 60.f;
+
+    /// The built-in demo input: a press in the lower middle, a slow drag right, a release.
+    static Engine::InputScript DemoInput();
+
+    /// Runs `frames` frames of the current World, feeding `input`.
+    static HeadlessResult Run(long frames, const Engine::InputScript& input);
+};

@@ -1,0 +1,124 @@
+// The game executable: a window where there is a display, otherwise the headless frame loop.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameOptions.h"
+#include "HeadlessRunner.h"
+#include "engine/Assets.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Preferences.h"
+#include "engine/Scene.h"
+#include "engine/Threads.h"
+#include "engine/World.h"
+
+namespace {
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+}
+
+void InstallLog(bool quiet) {
+    Engine::Log::SetVerbose(!quiet);
+    // What happened goes to standard output; problems to standard error.
+    Engine::Log::SetSink([](Engine::LogLevel level, const std::string& line) {
+        if (level == Engine::LogLevel::Info) {
+            std::fprintf(stdout, "%s\n", line.c_str());
+            std::fflush(stdout);
+        } else {
+            std::fprintf(stderr, "%s%s\n", level == Engine::LogLevel::Warning ? "warning: " : "error: ", line.c_str());
+        }
+    });
+}
+
+std::optional<Engine::InputScript> ReadInput(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read input file '" + file + "'";
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string parseError;
+    auto script = Engine::InputScript::Parse(ss.str(), &parseError);
+    if (!script) error = file + ": " + parseError;
+    return script;
+}
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "vantro: %s\n", why.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = GameOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) return Fail(error);
+    if (options->help) {
+        std::fputs(GameOptions::Usage(), stdout);
+        return 0;
+    }
+    InstallLog(options->quiet);
+    Engine::MainThread::MarkCurrent();
+
+    if (!options->dataDir.empty()) Engine::Paths::SetDataDirOverride(options->dataDir);
+    if (!options->assetsDir.empty() && !Engine::Assets::SetRoot(options->assetsDir)) {
+        return Fail("assets folder '" + options->assetsDir + "' does not exist");
+    }
+    Engine::InputScript input;
+    if (!options->inputFile.empty()) {
+        auto script = ReadInput(options->inputFile, error);
+        if (!script) return Fail(error);
+        input = *script;
+    }
+
+    const bool window = !options->headless && (options->forceWindow || HasDisplay()) && options->screenshotFile.empty();
+    if (window) Engine::Log::Warning("this build opens no window yet; running headless");
+
+    Engine::World world;
+    const std::string first = options->scene.empty() ? Engine::Assets::FirstScene() : options->scene;
+    if (first.empty()) return Fail("no first scene: assets/manifest.json names none (or pass --scene NAME)");
+    const Engine::HandlerKey key(&world);
+    Engine::SceneManager::SceneLoaded().Add(key, [](Engine::Scene* s) {
+        Engine::Log::Info("scene loaded: " + s->name() + " (" + std::to_string(s->GetRootGameObjects().size()) +
+                          " root objects)");
+    });
+    Engine::Log::Info("starting: first scene '" + first + "', data in " +
+                      Engine::Paths::PersistentDataPath().generic_string());
+    if (!Engine::SceneManager::CanLoadScene(first)) {
+        return Fail("first scene '" + first + "' is not among the assets (" + Engine::Assets::Root().generic_string() +
+                    "/Scenes/" + first + ".scene.json)");
+    }
+    if (!Engine::SceneManager::LoadSceneNow(first)) return Fail("first scene '" + first + "' could not be loaded");
+
+    long frames = options->frames;
+    if (frames < 0) {
+        if (options->inputFile.empty()) {
+            input = HeadlessRunner::DemoInput();
+            frames = HeadlessRunner::DEMO_FRAMES;
+            Engine::Log::Info("no --frames or --input: playing the built-in demo (" + std::to_string(frames) + " frames)");
+        } else {
+            frames = input.LastFrame() + 120;  // let the last action play out
+        }
+    }
+    const HeadlessResult result = HeadlessRunner::Run(frames, input);
+
+    // Leaving: the same notifications a phone sends when the game goes away.
+    world.SendApplicationPause(true);
+    world.SendApplicationQuit();
+    Engine::Preferences::Default().Save();
+    Engine::Log::Info("summary: " + std::to_string(result.frames) + " frames, " +
+                      std::to_string(result.scenesLoaded + 1) + " scene loads");
+    Engine::SceneManager::SceneLoaded().Remove(key);
+    return 0;
+}

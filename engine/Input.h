@@ -1,0 +1,95 @@
+#pragma once
+// Input of the current frame: the primary pointer (mouse or first touch), touches, the
+// "Mouse X" axis and the back key. A source (the window, or a script in tests and headless
+// runs) feeds events before the frame; edge flags (down/up this frame) last one frame.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace Engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.f};
+    glm::vec2 deltaPosition{0.f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class KeyCode { Escape, Back, Space, Return };
+
+class Input {
+public:
+    /// Pointer button 0 went down this frame.
+    static bool GetMouseButtonDown(int button);
+    /// Pointer button 0 is held.
+    static bool GetMouseButton(int button);
+    /// Pointer button 0 went up this frame.
+    static bool GetMouseButtonUp(int button);
+    /// Pointer position in pixels, origin bottom-left.
+    static glm::vec2 MousePosition();
+    /// "Mouse X": the pointer's horizontal movement this frame in pixels times 0.1; "Mouse Y"
+    /// likewise. Unknown axes read 0.
+    static float GetAxis(const std::string& name);
+    static bool GetKeyDown(KeyCode key);
+    /// The back button (Escape on desktop) was pressed this frame.
+    static bool BackPressed();
+    static int TouchCount();
+    static Touch GetTouch(int index);
+
+    // Feeding (window or script), between frames.
+    static void FeedPointerDown(const glm::vec2& position);
+    static void FeedPointerMove(const glm::vec2& position);
+    static void FeedPointerUp(const glm::vec2& position);
+    static void FeedKey(KeyCode key);
+    /// Clears the edge flags and deltas; the World calls it after each frame.
+    static void EndFrame();
+    /// Forgets everything (tests).
+    static void Reset();
+};
+
+/// Screen size in pixels and the safe area (the part not covered by notches).
+class Screen {
+public:
+    static int Width();
+    static int Height();
+    static void SetSize(int width, int height);
+    /// x, y, width, height in pixels.
+    static glm::vec4 SafeArea();
+    static void SetSafeArea(const glm::vec4& area);
+};
+
+/// A scripted input sequence, shared by tests and the headless game. Text format, one event a
+/// line, '#' starts a comment:
+///   <frame> down <x> <y>     pointer pressed at pixel (x, y)
+///   <frame> move <x> <y>     pointer moved
+///   <frame> up <x> <y>       pointer released
+///   <frame> back             back button
+///   <frame> drag <x0> <y0> <x1> <y1> <frames>   press, move evenly over <frames>, release
+/// Frames count from 0 and must not decrease.
+class InputScript {
+public:
+    struct Event {
+        long frame = 0;
+        enum class Kind { Down, Move, Up, Back } kind = Kind::Down;
+        glm::vec2 position{0.f};
+    };
+
+    /// Parses a script; on error returns none and sets `error` to "line N: reason".
+    static std::optional<InputScript> Parse(const std::string& text, std::string* error);
+    /// Feeds the events of `frame` to Input.
+    void Apply(long frame) const;
+    /// The last frame with an event, -1 when empty.
+    long LastFrame() const;
+    const std::vector<Event>& events() const { return m_events; }
+    void Add(const Event& e) { m_events.push_back(e); }
+
+private:
+    std::vector<Event> m_events;
+};
+
+}  // namespace Engine

@@ -1,0 +1,455 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/JSON.h"
+#include "core/Utils/JsonSerializer.h"
+
+using TNCore::Utils::JsonList;
+using TNCore::Utils::JsonSerializer;
+using TNCore::Utils::JsonTable;
+using TNCore::Utils::JsonValue;
+using Kind = JsonValue::Kind;
+
+namespace {
+
+struct NumberCase {
+    const char* text;
+    Kind kind;
+    double value;
+    bool success;
+};
+
+// Number texts and the kind and value the reader gives them at the top level.
+const NumberCase NUMBER_CASES[] = {
+    {"0", Kind::Int, 0, true},
+    {"1", Kind::Int, 1, true},
+    {"-1", Kind::Int, -1, true},
+    {"999999999", Kind::Int, 999999999, true},
+    {"-99999999", Kind::Int, -99999999, true},
+    {"0000000001", Kind::Int, 1, true},
+    {"-000000001", Kind::Int, -1, true},
+    {"2147483647", Kind::Int, 2147483647, true},
+    {"-2147483647", Kind::Int, -2147483647, true},
+    {"2147483648", Kind::Long, 2147483648.0, true},
+    {"-2147483648", Kind::Long, -2147483648.0, true},
+    {"12345678901", Kind::Long, 12345678901.0, true},
+    {"000000000005", Kind::Long, 5, true},
+    {"1577836800000", Kind::Long, 1577836800000.0, true},
+    {"9223372036854775807", Kind::Long, 9223372036854775807.0, true},
+    {"-9223372036854775808", Kind::Long, -9223372036854775808.0, true},
+    {"2.5", Kind::Float, 2.5, true},
+    {"0.1", Kind::Float, static_cast<double>(0.1f), true},
+    {"-0.25", Kind::Float, -0.25, true},
+    {"1.5e-3", Kind::Float, static_cast<double>(1.5e-3f), true},
+    {"1.0e5", Kind::Float, 100000, true},
+    {"1.0E+5", Kind::Float, 100000, true},
+    {"1.5-", Kind::Float, -1.5, true},
+    {"-.5", Kind::Float, -0.5, true},
+    {"1.", Kind::Float, 1, true},
+    {"1.0e-50", Kind::Float, 0, true},
+    // Failed number texts keep the zero of the kind their text chose.
+    {"1e5", Kind::Int, 0, false},
+    {"1-2", Kind::Int, 0, false},
+    {"-", Kind::Int, 0, false},
+    {"--1", Kind::Int, 0, false},
+    {"9223372036854775808", Kind::Long, 0, false},
+    {"-1.5-", Kind::Float, 0, false},
+    {"1.5e", Kind::Float, 0, false},
+    {"1.0e39", Kind::Float, 0, false},
+    {"1.2.3", Kind::Float, 0, false},
+    {"-.", Kind::Float, 0, false},
+};
+
+double NumberOf(const JsonValue& v) {
+    double d = std::nan("");
+    v.TryGetNumber(d);
+    return d;
+}
+
+std::string Encode(const JsonValue& v) {
+    auto text = JsonSerializer::JsonEncode(v);
+    EXPECT_TRUE(text.has_value());
+    return text.value_or("<failed>");
+}
+
+std::string NestedArrays(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+}  // namespace
+
+TEST(JsonReaderNumbers, TypesEachNumberTextByItsCharacters) {
+    for (const NumberCase& c : NUMBER_CASES) {
+        SCOPED_TRACE(c.text);
+        bool success = true;
+        JsonValue v = JsonSerializer::JsonDecode(c.text, success);
+        EXPECT_EQ(success, c.success);
+        EXPECT_EQ(v.GetKind(), c.kind);
+        EXPECT_EQ(NumberOf(v), c.value);
+        // The one-argument form ignores the number's parse flag.
+        EXPECT_EQ(JsonSerializer::JsonDecode(c.text), v);
+    }
+}
+
+TEST(JsonReaderNumbers, LongIntegersKeepEveryDigit) {
+    JsonValue v = JsonSerializer::JsonDecode("[9007199254740993, -9223372036854775808]");
+    ASSERT_TRUE(v.IsList());
+    EXPECT_EQ(*(*v.GetList())[0].GetLong(), 9007199254740993LL);
+    EXPECT_EQ(*(*v.GetList())[1].GetLong(), std::numeric_limits<std::int64_t>::min());
+}
+
+TEST(JsonReaderNumbers, MalformedNumberInsideAContainerFailsTheWhole) {
+    for (const char* text : {"[1e5]", "{\"a\":1-2}", "[1, 2.5.5]", "[9223372036854775808]"}) {
+        SCOPED_TRACE(text);
+        bool success = true;
+        EXPECT_TRUE(JsonSerializer::JsonDecode(text, success).IsAbsent());
+        EXPECT_FALSE(success);
+    }
+}
+
+TEST(JsonReaderNumbers, PlusAndPointDoNotStartANumber) {
+    for (const char* text : {"+1", ".5", "[.5]", "[+1]"}) {
+        SCOPED_TRACE(text);
+        bool success = true;
+        EXPECT_TRUE(JsonSerializer::JsonDecode(text, success).IsAbsent());
+        EXPECT_FALSE(success);
+    }
+}
+
+TEST(JsonReaderStructure, ReadsAMixedListWithItsKinds) {
+    JsonValue v = JsonSerializer::JsonDecode("[1, 2.5, true, null, false, \"x\", [], {}]");
+    ASSERT_TRUE(v.IsList());
+    const JsonList& list = *v.GetList();
+    ASSERT_EQ(list.size(), 8u);
+    EXPECT_EQ(list[0], JsonValue(1));
+    EXPECT_EQ(list[1], JsonValue(2.5f));
+    EXPECT_EQ(list[2], JsonValue(true));
+    EXPECT_TRUE(list[3].IsAbsent());
+    EXPECT_EQ(list[4], JsonValue(false));
+    EXPECT_EQ(list[5], JsonValue("x"));
+    EXPECT_TRUE(list[6].IsList());
+    EXPECT_TRUE(list[7].IsTable());
+}
+
+TEST(JsonReaderStructure, CommasAreOptionalAndRepeatable) {
+    JsonValue expectedList(JsonList{JsonValue(1), JsonValue(2)});
+    EXPECT_EQ(JsonSerializer::JsonDecode("[1 2]"), expectedList);
+    EXPECT_EQ(JsonSerializer::JsonDecode("[,1,,2,]"), expectedList);
+
+    JsonTable expectedTable;
+    expectedTable.Set("a", 1);
+    expectedTable.Set("b", 2);
+    EXPECT_EQ(JsonSerializer::JsonDecode("{,\"a\":1,,\"b\":2,}"), JsonValue(expectedTable));
+    EXPECT_EQ(JsonSerializer::JsonDecode("{\"a\":1 \"b\":2}"), JsonValue(expectedTable));
+}
+
+TEST(JsonReaderStructure, TextAfterTheFirstValueIsIgnored) {
+    JsonValue v = JsonSerializer::JsonDecode("{\"a\":1}}garbage");
+    ASSERT_TRUE(v.IsTable());
+    EXPECT_EQ(*v.Find("a"), JsonValue(1));
+    // Words need no delimiter: nullx is null followed by an x.
+    bool success = false;
+    EXPECT_TRUE(JsonSerializer::JsonDecode("nullx", success).IsAbsent());
+    EXPECT_TRUE(success);
+}
+
+TEST(JsonReaderStructure, RepeatedKeyKeepsTheLastValueAtTheFirstPosition) {
+    JsonValue v = JsonSerializer::JsonDecode("{\"a\":1, \"b\":2, \"a\":3}");
+    ASSERT_TRUE(v.IsTable());
+    const JsonTable& t = *v.GetTable();
+    ASSERT_EQ(t.Size(), 2u);
+    EXPECT_EQ(t.begin()->key, "a");
+    EXPECT_EQ(t.begin()->value, JsonValue(3));
+}
+
+TEST(JsonReaderStructure, RepeatedKeysInALargeObjectAreFoundToo) {
+    std::string text = "{";
+    for (int i = 0; i < 100; ++i)
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k7\":700, \"k70\":7000}";
+    JsonValue v = JsonSerializer::JsonDecode(text);
+    ASSERT_TRUE(v.IsTable());
+    EXPECT_EQ(v.GetTable()->Size(), 100u);
+    EXPECT_EQ(*v.Find("k7"), JsonValue(700));
+    EXPECT_EQ(*v.Find("k70"), JsonValue(7000));
+    EXPECT_EQ(*v.Find("k99"), JsonValue(99));
+}
+
+TEST(JsonReaderStructure, MalformedTextsAreNotJson) {
+    const char* cases[] = {
+        "",
+        " \t\r\n",
+        "\f1",
+        "[1, 2",
+        "{\"a\":1",
+        "{a:1}",
+        "{1:2}",
+        "{\"a\" 1}",
+        "{\"a\":}",
+        "[}",
+        "]",
+        "}",
+        ":",
+        ",",
+        "fals",
+        "True",
+        "NULL",
+        "[nullx]",
+        "\"abc",
+        "\"abc\\",
+        "{\"a\":[1,",
+        "[\"a\" : 1]",
+        "\xC2\xA0"
+        "1",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        bool success = true;
+        EXPECT_TRUE(JsonSerializer::JsonDecode(text, success).IsAbsent());
+        if (std::string(text).find_first_not_of(" \t\r\n") != std::string::npos) {
+            EXPECT_FALSE(success);
+        }
+    }
+}
+
+TEST(JsonReaderStructure, KeyReaderTakesTheFirstCharacterAsItsQuote) {
+    // The documented leniency: any character that starts a token opens the key.
+    JsonValue v = JsonSerializer::JsonDecode("{1ab\":1}");
+    ASSERT_TRUE(v.IsTable());
+    EXPECT_EQ(*v.Find("ab"), JsonValue(1));
+}
+
+TEST(JsonReaderStrings, DecodesEveryEscape) {
+    struct Case {
+        const char* json;
+        std::string text;
+    } cases[] = {
+        {R"("a\"b")", "a\"b"},
+        {R"("a\\b")", "a\\b"},
+        {R"("a\/b")", "a/b"},
+        {R"("\b\f\n\r\t")", "\b\f\n\r\t"},
+        {R"("a\qb")", "ab"},
+        {R"("\u00e9")", "\xC3\xA9"},
+        {R"("\u00E9")", "\xC3\xA9"},
+        {R"("\u20ac")", "\xE2\x82\xAC"},
+        {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+        {R"("\u0041\u0000z")", std::string("A\0z", 3)},
+        {"\"raw\x01\nline\"", "raw\x01\nline"},
+        {"\"\xC3\xA9t\xC3\xA9\"", "\xC3\xA9t\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(JsonSerializer::JsonDecode(c.json), JsonValue(c.text));
+    }
+}
+
+TEST(JsonReaderStrings, MalformedEscapesAreNotJson) {
+    const char* cases[] = {
+        R"("\ude00")",          // a low surrogate alone
+        R"("\ud83d")",          // a high surrogate at the end
+        R"("\ud83dxx\ude00")",  // a high surrogate not followed by an escape
+        R"("\ud83d\u0041")",    // followed by a non-surrogate
+        R"("\ud83d\ud83d")",    // followed by another high surrogate
+        R"("\u12")",            // too short
+        R"("\uzzzz")",          // not hexadecimal
+        R"("\u12")"
+        "\"",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        bool success = true;
+        EXPECT_TRUE(JsonSerializer::JsonDecode(text, success).IsAbsent());
+        EXPECT_FALSE(success);
+    }
+}
+
+TEST(JsonReaderDepth, NestingUpToTheLimitReadsAndDeeperIsNotJson) {
+    JsonValue ok = JsonSerializer::JsonDecode(NestedArrays(JsonSerializer::MAX_DEPTH));
+    EXPECT_TRUE(ok.IsList());
+    bool success = true;
+    EXPECT_TRUE(JsonSerializer::JsonDecode(NestedArrays(JsonSerializer::MAX_DEPTH + 1), success)
+                    .IsAbsent());
+    EXPECT_FALSE(success);
+    // Far deeper than any stack could take by recursion.
+    EXPECT_TRUE(JsonSerializer::JsonDecode(std::string(1000000, '[')).IsAbsent());
+    std::string objects;
+    for (int i = 0; i < 100000; ++i) objects += "{\"a\":";
+    EXPECT_TRUE(JsonSerializer::JsonDecode(objects).IsAbsent());
+}
+
+TEST(JsonReaderBytes, BytesAboveAsciiBecomeQuestionMarks) {
+    const std::uint8_t bytes[] = {'[', '"', 0xC3, 0xA9, '"', ']'};
+    JsonValue v = JsonSerializer::JsonDecode(std::span<const std::uint8_t>(bytes));
+    EXPECT_EQ(v, JsonValue(JsonList{JsonValue("??")}));
+}
+
+TEST(JsonReaderRobustness, RandomAndMutatedInputNeverCrashes) {
+    const std::string seed =
+        R"({"response":{"status":200, "resources":[{"object_id":"a1", "n":-12.5e-3,)"
+        R"( "big":12345678901234, "s":"\u00e9\ud83d\ude00\n", "l":[true,false,null,[{}]]}]}})";
+    std::mt19937 rng(1234);
+    const char alphabet[] = "{}[],:\"\\-+.eE0123456789tfnrlsau \t\n\x01\xC3\xA9";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = seed;
+        int edits = 1 + static_cast<int>(rng() % 8);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            std::size_t at = rng() % text.size();
+            switch (rng() % 3) {
+                case 0:
+                    text[at] = alphabet[rng() % (sizeof alphabet - 1)];
+                    break;
+                case 1:
+                    text.erase(at, 1 + rng() % 4);
+                    break;
+                default:
+                    text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]);
+                    break;
+            }
+        }
+        if (round % 2 == 1) text.resize(rng() % (text.size() + 1));
+        bool success = true;
+        JsonValue v = JsonSerializer::JsonDecode(text, success);
+        // Whatever was read must write back.
+        EXPECT_TRUE(JsonSerializer::JsonEncode(v).has_value());
+    }
+}
+
+TEST(JsonWriterNumbers, WritesEveryNumberInTheGeneralFifteenDigitForm) {
+    struct Case {
+        JsonValue value;
+        const char* text;
+    } cases[] = {
+        {JsonValue(3), "3"},
+        {JsonValue(-2147483647 - 1), "-2147483648"},
+        {JsonValue(0.5f), "0.5"},
+        {JsonValue(0.1f), "0.100000001490116"},
+        {JsonValue(1.1f), "1.10000002384186"},
+        {JsonValue(2.0f), "2"},
+        {JsonValue(-0.0f), "0"},
+        {JsonValue(1e15), "1E+15"},
+        {JsonValue(999999999999999.0), "999999999999999"},
+        {JsonValue(0.00001), "1E-05"},
+        {JsonValue(0.0001), "0.0001"},
+        {JsonValue(0.000123456), "0.000123456"},
+        {JsonValue(123456.789), "123456.789"},
+        {JsonValue(1.5e300), "1.5E+300"},
+        {JsonValue(-2.5e-300), "-2.5E-300"},
+        {JsonValue(std::int64_t{1234567890123456}), "1.23456789012346E+15"},
+        {JsonValue(std::int64_t{999999999999999}), "999999999999999"},
+        {JsonValue(std::int64_t{1577836800000}), "1577836800000"},
+        {JsonValue(std::numeric_limits<double>::quiet_NaN()), "NaN"},
+        {JsonValue(std::numeric_limits<float>::infinity()), "Infinity"},
+        {JsonValue(-std::numeric_limits<double>::infinity()), "-Infinity"},
+        {JsonValue(static_cast<std::uint8_t>(200)), "200"},
+        {JsonValue(static_cast<std::int16_t>(-300)), "-300"},
+        {JsonValue(static_cast<std::uint64_t>(18446744073709551615ull)), "1.84467440737096E+19"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Encode(c.value), c.text);
+    }
+}
+
+TEST(JsonWriterNumbers, FloatsAndSmallWholeNumbersSurviveARoundTrip) {
+    for (float f : {0.1f, 1.1f, -3.75f, 1e-7f, 123456.7f, 3.4e38f, 1.17549435e-38f}) {
+        SCOPED_TRACE(f);
+        JsonValue back = JsonSerializer::JsonDecode("[" + Encode(JsonValue(f)) + "]");
+        ASSERT_TRUE(back.IsList());
+        const JsonValue& element = (*back.GetList())[0];
+        ASSERT_TRUE(element.IsFloat()) << Encode(JsonValue(f));
+        EXPECT_EQ(*element.GetFloat(), f);
+    }
+    // A 64-bit integer of 16 or more digits comes back as a float: why 64-bit values are saved
+    // as text.
+    JsonValue big = JsonSerializer::JsonDecode(Encode(JsonValue(std::int64_t{1234567890123456})));
+    EXPECT_TRUE(big.IsFloat());
+    JsonValue whole = JsonSerializer::JsonDecode(Encode(JsonValue(std::int64_t{12345678901234})));
+    EXPECT_EQ(whole, JsonValue(std::int64_t{12345678901234}));
+}
+
+TEST(JsonWriterStrings, EscapesToPureAscii) {
+    struct Case {
+        std::string text;
+        const char* json;
+    } cases[] = {
+        {"a/b", R"("a/b")"},
+        {"line\nfeed", R"("line\nfeed")"},
+        {"q\"b\\", R"("q\"b\\")"},
+        {"\b\f\r\t", R"("\b\f\r\t")"},
+        {"\xC3\xA9", R"("\u00e9")"},
+        {"\xE2\x82\xAC", R"("\u20ac")"},
+        {"\xF0\x9F\x98\x80", R"("\ud83d\ude00")"},
+        {std::string("\x01\x1f\x7f", 3), R"("\u0001\u001f\u007f")"},
+        {std::string("\0", 1), R"("\u0000")"},
+        {"bad\xFFutf8\xC3", R"("bad\ufffdutf8\ufffd")"},
+        {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},  // an encoded surrogate is not UTF-8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(Encode(JsonValue(c.text)), c.json);
+    }
+}
+
+TEST(JsonWriterStructure, WritesMembersInInsertionOrderWithCommaSpaceSeparators) {
+    JsonTable inner;
+    JsonTable t;
+    t.Set("zeta", 1);
+    t.Set("alpha", JsonList{JsonValue(1), JsonValue("two"), JsonValue()});
+    t.Set("mid", inner);
+    t.Set("flag", true);
+    t.Set("list", JsonList{});
+    EXPECT_EQ(Encode(JsonValue(t)),
+              R"({"zeta":1, "alpha":[1, "two", null], "mid":{}, "flag":true, "list":[]})");
+    // Replacing a value keeps the member's place.
+    t.Set("zeta", 2);
+    EXPECT_EQ(Encode(JsonValue(t)).substr(0, 10), R"({"zeta":2,)");
+}
+
+TEST(JsonWriterStructure, RoundTripKeepsKindsValuesAndOrder) {
+    const char* text =
+        R"({"i":7, "l":12345678901, "f":0.5, "s":"h\u00e9llo", "b":false, "n":null, )"
+        R"("a":[1, [2, [3]], {"x":-1}]})";
+    JsonValue v = JsonSerializer::JsonDecode(text);
+    ASSERT_TRUE(v.IsTable());
+    EXPECT_EQ(Encode(v), text);
+    EXPECT_EQ(JsonSerializer::JsonDecode(Encode(v)), v);
+}
+
+TEST(JsonWriterStructure, NestingDeeperThanTheLimitCannotBeWritten) {
+    JsonValue v;
+    for (int i = 0; i < JsonSerializer::MAX_DEPTH; ++i) v = JsonValue(JsonList{std::move(v)});
+    EXPECT_TRUE(JsonSerializer::JsonEncode(v).has_value());
+    v = JsonValue(JsonList{std::move(v)});
+    EXPECT_FALSE(JsonSerializer::JsonEncode(v).has_value());
+}
+
+TEST(JsonWriterStructure, NotANumberIsWrittenButNotReadBack) {
+    std::string text = Encode(JsonValue(JsonList{JsonValue(std::nan(""))}));
+    EXPECT_EQ(text, "[NaN]");
+    EXPECT_TRUE(JsonSerializer::JsonDecode(text).IsAbsent());
+}
+
+TEST(JsonGlobalName, JsonIsTheSameReaderAndWriter) {
+    EXPECT_EQ(JSON::JsonDecode("[1]"), JsonSerializer::JsonDecode("[1]"));
+    EXPECT_EQ(JSON::JsonEncode(JsonValue(1.1f)), "1.10000002384186");
+}
+
+TEST(JsonTableLookups, LargeTablesFindEveryKeyAfterChanges) {
+    JsonTable t;
+    for (int i = 0; i < 200; ++i) t.Set("key" + std::to_string(i), i);
+    EXPECT_EQ(*t.Find("key150"), JsonValue(150));
+    t.Erase("key10");
+    for (int i = 200; i < 400; ++i) t.Set("key" + std::to_string(i), i);
+    EXPECT_EQ(t.Find("key10"), nullptr);
+    EXPECT_EQ(*t.Find("key11"), JsonValue(11));
+    EXPECT_EQ(*t.Find("key399"), JsonValue(399));
+    EXPECT_EQ(t.Size(), 399u);
+    JsonTable copy = t;
+    EXPECT_EQ(*copy.Find("key250"), JsonValue(250));
+    EXPECT_EQ(copy, t);
+}
