@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <iterator>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -14,7 +14,9 @@ namespace TNCore::Utils {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -135,8 +137,8 @@ bool ParseFloat(std::string_view text, float& out) {
     if (i != end) return false;
 
     float value = 0.0f;
-    auto result = std::from_chars(text.data() + begin, text.data() + end, value,
-                                  std::chars_format::general);
+    auto result =
+        std::from_chars(text.data() + begin, text.data() + end, value, std::chars_format::general);
     if (result.ptr != text.data() + end) return false;
     if (result.ec == std::errc::result_out_of_range) {
         if (firstNonZero < 0) {
@@ -170,7 +172,9 @@ constexpr std::array<std::uint8_t, 256> MakeClasses() {
 }
 constexpr std::array<std::uint8_t, 256> CLASSES = MakeClasses();
 
-inline std::uint8_t ClassOf(char c) { return CLASSES[static_cast<unsigned char>(c)]; }
+inline std::uint8_t ClassOf(char c) {
+    return CLASSES[static_cast<unsigned char>(c)];
+}
 
 // The common float text (optional "-", digits, ".", digits; few enough digits that the mantissa
 // and the power of ten are exact floats) divides once, which IEEE rounds correctly. Anything else
@@ -411,14 +415,30 @@ private:
             }
             c = m_s[pos++];
             switch (c) {
-                case '"': m_scratch.push_back('"'); break;
-                case '\\': m_scratch.push_back('\\'); break;
-                case '/': m_scratch.push_back('/'); break;
-                case 'b': m_scratch.push_back('\b'); break;
-                case 'f': m_scratch.push_back('\f'); break;
-                case 'n': m_scratch.push_back('\n'); break;
-                case 'r': m_scratch.push_back('\r'); break;
-                case 't': m_scratch.push_back('\t'); break;
+                case '"':
+                    m_scratch.push_back('"');
+                    break;
+                case '\\':
+                    m_scratch.push_back('\\');
+                    break;
+                case '/':
+                    m_scratch.push_back('/');
+                    break;
+                case 'b':
+                    m_scratch.push_back('\b');
+                    break;
+                case 'f':
+                    m_scratch.push_back('\f');
+                    break;
+                case 'n':
+                    m_scratch.push_back('\n');
+                    break;
+                case 'r':
+                    m_scratch.push_back('\r');
+                    break;
+                case 't':
+                    m_scratch.push_back('\t');
+                    break;
                 case 'u': {
                     if (m_len - pos < 4) {
                         success = false;
@@ -513,16 +533,38 @@ private:
     int TokenAt(std::size_t& pos) const {
         if (pos >= m_len) return JsonSerializer::TOKEN_NONE;
         switch (m_s[pos]) {
-            case '{': ++pos; return JsonSerializer::TOKEN_CURLY_OPEN;
-            case '}': ++pos; return JsonSerializer::TOKEN_CURLY_CLOSE;
-            case '[': ++pos; return JsonSerializer::TOKEN_SQUARED_OPEN;
-            case ']': ++pos; return JsonSerializer::TOKEN_SQUARED_CLOSE;
-            case ',': ++pos; return JsonSerializer::TOKEN_COMMA;
-            case '"': ++pos; return JsonSerializer::TOKEN_STRING;
-            case ':': ++pos; return JsonSerializer::TOKEN_COLON;
+            case '{':
+                ++pos;
+                return JsonSerializer::TOKEN_CURLY_OPEN;
+            case '}':
+                ++pos;
+                return JsonSerializer::TOKEN_CURLY_CLOSE;
+            case '[':
+                ++pos;
+                return JsonSerializer::TOKEN_SQUARED_OPEN;
+            case ']':
+                ++pos;
+                return JsonSerializer::TOKEN_SQUARED_CLOSE;
+            case ',':
+                ++pos;
+                return JsonSerializer::TOKEN_COMMA;
+            case '"':
+                ++pos;
+                return JsonSerializer::TOKEN_STRING;
+            case ':':
+                ++pos;
+                return JsonSerializer::TOKEN_COLON;
             case '-':
-            case '0': case '1': case '2': case '3': case '4':
-            case '5': case '6': case '7': case '8': case '9':
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9':
                 ++pos;
                 return JsonSerializer::TOKEN_NUMBER;
             default:
@@ -556,11 +598,14 @@ private:
     std::string m_scratch;
 };
 
-
 void AppendEscapedUnit(std::uint32_t unit, std::string& out) {
     static constexpr char HEX[] = "0123456789abcdef";
-    char buf[6] = {'\\', 'u', HEX[(unit >> 12) & 0xF], HEX[(unit >> 8) & 0xF],
-                   HEX[(unit >> 4) & 0xF], HEX[unit & 0xF]};
+    char buf[6] = {'\\',
+                   'u',
+                   HEX[(unit >> 12) & 0xF],
+                   HEX[(unit >> 8) & 0xF],
+                   HEX[(unit >> 4) & 0xF],
+                   HEX[unit & 0xF]};
     out.append(buf, 6);
 }
 
@@ -748,14 +793,36 @@ void JsonSerializer::SerializeString(std::string_view text, std::string& out) {
         if (p >= end) break;
         unsigned char c = *p;
         switch (c) {
-            case '"': out.append("\\\""); ++p; continue;
-            case '\\': out.append("\\\\"); ++p; continue;
-            case '\b': out.append("\\b"); ++p; continue;
-            case '\f': out.append("\\f"); ++p; continue;
-            case '\n': out.append("\\n"); ++p; continue;
-            case '\r': out.append("\\r"); ++p; continue;
-            case '\t': out.append("\\t"); ++p; continue;
-            default: break;
+            case '"':
+                out.append("\\\"");
+                ++p;
+                continue;
+            case '\\':
+                out.append("\\\\");
+                ++p;
+                continue;
+            case '\b':
+                out.append("\\b");
+                ++p;
+                continue;
+            case '\f':
+                out.append("\\f");
+                ++p;
+                continue;
+            case '\n':
+                out.append("\\n");
+                ++p;
+                continue;
+            case '\r':
+                out.append("\\r");
+                ++p;
+                continue;
+            case '\t':
+                out.append("\\t");
+                ++p;
+                continue;
+            default:
+                break;
         }
         if (c < 128) {
             AppendEscapedUnit(c, out);

@@ -7,9 +7,13 @@ namespace TNCore::Utils {
 WaitForThreadedTask::WaitForThreadedTask(std::function<void()> action, int /*threadPriority*/)
     : m_task(std::move(action), Engine::WorkerTask::Runner::NewThread) {}
 
-bool WaitForThreadedTask::isRunning() const { return !m_task.IsFinished(); }
+bool WaitForThreadedTask::isRunning() const {
+    return !m_task.IsFinished();
+}
 
-bool WaitForThreadedTask::HasFailed() const { return m_task.IsFinished() && !m_task.Succeeded(); }
+bool WaitForThreadedTask::HasFailed() const {
+    return m_task.IsFinished() && !m_task.Succeeded();
+}
 
 std::string WaitForThreadedTask::GetError() const {
     return m_task.IsFinished() ? m_task.Error() : std::string();
