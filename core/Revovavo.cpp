@@ -10,8 +10,9 @@ namespace {
 template <class Access, class... Services>
 void RegisterOnce(std::unique_ptr<Access>& slot, const char* name, Services*... services) {
     if (slot) {
-        Engine::Log::Warning(std::string("Revovavo: the ") + name +
-                             " services are already registered; the second registration is ignored");
+        Engine::Log::Warning(
+            std::string("Revovavo: the ") + name +
+            " services are already registered; the second registration is ignored");
         return;
     }
     slot = std::make_unique<Access>(services...);
@@ -39,10 +40,12 @@ void Revovavo::InitialiseServerRevovavo(TNServer::IServer* server,
                                         TNServer::IClientABTestSystem* clientABTestSystem) {
     RegisterOnce(m_serverAccess, "Server", server, clientABTestSystem);
 }
-void Revovavo::InitialiseLocalisationRevovavo(TNLocalisation::Localisation::ITextManager* textManager) {
+void Revovavo::InitialiseLocalisationRevovavo(
+    TNLocalisation::Localisation::ITextManager* textManager) {
     RegisterOnce(m_localisationAccess, "Localisation", textManager);
 }
-void Revovavo::InitialiseGameSettingsRevovavo(TNGameSettings::IGameSettingsManager* gameSettingsManager) {
+void Revovavo::InitialiseGameSettingsRevovavo(
+    TNGameSettings::IGameSettingsManager* gameSettingsManager) {
     RegisterOnce(m_gameSettingsAccess, "GameSettings", gameSettingsManager);
 }
 void Revovavo::InitialiseAnalyticsRevovavo(TNAnalytics::IAnalyticsHandler* analyticsHandler,

@@ -3,7 +3,8 @@
 using TNCore::Revovavo;
 
 void Tarnel::ShowPopUpInfo(std::function<void()> onClosed, const std::string& overrideBodyText) {
-    if (auto* core = Revovavo::Instance().Core()) core->ShowPopUpInfo(std::move(onClosed), overrideBodyText);
+    if (auto* core = Revovavo::Instance().Core())
+        core->ShowPopUpInfo(std::move(onClosed), overrideBodyText);
 }
 
 bool Tarnel::CheckCanPlay(std::function<void()> onClosed) {
@@ -27,11 +28,13 @@ std::string Tarnel::GetLocalisedText(const std::string& key) {
     return localisation ? localisation->GetLocalisedString(key) : std::string();
 }
 
-std::string Tarnel::GetLocalisedText(const std::string& key, const std::vector<std::string>& arguments) {
+std::string Tarnel::GetLocalisedText(const std::string& key,
+                                     const std::vector<std::string>& arguments) {
     return FormatComposite(GetLocalisedText(key), arguments);
 }
 
-std::string Tarnel::FormatComposite(const std::string& pattern, const std::vector<std::string>& arguments) {
+std::string Tarnel::FormatComposite(const std::string& pattern,
+                                    const std::vector<std::string>& arguments) {
     std::string out;
     out.reserve(pattern.size());
     for (std::size_t i = 0; i < pattern.size();) {
@@ -90,7 +93,8 @@ void Tarnel::PlayMusic(const TNAudio::AudioClipReference& clip, std::uint64_t de
 
 void Tarnel::PlayOneShotSFX(const TNAudio::AudioClipReference& clip, float volume, int channel,
                             float pitch) {
-    if (auto* audio = Revovavo::Instance().Audio()) audio->PlayOneShotSFX(clip, volume, channel, pitch);
+    if (auto* audio = Revovavo::Instance().Audio())
+        audio->PlayOneShotSFX(clip, volume, channel, pitch);
 }
 
 void Tarnel::StopSFX(int channel) {
@@ -102,7 +106,8 @@ void Tarnel::SetChannelVolume(int channel, float volume) {
 }
 
 void Tarnel::SetChannelVolumeInTime(int channel, float volume, float seconds) {
-    if (auto* audio = Revovavo::Instance().Audio()) audio->SetChannelVolumeInTime(channel, volume, seconds);
+    if (auto* audio = Revovavo::Instance().Audio())
+        audio->SetChannelVolumeInTime(channel, volume, seconds);
 }
 
 void Tarnel::TriggerHaptics(HapticType type) {
@@ -114,7 +119,8 @@ void Tarnel::EnableBannerAds(bool enabled) {
 }
 
 void Tarnel::ShowInterstitialAd(const std::string& location, std::function<void()> onFinished) {
-    if (auto* ads = Revovavo::Instance().Ads()) ads->ShowInterstitialAd(location, std::move(onFinished));
+    if (auto* ads = Revovavo::Instance().Ads())
+        ads->ShowInterstitialAd(location, std::move(onFinished));
 }
 
 void Tarnel::ShowRateUs() {
@@ -122,5 +128,6 @@ void Tarnel::ShowRateUs() {
 }
 
 void Tarnel::TryToShowSpecialOfferAtLocation(const std::string& location) {
-    if (auto* market = Revovavo::Instance().Market()) market->TryToShowSpecialOfferAtLocation(location, true);
+    if (auto* market = Revovavo::Instance().Market())
+        market->TryToShowSpecialOfferAtLocation(location, true);
 }

@@ -30,16 +30,19 @@ public:
     /// The localised text used as a composite pattern: "{0}", "{1}"... are replaced by the
     /// arguments in order, "{{" and "}}" stand for single braces. A placeholder whose index has
     /// no argument, or that is malformed, is kept as written.
-    static std::string GetLocalisedText(const std::string& key, const std::vector<std::string>& arguments);
+    static std::string GetLocalisedText(const std::string& key,
+                                        const std::vector<std::string>& arguments);
     /// The composite formatting that GetLocalisedText applies.
-    static std::string FormatComposite(const std::string& pattern, const std::vector<std::string>& arguments);
+    static std::string FormatComposite(const std::string& pattern,
+                                       const std::vector<std::string>& arguments);
     static void SendEvent(const std::string& eventName);
     static void SendProgressionEvent(std::int32_t level, std::int32_t stage, ProgressPhase phase,
                                      ProgressState state, std::int32_t score);
     static void PlaySFX(const TNAudio::AudioClipReference& clip, std::uint64_t delayMs, bool force,
                         bool looping, std::function<void()> onFinished, int channel, float pitch);
-    static void PlayMusic(const TNAudio::AudioClipReference& clip, std::uint64_t delayMs, bool force,
-                          bool looping, std::function<void()> onFinished, int channel, float pitch);
+    static void PlayMusic(const TNAudio::AudioClipReference& clip, std::uint64_t delayMs,
+                          bool force, bool looping, std::function<void()> onFinished, int channel,
+                          float pitch);
     static void PlayOneShotSFX(const TNAudio::AudioClipReference& clip, float volume, int channel,
                                float pitch);
     static void StopSFX(int channel);

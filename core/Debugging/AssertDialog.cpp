@@ -5,7 +5,8 @@
 
 namespace TNCore::Debugging {
 
-void AssertDialog::Initialise(const AssertManager::ErrorContainer& entry, std::function<void()> onClosed,
+void AssertDialog::Initialise(const AssertManager::ErrorContainer& entry,
+                              std::function<void()> onClosed,
                               std::function<void(const std::string&)> onIgnore) {
     m_errorContainer = entry;
     m_closedCallback = std::move(onClosed);

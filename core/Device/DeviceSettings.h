@@ -30,7 +30,9 @@ public:
     /// "en_GB" style: language, '_', region.
     virtual std::string GetLanguageCode() { return "en_GB"; }
     /// Raises RecievedCountryCode with the product's country.
-    virtual void RequestProductLocale(const std::string& productId) { SendRecievedCountryCodeEvent("GB"); }
+    virtual void RequestProductLocale(const std::string& productId) {
+        SendRecievedCountryCodeEvent("GB");
+    }
     virtual void RequestCountryCodeFromNetwork() {}
     virtual void RequestStoragePermision(const std::string& title, const std::string& body,
                                          const std::string& okayText) {}

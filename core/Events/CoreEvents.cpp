@@ -32,17 +32,27 @@ CoreEvents::QuitEvent& CoreEvents::lowPriorityOnApplicationQuit() {
 }
 
 // Event::Invoke already returns at once without listeners and raises on a snapshot.
-void CoreEvents::SendSystemBackPressedEvent() { SystemBackPressed().Invoke(); }
-void CoreEvents::SendPopupShownEvent(UI::PopUpBase* popUp) { PopupShown().Invoke(popUp); }
-void CoreEvents::SendPopupClosedEvent(UI::PopUpBase* popUp) { PopupClosed().Invoke(popUp); }
+void CoreEvents::SendSystemBackPressedEvent() {
+    SystemBackPressed().Invoke();
+}
+void CoreEvents::SendPopupShownEvent(UI::PopUpBase* popUp) {
+    PopupShown().Invoke(popUp);
+}
+void CoreEvents::SendPopupClosedEvent(UI::PopUpBase* popUp) {
+    PopupClosed().Invoke(popUp);
+}
 void CoreEvents::SendHighPriorityOnApplicationPauseEvent(bool paused) {
     highPriorityOnApplicationPause().Invoke(paused);
 }
 void CoreEvents::SendLowPriorityOnApplicationPauseEvent(bool paused) {
     lowPriorityOnApplicationPause().Invoke(paused);
 }
-void CoreEvents::SendHighPriorityOnApplicationQuitEvent() { highPriorityOnApplicationQuit().Invoke(); }
-void CoreEvents::SendLowPriorityOnApplicationQuitEvent() { lowPriorityOnApplicationQuit().Invoke(); }
+void CoreEvents::SendHighPriorityOnApplicationQuitEvent() {
+    highPriorityOnApplicationQuit().Invoke();
+}
+void CoreEvents::SendLowPriorityOnApplicationQuitEvent() {
+    lowPriorityOnApplicationQuit().Invoke();
+}
 
 void CoreEvents::ClearAllForTesting() {
     SystemBackPressed().Clear();

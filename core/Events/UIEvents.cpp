@@ -10,8 +10,12 @@ UIEvents::BasicEvent1ArgInt& UIEvents::PopUpClosed() {
     static BasicEvent1ArgInt s_event;
     return s_event;
 }
-void UIEvents::SendPopUpShownEvent(int activePopUps) { PopUpShown().Invoke(activePopUps); }
-void UIEvents::SendPopUpClosedEvent(int activePopUps) { PopUpClosed().Invoke(activePopUps); }
+void UIEvents::SendPopUpShownEvent(int activePopUps) {
+    PopUpShown().Invoke(activePopUps);
+}
+void UIEvents::SendPopUpClosedEvent(int activePopUps) {
+    PopUpClosed().Invoke(activePopUps);
+}
 
 void UIEvents::ClearAllForTesting() {
     PopUpShown().Clear();

@@ -30,7 +30,8 @@ public:
         return manager && manager->CanShowUserRequestedAd(location);
     }
     void ShowRewardAd(const std::string& location, TNAds::IAdsManager::VideoCallback onResult) {
-        if (auto* manager = m_adsManager.Get()) manager->ShowUserRequestedAd(location, std::move(onResult));
+        if (auto* manager = m_adsManager.Get())
+            manager->ShowUserRequestedAd(location, std::move(onResult));
     }
     void SetBannerAdsEnabled(bool enabled) {
         if (auto* manager = m_adsManager.Get()) manager->EnableBannerAds(enabled);

@@ -36,7 +36,8 @@ public:
     }
     void SendProgressionEvent(std::int32_t level, std::int32_t stage, ProgressPhase phase,
                               ProgressState state, std::int32_t score) {
-        if (auto* h = m_analyticsHandler.Get()) h->SendProgressionEvent(level, stage, phase, state, score);
+        if (auto* h = m_analyticsHandler.Get())
+            h->SendProgressionEvent(level, stage, phase, state, score);
     }
     void SetPlayerID(const std::string& playerId) {
         if (auto* h = m_analyticsHandler.Get()) h->SetUserId(playerId);

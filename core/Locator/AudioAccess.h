@@ -26,11 +26,15 @@ public:
     }
     void PlayOneShotSFX(const TNAudio::AudioClipReference& clip, float volume, int channel,
                         float pitch) {
-        if (auto* manager = m_audioManager.Get()) manager->PlayOneShot(clip, channel, volume, pitch);
+        if (auto* manager = m_audioManager.Get())
+            manager->PlayOneShot(clip, channel, volume, pitch);
     }
-    void SetChannelVolume(int channel, float volume) { SetChannelVolumeInTime(channel, volume, 0.f); }
+    void SetChannelVolume(int channel, float volume) {
+        SetChannelVolumeInTime(channel, volume, 0.f);
+    }
     void SetChannelVolumeInTime(int channel, float volume, float seconds) {
-        if (auto* manager = m_audioManager.Get()) manager->SetChannelVolumeInTime(channel, volume, seconds);
+        if (auto* manager = m_audioManager.Get())
+            manager->SetChannelVolumeInTime(channel, volume, seconds);
     }
     void Stop(int channel) {
         if (auto* manager = m_audioManager.Get()) manager->Stop(channel);

@@ -12,7 +12,8 @@ namespace TNCore {
 
 class Revovavo::MarketAccess {
 public:
-    explicit MarketAccess(TNMarket::IMarketManager* marketManager) : m_marketManager(marketManager) {}
+    explicit MarketAccess(TNMarket::IMarketManager* marketManager)
+        : m_marketManager(marketManager) {}
 
     /// The balance, 0 without the market.
     std::int64_t GetBalanceForCurrency(const std::string& currencyCode) {
@@ -25,7 +26,8 @@ public:
     }
     void DoCurrencyTransaction(const std::string& currencyCode, std::int32_t amount,
                                const std::string& description) {
-        if (auto* m = m_marketManager.Get()) m->DoCurrencyTransaction(currencyCode, amount, description);
+        if (auto* m = m_marketManager.Get())
+            m->DoCurrencyTransaction(currencyCode, amount, description);
     }
     bool HasPurchasedProduct(TNMarket::Product* product) {
         auto* m = m_marketManager.Get();
@@ -44,11 +46,13 @@ public:
         return m ? m->GetProductWithCode(code) : nullptr;
     }
     /// Without the market nothing is bought and the callback is not called.
-    void BuyProduct(TNMarket::Product* product, TNMarket::IMarketManager::PurchaseCallback onFinished) {
+    void BuyProduct(TNMarket::Product* product,
+                    TNMarket::IMarketManager::PurchaseCallback onFinished) {
         if (auto* m = m_marketManager.Get()) m->BuyProduct(product, std::move(onFinished));
     }
     void TryToShowSpecialOfferAtLocation(const std::string& location, bool allowOverOtherPopups) {
-        if (auto* m = m_marketManager.Get()) m->TryToShowSpecialOfferAtLocation(location, allowOverOtherPopups);
+        if (auto* m = m_marketManager.Get())
+            m->TryToShowSpecialOfferAtLocation(location, allowOverOtherPopups);
     }
 
 private:

@@ -9,7 +9,8 @@ namespace TNCore {
 
 class Revovavo::RatingAccess {
 public:
-    explicit RatingAccess(TNRating::IRatingsManager* ratingsManager) : m_ratingsManager(ratingsManager) {}
+    explicit RatingAccess(TNRating::IRatingsManager* ratingsManager)
+        : m_ratingsManager(ratingsManager) {}
 
     /// Shows the rate-us pop-up when its rules allow; nothing without the manager.
     void TryShowRatingPopUp() {

@@ -23,7 +23,9 @@ void Revovavo::ServerAccess::WriteOutCache() {
     if (auto* server = m_server.Get()) server->WriteOutCache(false);
 }
 
-bool Revovavo::ServerAccess::GetHasAuthPlayer() const { return !GetPlayerID().empty(); }
+bool Revovavo::ServerAccess::GetHasAuthPlayer() const {
+    return !GetPlayerID().empty();
+}
 
 std::string Revovavo::ServerAccess::GetPlayerID() const {
     auto* server = m_server.Get();

@@ -1,7 +1,7 @@
 #pragma once
 // What the framework core relies on of the named-event analytics front end (built with the
-// analytics issue). The concrete `AnalyticsHandler` derives from this, so `AnalyticsHandler::Param`,
-// `ProgressPhase` and `ProgressState` are the names game code uses.
+// analytics issue). The concrete `AnalyticsHandler` derives from this, so
+// `AnalyticsHandler::Param`, `ProgressPhase` and `ProgressState` are the names game code uses.
 
 #include <cstdint>
 #include <optional>

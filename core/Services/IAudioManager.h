@@ -22,8 +22,7 @@ public:
     /// Plays a clip on a channel (-1 one-shot, 0 master, 1 music, 2 effects, more per group)
     /// after `delayMs` milliseconds; `onFinished` runs when it ends.
     virtual void Play(const AudioClipReference& clip, int channel, std::uint64_t delayMs,
-                      bool force, bool looping, std::function<void()> onFinished,
-                      float pitch) = 0;
+                      bool force, bool looping, std::function<void()> onFinished, float pitch) = 0;
     virtual void PlayOneShot(const AudioClipReference& clip, int channel, float volume,
                              float pitch) = 0;
     /// Moves a channel's volume to `volume` over `seconds` (0: at once).

@@ -33,7 +33,8 @@ public:
     /// singleton of T.
     template <class D>
     static D* GetTypedInstance() {
-        static_assert(std::is_base_of_v<T, D>, "GetTypedInstance needs a subclass of the singleton type");
+        static_assert(std::is_base_of_v<T, D>,
+                      "GetTypedInstance needs a subclass of the singleton type");
         if (T* live = s_instance.Get()) return dynamic_cast<D*>(live);
         if (s_isQuitting.quitting) return nullptr;
         if (D* found = Engine::FindObjectOfType<D>()) {

@@ -8,8 +8,9 @@
 namespace CoreTest {
 
 void CoreFixture::SetUp() {
-    m_previousSink = Engine::Log::SetSink(
-        [this](Engine::LogLevel level, const std::string& line) { m_log.emplace_back(level, line); });
+    m_previousSink = Engine::Log::SetSink([this](Engine::LogLevel level, const std::string& line) {
+        m_log.emplace_back(level, line);
+    });
     TNCore::Revovavo::Instance().Reset();
     TNCore::Events::CoreEvents::ClearAllForTesting();
     TNCore::Events::UIEvents::ClearAllForTesting();

@@ -2,16 +2,16 @@
 // Fixture of the framework-core tests: a fresh World, an empty service locator and empty event
 // hubs per test, the engine log captured.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "support/ServiceDoubles.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "support/ServiceDoubles.h"
 
 namespace CoreTest {
 

@@ -31,14 +31,19 @@ TEST_F(EventHubTest, RaisingAnyEventWithoutListenersDoesNothing) {
 
 void NoteQuit();
 std::vector<std::string> g_heard;
-void NoteQuit() { g_heard.push_back("quit"); }
+void NoteQuit() {
+    g_heard.push_back("quit");
+}
 
 TEST_F(EventHubTest, ListenersRunInOrderTwiceWhenAddedTwiceAndNotAfterRemoval) {
     g_heard.clear();
     int a = 0, b = 0;
-    CoreEvents::highPriorityOnApplicationPause().Add(Engine::HandlerKey(&a), [&](bool p) { g_heard.push_back("a" + std::to_string(p)); });
-    CoreEvents::highPriorityOnApplicationPause().Add(Engine::HandlerKey(&b), [&](bool p) { g_heard.push_back("b" + std::to_string(p)); });
-    CoreEvents::highPriorityOnApplicationPause().Add(Engine::HandlerKey(&a), [&](bool p) { g_heard.push_back("a" + std::to_string(p)); });
+    CoreEvents::highPriorityOnApplicationPause().Add(
+        Engine::HandlerKey(&a), [&](bool p) { g_heard.push_back("a" + std::to_string(p)); });
+    CoreEvents::highPriorityOnApplicationPause().Add(
+        Engine::HandlerKey(&b), [&](bool p) { g_heard.push_back("b" + std::to_string(p)); });
+    CoreEvents::highPriorityOnApplicationPause().Add(
+        Engine::HandlerKey(&a), [&](bool p) { g_heard.push_back("a" + std::to_string(p)); });
     CoreEvents::lowPriorityOnApplicationQuit().Add(&NoteQuit);
     CoreEvents::lowPriorityOnApplicationQuit().Add(&NoteQuit);
     CoreEvents::lowPriorityOnApplicationQuit().Remove(&NoteQuit);
@@ -58,7 +63,8 @@ TEST_F(EventHubTest, AListenerAddedDuringARaiseHearsOnlyTheNextOne) {
     int key = 0;
     UIEvents::PopUpShown().Add(Engine::HandlerKey(&counts), [&](int n) {
         counts.push_back(n);
-        UIEvents::PopUpShown().Add(Engine::HandlerKey(&key), [&](int m) { counts.push_back(100 + m); });
+        UIEvents::PopUpShown().Add(Engine::HandlerKey(&key),
+                                   [&](int m) { counts.push_back(100 + m); });
     });
     UIEvents::SendPopUpShownEvent(1);
     EXPECT_EQ(counts, (std::vector<int>{1}));

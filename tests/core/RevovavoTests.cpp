@@ -16,7 +16,9 @@ namespace {
 using TNCore::Revovavo;
 using namespace TestSupport;
 
-std::string B(bool v) { return v ? "true" : "false"; }
+std::string B(bool v) {
+    return v ? "true" : "false";
+}
 
 /// A stand-in argument of a type this layer only names; the doubles never look at it.
 template <class T>
@@ -28,8 +30,20 @@ T& Opaque() {
 /// Every locator service as a recording double, with the ads and haptics components on objects.
 struct AllDoubles {
     explicit AllDoubles(CallJournal* j)
-        : server(j), ab(j), text(j), settings(j), handler(j), manager(j), gdpr(j), promoManager(j),
-          promoDisplay(j), market(j), rating(j), audio(j), coreUI(j), network(j) {
+        : server(j),
+          ab(j),
+          text(j),
+          settings(j),
+          handler(j),
+          manager(j),
+          gdpr(j),
+          promoManager(j),
+          promoDisplay(j),
+          market(j),
+          rating(j),
+          audio(j),
+          coreUI(j),
+          network(j) {
         ads = Engine::GameObject::Create("AdsManager")->AddComponent<AdsManagerDouble>();
         ads->SetJournal(j);
         haptics = Engine::GameObject::Create("Haptics")->AddComponent<HapticsManagerDouble>();
@@ -102,37 +116,63 @@ struct GuardRow {
 std::vector<GuardRow> GuardTable() {
     auto& r = Revovavo::Instance;
     return {
-        {"Core.ShowPopUpInfo", [&] { r().Core()->ShowPopUpInfo(nullptr, "body"); return std::string(); }, "",
-         "CoreUI.ShowInfoPopUp(body)", ""},
-        {"Core.GetCanvas", [&] { return std::string(r().Core()->GetCanvas() ? "canvas" : "none"); }, "none", "", "none"},
-        {"Core.CheckForConnectionToPlay", [&] { return B(r().Core()->CheckForConnectionToPlay(nullptr)); }, "false",
+        {"Core.ShowPopUpInfo",
+         [&] {
+             r().Core()->ShowPopUpInfo(nullptr, "body");
+             return std::string();
+         },
+         "", "CoreUI.ShowInfoPopUp(body)", ""},
+        {"Core.GetCanvas", [&] { return std::string(r().Core()->GetCanvas() ? "canvas" : "none"); },
+         "none", "", "none"},
+        {"Core.CheckForConnectionToPlay",
+         [&] { return B(r().Core()->CheckForConnectionToPlay(nullptr)); }, "false",
          "NetworkSettingsManager.CheckCanPlay", "true"},
-        {"Core.IsAirplaneMode", [&] { return B(r().Core()->IsAirplaneMode()); }, "true", "", "false"},
-        {"Core.DeviceGetLanguageCode", [&] { return r().Core()->DeviceGetLanguageCode(); }, "", "", ""},
+        {"Core.IsAirplaneMode", [&] { return B(r().Core()->IsAirplaneMode()); }, "true", "",
+         "false"},
+        {"Core.DeviceGetLanguageCode", [&] { return r().Core()->DeviceGetLanguageCode(); }, "", "",
+         ""},
         {"Server.AddRequest",
          [&] {
-             return r().Server()->AddRequest(Opaque<TNServer::Request>(), "g", nullptr,
-                                             nullptr, nullptr, 5, -1.f);
+             return r().Server()->AddRequest(Opaque<TNServer::Request>(), "g", nullptr, nullptr,
+                                             nullptr, 5, -1.f);
          },
          "key", "Server.QueueRequest(g,5)", ""},
-        {"Server.WriteOutCache", [&] { r().Server()->WriteOutCache(); return std::string(); }, "",
-         "Server.WriteOutCache(false)", ""},
-        {"Server.GetHasAuthPlayer", [&] { return B(r().Server()->GetHasAuthPlayer()); }, "true", "", "false"},
+        {"Server.WriteOutCache",
+         [&] {
+             r().Server()->WriteOutCache();
+             return std::string();
+         },
+         "", "Server.WriteOutCache(false)", ""},
+        {"Server.GetHasAuthPlayer", [&] { return B(r().Server()->GetHasAuthPlayer()); }, "true", "",
+         "false"},
         {"Server.GetPlayerID", [&] { return r().Server()->GetPlayerID(); }, "player-1", "", ""},
-        {"Server.GetIsLiveEnvironment", [&] { return B(r().Server()->GetIsLiveEnvironment()); }, "true", "", "false"},
-        {"Server.GetClientABGroupIDFromTestID", [&] { return r().Server()->GetClientABGroupIDFromTestID("t"); }, "B",
-         "", ""},
+        {"Server.GetIsLiveEnvironment", [&] { return B(r().Server()->GetIsLiveEnvironment()); },
+         "true", "", "false"},
+        {"Server.GetClientABGroupIDFromTestID",
+         [&] { return r().Server()->GetClientABGroupIDFromTestID("t"); }, "B", "", ""},
         {"GameSettings.GetGameSettings",
-         [&] { return std::string(r().GameSettings()->GetGameSettings() ? "doc" : "none"); }, "none", "", "none"},
-        {"Localisation.GetLocalisedString", [&] { return r().Localisation()->GetLocalisedString("A.B"); },
-         "-KEY NOT FOUND-", "", ""},
-        {"Analytics.SendEvent", [&] { r().Analytics()->SendEvent("e"); return std::string(); }, "",
-         "AnalyticsHandler.SendEvent(e)", ""},
-        {"Analytics.SendEvent(param)", [&] { r().Analytics()->SendEvent("e", "p", 3); return std::string(); }, "",
-         "AnalyticsHandler.SendEvent(e,p)", ""},
+         [&] { return std::string(r().GameSettings()->GetGameSettings() ? "doc" : "none"); },
+         "none", "", "none"},
+        {"Localisation.GetLocalisedString",
+         [&] { return r().Localisation()->GetLocalisedString("A.B"); }, "-KEY NOT FOUND-", "", ""},
+        {"Analytics.SendEvent",
+         [&] {
+             r().Analytics()->SendEvent("e");
+             return std::string();
+         },
+         "", "AnalyticsHandler.SendEvent(e)", ""},
+        {"Analytics.SendEvent(param)",
+         [&] {
+             r().Analytics()->SendEvent("e", "p", 3);
+             return std::string();
+         },
+         "", "AnalyticsHandler.SendEvent(e,p)", ""},
         {"Analytics.SendEvent(params)",
-         [&] { r().Analytics()->SendEvent("e", {{"a", 1}, {"b", "x"}}); return std::string(); }, "",
-         "AnalyticsHandler.SendEvent(e,[2])", ""},
+         [&] {
+             r().Analytics()->SendEvent("e", {{"a", 1}, {"b", "x"}});
+             return std::string();
+         },
+         "", "AnalyticsHandler.SendEvent(e,[2])", ""},
         {"Analytics.SendProgressionEvent",
          [&] {
              r().Analytics()->SendProgressionEvent(4, 0, Tarnel::ProgressPhase::LEVEL_PROGRESS,
@@ -140,58 +180,122 @@ std::vector<GuardRow> GuardTable() {
              return std::string();
          },
          "", "AnalyticsHandler.SendProgressionEvent(4,0,1,0)", ""},
-        {"Analytics.SetPlayerID", [&] { r().Analytics()->SetPlayerID("p"); return std::string(); }, "",
-         "AnalyticsHandler.SetUserId(p)", ""},
-        {"Analytics.AddClosedEvent", [&] { r().Analytics()->AddClosedEvent(nullptr); return std::string(); }, "",
-         "AnalyticsManager.AddInstantEvent", ""},
+        {"Analytics.SetPlayerID",
+         [&] {
+             r().Analytics()->SetPlayerID("p");
+             return std::string();
+         },
+         "", "AnalyticsHandler.SetUserId(p)", ""},
+        {"Analytics.AddClosedEvent",
+         [&] {
+             r().Analytics()->AddClosedEvent(nullptr);
+             return std::string();
+         },
+         "", "AnalyticsManager.AddInstantEvent", ""},
         {"Analytics.AddOpenEventWithKey",
          [&] { return std::to_string(r().Analytics()->AddOpenEventWithKey(nullptr)); }, "7",
          "AnalyticsManager.AddOpenEventWithKey", "-1"},
         {"Analytics.CloseOpenEventWithKey",
-         [&] { r().Analytics()->CloseOpenEventWithKey<TNAnalytics::BaseSchema>(7); return std::string(); }, "",
-         "AnalyticsManager.CloseOpenEventWithKey(7)", ""},
-        {"Ads.CanShowInterstitialAd", [&] { return B(r().Ads()->CanShowInterstitialAd("x")); }, "true",
-         "AdsManager.CanShowIntersitial(x)", "false"},
+         [&] {
+             r().Analytics()->CloseOpenEventWithKey<TNAnalytics::BaseSchema>(7);
+             return std::string();
+         },
+         "", "AnalyticsManager.CloseOpenEventWithKey(7)", ""},
+        {"Ads.CanShowInterstitialAd", [&] { return B(r().Ads()->CanShowInterstitialAd("x")); },
+         "true", "AdsManager.CanShowIntersitial(x)", "false"},
         {"Ads.CanShowRewardAd", [&] { return B(r().Ads()->CanShowRewardAd("x")); }, "true",
          "AdsManager.CanShowUserRequestedAd(x)", "false"},
-        {"Ads.SetBannerAdsEnabled", [&] { r().Ads()->SetBannerAdsEnabled(true); return std::string(); }, "",
-         "AdsManager.EnableBannerAds(true)", ""},
-        {"Ads.SetBannerSizeToRegular", [&] { r().Ads()->SetBannerSizeToRegular(); return std::string(); }, "",
-         "AdsManager.SetBannerSizeToRegular", ""},
-        {"Ads.SetBannerSizeToRectangular", [&] { r().Ads()->SetBannerSizeToRectangular(); return std::string(); },
+        {"Ads.SetBannerAdsEnabled",
+         [&] {
+             r().Ads()->SetBannerAdsEnabled(true);
+             return std::string();
+         },
+         "", "AdsManager.EnableBannerAds(true)", ""},
+        {"Ads.SetBannerSizeToRegular",
+         [&] {
+             r().Ads()->SetBannerSizeToRegular();
+             return std::string();
+         },
+         "", "AdsManager.SetBannerSizeToRegular", ""},
+        {"Ads.SetBannerSizeToRectangular",
+         [&] {
+             r().Ads()->SetBannerSizeToRectangular();
+             return std::string();
+         },
          "", "AdsManager.SetBannerSizeToRectangular", ""},
         {"Ads.IsAdShowing", [&] { return B(r().Ads()->IsAdShowing()); }, "false", "", "false"},
-        {"Audio.PlaySFX", [&] { r().Audio()->PlaySFX(Opaque<TNAudio::AudioClipReference>(), 10, true, false, nullptr, 2, 1.f); return std::string(); },
+        {"Audio.PlaySFX",
+         [&] {
+             r().Audio()->PlaySFX(Opaque<TNAudio::AudioClipReference>(), 10, true, false, nullptr,
+                                  2, 1.f);
+             return std::string();
+         },
          "", "AudioManager.Play(2,10,true,false)", ""},
-        {"Audio.PlayMusic", [&] { r().Audio()->PlayMusic(Opaque<TNAudio::AudioClipReference>(), 0, false, true, nullptr, 1, 1.f); return std::string(); },
+        {"Audio.PlayMusic",
+         [&] {
+             r().Audio()->PlayMusic(Opaque<TNAudio::AudioClipReference>(), 0, false, true, nullptr,
+                                    1, 1.f);
+             return std::string();
+         },
          "", "AudioManager.Play(1,0,false,true)", ""},
-        {"Audio.SetChannelVolume", [&] { r().Audio()->SetChannelVolume(1, 0.5f); return std::string(); }, "",
-         "AudioManager.SetChannelVolumeInTime(1,0.000000)", ""},
-        {"Audio.Stop", [&] { r().Audio()->Stop(3); return std::string(); }, "", "AudioManager.Stop(3)", ""},
-        {"Audio.GetMusicEnabled", [&] { return B(r().Audio()->GetMusicEnabled()); }, "true", "", "false"},
-        {"Haptics.Trigger", [&] { r().Haptics()->Trigger(Tarnel::HapticType::HEAVY); return std::string(); }, "",
-         "HapticsManager.Trigger(3)", ""},
+        {"Audio.SetChannelVolume",
+         [&] {
+             r().Audio()->SetChannelVolume(1, 0.5f);
+             return std::string();
+         },
+         "", "AudioManager.SetChannelVolumeInTime(1,0.000000)", ""},
+        {"Audio.Stop",
+         [&] {
+             r().Audio()->Stop(3);
+             return std::string();
+         },
+         "", "AudioManager.Stop(3)", ""},
+        {"Audio.GetMusicEnabled", [&] { return B(r().Audio()->GetMusicEnabled()); }, "true", "",
+         "false"},
+        {"Haptics.Trigger",
+         [&] {
+             r().Haptics()->Trigger(Tarnel::HapticType::HEAVY);
+             return std::string();
+         },
+         "", "HapticsManager.Trigger(3)", ""},
         {"Haptics.TriggerBurst",
-         [&] { r().Haptics()->TriggerBurst(3, 0.1f, Tarnel::HapticType::LIGHT, true); return std::string(); }, "",
-         "HapticsManager.TriggerBurst(3)", ""},
-        {"Haptics.GetSupported", [&] { return B(r().Haptics()->GetSupported()); }, "true", "", "false"},
+         [&] {
+             r().Haptics()->TriggerBurst(3, 0.1f, Tarnel::HapticType::LIGHT, true);
+             return std::string();
+         },
+         "", "HapticsManager.TriggerBurst(3)", ""},
+        {"Haptics.GetSupported", [&] { return B(r().Haptics()->GetSupported()); }, "true", "",
+         "false"},
         {"CrossPromotion.TryShowCrossPromotionBootInterstitial",
          [&] { return B(r().CrossPromotion()->TryShowCrossPromotionBootInterstitial()); }, "true",
          "CrossPromotionDisplay.TryShowBootPromotionInterstitial", "false"},
         {"CrossPromotion.TryShowCrossPromotionAmbient",
          [&] { return B(r().CrossPromotion()->TryShowCrossPromotionAmbient(nullptr)); }, "true",
          "CrossPromotionDisplay.TryShowCrossPromotionAmbient", "false"},
-        {"Market.GetBalanceForCurrency", [&] { return std::to_string(r().Market()->GetBalanceForCurrency("C")); },
-         "5000000000", "MarketManager.GetBalanceForCurrency(C)", "0"},
+        {"Market.GetBalanceForCurrency",
+         [&] { return std::to_string(r().Market()->GetBalanceForCurrency("C")); }, "5000000000",
+         "MarketManager.GetBalanceForCurrency(C)", "0"},
         {"Market.DoCurrencyTransaction",
-         [&] { r().Market()->DoCurrencyTransaction("C", -5, "spent"); return std::string(); }, "",
-         "MarketManager.DoCurrencyTransaction(C,-5,spent)", ""},
+         [&] {
+             r().Market()->DoCurrencyTransaction("C", -5, "spent");
+             return std::string();
+         },
+         "", "MarketManager.DoCurrencyTransaction(C,-5,spent)", ""},
         {"Market.HasPurchasedProductWithClientID",
-         [&] { return B(r().Market()->HasPurchasedProductWithClientID("id")); }, "true", "", "false"},
-        {"Market.BuyProduct", [&] { r().Market()->BuyProduct(nullptr, nullptr); return std::string(); }, "",
-         "MarketManager.BuyProduct", ""},
-        {"Rating.TryShowRatingPopUp", [&] { r().Rating()->TryShowRatingPopUp(); return std::string(); }, "",
-         "RatingsManager.TryShowRatingsPopUp", ""},
+         [&] { return B(r().Market()->HasPurchasedProductWithClientID("id")); }, "true", "",
+         "false"},
+        {"Market.BuyProduct",
+         [&] {
+             r().Market()->BuyProduct(nullptr, nullptr);
+             return std::string();
+         },
+         "", "MarketManager.BuyProduct", ""},
+        {"Rating.TryShowRatingPopUp",
+         [&] {
+             r().Rating()->TryShowRatingPopUp();
+             return std::string();
+         },
+         "", "RatingsManager.TryShowRatingsPopUp", ""},
     };
 }
 

@@ -50,21 +50,28 @@ std::string Flag(bool value);
 class ServerDouble : public TNServer::IServer, public RecordingDouble {
 public:
     using RecordingDouble::RecordingDouble;
-    void Initialise(IDelegate* d) override { Note(std::string("Server.Initialise(") + (d ? "delegate" : "none") + ")"); }
+    void Initialise(IDelegate* d) override {
+        Note(std::string("Server.Initialise(") + (d ? "delegate" : "none") + ")");
+    }
     void TryInitialiseForceABSystem() override { Note("Server.TryInitialiseForceABSystem"); }
     bool IsForceABTestMode() const override {
         Note("Server.IsForceABTestMode");
         return forceABTestMode;
     }
     std::string GetAuthPlayerId() const override { return authPlayerId; }
-    std::string QueueRequest(TNServer::Request&, const std::string& group, ErrorCallback, ResponseCallback,
-                             ResponseCallback, std::int64_t cacheMs, float responseSeconds) override {
+    std::string QueueRequest(TNServer::Request&, const std::string& group, ErrorCallback,
+                             ResponseCallback, ResponseCallback, std::int64_t cacheMs,
+                             float responseSeconds) override {
         Note("Server.QueueRequest(" + group + "," + std::to_string(cacheMs) + ")");
         return queueKey;
     }
-    void WriteOutCache(bool threaded) override { Note("Server.WriteOutCache(" + Flag(threaded) + ")"); }
+    void WriteOutCache(bool threaded) override {
+        Note("Server.WriteOutCache(" + Flag(threaded) + ")");
+    }
     bool IsCurrentEnvironmentLive() const override { return live; }
-    void DoOnApplicationPause(bool paused) override { Note("Server.DoOnApplicationPause(" + Flag(paused) + ")"); }
+    void DoOnApplicationPause(bool paused) override {
+        Note("Server.DoOnApplicationPause(" + Flag(paused) + ")");
+    }
     void DoOnApplicationQuit() override { Note("Server.DoOnApplicationQuit"); }
 
     bool forceABTestMode = false;
@@ -76,7 +83,9 @@ public:
 class ClientABTestSystemDouble : public TNServer::IClientABTestSystem, public RecordingDouble {
 public:
     using RecordingDouble::RecordingDouble;
-    void Initialise(TNServer::IServer::IDelegate*) override { Note("ClientABTestSystem.Initialise"); }
+    void Initialise(TNServer::IServer::IDelegate*) override {
+        Note("ClientABTestSystem.Initialise");
+    }
     std::string GetGroupIDFromTestID(const std::string& testId) const override {
         return testId.empty() ? std::string() : group;
     }
@@ -96,18 +105,21 @@ public:
     }
 };
 
-class TextManagerDouble : public TNLocalisation::Localisation::ITextManager, public RecordingDouble {
+class TextManagerDouble : public TNLocalisation::Localisation::ITextManager,
+                          public RecordingDouble {
 public:
     using RecordingDouble::RecordingDouble;
     void Initialise() override { Note("TextManager.Initialise"); }
     std::string Get(const std::string& key) override {
-        auto it = std::find_if(texts.begin(), texts.end(), [&](const auto& p) { return p.first == key; });
+        auto it =
+            std::find_if(texts.begin(), texts.end(), [&](const auto& p) { return p.first == key; });
         return it == texts.end() ? "-KEY NOT FOUND-" : it->second;
     }
     std::vector<std::pair<std::string, std::string>> texts;
 };
 
-class GameSettingsManagerDouble : public TNGameSettings::IGameSettingsManager, public RecordingDouble {
+class GameSettingsManagerDouble : public TNGameSettings::IGameSettingsManager,
+                                  public RecordingDouble {
 public:
     using RecordingDouble::RecordingDouble;
     void Initialise(IDelegate* d) override { Note("GameSettingsManager.Initialise"); }
@@ -121,20 +133,29 @@ public:
     void Initialize(const std::optional<std::string>& userId) override {
         Note("AnalyticsHandler.Initialize(" + userId.value_or("none") + ")");
     }
-    void SendEvent(const std::string& name) override { Note("AnalyticsHandler.SendEvent(" + name + ")"); }
-    void SendEvent(const std::string& name, const std::string& parameter, const TNCore::Utils::JsonValue&) override {
+    void SendEvent(const std::string& name) override {
+        Note("AnalyticsHandler.SendEvent(" + name + ")");
+    }
+    void SendEvent(const std::string& name, const std::string& parameter,
+                   const TNCore::Utils::JsonValue&) override {
         Note("AnalyticsHandler.SendEvent(" + name + "," + parameter + ")");
     }
     void SendEvent(const std::string& name, const std::vector<Param>& parameters) override {
-        Note("AnalyticsHandler.SendEvent(" + name + ",[" + std::to_string(parameters.size()) + "])");
+        Note("AnalyticsHandler.SendEvent(" + name + ",[" + std::to_string(parameters.size()) +
+             "])");
     }
-    void SendProgressionEvent(std::int32_t level, std::int32_t stage, ProgressPhase, ProgressState state,
-                              std::int32_t score) override {
-        Note("AnalyticsHandler.SendProgressionEvent(" + std::to_string(level) + "," + std::to_string(stage) + "," +
-             std::to_string(static_cast<int>(state)) + "," + std::to_string(score) + ")");
+    void SendProgressionEvent(std::int32_t level, std::int32_t stage, ProgressPhase,
+                              ProgressState state, std::int32_t score) override {
+        Note("AnalyticsHandler.SendProgressionEvent(" + std::to_string(level) + "," +
+             std::to_string(stage) + "," + std::to_string(static_cast<int>(state)) + "," +
+             std::to_string(score) + ")");
     }
-    void SetUserId(const std::string& id) override { Note("AnalyticsHandler.SetUserId(" + id + ")"); }
-    void DoOnApplicationPause(bool paused) override { Note("AnalyticsHandler.DoOnApplicationPause(" + Flag(paused) + ")"); }
+    void SetUserId(const std::string& id) override {
+        Note("AnalyticsHandler.SetUserId(" + id + ")");
+    }
+    void DoOnApplicationPause(bool paused) override {
+        Note("AnalyticsHandler.DoOnApplicationPause(" + Flag(paused) + ")");
+    }
     void DoOnApplicationQuit() override { Note("AnalyticsHandler.DoOnApplicationQuit"); }
 };
 
@@ -144,26 +165,40 @@ public:
     void Initialize(const std::optional<std::string>& userId) override {
         Note("AnalyticsManager.Initialize(" + userId.value_or("none") + ")");
     }
-    void AddInstantEvent(std::shared_ptr<TNAnalytics::BaseSchema>) override { Note("AnalyticsManager.AddInstantEvent"); }
-    void AddOpenEvent(std::shared_ptr<TNAnalytics::BaseSchema>) override { Note("AnalyticsManager.AddOpenEvent"); }
+    void AddInstantEvent(std::shared_ptr<TNAnalytics::BaseSchema>) override {
+        Note("AnalyticsManager.AddInstantEvent");
+    }
+    void AddOpenEvent(std::shared_ptr<TNAnalytics::BaseSchema>) override {
+        Note("AnalyticsManager.AddOpenEvent");
+    }
     std::int32_t AddOpenEventWithKey(std::shared_ptr<TNAnalytics::BaseSchema>) override {
         Note("AnalyticsManager.AddOpenEventWithKey");
         return nextKey;
     }
-    std::shared_ptr<TNAnalytics::BaseSchema> GetOpenEvent(std::type_index) override { return nullptr; }
-    std::shared_ptr<TNAnalytics::BaseSchema> GetOpenEventWithKey(std::int32_t) override { return nullptr; }
+    std::shared_ptr<TNAnalytics::BaseSchema> GetOpenEvent(std::type_index) override {
+        return nullptr;
+    }
+    std::shared_ptr<TNAnalytics::BaseSchema> GetOpenEventWithKey(std::int32_t) override {
+        return nullptr;
+    }
     void CloseOpenEvent(std::type_index) override { Note("AnalyticsManager.CloseOpenEvent"); }
     void CloseOpenEventWithKey(std::int32_t key) override {
         Note("AnalyticsManager.CloseOpenEventWithKey(" + std::to_string(key) + ")");
     }
-    void AppSuspendHasBegun(bool s) override { Note("AnalyticsManager.AppSuspendHasBegun(" + Flag(s) + ")"); }
-    void DoOnApplicationPause(bool paused) override { Note("AnalyticsManager.DoOnApplicationPause(" + Flag(paused) + ")"); }
+    void AppSuspendHasBegun(bool s) override {
+        Note("AnalyticsManager.AppSuspendHasBegun(" + Flag(s) + ")");
+    }
+    void DoOnApplicationPause(bool paused) override {
+        Note("AnalyticsManager.DoOnApplicationPause(" + Flag(paused) + ")");
+    }
     void DoOnApplicationQuit() override { Note("AnalyticsManager.DoOnApplicationQuit"); }
     std::int32_t nextKey = 7;
 };
 
 /// The ads manager is a component in the product; so is its double.
-class AdsManagerDouble : public Engine::Behaviour, public TNAds::IAdsManager, public RecordingDouble {
+class AdsManagerDouble : public Engine::Behaviour,
+                         public TNAds::IAdsManager,
+                         public RecordingDouble {
 public:
     AdsManagerDouble() : RecordingDouble(nullptr) {}
     void Initialise(IDelegate*) override { Note("AdsManager.Initialise"); }
@@ -174,7 +209,9 @@ public:
         Note(std::string("AdsManager.SetCrossPromotionDisplay(") + (d ? "display" : "none") + ")");
     }
     void LoadInterstitial() override { Note("AdsManager.LoadInterstitial"); }
-    void DoOnApplicationPause(bool paused) override { Note("AdsManager.DoOnApplicationPause(" + Flag(paused) + ")"); }
+    void DoOnApplicationPause(bool paused) override {
+        Note("AdsManager.DoOnApplicationPause(" + Flag(paused) + ")");
+    }
     bool CanShowIntersitial(const std::string& location) override {
         Note("AdsManager.CanShowIntersitial(" + location + ")");
         return canShow;
@@ -191,7 +228,9 @@ public:
         Note("AdsManager.ShowUserRequestedAd(" + location + ")");
         pendingResult = std::move(onResult);
     }
-    void EnableBannerAds(bool enabled) override { Note("AdsManager.EnableBannerAds(" + Flag(enabled) + ")"); }
+    void EnableBannerAds(bool enabled) override {
+        Note("AdsManager.EnableBannerAds(" + Flag(enabled) + ")");
+    }
     void SetBannerSizeToRegular() override { Note("AdsManager.SetBannerSizeToRegular"); }
     void SetBannerSizeToRectangular() override { Note("AdsManager.SetBannerSizeToRectangular"); }
     bool AdStarted() const override { return adStarted; }
@@ -215,16 +254,20 @@ public:
     void SetAdsManager(TNAds::IAdsManager* a) override {
         Note(std::string("GDPRManager.SetAdsManager(") + (a ? "ads" : "none") + ")");
     }
-    void DoOnApplicationPause(bool paused) override { Note("GDPRManager.DoOnApplicationPause(" + Flag(paused) + ")"); }
+    void DoOnApplicationPause(bool paused) override {
+        Note("GDPRManager.DoOnApplicationPause(" + Flag(paused) + ")");
+    }
 };
 
-class CrossPromotionManagerDouble : public TNCrossPromotion::ICrossPromotionManager, public RecordingDouble {
+class CrossPromotionManagerDouble : public TNCrossPromotion::ICrossPromotionManager,
+                                    public RecordingDouble {
 public:
     using RecordingDouble::RecordingDouble;
     void Initialise() override { Note("CrossPromotionManager.Initialise"); }
 };
 
-class CrossPromotionDisplayDouble : public TNCrossPromotion::ICrossPromotionDisplay, public RecordingDouble {
+class CrossPromotionDisplayDouble : public TNCrossPromotion::ICrossPromotionDisplay,
+                                    public RecordingDouble {
 public:
     using RecordingDouble::RecordingDouble;
     void Initialise(IDelegate*, TNCrossPromotion::ICrossPromotionManager* m) override {
@@ -253,14 +296,18 @@ public:
         return balance;
     }
     bool CanAffordProduct(TNMarket::Product*) override { return true; }
-    void DoCurrencyTransaction(const std::string& code, std::int32_t amount, const std::string& why) override {
-        Note("MarketManager.DoCurrencyTransaction(" + code + "," + std::to_string(amount) + "," + why + ")");
+    void DoCurrencyTransaction(const std::string& code, std::int32_t amount,
+                               const std::string& why) override {
+        Note("MarketManager.DoCurrencyTransaction(" + code + "," + std::to_string(amount) + "," +
+             why + ")");
     }
     bool HasPurchasedProduct(TNMarket::Product*) override { return true; }
     bool HasPurchasedProductWithClientID(const std::string&) override { return true; }
     TNMarket::Product* GetProductWithClientID(const std::string&) override { return nullptr; }
     TNMarket::Product* GetProductWithCode(const std::string&) override { return nullptr; }
-    void BuyProduct(TNMarket::Product*, PurchaseCallback) override { Note("MarketManager.BuyProduct"); }
+    void BuyProduct(TNMarket::Product*, PurchaseCallback) override {
+        Note("MarketManager.BuyProduct");
+    }
     void TryToShowSpecialOfferAtLocation(const std::string& location, bool over) override {
         Note("MarketManager.TryToShowSpecialOfferAtLocation(" + location + "," + Flag(over) + ")");
     }
@@ -278,16 +325,18 @@ class AudioManagerDouble : public TNAudio::IAudioManager, public RecordingDouble
 public:
     using RecordingDouble::RecordingDouble;
     void Initialise(IDelegate*) override { Note("AudioManager.Initialise"); }
-    void Play(const TNAudio::AudioClipReference&, int channel, std::uint64_t delayMs, bool force, bool looping,
-              std::function<void()>, float pitch) override {
-        Note("AudioManager.Play(" + std::to_string(channel) + "," + std::to_string(delayMs) + "," + Flag(force) +
-             "," + Flag(looping) + ")");
+    void Play(const TNAudio::AudioClipReference&, int channel, std::uint64_t delayMs, bool force,
+              bool looping, std::function<void()>, float pitch) override {
+        Note("AudioManager.Play(" + std::to_string(channel) + "," + std::to_string(delayMs) + "," +
+             Flag(force) + "," + Flag(looping) + ")");
     }
-    void PlayOneShot(const TNAudio::AudioClipReference&, int channel, float volume, float pitch) override {
+    void PlayOneShot(const TNAudio::AudioClipReference&, int channel, float volume,
+                     float pitch) override {
         Note("AudioManager.PlayOneShot(" + std::to_string(channel) + ")");
     }
     void SetChannelVolumeInTime(int channel, float volume, float seconds) override {
-        Note("AudioManager.SetChannelVolumeInTime(" + std::to_string(channel) + "," + std::to_string(seconds) + ")");
+        Note("AudioManager.SetChannelVolumeInTime(" + std::to_string(channel) + "," +
+             std::to_string(seconds) + ")");
     }
     void Stop(int channel) override { Note("AudioManager.Stop(" + std::to_string(channel) + ")"); }
     TNAudio::AudioSoundList* GetAudioSoundList() override { return nullptr; }
@@ -306,7 +355,9 @@ class HapticsManagerDouble : public Engine::Behaviour,
 public:
     HapticsManagerDouble() : RecordingDouble(nullptr) {}
     void Initialise() override { Note("HapticsManager.Initialise"); }
-    void Trigger(HapticType type) override { Note("HapticsManager.Trigger(" + std::to_string(static_cast<int>(type)) + ")"); }
+    void Trigger(HapticType type) override {
+        Note("HapticsManager.Trigger(" + std::to_string(static_cast<int>(type)) + ")");
+    }
     void TriggerBurst(int count, float, HapticType, bool) override {
         Note("HapticsManager.TriggerBurst(" + std::to_string(count) + ")");
     }
@@ -326,10 +377,13 @@ public:
     Engine::GameObject* canvas = nullptr;
 };
 
-class NetworkSettingsManagerDouble : public TNCore::Network::INetworkSettingsManager, public RecordingDouble {
+class NetworkSettingsManagerDouble : public TNCore::Network::INetworkSettingsManager,
+                                     public RecordingDouble {
 public:
     using RecordingDouble::RecordingDouble;
-    void Initialise(TNCore::UI::ICoreUI::IDelegate*) override { Note("NetworkSettingsManager.Initialise"); }
+    void Initialise(TNCore::UI::ICoreUI::IDelegate*) override {
+        Note("NetworkSettingsManager.Initialise");
+    }
     bool CheckCanPlay(std::function<void()>) override {
         Note("NetworkSettingsManager.CheckCanPlay");
         return canPlay;
