@@ -20,7 +20,6 @@ namespace PlatformFakes {
 class FakeAdMediation : public Platform::IAdMediation, public RecordingFake {
 public:
     using AdError = Platform::AdError;
-    using Callbacks = Platform::AdMediationCallbacks;
 
     // --- Script ------------------------------------------------------------------------------
     bool interstitialFill = true;
@@ -59,20 +58,20 @@ public:
     }
     void LoadInterstitial() override {
         Record("LoadInterstitial");
-        if (interstitialLoadError) return Raise(&Callbacks::InterstitialAdLoadFailed, *interstitialLoadError);
-        if (!interstitialFill) return Raise(&Callbacks::InterstitialAdLoadFailed, AdError{509, "No fill"});
+        if (interstitialLoadError) return Raise(&Platform::AdMediationCallbacks::InterstitialAdLoadFailed, *interstitialLoadError);
+        if (!interstitialFill) return Raise(&Platform::AdMediationCallbacks::InterstitialAdLoadFailed, AdError{509, "No fill"});
         interstitialReady = true;
-        Raise(&Callbacks::InterstitialAdReady);
+        Raise(&Platform::AdMediationCallbacks::InterstitialAdReady);
     }
     bool IsInterstitialReady() override { return Record("IsInterstitialReady"), interstitialReady; }
     void ShowInterstitial(const std::string& placement) override {
         Record("ShowInterstitial(" + placement + ")");
-        if (interstitialShowError) return Raise(&Callbacks::InterstitialAdShowFailed, *interstitialShowError);
-        if (!interstitialReady) return Raise(&Callbacks::InterstitialAdShowFailed, AdError{509, "No ads to show"});
+        if (interstitialShowError) return Raise(&Platform::AdMediationCallbacks::InterstitialAdShowFailed, *interstitialShowError);
+        if (!interstitialReady) return Raise(&Platform::AdMediationCallbacks::InterstitialAdShowFailed, AdError{509, "No ads to show"});
         interstitialReady = false;
         showing = true;
-        Raise(&Callbacks::InterstitialAdOpened);
-        Raise(&Callbacks::InterstitialAdShowSucceeded);
+        Raise(&Platform::AdMediationCallbacks::InterstitialAdOpened);
+        Raise(&Platform::AdMediationCallbacks::InterstitialAdShowSucceeded);
     }
     bool IsInterstitialPlacementCapped(const std::string& placement) override {
         Record("IsInterstitialPlacementCapped(" + placement + ")");
@@ -88,22 +87,22 @@ public:
     void ShowRewardedVideo(const std::string& placement) override {
         Record("ShowRewardedVideo(" + placement + ")");
         m_rewardedPlacement = placement;
-        if (rewardedShowError) return Raise(&Callbacks::RewardedVideoAdShowFailed, *rewardedShowError);
-        if (!rewardedAvailable) return Raise(&Callbacks::RewardedVideoAdShowFailed, AdError{509, "No ads to show"});
+        if (rewardedShowError) return Raise(&Platform::AdMediationCallbacks::RewardedVideoAdShowFailed, *rewardedShowError);
+        if (!rewardedAvailable) return Raise(&Platform::AdMediationCallbacks::RewardedVideoAdShowFailed, AdError{509, "No ads to show"});
         showing = true;
         SetRewardedAvailable(false);
-        Raise(&Callbacks::RewardedVideoAdOpened);
-        Raise(&Callbacks::RewardedVideoAdStarted);
+        Raise(&Platform::AdMediationCallbacks::RewardedVideoAdOpened);
+        Raise(&Platform::AdMediationCallbacks::RewardedVideoAdStarted);
     }
     void LoadBanner(Platform::BannerSize size, Platform::BannerPosition position,
                     const std::optional<std::string>& placement) override {
         Record(std::string("LoadBanner(") + Platform::ToString(size) + "|" +
                (position == Platform::BannerPosition::Top ? "Top" : "Bottom") + "|" +
                placement.value_or("none") + ")");
-        if (bannerLoadError) return Raise(&Callbacks::BannerAdLoadFailed, *bannerLoadError);
-        if (!bannerFill) return Raise(&Callbacks::BannerAdLoadFailed, AdError{509, "No fill"});
+        if (bannerLoadError) return Raise(&Platform::AdMediationCallbacks::BannerAdLoadFailed, *bannerLoadError);
+        if (!bannerFill) return Raise(&Platform::AdMediationCallbacks::BannerAdLoadFailed, AdError{509, "No fill"});
         bannerShown = true;
-        Raise(&Callbacks::BannerAdLoaded);
+        Raise(&Platform::AdMediationCallbacks::BannerAdLoaded);
     }
     void DestroyBanner() override {
         Record("DestroyBanner");
@@ -123,22 +122,22 @@ public:
     void SetRewardedAvailable(bool available) {
         if (rewardedAvailable == available) return;
         rewardedAvailable = available;
-        Raise(&Callbacks::RewardedVideoAvailabilityChanged, available);
+        Raise(&Platform::AdMediationCallbacks::RewardedVideoAvailabilityChanged, available);
     }
     void FinishInterstitial(bool clicked = false) {
-        if (clicked) Raise(&Callbacks::InterstitialAdClicked);
+        if (clicked) Raise(&Platform::AdMediationCallbacks::InterstitialAdClicked);
         showing = false;
-        Raise(&Callbacks::InterstitialAdClosed);
+        Raise(&Platform::AdMediationCallbacks::InterstitialAdClosed);
     }
     /// Watched: Ended, Rewarded, Closed; skipped: Closed only.
     void FinishRewarded(bool watched, const std::string& rewardName = "Coins", int amount = 1) {
         if (watched) {
-            Raise(&Callbacks::RewardedVideoAdEnded);
-            Raise(&Callbacks::RewardedVideoAdRewarded,
+            Raise(&Platform::AdMediationCallbacks::RewardedVideoAdEnded);
+            Raise(&Platform::AdMediationCallbacks::RewardedVideoAdRewarded,
                   Platform::AdPlacementInfo{m_rewardedPlacement, rewardName, amount});
         }
         showing = false;
-        Raise(&Callbacks::RewardedVideoAdClosed);
+        Raise(&Platform::AdMediationCallbacks::RewardedVideoAdClosed);
     }
     /// Delivers every queued callback now.
     void Flush() {
@@ -152,7 +151,7 @@ public:
 
 private:
     template <class... A>
-    void Raise(Engine::Event<A...> Callbacks::*event, std::decay_t<A>... args) {
+    void Raise(Engine::Event<A...> Platform::AdMediationCallbacks::*event, std::decay_t<A>... args) {
         m_queue.push_back([this, event, args...] { (m_callbacks.*event).Invoke(args...); });
         if (!deliverOnFrames) return;
         std::weak_ptr<int> alive = m_token;
