@@ -1,6 +1,63 @@
 #include "core/Tarnel.h"
 
+#include "core/Stats/UseStatsManager.h"
+
 using TNCore::Revovavo;
+
+std::int32_t Tarnel::GetInt(std::string_view valueKey, std::int32_t defaultValue,
+                            std::string_view subKey) {
+    auto* core = Revovavo::Instance().Core();
+    return core ? core->GetInt(valueKey, defaultValue, subKey) : defaultValue;
+}
+void Tarnel::SetInt(std::string_view valueKey, std::int32_t value, std::string_view subKey) {
+    if (auto* core = Revovavo::Instance().Core()) core->SetInt(valueKey, value, subKey);
+}
+std::int32_t Tarnel::IncrementAndSetInt(std::string_view valueKey, std::string_view subKey,
+                                        std::int32_t increment) {
+    // Wraps like the 32-bit sum it stands for instead of overflowing.
+    const auto sum =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(GetInt(valueKey, 0, subKey)) +
+                                  static_cast<std::uint32_t>(increment));
+    SetInt(valueKey, sum, subKey);
+    return sum;
+}
+float Tarnel::GetFloat(std::string_view valueKey, float defaultValue, std::string_view subKey) {
+    auto* core = Revovavo::Instance().Core();
+    return core ? core->GetFloat(valueKey, defaultValue, subKey) : defaultValue;
+}
+void Tarnel::SetFloat(std::string_view valueKey, float value, std::string_view subKey) {
+    if (auto* core = Revovavo::Instance().Core()) core->SetFloat(valueKey, value, subKey);
+}
+bool Tarnel::GetBool(std::string_view valueKey, bool defaultValue, std::string_view subKey) {
+    auto* core = Revovavo::Instance().Core();
+    return core ? core->GetBool(valueKey, defaultValue, subKey) : defaultValue;
+}
+void Tarnel::SetBool(std::string_view valueKey, bool value, std::string_view subKey) {
+    if (auto* core = Revovavo::Instance().Core()) core->SetBool(valueKey, value, subKey);
+}
+std::int64_t Tarnel::GetLong(std::string_view valueKey, std::int64_t defaultValue,
+                             std::string_view subKey) {
+    auto* core = Revovavo::Instance().Core();
+    return core ? core->GetLong(valueKey, defaultValue, subKey) : defaultValue;
+}
+void Tarnel::SetLong(std::string_view valueKey, std::int64_t value, std::string_view subKey) {
+    if (auto* core = Revovavo::Instance().Core()) core->SetLong(valueKey, value, subKey);
+}
+std::string Tarnel::GetString(std::string_view valueKey, std::string_view defaultValue,
+                              std::string_view subKey) {
+    auto* core = Revovavo::Instance().Core();
+    return core ? core->GetString(valueKey, defaultValue, subKey) : std::string(defaultValue);
+}
+void Tarnel::SetString(std::string_view valueKey, std::string_view value, std::string_view subKey) {
+    if (auto* core = Revovavo::Instance().Core()) core->SetString(valueKey, value, subKey);
+}
+void Tarnel::Save() {
+    if (auto* core = Revovavo::Instance().Core()) core->SaveBucketData();
+}
+void Tarnel::RecordNewPlay() {
+    auto* core = Revovavo::Instance().Core();
+    if (auto* stats = core ? core->GetUseStats() : nullptr) stats->RecordANewPlay();
+}
 
 void Tarnel::ShowPopUpInfo(std::function<void()> onClosed, const std::string& overrideBodyText) {
     if (auto* core = Revovavo::Instance().Core())

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Revovavo.h"
@@ -20,6 +22,54 @@ public:
 
     /// Localisation key of the information pop-up's text when no video could be shown.
     static constexpr const char* NO_AD_TO_SHOW_KEY = "PopupNoConnection.NoAdToShow";
+
+    // Saved values (through the core access object). The value key names a saved value and
+    // selects its bucket; the sub-key may be empty.
+    static std::int32_t GetInt(std::string_view valueKey, std::int32_t defaultValue,
+                               std::string_view subKey = {});
+    static void SetInt(std::string_view valueKey, std::int32_t value, std::string_view subKey = {});
+    /// Reads the value (default 0), adds the increment, writes and returns the sum.
+    static std::int32_t IncrementAndSetInt(std::string_view valueKey, std::string_view subKey,
+                                           std::int32_t increment);
+    static float GetFloat(std::string_view valueKey, float defaultValue,
+                          std::string_view subKey = {});
+    static void SetFloat(std::string_view valueKey, float value, std::string_view subKey = {});
+    static bool GetBool(std::string_view valueKey, bool defaultValue, std::string_view subKey = {});
+    static void SetBool(std::string_view valueKey, bool value, std::string_view subKey = {});
+    static std::int64_t GetLong(std::string_view valueKey, std::int64_t defaultValue,
+                                std::string_view subKey = {});
+    static void SetLong(std::string_view valueKey, std::int64_t value,
+                        std::string_view subKey = {});
+    static std::string GetString(std::string_view valueKey, std::string_view defaultValue,
+                                 std::string_view subKey = {});
+    static void SetString(std::string_view valueKey, std::string_view value,
+                          std::string_view subKey = {});
+    template <class T>
+    static std::vector<T> GetList(std::string_view valueKey, std::string_view subKey = {}) {
+        auto* core = TNCore::Revovavo::Instance().Core();
+        return core ? core->GetList<T>(valueKey, subKey) : std::vector<T>{};
+    }
+    template <class T>
+    static void SetList(std::string_view valueKey, const std::vector<T>& list,
+                        std::string_view subKey = {}) {
+        if (auto* core = TNCore::Revovavo::Instance().Core())
+            core->SetList<T>(valueKey, list, subKey);
+    }
+    template <class K, class V>
+    static std::map<K, V> GetDictionary(std::string_view valueKey, std::string_view subKey = {}) {
+        auto* core = TNCore::Revovavo::Instance().Core();
+        return core ? core->GetDictionary<K, V>(valueKey, subKey) : std::map<K, V>{};
+    }
+    template <class K, class V>
+    static void SetDictionary(std::string_view valueKey, const std::map<K, V>& dictionary,
+                              std::string_view subKey = {}) {
+        if (auto* core = TNCore::Revovavo::Instance().Core())
+            core->SetDictionary<K, V>(valueKey, dictionary, subKey);
+    }
+    /// Writes the changed buckets and flushes the preferences store.
+    static void Save();
+    /// One more play in the usage statistics.
+    static void RecordNewPlay();
 
     // Other services.
     static void ShowPopUpInfo(std::function<void()> onClosed, const std::string& overrideBodyText);

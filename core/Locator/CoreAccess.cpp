@@ -15,6 +15,59 @@ Revovavo::CoreAccess::CoreAccess(SaveData::SaveDataManager* saveDataManager,
       m_coreUI(coreUI),
       m_networkSettingsManager(networkSettingsManager) {}
 
+std::int32_t Revovavo::CoreAccess::GetInt(std::string_view valueKey, std::int32_t defaultValue,
+                                          std::string_view subKey) {
+    return m_saveDataManager ? m_saveDataManager->GetIntInternal(valueKey, subKey, defaultValue)
+                             : defaultValue;
+}
+void Revovavo::CoreAccess::SetInt(std::string_view valueKey, std::int32_t value,
+                                  std::string_view subKey) {
+    if (m_saveDataManager) m_saveDataManager->SetIntInternal(valueKey, subKey, value);
+}
+std::int64_t Revovavo::CoreAccess::GetLong(std::string_view valueKey, std::int64_t defaultValue,
+                                           std::string_view subKey) {
+    return m_saveDataManager ? m_saveDataManager->GetLongInternal(valueKey, subKey, defaultValue)
+                             : defaultValue;
+}
+void Revovavo::CoreAccess::SetLong(std::string_view valueKey, std::int64_t value,
+                                   std::string_view subKey) {
+    // The decimal-text form: a plain 64-bit number would not read back through GetLong.
+    if (m_saveDataManager) m_saveDataManager->SetLongInternal(valueKey, subKey, value);
+}
+float Revovavo::CoreAccess::GetFloat(std::string_view valueKey, float defaultValue,
+                                     std::string_view subKey) {
+    return m_saveDataManager ? m_saveDataManager->GetFloatInternal(valueKey, subKey, defaultValue)
+                             : defaultValue;
+}
+void Revovavo::CoreAccess::SetFloat(std::string_view valueKey, float value,
+                                    std::string_view subKey) {
+    if (m_saveDataManager) m_saveDataManager->SetFloatInternal(valueKey, subKey, value);
+}
+bool Revovavo::CoreAccess::GetBool(std::string_view valueKey, bool defaultValue,
+                                   std::string_view subKey) {
+    return m_saveDataManager ? m_saveDataManager->GetBoolInternal(valueKey, subKey, defaultValue)
+                             : defaultValue;
+}
+void Revovavo::CoreAccess::SetBool(std::string_view valueKey, bool value, std::string_view subKey) {
+    if (m_saveDataManager) m_saveDataManager->SetBoolInternal(valueKey, subKey, value);
+}
+std::string Revovavo::CoreAccess::GetString(std::string_view valueKey,
+                                            std::string_view defaultValue,
+                                            std::string_view subKey) {
+    return m_saveDataManager ? m_saveDataManager->GetStringInternal(valueKey, subKey, defaultValue)
+                             : std::string(defaultValue);
+}
+void Revovavo::CoreAccess::SetString(std::string_view valueKey, std::string_view value,
+                                     std::string_view subKey) {
+    if (m_saveDataManager) m_saveDataManager->SetValue(valueKey, subKey, Utils::JsonValue(value));
+}
+void Revovavo::CoreAccess::DeleteKey(std::string_view valueKey, std::string_view subKey) {
+    if (m_saveDataManager) m_saveDataManager->DeleteKeyInternal(valueKey, subKey);
+}
+void Revovavo::CoreAccess::SaveBucketData() {
+    if (m_saveDataManager) m_saveDataManager->Save();
+}
+
 std::string Revovavo::CoreAccess::DeviceGetLanguageCode() {
     auto* manager = m_deviceSettingsManager.Get();
     return manager ? manager->Settings().GetLanguageCode() : std::string();

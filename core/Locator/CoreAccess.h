@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/Device/DeviceSettingsManager.h"
 #include "core/Locator/ServiceHandle.h"
 #include "core/Revovavo.h"
+#include "core/SaveData/SaveDataManager.h"
 #include "core/Services/ICoreUI.h"
 #include "core/Services/INetworkSettingsManager.h"
 
@@ -30,6 +34,48 @@ public:
     Stats::UseStatsManager* GetUseStats() const { return m_useStatsManager; }
     /// The save store, or none (for services that need more than the value operations).
     SaveData::SaveDataManager* GetSaveDataManager() const { return m_saveDataManager; }
+
+    // Saved values by value key and sub-key (which may be empty). Without the save store a read
+    // answers the default and a write stores nothing.
+    std::int32_t GetInt(std::string_view valueKey, std::int32_t defaultValue,
+                        std::string_view subKey = {});
+    void SetInt(std::string_view valueKey, std::int32_t value, std::string_view subKey = {});
+    /// 64-bit values in the store's 64-bit form (decimal text), so they read back as saved.
+    std::int64_t GetLong(std::string_view valueKey, std::int64_t defaultValue,
+                         std::string_view subKey = {});
+    void SetLong(std::string_view valueKey, std::int64_t value, std::string_view subKey = {});
+    float GetFloat(std::string_view valueKey, float defaultValue, std::string_view subKey = {});
+    void SetFloat(std::string_view valueKey, float value, std::string_view subKey = {});
+    bool GetBool(std::string_view valueKey, bool defaultValue, std::string_view subKey = {});
+    void SetBool(std::string_view valueKey, bool value, std::string_view subKey = {});
+    std::string GetString(std::string_view valueKey, std::string_view defaultValue,
+                          std::string_view subKey = {});
+    void SetString(std::string_view valueKey, std::string_view value, std::string_view subKey = {});
+    /// A new empty list without the store.
+    template <class T>
+    std::vector<T> GetList(std::string_view valueKey, std::string_view subKey = {}) {
+        return m_saveDataManager ? m_saveDataManager->GetList<T>(valueKey, subKey)
+                                 : std::vector<T>{};
+    }
+    template <class T>
+    void SetList(std::string_view valueKey, const std::vector<T>& list,
+                 std::string_view subKey = {}) {
+        if (m_saveDataManager) m_saveDataManager->SetList<T>(valueKey, subKey, list);
+    }
+    /// A new empty dictionary without the store.
+    template <class K, class V>
+    std::map<K, V> GetDictionary(std::string_view valueKey, std::string_view subKey = {}) {
+        return m_saveDataManager ? m_saveDataManager->GetDictionary<K, V>(valueKey, subKey)
+                                 : std::map<K, V>{};
+    }
+    template <class K, class V>
+    void SetDictionary(std::string_view valueKey, const std::map<K, V>& dictionary,
+                       std::string_view subKey = {}) {
+        if (m_saveDataManager) m_saveDataManager->SetDictionary<K, V>(valueKey, subKey, dictionary);
+    }
+    void DeleteKey(std::string_view valueKey, std::string_view subKey = {});
+    /// Writes the changed buckets and flushes the preferences store; nothing without the store.
+    void SaveBucketData();
 
     /// The device language code ("en_GB"); empty when the device-settings component is gone.
     std::string DeviceGetLanguageCode();
