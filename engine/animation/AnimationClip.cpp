@@ -14,7 +14,7 @@
 namespace Engine {
 
 namespace {
-using Json = nlohmann::json;
+
 
 bool Finite(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
@@ -107,15 +107,13 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, con
                 anyTangents = anyTangents || tangents;
                 frames.push_back(kf);
             }
-            AnimationCurve curve(frames);
+            std::stable_sort(frames.begin(), frames.end(),
+                             [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
             if (interpolation == "constant") {
-                std::vector<Keyframe> stepped = curve.keys();
-                for (auto& kf : stepped) kf.inTangent = kf.outTangent = std::numeric_limits<float>::infinity();
-                curve = AnimationCurve(std::vector<Keyframe>{});
-                for (auto& kf : stepped) curve.AddKey(kf);
-            } else if (interpolation == "linear" && !anyTangents) {
-                curve.SetLinearTangents();
+                for (auto& kf : frames) kf.inTangent = kf.outTangent = std::numeric_limits<float>::infinity();
             }
+            AnimationCurve curve(frames);
+            if (interpolation == "linear" && !anyTangents) curve.SetLinearTangents();
             last = std::max(last, curve.duration());
             clip->AddCurve(path, type->get<std::string>(), prop->get<std::string>(), std::move(curve));
         }

@@ -7,6 +7,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/Reflection.h"
 #include "engine/animation/Animator.h"
 
 namespace Engine {
@@ -44,7 +45,6 @@ int AnimatorController::FindState(int hash) const {
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& name,
                                                               std::string* error) {
-    using Json = nlohmann::json;
     auto fail = [&](const std::string& why) -> std::shared_ptr<AnimatorController> {
         if (error) *error = why;
         return nullptr;

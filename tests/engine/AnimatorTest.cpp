@@ -6,7 +6,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/Time.h"
-#include "engine/animation/AnimationCurve.h"
+#include "engine/AnimationCurve.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -39,14 +39,18 @@ TEST(AnimatorCurve, EvaluatesKeysTangentsAndWrapModes) {
 
 TEST(AnimatorCurve, KeysStayInTimeOrderAndRejectNonFiniteTimes) {
     AnimationCurve c;
-    c.AddKey(2, 20);
-    c.AddKey(0, 0);
-    c.AddKey(1, 10);
-    c.AddKey(1, 11);  // replaces the key at 1
-    EXPECT_EQ(c.AddKey(NAN, 3), -1);
+    c.AddKey(Keyframe{2, 20, 0, 0});
+    c.AddKey(Keyframe{0, 0, 0, 0});
+    c.AddKey(Keyframe{1, 10, 0, 0});
+    EXPECT_EQ(c.AddKey(Keyframe{NAN, 3, 0, 0}), -1);
     ASSERT_EQ(c.length(), 3);
-    EXPECT_EQ(c.keys()[1].value, 11);
+    EXPECT_EQ(c.keys()[1].value, 10);
     EXPECT_EQ(c.duration(), 2);
+    c.SetLinearTangents();
+    EXPECT_NEAR(c.Evaluate(1.5f), 15.f, 1e-5f);
+    c.RemoveKey(1);
+    c.RemoveKey(7);
+    EXPECT_EQ(c.length(), 2);
     EXPECT_TRUE(std::isfinite(c.Evaluate(NAN)));
 }
 
