@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -648,22 +649,31 @@ std::size_t DecodeUtf8(const unsigned char* p, std::size_t available, std::uint3
     return length;
 }
 
-// Output text written through a raw cursor: one capacity check per piece instead of one per
-// character. The string is sized to what was written when the output ends.
+// Output text written through a raw cursor into chunks, one capacity check per piece instead of
+// one per character, and joined into the string once at the end: a large document is never
+// copied by repeated growth.
 class Output {
 public:
-    explicit Output(std::string& text) : m_text(text), m_used(text.size()) {}
-    ~Output() { m_text.resize(m_used); }
+    explicit Output(std::string& text) : m_text(text) {
+        NewChunk(JsonSerializer::BUILDER_CAPACITY);
+    }
+    ~Output() {
+        std::size_t total = m_text.size() + m_used;
+        for (const Chunk& chunk : m_full) total += chunk.used;
+        m_text.reserve(total);
+        for (const Chunk& chunk : m_full) m_text.append(chunk.data.get(), chunk.used);
+        m_text.append(m_chunk.get(), m_used);
+    }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
     // Room for n more characters; write them at the returned pointer, then Commit.
     char* Reserve(std::size_t n) {
-        if (m_text.size() - m_used < n) {
-            m_text.resize(
-                std::max({m_text.size() * 2, m_used + n, JsonSerializer::BUILDER_CAPACITY}));
+        if (m_capacity - m_used < n) {
+            m_full.push_back(Chunk{std::move(m_chunk), m_used});
+            NewChunk(std::max(n, CHUNK));
         }
-        return m_text.data() + m_used;
+        return m_chunk.get() + m_used;
     }
     void Commit(std::size_t n) { m_used += n; }
     void Put(char c) {
@@ -680,8 +690,22 @@ public:
     }
 
 private:
+    static constexpr std::size_t CHUNK = 64 * 1024;
+    struct Chunk {
+        std::unique_ptr<char[]> data;
+        std::size_t used;
+    };
+    void NewChunk(std::size_t capacity) {
+        m_chunk.reset(new char[capacity]);
+        m_capacity = capacity;
+        m_used = 0;
+    }
+
     std::string& m_text;
-    std::size_t m_used;
+    std::vector<Chunk> m_full;
+    std::unique_ptr<char[]> m_chunk;
+    std::size_t m_capacity = 0;
+    std::size_t m_used = 0;
 };
 
 void AppendEscapedUnit(std::uint32_t unit, Output& out) {
