@@ -3,7 +3,7 @@
 // renderers): an ordered list of shared materials, one per submesh, and world bounds.
 // `sharedMaterial()` writes reach every renderer listing that material; `material()` first
 // gives this renderer its own copy and then returns it. A renderer with fewer materials than
-// its mesh has submeshes draws only the submeshes that have one.
+// its mesh has submeshes draws the rest with the visible error shader.
 
 #include <memory>
 #include <vector>
@@ -13,6 +13,9 @@
 #include "engine/Material.h"
 
 namespace Engine {
+
+class Camera;
+struct RenderQueue;
 
 class Renderer : public Behaviour {
 public:
@@ -33,6 +36,11 @@ public:
 
     /// The world-space box around what it draws (zero size at the object when nothing).
     virtual Bounds bounds() const;
+    /// Adds what this renderer draws for `camera` (the render system calls it for visible
+    /// renderers). A submesh without a material (a null entry, or the list is shorter) draws
+    /// with the error shader, so it shows rather than vanishes.
+    virtual void CollectDraws(RenderQueue& queue, const Camera& camera) {}
+
     /// Drawn when enabled and on an active object.
     bool isVisible() const { return isActiveAndEnabled(); }
     /// Draw order among transparent renderers; higher is drawn later.
