@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     Engine::MainThread::MarkCurrent();
 
     if (!options->dataDir.empty()) Engine::Paths::SetDataDirOverride(options->dataDir);
-    // The device bridges the start-up sequence and its services use.
+    // Device and SDK bridges; their files (credentials, notifications, SDK call log) live in
+    // the data folder, so a --data-dir run keeps them out of the player's real one.
     Platform::InstallDesktopServices(Engine::Paths::PersistentDataPath());
     if (!options->assetsDir.empty() && !Engine::Assets::SetRoot(options->assetsDir)) {
         return Fail("assets folder '" + options->assetsDir + "' does not exist");
