@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "slicing/polygon/GvPolyLoop.h"
 
@@ -88,8 +89,12 @@ glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, 
         const float phi = angle * t;
         dir = ua * std::cos(phi) + glm::cross(axis, ua) * std::sin(phi);
     } else {
-        const float sinA = std::sin(angle);
-        dir = ua * (std::sin((1.0f - t) * angle) / sinA) + ub * (std::sin(t * angle) / sinA);
+        // sin((1 - t)a) from sin(ta) and cos(ta), so one sincos serves both weights.
+        const float sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
+        float sinT, cosT;
+        ::sincosf(t * angle, &sinT, &cosT);
+        const float sinRest = sinA * cosT - c * sinT;
+        dir = ua * (sinRest / sinA) + ub * (sinT / sinA);
     }
     const float dl = glm::length(dir);
     if (dl > 0.0f) dir /= dl;
@@ -518,6 +523,56 @@ void GvMeshDataEditor::AddMeshes(std::vector<Polygon::PolyMeshData>& caps) {
 }
 
 namespace {
+/// Reads entry i of the gathered channel: the source entry for the first `sourcePart` positions,
+/// the added entry after them. Lets a channel be built in one pass, without zeroing it first.
+template <class T>
+struct GatherIterator {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+
+    const T* source;
+    const T* extra;
+    const std::int32_t* gather;
+    std::size_t sourcePart;
+    std::int32_t srcCount;
+    std::ptrdiff_t i;
+
+    T operator*() const {
+        return std::size_t(i) < sourcePart ? source[gather[i]] : extra[gather[i] - srcCount];
+    }
+    GatherIterator& operator++() {
+        ++i;
+        return *this;
+    }
+    GatherIterator& operator--() {
+        --i;
+        return *this;
+    }
+    GatherIterator& operator+=(std::ptrdiff_t k) {
+        i += k;
+        return *this;
+    }
+    GatherIterator& operator-=(std::ptrdiff_t k) {
+        i -= k;
+        return *this;
+    }
+    bool operator<(const GatherIterator& o) const { return i < o.i; }
+    GatherIterator operator++(int) {
+        GatherIterator old = *this;
+        ++i;
+        return old;
+    }
+    GatherIterator operator+(std::ptrdiff_t k) const {
+        return {source, extra, gather, sourcePart, srcCount, i + k};
+    }
+    std::ptrdiff_t operator-(const GatherIterator& o) const { return i - o.i; }
+    bool operator==(const GatherIterator& o) const { return i == o.i; }
+    bool operator!=(const GatherIterator& o) const { return i != o.i; }
+};
+
 template <class T>
 void Gather(std::vector<T>& out, const std::vector<T>* source, const std::vector<T>& extra,
             const std::vector<std::int32_t>& gather, std::size_t sourcePart,
@@ -530,16 +585,51 @@ void Gather(std::vector<T>& out, const std::vector<T>* source, const std::vector
         out.insert(out.end(), extra.begin(), extra.end());
         return;
     }
-    out.resize(gather.size());
-    T* dst = out.data();
-    const std::int32_t* g = gather.data();
-    if (source != nullptr) {
-        const T* s = source->data();
-        for (std::size_t i = 0; i < sourcePart; ++i) dst[i] = s[g[i]];
-    }
-    const T* e = extra.data();
-    for (std::size_t i = sourcePart; i < gather.size(); ++i) dst[i] = e[g[i] - srcCount];
+    const GatherIterator<T> first{
+        source ? source->data() : nullptr, extra.data(), gather.data(), sourcePart, srcCount, 0};
+    out.assign(first, first + std::ptrdiff_t(gather.size()));
 }
+
+/// Entry i of a submesh list renumbered through the compaction.
+struct RenumberIterator {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::int32_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::int32_t*;
+    using reference = std::int32_t;
+
+    const std::int32_t* list;
+    const std::int32_t* remap;
+    std::ptrdiff_t i;
+
+    std::int32_t operator*() const { return remap[list[i]]; }
+    RenumberIterator& operator++() {
+        ++i;
+        return *this;
+    }
+    RenumberIterator& operator--() {
+        --i;
+        return *this;
+    }
+    RenumberIterator& operator+=(std::ptrdiff_t k) {
+        i += k;
+        return *this;
+    }
+    RenumberIterator& operator-=(std::ptrdiff_t k) {
+        i -= k;
+        return *this;
+    }
+    bool operator<(const RenumberIterator& o) const { return i < o.i; }
+    RenumberIterator operator++(int) {
+        RenumberIterator old = *this;
+        ++i;
+        return old;
+    }
+    RenumberIterator operator+(std::ptrdiff_t k) const { return {list, remap, i + k}; }
+    std::ptrdiff_t operator-(const RenumberIterator& o) const { return i - o.i; }
+    bool operator==(const RenumberIterator& o) const { return i == o.i; }
+    bool operator!=(const RenumberIterator& o) const { return i != o.i; }
+};
 }  // namespace
 
 void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMeshData>& caps) {
@@ -564,15 +654,22 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
     MarkUsedVertices();
     std::vector<std::int32_t>& remap = m_half.remap;
     std::vector<std::int32_t>& gather = m_half.gather;
-    gather.clear();
-    gather.reserve(std::size_t(total));
-    std::size_t sourcePart = 0;
-    for (std::int32_t v = 0; v < total; ++v) {
-        if (remap[std::size_t(v)] < 0) continue;
-        remap[std::size_t(v)] = std::int32_t(gather.size());
-        gather.push_back(v);
-        if (v < m_srcCount) sourcePart = gather.size();
+    gather.resize(std::size_t(total));
+    std::int32_t* mark = remap.data();
+    std::int32_t* order = gather.data();
+    std::int32_t used = 0;
+    for (std::int32_t v = 0; v < m_srcCount; ++v) {
+        if (mark[v] < 0) continue;
+        mark[v] = used;
+        order[used++] = v;
     }
+    const std::size_t sourcePart = std::size_t(used);
+    for (std::int32_t v = m_srcCount; v < total; ++v) {
+        if (mark[v] < 0) continue;
+        mark[v] = used;
+        order[used++] = v;
+    }
+    gather.resize(std::size_t(used));
 
     out = GvMeshData();
     Gather(out.Vertices, &m_src.Vertices, m_half.positions, gather, sourcePart, m_srcCount);
@@ -596,9 +693,8 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
     out.SubMeshes.reserve(keptCount);
     for (std::size_t s = 0; s < count; ++s) {
         if (lists[s].empty()) continue;
-        std::vector<std::int32_t>& dst = out.SubMeshes.emplace_back(lists[s].size());
-        const std::int32_t* r = remap.data();
-        for (std::size_t i = 0; i < lists[s].size(); ++i) dst[i] = r[lists[s][i]];
+        const RenumberIterator first{lists[s].data(), remap.data(), 0};
+        out.SubMeshes.emplace_back(first, first + std::ptrdiff_t(lists[s].size()));
     }
     for (Polygon::PolyMeshData& cap : caps) {
         for (std::int32_t& index : cap.triangles) index = remap[std::size_t(index)];

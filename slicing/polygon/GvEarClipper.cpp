@@ -143,17 +143,30 @@ bool GvEarClipper::Allowed(int i1, int i2, int i3) const {
 }
 
 int GvEarClipper::TurnDirection(std::span<const glm::vec2> points) {
+    // A corner whose point lies within a millionth of the polygon's size of the line through its
+    // neighbours counts for either direction: cut points along a flat face lie on a line up to
+    // rounding, which gives such corners either sign.
     const std::size_t n = points.size();
-    bool right = true, left = true;
+    if (n < 3) return 0;
+    glm::vec2 lo = points[0], hi = points[0];
+    for (const glm::vec2& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const float tolerance = 1e-6f * glm::length(hi - lo);
+    bool right = true, left = true, turned = false;
     for (std::size_t i = 0; i < n && (right || left); ++i) {
         const glm::vec2& p1 = points[i];
         const glm::vec2& p2 = points[(i + 1) % n];
         const glm::vec2& p3 = points[(i + 2) % n];
-        const glm::vec2 u = p3 - p2, v = p1 - p2;
+        const glm::vec2 u = p3 - p2, v = p1 - p2, w = p3 - p1;
         const float c = u.x * v.y - u.y * v.x;
+        if (c * c <= tolerance * tolerance * glm::dot(w, w)) continue;
+        turned = true;
         right = right && c < 0;
         left = left && c > 0;
     }
+    if (!turned) return 0;
     return right ? -1 : (left ? 1 : 0);
 }
 

@@ -30,7 +30,8 @@ public:
              std::size_t maxTriangles = SIZE_MAX, bool convex = false);
 
     /// -1 when every corner turns right (corner test c < 0), +1 when every corner turns left
-    /// (c > 0), 0 otherwise; corners taken as the walk first sees them.
+    /// (c > 0), 0 otherwise; corners taken as the walk first sees them, and corners whose point
+    /// lies within a millionth of the polygon's size of its neighbours' line count for either.
     static int TurnDirection(std::span<const glm::vec2> points);
     /// Whether the walk goes once around (the x and the y direction of its edges each change sign
     /// at most twice), which with one turn direction makes it convex.

@@ -189,22 +189,23 @@ void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
 
 void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
                           std::vector<std::int32_t>& triangles) {
-    // Every entry takes the position of the first entry naming the same vertex.
+    // Every entry takes the position of the first entry naming the same vertex (a small hash map
+    // from vertex to that position, reused from face to face).
     const std::size_t m = _newTriangles.size();
-    m_order.resize(m);
-    for (std::size_t e = 0; e < m; ++e) {
-        m_order[e] = {_loopPoints[std::size_t(_newTriangles[e])].VertexIndex(), std::int32_t(e)};
-    }
-    std::sort(m_order.begin(), m_order.end());
+    std::size_t cap = 16;
+    while (cap < m * 2) cap <<= 1;
+    m_firstSlots.assign(cap, {-1, 0});
+    const std::size_t mask = cap - 1;
     triangles.resize(m);
-    for (std::size_t g = 0; g < m;) {
-        std::size_t end = g;
-        const std::int32_t firstPos = _newTriangles[std::size_t(m_order[g].second)];
-        while (end < m && m_order[end].first == m_order[g].first) {
-            triangles[std::size_t(m_order[end].second)] = firstPos;
-            ++end;
+    for (std::size_t e = 0; e < m; ++e) {
+        const std::int32_t pos = _newTriangles[e];
+        const std::int32_t vertex = _loopPoints[std::size_t(pos)].VertexIndex();
+        std::size_t slot = (std::uint32_t(vertex) * 2654435761u) & mask;
+        while (m_firstSlots[slot].first >= 0 && m_firstSlots[slot].first != vertex) {
+            slot = (slot + 1) & mask;
         }
-        g = end;
+        if (m_firstSlots[slot].first < 0) m_firstSlots[slot] = {vertex, pos};
+        triangles[e] = m_firstSlots[slot].second;
     }
     // Number the referenced positions in ascending order.
     m_remap.assign(_loopPoints.size(), -1);

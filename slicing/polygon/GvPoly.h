@@ -54,7 +54,7 @@ private:
     std::vector<glm::vec2> m_points;
     std::vector<std::int32_t> m_ids;
     std::vector<GvPolyLoop*> m_loops;
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_order;
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_firstSlots;
     std::vector<std::int32_t> m_remap;
     struct BridgePair {
         float d;

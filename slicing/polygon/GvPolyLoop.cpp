@@ -40,9 +40,9 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
         polyVertices2D[i] = glm::vec2(p.x, p.y);
         m_ids[i] = node->value;
     }
-    // With every corner turning the same way one pass refuses every corner of its first lap and
-    // makes nothing, and the other only has to show that it makes something: one ear settles
-    // both the class and `Created`, so `newTriangles` then holds that ear only.
+    // With every corner turning the same way (up to straight ones) one pass can cut at most the
+    // straight corners and the other cuts nearly all: one ear of the latter settles the class and
+    // `Created`, so `newTriangles` then holds that ear only.
     const int turns = GvEarClipper::TurnDirection(polyVertices2D);
     if (turns != 0) {
         clipper.Run(polyVertices2D, m_ids, turns < 0 ? EarMode::LoopRight : EarMode::LoopLeft,
