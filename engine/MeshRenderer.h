@@ -14,6 +14,10 @@ public:
     std::shared_ptr<Mesh> DrawnMesh() const;
     /// The mesh's bounds carried to world space.
     Bounds bounds() const override;
+    void CollectDraws(RenderQueue& queue, const Camera& camera) override;
+
+    /// Adds one item per submesh of `mesh` drawn with `model` and this renderer's materials.
+    void AddMeshDraws(RenderQueue& queue, const std::shared_ptr<Mesh>& mesh, const glm::mat4& model) const;
 };
 
 }  // namespace Engine

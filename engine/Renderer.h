@@ -3,7 +3,7 @@
 // renderers): an ordered list of shared materials, one per submesh, and world bounds.
 // `sharedMaterial()` writes reach every renderer listing that material; `material()` first
 // gives this renderer its own copy and then returns it. A renderer with fewer materials than
-// its mesh has submeshes draws only the submeshes that have one.
+// its mesh has submeshes draws the rest with the visible error shader.
 
 #include <memory>
 #include <vector>
@@ -13,6 +13,9 @@
 #include "engine/Material.h"
 
 namespace Engine {
+
+class Camera;
+struct RenderQueue;
 
 class Renderer : public Behaviour {
 public:
@@ -24,8 +27,8 @@ public:
     std::shared_ptr<Material> sharedMaterial() const;
     /// Replaces the first material (adds it when the list is empty).
     void SetSharedMaterial(std::shared_ptr<Material> material);
-    /// This renderer's own copy of its first material (made on first use; a new "Standard"
-    /// material when the list is empty).
+    /// This renderer's own copy of its first material (made on first use; a new material of
+    /// DefaultShaderName() when the list is empty).
     std::shared_ptr<Material> material();
     void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
     /// Own copies of every material.
@@ -33,6 +36,14 @@ public:
 
     /// The world-space box around what it draws (zero size at the object when nothing).
     virtual Bounds bounds() const;
+    /// The shader of a material made for a renderer that has none.
+    virtual const char* DefaultShaderName() const { return "Standard"; }
+
+    /// Adds what this renderer draws for `camera` (the render system calls it for visible
+    /// renderers). A submesh without a material (a null entry, or the list is shorter) draws
+    /// with the error shader, so it shows rather than vanishes.
+    virtual void CollectDraws(RenderQueue& queue, const Camera& camera) {}
+
     /// Drawn when enabled and on an active object.
     bool isVisible() const { return isActiveAndEnabled(); }
     /// Draw order among transparent renderers; higher is drawn later.

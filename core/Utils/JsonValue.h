@@ -134,6 +134,12 @@ public:
     const JsonTable* GetTable() const noexcept { return std::get_if<JsonTable>(&m_value); }
     JsonTable* GetTable() noexcept { return std::get_if<JsonTable>(&m_value); }
 
+    /// Replaces the value in place with a T built from the arguments and returns it.
+    template <typename T, typename... Args>
+    T& Emplace(Args&&... args) {
+        return m_value.template emplace<T>(std::forward<Args>(args)...);
+    }
+
     /// The number as a 64-bit float (what the writer writes); false when not a number.
     bool TryGetNumber(double& out) const noexcept;
 

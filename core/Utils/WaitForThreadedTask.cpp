@@ -11,6 +11,10 @@ bool WaitForThreadedTask::isRunning() const {
     return !m_task.IsFinished();
 }
 
+Engine::WaitWhile WaitForThreadedTask::Wait() const {
+    return Engine::WaitWhile{[task = m_task] { return !task.IsFinished(); }};
+}
+
 bool WaitForThreadedTask::HasFailed() const {
     return m_task.IsFinished() && !m_task.Succeeded();
 }

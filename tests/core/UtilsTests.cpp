@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -318,11 +319,18 @@ TEST(FileUtilsTest, WriteCreatesOrReplacesTheFileWithoutAMark) {
 }
 
 TEST(WaitForThreadedTaskTest, WaitsUntilTheActionHasReturnedAndSeesItsWrites) {
+    std::atomic<bool> release{false};
     std::vector<int> results;
-    WaitForThreadedTask task([&results] {
+    WaitForThreadedTask task([&results, &release] {
+        while (!release.load()) std::this_thread::yield();
         for (int i = 0; i < 1000; ++i) results.push_back(i);
     });
+    Engine::WaitWhile wait = task.Wait();
+    EXPECT_TRUE(task.keepWaiting());
+    EXPECT_TRUE(wait.condition());  // a routine waiting on it stays suspended
+    release = true;
     WaitFor(task);
+    EXPECT_FALSE(wait.condition());
     EXPECT_FALSE(task.HasFailed());
     ASSERT_EQ(results.size(), 1000u);
     EXPECT_EQ(results.back(), 999);

@@ -1,0 +1,68 @@
+#include "engine/AnimationCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+void Keyframe::Reflect(FieldList& f) {
+    f.Field("time", &Keyframe::time)
+        .Field("value", &Keyframe::value)
+        .Field("inTangent", &Keyframe::inTangent)
+        .Field("outTangent", &Keyframe::outTangent);
+}
+
+void AnimationCurve::Reflect(FieldList& f) { f.Field("keys", &AnimationCurve::m_keys); }
+
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {}
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+    const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.f;
+    return AnimationCurve({{t0, v0, 0.f, slope}, {t1, v1, slope, 0.f}});
+}
+
+AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
+    return AnimationCurve({{t0, value, 0.f, 0.f}, {t1, value, 0.f, 0.f}});
+}
+
+int AnimationCurve::AddKey(float time, float value) {
+    Keyframe k{time, value, 0.f, 0.f};
+    auto it = std::upper_bound(m_keys.begin(), m_keys.end(), time,
+                               [](float t, const Keyframe& key) { return t < key.time; });
+    it = m_keys.insert(it, k);
+    return static_cast<int>(it - m_keys.begin());
+}
+
+float AnimationCurve::Evaluate(float time) const {
+    // Usually the keys are sorted and finite and are read in place; otherwise a cleaned copy.
+    bool clean = true;
+    for (std::size_t i = 0; i < m_keys.size() && clean; ++i) {
+        clean = std::isfinite(m_keys[i].time) && std::isfinite(m_keys[i].value) &&
+                (i == 0 || m_keys[i - 1].time <= m_keys[i].time);
+    }
+    std::vector<Keyframe> cleaned;
+    if (!clean) {
+        for (const Keyframe& k : m_keys) {
+            if (std::isfinite(k.time) && std::isfinite(k.value)) cleaned.push_back(k);
+        }
+        std::stable_sort(cleaned.begin(), cleaned.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    }
+    const std::vector<Keyframe>& keys = clean ? m_keys : cleaned;
+    if (keys.empty()) return 0.f;
+    if (!std::isfinite(time)) return keys.front().value;
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    std::size_t i = 1;
+    while (i < keys.size() && keys[i].time < time) ++i;
+    const Keyframe& a = keys[i - 1];
+    const Keyframe& b = keys[i];
+    const float dt = b.time - a.time;
+    if (dt <= 0.f) return b.value;
+    const float t = (time - a.time) / dt;
+    const float t2 = t * t, t3 = t2 * t;
+    const float m0 = std::isfinite(a.outTangent) ? a.outTangent * dt : 0.f;
+    const float m1 = std::isfinite(b.inTangent) ? b.inTangent * dt : 0.f;
+    return (2 * t3 - 3 * t2 + 1) * a.value + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * b.value + (t3 - t2) * m1;
+}
+
+}  // namespace Engine
