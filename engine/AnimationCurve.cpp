@@ -25,6 +25,49 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
     return AnimationCurve({{t0, value, 0.f, 0.f}, {t1, value, 0.f, 0.f}});
 }
 
+AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
+    return AnimationCurve({{t0, v0, 0.f, 0.f}, {t1, v1, 0.f, 0.f}});
+}
+
+int AnimationCurve::AddKey(const Keyframe& key) {
+    if (!std::isfinite(key.time)) return -1;
+    auto it = std::upper_bound(m_keys.begin(), m_keys.end(), key.time,
+                               [](float t, const Keyframe& k) { return t < k.time; });
+    it = m_keys.insert(it, key);
+    return static_cast<int>(it - m_keys.begin());
+}
+
+void AnimationCurve::RemoveKey(int index) {
+    if (index >= 0 && index < length()) m_keys.erase(m_keys.begin() + index);
+}
+
+void AnimationCurve::SetLinearTangents() {
+    const std::size_t n = m_keys.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) {
+            const float dt = m_keys[i].time - m_keys[i - 1].time;
+            m_keys[i].inTangent = dt > 0.f ? (m_keys[i].value - m_keys[i - 1].value) / dt : 0.f;
+        }
+        if (i + 1 < n) {
+            const float dt = m_keys[i + 1].time - m_keys[i].time;
+            m_keys[i].outTangent = dt > 0.f ? (m_keys[i + 1].value - m_keys[i].value) / dt : 0.f;
+        }
+    }
+}
+
+namespace {
+float Wrap(float t, float start, float end, AnimationCurve::WrapMode mode) {
+    const float span = end - start;
+    if (span <= 0.f) return start;
+    float local = std::fmod(t - start, span);
+    if (local < 0.f) local += span;
+    if (mode == AnimationCurve::WrapMode::Loop) return start + local;
+    // Ping-pong: odd passes run backwards.
+    const long pass = static_cast<long>(std::floor((t - start) / span));
+    return (pass % 2 == 0) ? start + local : end - local;
+}
+}  // namespace
+
 int AnimationCurve::AddKey(float time, float value) {
     Keyframe k{time, value, 0.f, 0.f};
     auto it = std::upper_bound(m_keys.begin(), m_keys.end(), time,
@@ -50,6 +93,11 @@ float AnimationCurve::Evaluate(float time) const {
     const std::vector<Keyframe>& keys = clean ? m_keys : cleaned;
     if (keys.empty()) return 0.f;
     if (!std::isfinite(time)) return keys.front().value;
+    if (time < keys.front().time && preWrapMode != WrapMode::Clamp) {
+        time = Wrap(time, keys.front().time, keys.back().time, preWrapMode);
+    } else if (time > keys.back().time && postWrapMode != WrapMode::Clamp) {
+        time = Wrap(time, keys.front().time, keys.back().time, postWrapMode);
+    }
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     std::size_t i = 1;
@@ -58,6 +106,7 @@ float AnimationCurve::Evaluate(float time) const {
     const Keyframe& b = keys[i];
     const float dt = b.time - a.time;
     if (dt <= 0.f) return b.value;
+    if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) return a.value;  // a step
     const float t = (time - a.time) / dt;
     const float t2 = t * t, t3 = t2 * t;
     const float m0 = std::isfinite(a.outTangent) ? a.outTangent * dt : 0.f;
