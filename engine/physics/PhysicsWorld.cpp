@@ -778,6 +778,8 @@ void PhysicsWorld::SyncBodiesBeforeStep(float dt) {
             }
         }
         b->preStepOrigin = body->getWorldTransform().getOrigin();
+        b->preStepVelocity = body->getLinearVelocity();
+        b->preStepAngularVelocity = body->getAngularVelocity();
     }
 }
 
@@ -1021,7 +1023,7 @@ ColliderState* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childI
 // --- Triggers and contacts -------------------------------------------------------------------
 
 void PhysicsWorld::CollectTriggers() {
-    if (m_triggers.empty() && m_triggerPairs.empty()) return;
+    if (m_triggers.empty() && m_triggerPairs.empty() && m_pendingExits.empty()) return;
     m_foundPairs.clear();
     std::vector<ColliderState*> triggers = m_triggers;
     for (ColliderState* trig : triggers) {
@@ -1105,10 +1107,14 @@ void PhysicsWorld::CollectContacts() {
         ev.b = cb->owner;
         ev.point = Glm(pt.getPositionWorldOnB());
         ev.normal = Glm(pt.m_normalWorldOnB);
+        // The velocities the bodies met with, from before the solver separated them.
         auto velocityAt = [&pt](const btCollisionObject* o) {
+            const ObjectInfo* info = InfoOf(o);
             const btRigidBody* body = btRigidBody::upcast(o);
-            if (!body) return glm::vec3(0.f);
-            return Glm(body->getVelocityInLocalPoint(pt.getPositionWorldOnB() - body->getCenterOfMassPosition()));
+            if (!info || info->kind != ProxyKind::Body || !body) return glm::vec3(0.f);
+            const BodyState* b = info->body;
+            const btVector3 r = pt.getPositionWorldOnB() - body->getCenterOfMassPosition();
+            return Glm(b->preStepVelocity + b->preStepAngularVelocity.cross(r));
         };
         ev.velocityA = velocityAt(m->getBody0());
         ev.velocityB = velocityAt(m->getBody1());

@@ -107,6 +107,7 @@ struct BodyState {
     std::optional<glm::quat> moveRotation;
     glm::vec3 force{0.f}, torque{0.f}, acceleration{0.f}, angularAcceleration{0.f};
     btVector3 preStepOrigin{0, 0, 0};
+    btVector3 preStepVelocity{0, 0, 0}, preStepAngularVelocity{0, 0, 0};  // what contacts report
     int layer = 0;
 };
 
