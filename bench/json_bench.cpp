@@ -7,11 +7,17 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "core/SaveData/SaveDataManager.h"
 #include "core/Utils/JsonSerializer.h"
+#include "engine/Preferences.h"
+#include "screens/ProjectSaveDataInterface.h"
 
 using TNCore::Utils::JsonSerializer;
 using TNCore::Utils::JsonValue;
@@ -131,8 +137,93 @@ void BM_Encode_Nlohmann(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
+// A store whose every bucket holds its share of 1,000 values of every kind, in a temporary folder.
+class FilledStore {
+public:
+    FilledStore() {
+        char pattern[] = "/tmp/vantro-bench-XXXXXX";
+        m_dir = mkdtemp(pattern);
+        m_prefs = std::make_unique<Engine::Preferences>(m_dir / "prefs.sqlite");
+        m_store = std::make_unique<TNCore::SaveData::SaveDataManager>("1.2.1.1101", m_prefs.get());
+        m_store->Initialise(&m_interface);
+        const char* keys[] = {"vendor_id",
+                              "stats_boot_count",
+                              "ads_watched",
+                              "agreed_",
+                              "VIDEO_REWARD_KEY_",
+                              "repeat_shown_count",
+                              "banner_counter",
+                              "MUSIC_ENABLED",
+                              "RATING_SHOWN",
+                              "haptic_enabled",
+                              "AB_TEST_GROUP",
+                              "item_json",
+                              "upgrade_manager_upgrade",
+                              "keys_given"};
+        for (int i = 0; i < 1000; ++i) {
+            const char* key = keys[i % std::size(keys)];
+            std::string sub = std::to_string(i);
+            switch (i % 4) {
+                case 0:
+                    m_store->SetInt(key, sub, i * 7);
+                    break;
+                case 1:
+                    m_store->SetFloat(key, sub, i * 0.37f);
+                    break;
+                case 2:
+                    m_store->SetLong(key, sub, 1577836800000LL + i);
+                    break;
+                default:
+                    m_store->SetString(key, sub, "value text number " + sub);
+                    break;
+            }
+            m_keys.push_back(key);
+        }
+        m_store->Save();
+    }
+    ~FilledStore() {
+        m_store.reset();
+        m_prefs.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+    // One change in every bucket, so the next save writes them all.
+    void TouchEveryBucket(int round) {
+        for (const char* key : m_keys) m_store->SetInt(key, "round", round);
+    }
+    TNCore::SaveData::SaveDataManager& Store() { return *m_store; }
+
+private:
+    std::filesystem::path m_dir;
+    ProjectSaveDataInterface m_interface;
+    std::unique_ptr<Engine::Preferences> m_prefs;
+    std::unique_ptr<TNCore::SaveData::SaveDataManager> m_store;
+    std::vector<const char*> m_keys;
+};
+
+// Writing every bucket (JSON, gzip, Base64, wrapper) and committing the preferences to disk.
+void BM_SaveAllBuckets_1000Values(benchmark::State& state) {
+    FilledStore filled;
+    int round = 0;
+    for (auto _ : state) {
+        filled.TouchEveryBucket(++round);
+        filled.Store().Save();
+    }
+}
+
+// The same without the disk commit: the store's own share of a save.
+void BM_SaveToDiskAllBuckets_1000Values(benchmark::State& state) {
+    FilledStore filled;
+    int round = 0;
+    for (auto _ : state) {
+        filled.TouchEveryBucket(++round);
+        filled.Store().SaveToDisk();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_SaveAllBuckets_1000Values)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToDiskAllBuckets_1000Values)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_Framework)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Decode_RapidJSON)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Decode_Nlohmann)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);

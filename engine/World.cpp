@@ -220,15 +220,20 @@ void World::DestroyNow(Object* object) {
     }
 }
 
-void World::DestroyComponentNow(Component* c) {
-    if (c->m_destroyed) return;
+void World::EndComponent(Component* c) {
     c->m_destroyed = true;
-    Disable(c);
-    if (auto* b = dynamic_cast<Behaviour*>(c)) m_routines.StopAll(b);
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (b) m_routines.StopAll(b);
     if (c->m_awoken) Call(c, "OnDestroy", [c] { c->OnDestroy(); });
-    if (auto* b = dynamic_cast<Behaviour*>(c)) m_routines.StopAll(b);  // started in OnDestroy
+    if (b) m_routines.StopAll(b);  // any started in OnDestroy
     *c->m_life = nullptr;
     if (c->m_updateSlot >= 0) m_updateList[static_cast<std::size_t>(c->m_updateSlot)] = nullptr;
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (c->m_destroyed) return;
+    Disable(c);
+    EndComponent(c);
     GameObject* go = c->gameObject();
     auto& comps = go->m_components;
     auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
@@ -262,13 +267,7 @@ void World::DestroyObjectNow(GameObject* root) {
         std::vector<Component*> comps;
         for (auto& c : go->m_components) comps.push_back(c.get());
         for (Component* c : comps) {
-            if (c->m_destroyed) continue;
-            c->m_destroyed = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) m_routines.StopAll(b);
-            if (c->m_awoken) Call(c, "OnDestroy", [c] { c->OnDestroy(); });
-            if (auto* b = dynamic_cast<Behaviour*>(c)) m_routines.StopAll(b);
-            *c->m_life = nullptr;
-            if (c->m_updateSlot >= 0) m_updateList[static_cast<std::size_t>(c->m_updateSlot)] = nullptr;
+            if (!c->m_destroyed) EndComponent(c);
         }
         *go->m_life = nullptr;
     }
@@ -345,6 +344,16 @@ void World::SendApplicationQuit() {
     }
 }
 
+void World::SendToStarted(const char* message, void (Component::*method)()) {
+    // Components added during the pass wait for their Start (next pass).
+    const std::size_t n = m_updateList.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = m_updateList[i];
+        if (!c || !c->m_started || !c->m_enableSent) continue;
+        Call(c, message, [c, method] { (c->*method)(); });
+    }
+}
+
 void World::Tick(float unscaledDelta) {
     m_inFrame = true;
     if (!(unscaledDelta >= 0.f)) unscaledDelta = 0.f;  // also NaN
@@ -371,33 +380,14 @@ void World::Tick(float unscaledDelta) {
         m_time.fixedTime += step;
         RunStarts();
         RunHooks(FramePhase::PhysicsStep, static_cast<float>(step));
-        const std::size_t n = m_updateList.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_updateList[i];
-            if (!c || !c->m_started || !c->m_enableSent) continue;
-            Call(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-        }
+        SendToStarted("FixedUpdate", &Component::FixedUpdate);
         m_routines.ProcessFixedStep(RoutineClock());
     }
 
     RunStarts();
-    {
-        const std::size_t n = m_updateList.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_updateList[i];
-            if (!c || !c->m_started || !c->m_enableSent) continue;
-            Call(c, "Update", [c] { c->Update(); });
-        }
-    }
+    SendToStarted("Update", &Component::Update);
     m_routines.ProcessUpdate(RoutineClock());
-    {
-        const std::size_t n = m_updateList.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_updateList[i];
-            if (!c || !c->m_started || !c->m_enableSent) continue;
-            Call(c, "LateUpdate", [c] { c->LateUpdate(); });
-        }
-    }
+    SendToStarted("LateUpdate", &Component::LateUpdate);
     RunHooks(FramePhase::Animation, m_time.delta);
     RunHooks(FramePhase::Render, m_time.delta);
     m_routines.ProcessEndOfFrame(RoutineClock());

@@ -129,6 +129,10 @@ private:
     void RunStarts();
     void RunHooks(FramePhase phase, float value);
     void DestroyComponentNow(Component* component);
+    /// Destruction messages of one component and its unlinking; memory stays until the end of
+    /// the frame.
+    void EndComponent(Component* component);
+    void SendToStarted(const char* message, void (Component::*method)());
     void DestroyObjectNow(GameObject* object);
     void CollectGarbage();
     void CollectChanged(GameObject* go, std::vector<GameObject*>& changed);

@@ -9,11 +9,14 @@
 
 #include "GameOptions.h"
 #include "HeadlessRunner.h"
+#include "WindowRunner.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/NullRenderBackend.h"
 #include "engine/Paths.h"
 #include "engine/Preferences.h"
+#include "engine/RenderSystem.h"
 #include "engine/Scene.h"
 #include "engine/Threads.h"
 #include "engine/World.h"
@@ -82,8 +85,8 @@ int main(int argc, char** argv) {
         input = *script;
     }
 
-    const bool window = !options->headless && (options->forceWindow || HasDisplay()) && options->screenshotFile.empty();
-    if (window) Engine::Log::Warning("this build opens no window yet; running headless");
+    const bool screenshot = !options->screenshotFile.empty();
+    bool window = !options->headless && (options->forceWindow || HasDisplay()) && !screenshot;
 
     Engine::World world;
     const std::string first = options->scene.empty() ? Engine::Assets::FirstScene() : options->scene;
@@ -101,8 +104,26 @@ int main(int argc, char** argv) {
     }
     if (!Engine::SceneManager::LoadSceneNow(first)) return Fail("first scene '" + first + "' could not be loaded");
 
+    HeadlessResult result;
+    if (screenshot) {
+        // One frame unless told otherwise; with an input script, until it has played out.
+        long shotFrames = options->frames >= 0 ? options->frames
+                                               : (options->inputFile.empty() ? 1 : input.LastFrame() + 1);
+        if (!WindowRunner::Screenshot(options->screenshotFile, shotFrames, input, result, error)) {
+            return Fail("screenshot failed: " + error);
+        }
+        window = false;
+    } else if (window) {
+        if (!WindowRunner::Run(options->frames, input, result, error)) {
+            Engine::Log::Warning("no window (" + error + "); running headless");
+            window = false;
+            result = HeadlessResult();
+        }
+    }
     long frames = options->frames;
-    if (frames < 0) {
+    if (screenshot || window) {
+        frames = 0;
+    } else if (frames < 0) {
         if (options->inputFile.empty()) {
             input = HeadlessRunner::DemoInput();
             frames = HeadlessRunner::DEMO_FRAMES;
@@ -111,7 +132,11 @@ int main(int argc, char** argv) {
             frames = input.LastFrame() + 120;  // let the last action play out
         }
     }
-    const HeadlessResult result = HeadlessRunner::Run(frames, input);
+    if (!screenshot && !window) {
+        // Headless: the same frame loop, drawn by the null back end.
+        Engine::RenderSystem::Attach(world, std::make_shared<Engine::NullRenderBackend>());
+        result = HeadlessRunner::Run(frames, input);
+    }
 
     // Leaving: the same notifications a phone sends when the game goes away.
     world.SendApplicationPause(true);

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <iterator>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace TNCore::Utils {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -135,8 +138,8 @@ bool ParseFloat(std::string_view text, float& out) {
     if (i != end) return false;
 
     float value = 0.0f;
-    auto result = std::from_chars(text.data() + begin, text.data() + end, value,
-                                  std::chars_format::general);
+    auto result =
+        std::from_chars(text.data() + begin, text.data() + end, value, std::chars_format::general);
     if (result.ptr != text.data() + end) return false;
     if (result.ec == std::errc::result_out_of_range) {
         if (firstNonZero < 0) {
@@ -170,7 +173,9 @@ constexpr std::array<std::uint8_t, 256> MakeClasses() {
 }
 constexpr std::array<std::uint8_t, 256> CLASSES = MakeClasses();
 
-inline std::uint8_t ClassOf(char c) { return CLASSES[static_cast<unsigned char>(c)]; }
+inline std::uint8_t ClassOf(char c) {
+    return CLASSES[static_cast<unsigned char>(c)];
+}
 
 // The common float text (optional "-", digits, ".", digits; few enough digits that the mantissa
 // and the power of ten are exact floats) divides once, which IEEE rounds correctly. Anything else
@@ -211,39 +216,49 @@ public:
 
     JsonValue ParseValue(std::size_t& pos, bool& success) {
         EatWhitespace(pos);
-        std::size_t after = pos;
-        switch (TokenAt(after)) {
-            case JsonSerializer::TOKEN_STRING: {
-                std::string s;
-                pos = after;
-                ParseStringBody(pos, success, s);
-                if (!success) return JsonValue();
-                return JsonValue(std::move(s));
-            }
-            case JsonSerializer::TOKEN_NUMBER:
-                return ParseNumber(pos, success);
-            case JsonSerializer::TOKEN_CURLY_OPEN:
-                pos = after;
-                return ParseObject(pos, success);
-            case JsonSerializer::TOKEN_SQUARED_OPEN:
-                pos = after;
-                return ParseArray(pos, success);
-            case JsonSerializer::TOKEN_TRUE:
-                pos = after;
-                return JsonValue(true);
-            case JsonSerializer::TOKEN_FALSE:
-                pos = after;
-                return JsonValue(false);
-            case JsonSerializer::TOKEN_NULL:
-                pos = after;
-                return JsonValue();
-            default:
-                success = false;
-                return JsonValue();
-        }
+        if (pos < m_len && (m_s[pos] == '{' || m_s[pos] == '['))
+            return ParseContainer(pos, success);
+        JsonValue value;
+        ParseScalarInto(pos, success, value);
+        return value;
     }
 
 private:
+    // At a "{" or "[" (white space skipped).
+    JsonValue ParseContainer(std::size_t& pos, bool& success) {
+        return m_s[pos++] == '{' ? ParseObject(pos, success) : ParseArray(pos, success);
+    }
+
+    // Any value but an object or array (white space skipped), written straight into `out`: no
+    // container is pushed meanwhile, so `out` may live on the member or element stack.
+    void ParseScalarInto(std::size_t& pos, bool& success, JsonValue& out) {
+        std::size_t after = pos;
+        switch (TokenAt(after)) {
+            case JsonSerializer::TOKEN_STRING:
+                pos = after;
+                ParseStringBody(pos, success, out.Emplace<std::string>());
+                if (!success) out = JsonValue();
+                return;
+            case JsonSerializer::TOKEN_NUMBER:
+                ParseNumber(pos, success, out);
+                return;
+            case JsonSerializer::TOKEN_TRUE:
+                pos = after;
+                out.Emplace<bool>(true);
+                return;
+            case JsonSerializer::TOKEN_FALSE:
+                pos = after;
+                out.Emplace<bool>(false);
+                return;
+            case JsonSerializer::TOKEN_NULL:
+                pos = after;
+                return;
+            default:
+                success = false;
+                return;
+        }
+    }
+
     // Called after the "{".
     JsonValue ParseObject(std::size_t& pos, bool& success) {
         if (++m_depth > JsonSerializer::MAX_DEPTH) {
@@ -283,14 +298,19 @@ private:
                 break;
             }
             ++pos;
-            JsonValue value = ParseValue(pos, success);
-            if (!success) break;
-            std::size_t existing = FindMember(start, slot, bigIndex);
-            if (existing == slot) {
-                m_members[slot].value = std::move(value);
+            EatWhitespace(pos);
+            if (pos < m_len && (m_s[pos] == '{' || m_s[pos] == '[')) {
+                JsonValue container = ParseContainer(pos, success);
+                if (!success) break;
+                m_members[slot].value = std::move(container);
             } else {
+                ParseScalarInto(pos, success, m_members[slot].value);
+                if (!success) break;
+            }
+            std::size_t existing = FindMember(start, slot, bigIndex);
+            if (existing != slot) {
                 // A repeated key keeps the last value at the position of its first appearance.
-                m_members[existing].value = std::move(value);
+                m_members[existing].value = std::move(m_members[slot].value);
                 m_members.pop_back();
             }
         }
@@ -356,9 +376,17 @@ private:
                 pos = after;
                 break;
             }
-            JsonValue value = ParseValue(pos, success);
-            if (!success) break;
-            m_values.push_back(std::move(value));
+            if (m_s[pos] == '{' || m_s[pos] == '[') {
+                JsonValue container = ParseContainer(pos, success);
+                if (!success) break;
+                m_values.push_back(std::move(container));
+            } else {
+                ParseScalarInto(pos, success, m_values.emplace_back());
+                if (!success) {
+                    m_values.pop_back();
+                    break;
+                }
+            }
         }
         --m_depth;
         if (!success) {
@@ -411,14 +439,30 @@ private:
             }
             c = m_s[pos++];
             switch (c) {
-                case '"': m_scratch.push_back('"'); break;
-                case '\\': m_scratch.push_back('\\'); break;
-                case '/': m_scratch.push_back('/'); break;
-                case 'b': m_scratch.push_back('\b'); break;
-                case 'f': m_scratch.push_back('\f'); break;
-                case 'n': m_scratch.push_back('\n'); break;
-                case 'r': m_scratch.push_back('\r'); break;
-                case 't': m_scratch.push_back('\t'); break;
+                case '"':
+                    m_scratch.push_back('"');
+                    break;
+                case '\\':
+                    m_scratch.push_back('\\');
+                    break;
+                case '/':
+                    m_scratch.push_back('/');
+                    break;
+                case 'b':
+                    m_scratch.push_back('\b');
+                    break;
+                case 'f':
+                    m_scratch.push_back('\f');
+                    break;
+                case 'n':
+                    m_scratch.push_back('\n');
+                    break;
+                case 'r':
+                    m_scratch.push_back('\r');
+                    break;
+                case 't':
+                    m_scratch.push_back('\t');
+                    break;
                 case 'u': {
                     if (m_len - pos < 4) {
                         success = false;
@@ -462,50 +506,47 @@ private:
     }
 
     // Called at the number's first character.
-    JsonValue ParseNumber(std::size_t& pos, bool& success) {
-        std::size_t start = pos;
+    void ParseNumber(std::size_t& pos, bool& success, JsonValue& out) const {
+        const char* s = m_s;
+        const std::size_t len = m_len;
+        std::size_t end = pos;
         bool hasPoint = false;
-        while (pos < m_len && (ClassOf(m_s[pos]) & CLASS_NUMBER)) {
-            hasPoint |= m_s[pos] == '.';
-            ++pos;
+        while (end < len && (ClassOf(s[end]) & CLASS_NUMBER)) {
+            hasPoint |= s[end] == '.';
+            ++end;
         }
-        std::string_view text(m_s + start, pos - start);
+        std::string_view text(s + pos, end - pos);
+        pos = end;
         if (hasPoint) {
             float value = 0.0f;
             if (!ParseSimpleFloat(text, value) && !ParseFloat(text, value)) {
                 success = false;
-                return JsonValue(0.0f);
+                value = 0.0f;
             }
-            return JsonValue(value);
+            out.Emplace<float>(value);
+            return;
         }
         std::int64_t value = 0;
         bool parsed = ParseInt64(text, value);
-        if (text.size() < 10) {
-            if (!parsed) {
-                success = false;
-                return JsonValue(std::int32_t{0});
-            }
-            return JsonValue(static_cast<std::int32_t>(value));
-        }
-        if (text.size() <= 11) {
-            if (!parsed) {
-                success = false;
-                return JsonValue(std::int32_t{0});
-            }
-            if (value >= -2147483647LL && value <= 2147483647LL) {
-                return JsonValue(static_cast<std::int32_t>(value));
-            }
-            return JsonValue(value);
-        }
         if (!parsed) {
             success = false;
-            return JsonValue(std::int64_t{0});
+            value = 0;
         }
-        return JsonValue(value);
+        if (text.size() < 10 ||
+            (text.size() <= 11 && value >= -2147483647LL && value <= 2147483647LL)) {
+            out.Emplace<std::int32_t>(static_cast<std::int32_t>(value));
+        } else {
+            out.Emplace<std::int64_t>(value);
+        }
     }
 
     void EatWhitespace(std::size_t& pos) const {
-        while (pos < m_len && (ClassOf(m_s[pos]) & CLASS_WHITE)) ++pos;
+        // Locals: a store through `pos` could otherwise alias m_len and force reloads.
+        const char* s = m_s;
+        const std::size_t len = m_len;
+        std::size_t p = pos;
+        while (p < len && (ClassOf(s[p]) & CLASS_WHITE)) ++p;
+        pos = p;
     }
 
     // The token at pos (white space already skipped); moves pos past it. Nothing is consumed
@@ -513,16 +554,38 @@ private:
     int TokenAt(std::size_t& pos) const {
         if (pos >= m_len) return JsonSerializer::TOKEN_NONE;
         switch (m_s[pos]) {
-            case '{': ++pos; return JsonSerializer::TOKEN_CURLY_OPEN;
-            case '}': ++pos; return JsonSerializer::TOKEN_CURLY_CLOSE;
-            case '[': ++pos; return JsonSerializer::TOKEN_SQUARED_OPEN;
-            case ']': ++pos; return JsonSerializer::TOKEN_SQUARED_CLOSE;
-            case ',': ++pos; return JsonSerializer::TOKEN_COMMA;
-            case '"': ++pos; return JsonSerializer::TOKEN_STRING;
-            case ':': ++pos; return JsonSerializer::TOKEN_COLON;
+            case '{':
+                ++pos;
+                return JsonSerializer::TOKEN_CURLY_OPEN;
+            case '}':
+                ++pos;
+                return JsonSerializer::TOKEN_CURLY_CLOSE;
+            case '[':
+                ++pos;
+                return JsonSerializer::TOKEN_SQUARED_OPEN;
+            case ']':
+                ++pos;
+                return JsonSerializer::TOKEN_SQUARED_CLOSE;
+            case ',':
+                ++pos;
+                return JsonSerializer::TOKEN_COMMA;
+            case '"':
+                ++pos;
+                return JsonSerializer::TOKEN_STRING;
+            case ':':
+                ++pos;
+                return JsonSerializer::TOKEN_COLON;
             case '-':
-            case '0': case '1': case '2': case '3': case '4':
-            case '5': case '6': case '7': case '8': case '9':
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9':
                 ++pos;
                 return JsonSerializer::TOKEN_NUMBER;
             default:
@@ -556,14 +619,6 @@ private:
     std::string m_scratch;
 };
 
-
-void AppendEscapedUnit(std::uint32_t unit, std::string& out) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    char buf[6] = {'\\', 'u', HEX[(unit >> 12) & 0xF], HEX[(unit >> 8) & 0xF],
-                   HEX[(unit >> 4) & 0xF], HEX[unit & 0xF]};
-    out.append(buf, 6);
-}
-
 // Decodes one UTF-8 sequence at p (at most `available` bytes). Returns its length, or 0 when the
 // bytes are not a valid sequence (overlong, surrogate, beyond U+10FFFF, truncated).
 std::size_t DecodeUtf8(const unsigned char* p, std::size_t available, std::uint32_t& cp) {
@@ -594,44 +649,226 @@ std::size_t DecodeUtf8(const unsigned char* p, std::size_t available, std::uint3
     return length;
 }
 
+// Output text written through a raw cursor into chunks, one capacity check per piece instead of
+// one per character, and joined into the string once at the end: a large document is never
+// copied by repeated growth.
+class Output {
+public:
+    explicit Output(std::string& text) : m_text(text) {
+        NewChunk(JsonSerializer::BUILDER_CAPACITY);
+    }
+    ~Output() {
+        std::size_t total = m_text.size() + m_used;
+        for (const Chunk& chunk : m_full) total += chunk.used;
+        m_text.reserve(total);
+        for (const Chunk& chunk : m_full) m_text.append(chunk.data.get(), chunk.used);
+        m_text.append(m_chunk.get(), m_used);
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // Room for n more characters; write them at the returned pointer, then Commit.
+    char* Reserve(std::size_t n) {
+        if (m_capacity - m_used < n) {
+            m_full.push_back(Chunk{std::move(m_chunk), m_used});
+            NewChunk(std::max(n, CHUNK));
+        }
+        return m_chunk.get() + m_used;
+    }
+    void Commit(std::size_t n) { m_used += n; }
+    void Put(char c) {
+        *Reserve(1) = c;
+        ++m_used;
+    }
+    void Append(const char* p, std::size_t n) {
+        std::memcpy(Reserve(n), p, n);
+        m_used += n;
+    }
+    template <std::size_t N>
+    void Literal(const char (&text)[N]) {
+        Append(text, N - 1);
+    }
+
+private:
+    static constexpr std::size_t CHUNK = 64 * 1024;
+    struct Chunk {
+        std::unique_ptr<char[]> data;
+        std::size_t used;
+    };
+    void NewChunk(std::size_t capacity) {
+        m_chunk.reset(new char[capacity]);
+        m_capacity = capacity;
+        m_used = 0;
+    }
+
+    std::string& m_text;
+    std::vector<Chunk> m_full;
+    std::unique_ptr<char[]> m_chunk;
+    std::size_t m_capacity = 0;
+    std::size_t m_used = 0;
+};
+
+void AppendEscapedUnit(std::uint32_t unit, Output& out) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    char* p = out.Reserve(6);
+    p[0] = '\\';
+    p[1] = 'u';
+    p[2] = HEX[(unit >> 12) & 0xF];
+    p[3] = HEX[(unit >> 8) & 0xF];
+    p[4] = HEX[(unit >> 4) & 0xF];
+    p[5] = HEX[unit & 0xF];
+    out.Commit(6);
+}
+
+// Characters 32..126 other than the quote and the backslash are written as they are.
+constexpr std::array<bool, 256> MakePlain() {
+    std::array<bool, 256> t{};
+    for (int c = 32; c <= 126; ++c) t[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return t;
+}
+constexpr std::array<bool, 256> PLAIN = MakePlain();
+
+void WriteString(std::string_view text, Output& out) {
+    out.Put('"');
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        // Copy the run of characters that need no escape in one go.
+        const auto* run = p;
+        while (p < end && PLAIN[*p]) ++p;
+        if (p != run)
+            out.Append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+        if (p >= end) break;
+        unsigned char c = *p;
+        const char* escape = nullptr;
+        switch (c) {
+            case '"':
+                escape = "\\\"";
+                break;
+            case '\\':
+                escape = "\\\\";
+                break;
+            case '\b':
+                escape = "\\b";
+                break;
+            case '\f':
+                escape = "\\f";
+                break;
+            case '\n':
+                escape = "\\n";
+                break;
+            case '\r':
+                escape = "\\r";
+                break;
+            case '\t':
+                escape = "\\t";
+                break;
+            default:
+                break;
+        }
+        if (escape) {
+            out.Append(escape, 2);
+            ++p;
+            continue;
+        }
+        if (c < 128) {
+            AppendEscapedUnit(c, out);
+            ++p;
+            continue;
+        }
+        std::uint32_t cp = 0;
+        std::size_t length = DecodeUtf8(p, static_cast<std::size_t>(end - p), cp);
+        if (length == 0) {
+            AppendEscapedUnit(0xFFFD, out);  // a byte that is not UTF-8
+            ++p;
+            continue;
+        }
+        p += length;
+        if (cp < 0x10000) {
+            AppendEscapedUnit(cp, out);
+        } else {
+            cp -= 0x10000;
+            AppendEscapedUnit(0xD800 + (cp >> 10), out);
+            AppendEscapedUnit(0xDC00 + (cp & 0x3FF), out);
+        }
+    }
+    out.Put('"');
+}
+
+void WriteInteger(std::int64_t v, Output& out) {
+    char* p = out.Reserve(24);
+    out.Commit(static_cast<std::size_t>(std::to_chars(p, p + 24, v).ptr - p));
+}
+
+void WriteNumber(double value, Output& out) {
+    if (std::isnan(value)) {
+        out.Literal("NaN");
+        return;
+    }
+    if (std::isinf(value)) {
+        if (value > 0) {
+            out.Literal("Infinity");
+        } else {
+            out.Literal("-Infinity");
+        }
+        return;
+    }
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        // Whole numbers: exact, no decimal point, and -0 reads as 0.
+        WriteInteger(static_cast<std::int64_t>(value), out);
+        return;
+    }
+    // Same rules as printf's %.15G: scientific from 1E+15 up and below 1E-04.
+    char* p = out.Reserve(32);
+    char* end = std::to_chars(p, p + 32, value, std::chars_format::general, 15).ptr;
+    for (char* c = p; c != end; ++c) {
+        if (*c == 'e') *c = 'E';
+    }
+    out.Commit(static_cast<std::size_t>(end - p));
+}
+
 class Writer {
 public:
-    explicit Writer(std::string& out) : m_out(out) {}
+    explicit Writer(Output& out) : m_out(out) {}
 
     bool SerializeValue(const JsonValue& value) {
         switch (value.GetKind()) {
             case JsonValue::Kind::String:
-                JsonSerializer::SerializeString(*value.GetString(), m_out);
+                WriteString(*value.GetString(), m_out);
                 return true;
             case JsonValue::Kind::Table:
                 return SerializeObject(*value.GetTable());
             case JsonValue::Kind::List:
                 return SerializeArray(*value.GetList());
             case JsonValue::Kind::Int:
-                AppendInteger(*value.GetInt());
+                WriteInteger(*value.GetInt(), m_out);
                 return true;
             case JsonValue::Kind::Long: {
                 std::int64_t v = *value.GetLong();
                 // Whole numbers below 10^15 are exact in the general form; larger ones go through
                 // the 64-bit float like every other number.
                 if (v > -1000000000000000LL && v < 1000000000000000LL) {
-                    AppendInteger(v);
+                    WriteInteger(v, m_out);
                 } else {
-                    JsonSerializer::SerializeNumber(static_cast<double>(v), m_out);
+                    WriteNumber(static_cast<double>(v), m_out);
                 }
                 return true;
             }
             case JsonValue::Kind::Float:
-                JsonSerializer::SerializeNumber(static_cast<double>(*value.GetFloat()), m_out);
+                WriteNumber(static_cast<double>(*value.GetFloat()), m_out);
                 return true;
             case JsonValue::Kind::Double:
-                JsonSerializer::SerializeNumber(*value.GetDouble(), m_out);
+                WriteNumber(*value.GetDouble(), m_out);
                 return true;
             case JsonValue::Kind::Absent:
-                m_out.append("null");
+                m_out.Literal("null");
                 return true;
             case JsonValue::Kind::Bool:
-                m_out.append(*value.GetBool() ? "true" : "false");
+                if (*value.GetBool()) {
+                    m_out.Literal("true");
+                } else {
+                    m_out.Literal("false");
+                }
                 return true;
         }
         return false;
@@ -640,41 +877,35 @@ public:
 private:
     bool SerializeObject(const JsonTable& table) {
         if (++m_depth > JsonSerializer::MAX_DEPTH) return false;
-        m_out.push_back('{');
+        m_out.Put('{');
         bool first = true;
         for (const JsonMember& member : table) {
-            if (!first) m_out.append(", ");
+            if (!first) m_out.Literal(", ");
             first = false;
-            JsonSerializer::SerializeString(member.key, m_out);
-            m_out.push_back(':');
+            WriteString(member.key, m_out);
+            m_out.Put(':');
             if (!SerializeValue(member.value)) return false;
         }
-        m_out.push_back('}');
+        m_out.Put('}');
         --m_depth;
         return true;
     }
 
     bool SerializeArray(const JsonList& list) {
         if (++m_depth > JsonSerializer::MAX_DEPTH) return false;
-        m_out.push_back('[');
+        m_out.Put('[');
         bool first = true;
         for (const JsonValue& element : list) {
-            if (!first) m_out.append(", ");
+            if (!first) m_out.Literal(", ");
             first = false;
             if (!SerializeValue(element)) return false;
         }
-        m_out.push_back(']');
+        m_out.Put(']');
         --m_depth;
         return true;
     }
 
-    void AppendInteger(std::int64_t v) {
-        char buf[24];
-        auto result = std::to_chars(buf, buf + sizeof buf, v);
-        m_out.append(buf, result.ptr);
-    }
-
-    std::string& m_out;
+    Output& m_out;
     int m_depth = 0;
 };
 
@@ -708,77 +939,19 @@ std::optional<std::string> JsonSerializer::JsonEncode(const JsonValue& value) {
 }
 
 bool JsonSerializer::JsonEncodeTo(const JsonValue& value, std::string& out) {
-    Writer writer(out);
+    Output output(out);
+    Writer writer(output);
     return writer.SerializeValue(value);
 }
 
 void JsonSerializer::SerializeNumber(double value, std::string& out) {
-    if (std::isnan(value)) {
-        out.append("NaN");
-        return;
-    }
-    if (std::isinf(value)) {
-        out.append(value > 0 ? "Infinity" : "-Infinity");
-        return;
-    }
-    char buf[40];
-    char* end;
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        // Whole numbers: exact, no decimal point, and -0 reads as 0.
-        end = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(value)).ptr;
-    } else {
-        // Same rules as printf's %.15G: scientific from 1E+15 up and below 1E-04.
-        end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
-        for (char* p = buf; p != end; ++p) {
-            if (*p == 'e') *p = 'E';
-        }
-    }
-    out.append(buf, end);
+    Output output(out);
+    WriteNumber(value, output);
 }
 
 void JsonSerializer::SerializeString(std::string_view text, std::string& out) {
-    out.push_back('"');
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        // Copy the run of characters that need no escape in one go.
-        const auto* run = p;
-        while (p < end && *p >= 32 && *p <= 126 && *p != '"' && *p != '\\') ++p;
-        if (p != run) out.append(reinterpret_cast<const char*>(run), p - run);
-        if (p >= end) break;
-        unsigned char c = *p;
-        switch (c) {
-            case '"': out.append("\\\""); ++p; continue;
-            case '\\': out.append("\\\\"); ++p; continue;
-            case '\b': out.append("\\b"); ++p; continue;
-            case '\f': out.append("\\f"); ++p; continue;
-            case '\n': out.append("\\n"); ++p; continue;
-            case '\r': out.append("\\r"); ++p; continue;
-            case '\t': out.append("\\t"); ++p; continue;
-            default: break;
-        }
-        if (c < 128) {
-            AppendEscapedUnit(c, out);
-            ++p;
-            continue;
-        }
-        std::uint32_t cp = 0;
-        std::size_t length = DecodeUtf8(p, static_cast<std::size_t>(end - p), cp);
-        if (length == 0) {
-            AppendEscapedUnit(0xFFFD, out);  // a byte that is not UTF-8
-            ++p;
-            continue;
-        }
-        p += length;
-        if (cp < 0x10000) {
-            AppendEscapedUnit(cp, out);
-        } else {
-            cp -= 0x10000;
-            AppendEscapedUnit(0xD800 + (cp >> 10), out);
-            AppendEscapedUnit(0xDC00 + (cp & 0x3FF), out);
-        }
-    }
-    out.push_back('"');
+    Output output(out);
+    WriteString(text, output);
 }
 
 }  // namespace TNCore::Utils

@@ -51,7 +51,9 @@ std::ptrdiff_t JsonTable::IndexOf(std::string_view key) const {
     return it == m_index->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
 }
 
-void JsonTable::DropIndex() const { m_index.reset(); }
+void JsonTable::DropIndex() const {
+    m_index.reset();
+}
 
 const JsonValue* JsonTable::Find(std::string_view key) const {
     std::ptrdiff_t i = IndexOf(key);
@@ -107,7 +109,9 @@ void JsonTable::Reserve(std::size_t count) {
     }
 }
 
-bool JsonTable::operator==(const JsonTable& other) const { return m_members == other.m_members; }
+bool JsonTable::operator==(const JsonTable& other) const {
+    return m_members == other.m_members;
+}
 
 bool JsonValue::IsNumber() const noexcept {
     switch (GetKind()) {
@@ -145,6 +149,8 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
     return table ? table->Find(key) : nullptr;
 }
 
-bool JsonValue::operator==(const JsonValue& other) const { return m_value == other.m_value; }
+bool JsonValue::operator==(const JsonValue& other) const {
+    return m_value == other.m_value;
+}
 
 }  // namespace TNCore::Utils

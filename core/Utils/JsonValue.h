@@ -89,11 +89,10 @@ public:
     JsonValue(JsonTable value) noexcept : m_value(std::move(value)) {}
     /// Other integer widths (8/16-bit, unsigned): stored as the narrowest signed kind that holds
     /// them; an unsigned 64-bit value beyond the signed range is kept as a 64-bit float.
-    template <typename T,
-              std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
-                                   !std::is_same_v<T, std::int32_t> &&
-                                   !std::is_same_v<T, std::int64_t>,
-                               int> = 0>
+    template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                                               !std::is_same_v<T, std::int32_t> &&
+                                               !std::is_same_v<T, std::int64_t>,
+                                           int> = 0>
     JsonValue(T value) noexcept {
         if constexpr (std::is_signed_v<T> && sizeof(T) <= 4) {
             m_value = static_cast<std::int32_t>(value);
@@ -135,6 +134,12 @@ public:
     const JsonTable* GetTable() const noexcept { return std::get_if<JsonTable>(&m_value); }
     JsonTable* GetTable() noexcept { return std::get_if<JsonTable>(&m_value); }
 
+    /// Replaces the value in place with a T built from the arguments and returns it.
+    template <typename T, typename... Args>
+    T& Emplace(Args&&... args) {
+        return m_value.template emplace<T>(std::forward<Args>(args)...);
+    }
+
     /// The number as a 64-bit float (what the writer writes); false when not a number.
     bool TryGetNumber(double& out) const noexcept;
 
@@ -156,13 +161,19 @@ struct JsonMember {
     bool operator==(const JsonMember& other) const = default;
 };
 
-inline std::vector<JsonMember>::const_iterator JsonTable::begin() const { return m_members.begin(); }
-inline std::vector<JsonMember>::const_iterator JsonTable::end() const { return m_members.end(); }
+inline std::vector<JsonMember>::const_iterator JsonTable::begin() const {
+    return m_members.begin();
+}
+inline std::vector<JsonMember>::const_iterator JsonTable::end() const {
+    return m_members.end();
+}
 // Mutable iteration may change values but never keys; the hash index is dropped to be safe.
 inline std::vector<JsonMember>::iterator JsonTable::begin() {
     DropIndex();
     return m_members.begin();
 }
-inline std::vector<JsonMember>::iterator JsonTable::end() { return m_members.end(); }
+inline std::vector<JsonMember>::iterator JsonTable::end() {
+    return m_members.end();
+}
 
 }  // namespace TNCore::Utils

@@ -1,10 +1,11 @@
 #include "core/Utils/TimeUtils.h"
 
+#include <locale.h>
+
 #include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <ctime>
-#include <locale.h>
 
 namespace TNCore::Utils {
 
@@ -19,7 +20,9 @@ std::chrono::year_month_day UtcDate(std::int64_t epochMills) {
 
 }  // namespace
 
-void TimeUtils::SetClock(const IClock* clock) { s_clock.store(clock, std::memory_order_release); }
+void TimeUtils::SetClock(const IClock* clock) {
+    s_clock.store(clock, std::memory_order_release);
+}
 
 std::int64_t TimeUtils::GetEpochTimeMills() {
     if (const IClock* clock = s_clock.load(std::memory_order_acquire)) {
@@ -30,7 +33,9 @@ std::int64_t TimeUtils::GetEpochTimeMills() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::int64_t TimeUtils::GetEpochTimeSeconds() { return GetEpochTimeMills() / 1000; }
+std::int64_t TimeUtils::GetEpochTimeSeconds() {
+    return GetEpochTimeMills() / 1000;
+}
 
 std::int64_t TimeUtils::GetTimeMills(int year, int month, int day) {
     using namespace std::chrono;
@@ -41,12 +46,16 @@ std::int64_t TimeUtils::GetTimeMills(int year, int month, int day) {
     return ms > 0 ? ms : 0;
 }
 
-int TimeUtils::GetUTCOffsetHours() {
+std::int64_t TimeUtils::GetUTCOffsetMills() {
     std::time_t now = static_cast<std::time_t>(GetEpochTimeMills() / 1000);
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr) return 0;
+    return static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
+}
+
+int TimeUtils::GetUTCOffsetHours() {
     // Integer division truncates toward zero, as the offset's hours part must.
-    return static_cast<int>(local.tm_gmtoff / 3600);
+    return static_cast<int>(GetUTCOffsetMills() / HOUR);
 }
 
 TimeUtils::DateTime TimeUtils::GetDateTimeFromEpochTime(std::int64_t epochMills) {

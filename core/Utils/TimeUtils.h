@@ -20,7 +20,8 @@ public:
     /// A UTC date-time in milliseconds.
     using DateTime = std::chrono::sys_time<std::chrono::milliseconds>;
     /// A UTC date-time in 100 ns ticks, the finest form ConvertDateTimeToEpochTime takes.
-    using DateTimeTicks = std::chrono::sys_time<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>;
+    using DateTimeTicks =
+        std::chrono::sys_time<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>;
 
     /// Source of the current time. The default reads the system clock.
     class IClock {
@@ -44,6 +45,8 @@ public:
     /// Whole-hour part (truncated toward zero) of the local time zone's current offset from UTC:
     /// 5 for +5:30, -3 for -3:00.
     static int GetUTCOffsetHours();
+    /// The local time zone's whole current offset from UTC, in milliseconds.
+    static std::int64_t GetUTCOffsetMills();
     /// The UTC date-time that many milliseconds after the epoch.
     static DateTime GetDateTimeFromEpochTime(std::int64_t epochMills);
     /// Milliseconds from the epoch, rounded to the nearest millisecond (halves to even).

@@ -7,9 +7,17 @@ namespace TNCore::Utils {
 WaitForThreadedTask::WaitForThreadedTask(std::function<void()> action, int /*threadPriority*/)
     : m_task(std::move(action), Engine::WorkerTask::Runner::NewThread) {}
 
-bool WaitForThreadedTask::isRunning() const { return !m_task.IsFinished(); }
+bool WaitForThreadedTask::isRunning() const {
+    return !m_task.IsFinished();
+}
 
-bool WaitForThreadedTask::HasFailed() const { return m_task.IsFinished() && !m_task.Succeeded(); }
+Engine::WaitWhile WaitForThreadedTask::Wait() const {
+    return Engine::WaitWhile{[task = m_task] { return !task.IsFinished(); }};
+}
+
+bool WaitForThreadedTask::HasFailed() const {
+    return m_task.IsFinished() && !m_task.Succeeded();
+}
 
 std::string WaitForThreadedTask::GetError() const {
     return m_task.IsFinished() ? m_task.Error() : std::string();

@@ -3,12 +3,13 @@
 // the action has returned. The worker's clear of the running flag is a release and every read
 // an acquire, so whatever the action wrote is visible to the routine once it resumes.
 //
-//     WaitForThreadedTask task([&answer, text] { answer = Decode(text); });
-//     co_await Engine::WaitUntil{[&task] { return !task.keepWaiting(); }};
+//     WaitForThreadedTask task([answer, text] { *answer = Decode(text); });
+//     co_await task.Wait();
 
 #include <functional>
 #include <string>
 
+#include "engine/Routine.h"
 #include "engine/Threads.h"
 
 namespace TNCore::Utils {
@@ -26,6 +27,9 @@ public:
     /// True from construction until the action has returned or thrown.
     bool keepWaiting() const { return isRunning(); }
     bool isRunning() const;
+    /// The routine wait: resumes on the first frame on which the action has returned. The wait
+    /// shares the task's state, so it stays valid after this object is gone.
+    Engine::WaitWhile Wait() const;
     /// After the wait: true when the action threw (or no thread could be started); the error
     /// has been logged.
     bool HasFailed() const;

@@ -77,7 +77,9 @@ std::string Encode(const JsonValue& v) {
     return text.value_or("<failed>");
 }
 
-std::string NestedArrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string NestedArrays(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 }  // namespace
 
@@ -167,7 +169,8 @@ TEST(JsonReaderStructure, RepeatedKeyKeepsTheLastValueAtTheFirstPosition) {
 
 TEST(JsonReaderStructure, RepeatedKeysInALargeObjectAreFoundToo) {
     std::string text = "{";
-    for (int i = 0; i < 100; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    for (int i = 0; i < 100; ++i)
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
     text += "\"k7\":700, \"k70\":7000}";
     JsonValue v = JsonSerializer::JsonDecode(text);
     ASSERT_TRUE(v.IsTable());
@@ -179,10 +182,30 @@ TEST(JsonReaderStructure, RepeatedKeysInALargeObjectAreFoundToo) {
 
 TEST(JsonReaderStructure, MalformedTextsAreNotJson) {
     const char* cases[] = {
-        "",      " \t\r\n",   "\f1",        "[1, 2",      "{\"a\":1",   "{a:1}",
-        "{1:2}", "{\"a\" 1}", "{\"a\":}",   "[}",         "]",          "}",
-        ":",     ",",         "fals",       "True",       "NULL",       "[nullx]",
-        "\"abc", "\"abc\\",   "{\"a\":[1,", "[\"a\" : 1]", "\xC2\xA0" "1",
+        "",
+        " \t\r\n",
+        "\f1",
+        "[1, 2",
+        "{\"a\":1",
+        "{a:1}",
+        "{1:2}",
+        "{\"a\" 1}",
+        "{\"a\":}",
+        "[}",
+        "]",
+        "}",
+        ":",
+        ",",
+        "fals",
+        "True",
+        "NULL",
+        "[nullx]",
+        "\"abc",
+        "\"abc\\",
+        "{\"a\":[1,",
+        "[\"a\" : 1]",
+        "\xC2\xA0"
+        "1",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -227,14 +250,15 @@ TEST(JsonReaderStrings, DecodesEveryEscape) {
 
 TEST(JsonReaderStrings, MalformedEscapesAreNotJson) {
     const char* cases[] = {
-        R"("\ude00")",        // a low surrogate alone
-        R"("\ud83d")",        // a high surrogate at the end
+        R"("\ude00")",          // a low surrogate alone
+        R"("\ud83d")",          // a high surrogate at the end
         R"("\ud83dxx\ude00")",  // a high surrogate not followed by an escape
-        R"("\ud83d\u0041")",  // followed by a non-surrogate
-        R"("\ud83d\ud83d")",  // followed by another high surrogate
-        R"("\u12")",          // too short
-        R"("\uzzzz")",        // not hexadecimal
-        R"("\u12")" "\"",
+        R"("\ud83d\u0041")",    // followed by a non-surrogate
+        R"("\ud83d\ud83d")",    // followed by another high surrogate
+        R"("\u12")",            // too short
+        R"("\uzzzz")",          // not hexadecimal
+        R"("\u12")"
+        "\"",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -248,8 +272,8 @@ TEST(JsonReaderDepth, NestingUpToTheLimitReadsAndDeeperIsNotJson) {
     JsonValue ok = JsonSerializer::JsonDecode(NestedArrays(JsonSerializer::MAX_DEPTH));
     EXPECT_TRUE(ok.IsList());
     bool success = true;
-    EXPECT_TRUE(
-        JsonSerializer::JsonDecode(NestedArrays(JsonSerializer::MAX_DEPTH + 1), success).IsAbsent());
+    EXPECT_TRUE(JsonSerializer::JsonDecode(NestedArrays(JsonSerializer::MAX_DEPTH + 1), success)
+                    .IsAbsent());
     EXPECT_FALSE(success);
     // Far deeper than any stack could take by recursion.
     EXPECT_TRUE(JsonSerializer::JsonDecode(std::string(1000000, '[')).IsAbsent());
@@ -276,9 +300,15 @@ TEST(JsonReaderRobustness, RandomAndMutatedInputNeverCrashes) {
         for (int e = 0; e < edits && !text.empty(); ++e) {
             std::size_t at = rng() % text.size();
             switch (rng() % 3) {
-                case 0: text[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
-                case 1: text.erase(at, 1 + rng() % 4); break;
-                default: text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
+                case 0:
+                    text[at] = alphabet[rng() % (sizeof alphabet - 1)];
+                    break;
+                case 1:
+                    text.erase(at, 1 + rng() % 4);
+                    break;
+                default:
+                    text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]);
+                    break;
             }
         }
         if (round % 2 == 1) text.resize(rng() % (text.size() + 1));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -90,8 +91,12 @@ TEST(TimeUtilsTest, DayStartsAreMillisecondsFromTheEpoch) {
         int year, month, day;
         std::int64_t ms;
     } cases[] = {
-        {1970, 1, 1, 0},          {1970, 1, 2, 86400000},   {2020, 1, 1, 1577836800000},
-        {2000, 2, 29, 951782400000}, {1969, 12, 31, 0},     {2021, 2, 30, 0},
+        {1970, 1, 1, 0},
+        {1970, 1, 2, 86400000},
+        {2020, 1, 1, 1577836800000},
+        {2000, 2, 29, 951782400000},
+        {1969, 12, 31, 0},
+        {2021, 2, 30, 0},
         {2021, 13, 1, 0},
     };
     for (const Case& c : cases) {
@@ -130,9 +135,9 @@ TEST(TimeUtilsTest, DateTextsUseTheUtcDate) {
     std::int64_t march5 = TimeUtils::GetTimeMills(2021, 3, 5) + 23 * 3600000LL;
     EXPECT_EQ(TimeUtils::GetDateStringFromEpochTime(march5), "5 March 2021");
     EXPECT_EQ(TimeUtils::GetDateStringAsNumberFormatFromEpochTime(march5), "5.03.21");
-    EXPECT_EQ(TimeUtils::GetDateStringAsNumberFormatFromEpochTime(
-                  TimeUtils::GetTimeMills(2009, 12, 31)),
-              "31.12.09");
+    EXPECT_EQ(
+        TimeUtils::GetDateStringAsNumberFormatFromEpochTime(TimeUtils::GetTimeMills(2009, 12, 31)),
+        "31.12.09");
 }
 
 TEST(TimeUtilsTest, DayOfTheWeekWrapsOnceEachWay) {
@@ -168,7 +173,8 @@ TEST(EncryptionTest, Md5MatchesTheRfcVectorsInUpperCase) {
 
 TEST(EncryptionTest, CharactersOutsideAsciiHashAsQuestionMarks) {
     EXPECT_EQ(Encryption::CalculateMD5Hash("caf\xC3\xA9"), Encryption::CalculateMD5Hash("caf?"));
-    EXPECT_EQ(Encryption::CalculateMD5Hash("\xF0\x9F\x98\x80!"), Encryption::CalculateMD5Hash("?!"));
+    EXPECT_EQ(Encryption::CalculateMD5Hash("\xF0\x9F\x98\x80!"),
+              Encryption::CalculateMD5Hash("?!"));
     EXPECT_NE(Encryption::CalculateMD5Hash("caf\xC3\xA9"), Encryption::CalculateMD5Hash("caf??"));
 }
 
@@ -192,8 +198,12 @@ TEST(CryptoTest, HmacSha256MatchesTheRfcVectorsAsBase64) {
 }
 
 TEST(Base64Test, EncodesAndDecodesTheRfcVectors) {
-    const char* cases[][2] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                              {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+    const char* cases[][2] = {{"", ""},
+                              {"f", "Zg=="},
+                              {"fo", "Zm8="},
+                              {"foo", "Zm9v"},
+                              {"foob", "Zm9vYg=="},
+                              {"fooba", "Zm9vYmE="},
                               {"foobar", "Zm9vYmFy"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
@@ -205,8 +215,8 @@ TEST(Base64Test, EncodesAndDecodesTheRfcVectors) {
 }
 
 TEST(Base64Test, RefusesAnythingButStrictBase64) {
-    for (const char* text : {"Zg=", "Z===", "Zm9v\n", "Zm 9v", "Zg==Zg==", "@@@@", "Zm9-", "====",
-                             "Z=g="}) {
+    for (const char* text :
+         {"Zg=", "Z===", "Zm9v\n", "Zm 9v", "Zg==Zg==", "@@@@", "Zm9-", "====", "Z=g="}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(Base64::Decode(text).has_value());
     }
@@ -281,14 +291,18 @@ TEST(TextEncodingTest, AsciiFormReplacesEachCharacterAboveAscii) {
     EXPECT_EQ(TextEncoding::ToAscii("plain"), "plain");
     EXPECT_EQ(TextEncoding::ToAscii("caf\xC3\xA9"), "caf?");
     EXPECT_EQ(TextEncoding::ToAscii("\xE2\x82\xAC\xF0\x9F\x98\x80"), "??");
-    EXPECT_EQ(TextEncoding::ToAscii("a\xFF\xFE" "b"), "a??b");
+    EXPECT_EQ(TextEncoding::ToAscii("a\xFF\xFE"
+                                    "b"),
+              "a??b");
 }
 
 TEST(FileUtilsTest, ReadsTheExactNameThenTheTxtVariant) {
     TempFolder dir;
     WriteBytes(dir / "notes.txt", "from the variant");
     EXPECT_EQ(FileUtils::ReadTextFile(dir / "notes"), "from the variant");
-    WriteBytes(dir / "notes", "\xEF\xBB\xBF" "exact");
+    WriteBytes(dir / "notes",
+               "\xEF\xBB\xBF"
+               "exact");
     EXPECT_EQ(FileUtils::ReadTextFile(dir / "notes"), "exact");
     EXPECT_FALSE(FileUtils::ReadTextFile(dir / "missing").has_value());
     EXPECT_FALSE(FileUtils::ReadTextFile(dir / "").has_value());  // a folder is not a file
@@ -305,11 +319,18 @@ TEST(FileUtilsTest, WriteCreatesOrReplacesTheFileWithoutAMark) {
 }
 
 TEST(WaitForThreadedTaskTest, WaitsUntilTheActionHasReturnedAndSeesItsWrites) {
+    std::atomic<bool> release{false};
     std::vector<int> results;
-    WaitForThreadedTask task([&results] {
+    WaitForThreadedTask task([&results, &release] {
+        while (!release.load()) std::this_thread::yield();
         for (int i = 0; i < 1000; ++i) results.push_back(i);
     });
+    Engine::WaitWhile wait = task.Wait();
+    EXPECT_TRUE(task.keepWaiting());
+    EXPECT_TRUE(wait.condition());  // a routine waiting on it stays suspended
+    release = true;
     WaitFor(task);
+    EXPECT_FALSE(wait.condition());
     EXPECT_FALSE(task.HasFailed());
     ASSERT_EQ(results.size(), 1000u);
     EXPECT_EQ(results.back(), 999);

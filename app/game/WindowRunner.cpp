@@ -1,0 +1,135 @@
+#include "WindowRunner.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/GLRenderBackend.h"
+#include "engine/ImageFile.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/RenderSystem.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+
+namespace {
+
+/// SDL puts the origin at the top-left; the engine's pointer is bottom-left.
+glm::vec2 PointerPosition(int x, int y, SDL_Window* window) {
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    const float sx = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.f;
+    const float sy = h > 0 ? static_cast<float>(dh) / static_cast<float>(h) : 1.f;
+    return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
+}
+
+void SyncScreen(const Engine::GLRenderBackend& gl) {
+    const glm::ivec2 size = gl.targetSize();
+    if (size.x > 0 && size.y > 0 && (size.x != Engine::Screen::Width() || size.y != Engine::Screen::Height())) {
+        Engine::Screen::SetSize(size.x, size.y);
+        Engine::Screen::SetSafeArea({0, 0, size.x, size.y});
+    }
+}
+
+}  // namespace
+
+bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessResult& result, std::string& error) {
+    Engine::World* world = Engine::World::Current();
+    if (!world) {
+        error = "no world";
+        return false;
+    }
+    Engine::GLRenderBackend::Options o;
+    o.width = DEFAULT_WIDTH;
+    o.height = DEFAULT_HEIGHT;
+    auto created = Engine::GLRenderBackend::Create(o, &error);
+    if (!created) return false;
+    std::shared_ptr<Engine::GLRenderBackend> gl(std::move(created));
+    Engine::Log::Info("window: " + std::to_string(o.width) + "x" + std::to_string(o.height) + ", " + gl->description());
+    Engine::RenderSystem::Attach(*world, gl);
+    SDL_Window* window = gl->window();
+    SyncScreen(*gl);
+
+    const Engine::HandlerKey key(&result);
+    Engine::SceneManager::SceneLoaded().Add(key, [&result](Engine::Scene*) { ++result.scenesLoaded; });
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool running = true, paused = false;
+    while (running && (frames < 0 || result.frames < frames)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT) Engine::Input::FeedPointerDown(PointerPosition(e.button.x, e.button.y, window));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT) Engine::Input::FeedPointerUp(PointerPosition(e.button.x, e.button.y, window));
+                    break;
+                case SDL_MOUSEMOTION:
+                    Engine::Input::FeedPointerMove(PointerPosition(e.motion.x, e.motion.y, window));
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                        Engine::Input::FeedKey(Engine::KeyCode::Escape);
+                    }
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreen(*gl);
+                    // Minimising is what a phone's home button does: the game is paused.
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused) {
+                        paused = true;
+                        world->SendApplicationPause(true);
+                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && paused) {
+                        paused = false;
+                        world->SendApplicationPause(false);
+                    }
+                    break;
+                default: break;
+            }
+        }
+        input.Apply(result.frames);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float delta = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.f, MAX_FRAME_DELTA);
+        last = now;
+        world->Tick(delta);
+        ++result.frames;
+    }
+    Engine::SceneManager::SceneLoaded().Remove(key);
+    // Objects of the world outlive this function; they must not keep drawing into a closed context.
+    Engine::RenderSystem::Attach(*world, nullptr);
+    return true;
+}
+
+bool WindowRunner::Screenshot(const std::string& file, long frames, const Engine::InputScript& input,
+                              HeadlessResult& result, std::string& error) {
+    Engine::World* world = Engine::World::Current();
+    if (!world) {
+        error = "no world";
+        return false;
+    }
+    Engine::GLRenderBackend::Options o;
+    o.offscreen = true;
+    o.width = Engine::Screen::Width() > 0 ? Engine::Screen::Width() : DEFAULT_WIDTH;
+    o.height = Engine::Screen::Height() > 0 ? Engine::Screen::Height() : DEFAULT_HEIGHT;
+    auto created = Engine::GLRenderBackend::Create(o, &error);
+    if (!created) {
+        error = "no offscreen OpenGL context: " + error;
+        return false;
+    }
+    std::shared_ptr<Engine::GLRenderBackend> gl(std::move(created));
+    Engine::RenderSystem::Attach(*world, gl);
+    result = HeadlessRunner::Run(std::max(frames, 1L), input);
+    Engine::Image image;
+    bool ok = gl->ReadPixels(image.rgba, image.width, image.height);
+    Engine::RenderSystem::Attach(*world, nullptr);
+    if (!ok) {
+        error = "reading the frame back failed";
+        return false;
+    }
+    if (!Engine::ImageFile::WritePNG(file, image, &error)) return false;
+    Engine::Log::Info("screenshot: " + file + " (" + std::to_string(image.width) + "x" +
+                      std::to_string(image.height) + ", " + gl->description() + ")");
+    return true;
+}

@@ -1,0 +1,7 @@
+#include "core/Utils/RoutineHelper.h"
+
+#include "engine/Reflection.h"
+
+namespace TNCore::Utils {
+ENGINE_REGISTER_COMPONENT(RoutineHelper, "TNCore.Utils.RoutineHelper");
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Flips the enabled state of an editor-set component whenever something enters its trigger.
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace Engine {
+class FieldList;
+}
+
+namespace TNCore::Utils {
+
+class ToggleBehaviourByTrigger : public Engine::Behaviour {
+public:
+    static void Reflect(Engine::FieldList& f);
+    void OnTriggerEnter(Engine::Collider* other) override;
+
+    /// The component to switch; nothing happens while it is not set.
+    Engine::Ref<Engine::Behaviour> UIElement;
+};
+
+}  // namespace TNCore::Utils

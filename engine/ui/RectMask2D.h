@@ -1,0 +1,10 @@
+#pragma once
+// Clips the graphics below it (and its own) to its rectangle, for drawing and for the pointer.
+
+#include "engine/Component.h"
+
+namespace Engine {
+
+class RectMask2D final : public Behaviour {};
+
+}  // namespace Engine

@@ -1,0 +1,62 @@
+#pragma once
+// The UI of one World: each frame it runs the layout pass, lets the event system deliver the
+// pointer (in the Input phase, so UI hears it before any Update of world code), and builds the
+// frame's draw list (in the Render phase) which a renderer back end draws. Canvases and event
+// systems attach it when they wake.
+
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Object.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace Engine {
+
+class World;
+class Canvas;
+class Graphic;
+class GameObject;
+
+struct RaycastResult {
+    Ref<GameObject> gameObject;
+    Ref<Graphic> graphic;
+    /// Position in the drawing order; higher is drawn later (on top).
+    int depth = 0;
+};
+
+class UISystem {
+public:
+    /// The UI of the current World, attached to its frame on first use; null without a World.
+    static UISystem* Current();
+    /// Registers the frame hooks once.
+    void Attach(World& world);
+
+    /// Runs the layout groups and fitters of every canvas now (parents before children).
+    void UpdateLayout();
+    /// Graphics of every enabled canvas in drawing order (bottom first).
+    std::vector<Graphic*> DrawOrder() const;
+    /// Raycast targets under a screen point, topmost first. Graphics under a canvas group that
+    /// does not block raycasts, or outside a RectMask2D above them, are passed through.
+    std::vector<RaycastResult> RaycastAll(const glm::vec2& screenPoint) const;
+    /// Builds the draw list of the current state (also done each frame in the Render phase).
+    void BuildDrawList(UIDrawList& out) const;
+    /// The list built in the last Render phase.
+    const UIDrawList& drawList() const { return m_drawList; }
+
+    /// What draws the list each frame (set by the renderer); none leaves it undrawn.
+    void SetPresenter(std::function<void(const UIDrawList&)> presenter) { m_presenter = std::move(presenter); }
+
+    /// Every sorting canvas (root or overriding) that is enabled and active, in drawing order.
+    std::vector<Canvas*> SortedCanvases() const;
+
+private:
+    void OnInput();
+    void OnRender();
+    World* m_world = nullptr;
+    UIDrawList m_drawList;
+    std::function<void(const UIDrawList&)> m_presenter;
+};
+
+}  // namespace Engine

@@ -1,0 +1,189 @@
+#include "slicing/GvMeshDataDissector.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/Log.h"
+#include "slicing/GvMeshDataEditor.h"
+#include "slicing/MeshTriangleOptimizer.h"
+#include "slicing/SliceErrors.h"
+
+namespace Gorvane::ObjectSlicer {
+namespace {
+constexpr std::uint8_t SIDE_POSITIVE = 1;
+constexpr std::uint8_t UNUSABLE = 2;
+
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+template <class T>
+void DropMismatched(std::optional<std::vector<T>>& channel, std::size_t n) {
+    if (channel && channel->size() != n) channel.reset();
+}
+
+/// A copy of `source` without the channels that break the invariants, so the cut never reads past
+/// a list. Only made for bad input.
+std::shared_ptr<const GvMeshData> Sanitised(const std::shared_ptr<const GvMeshData>& source) {
+    auto copy = std::make_shared<GvMeshData>(*source);
+    const std::size_t n = copy->Vertices.size();
+    DropMismatched(copy->Normals, n);
+    DropMismatched(copy->Colors, n);
+    DropMismatched(copy->Colors32, n);
+    DropMismatched(copy->UV, n);
+    DropMismatched(copy->UV2, n);
+    DropMismatched(copy->UV3, n);
+    DropMismatched(copy->UV4, n);
+    DropMismatched(copy->Tangents, n);
+    DropMismatched(copy->BoneWeights, n);
+    copy->DropEmptyChannels();
+    return copy;
+}
+}  // namespace
+
+GvMeshDataDissector::GvMeshDataDissector(std::shared_ptr<const GvMeshData> source,
+                                         const GvPlane& plane,
+                                         std::shared_ptr<const IGvSliceAdapter> adapter,
+                                         const GvSliceConfigurationData* configuration)
+    : m_source(source ? std::move(source) : std::make_shared<const GvMeshData>()),
+      m_plane(plane),
+      m_adapter(std::move(adapter)) {
+    if (configuration != nullptr) m_configuration = *configuration;
+    const std::string problem = m_source->Validate();
+    if (!problem.empty()) {
+        // Bad channels are left out; bad triangles are skipped by the cut itself.
+        Engine::Log::Error("mesh to slice: " + problem);
+        m_source = Sanitised(m_source);
+    }
+}
+
+SliceResult GvMeshDataDissector::Slice(GvSliceWorkspace* workspace) {
+    if (m_sliced) throw InvalidOperationError("Object already sliced");
+    m_sliced = true;
+    GvSliceWorkspace& ws = workspace ? *workspace : GvSliceWorkspace::ForThisThread();
+    if (!m_configuration) return SliceMesh(m_defaultSliceMaterial, ws);
+    switch (m_configuration->sliceType) {
+        case SliceType::KeepOne:
+            KeepWhole();
+            return m_plane.GetSide(m_adapter->GetObjectCenterInWorldSpace()) ? SliceResult::Pos
+                                                                             : SliceResult::Neg;
+        case SliceType::Duplicate:
+            KeepWhole();
+            return SliceResult::Duplicate;
+        case SliceType::Slice:
+            return SliceMesh(m_configuration->sliceMaterial ? m_configuration->sliceMaterial
+                                                            : m_defaultSliceMaterial,
+                             ws);
+    }
+    throw NotSupportedError();
+}
+
+void GvMeshDataDissector::KeepWhole() {
+    m_meshDataNeg = *m_source;
+    m_meshDataPos = *m_source;
+}
+
+SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWorkspace& ws) {
+    const GvMeshData& src = *m_source;
+    const std::size_t n = src.Vertices.size();
+
+    // World position and side of every source vertex, once.
+    ws.world.resize(n);
+    const std::size_t known = std::min(n, std::size_t(std::max(0, m_adapter->SourceVertexCount())));
+    m_adapter->GetWorldPositions(std::span<glm::vec3>(ws.world.data(), known));
+    for (std::size_t i = known; i < n; ++i)
+        ws.world[i] = glm::vec3(std::numeric_limits<float>::quiet_NaN());
+    ws.flags.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3& w = ws.world[i];
+        ws.flags[i] = !Finite(w) ? UNUSABLE : (m_plane.GetSide(w) ? SIDE_POSITIVE : 0);
+    }
+
+    GvMeshDataEditor neg(src, ws.world, m_plane, *m_adapter, ws.neg, ws);
+    GvMeshDataEditor pos(src, ws.world, m_plane.Flipped(), *m_adapter, ws.pos, ws);
+    ws.neg.cache.Clear(64);
+    ws.pos.cache.Clear(64);
+    const std::size_t subMeshCount = src.SubMeshes.size();
+    neg.BeginSubMeshes(subMeshCount);
+    pos.BeginSubMeshes(subMeshCount);
+    std::size_t skipped = 0;
+    const std::uint8_t* flags = ws.flags.data();
+    for (std::size_t s = 0; s < subMeshCount; ++s) {
+        const std::vector<std::int32_t>& list = src.SubMeshes[s];
+        std::vector<std::int32_t>& negWhole = ws.neg.whole;
+        std::vector<std::int32_t>& posWhole = ws.pos.whole;
+        std::vector<GvTriangle>& negSplit = ws.neg.split;
+        std::vector<GvTriangle>& posSplit = ws.pos.split;
+        negWhole.clear();
+        posWhole.clear();
+        negSplit.clear();
+        posSplit.clear();
+        const std::size_t triangles = list.size() / 3;
+        for (std::size_t k = 0; k < triangles; ++k) {
+            const std::int32_t i1 = list[3 * k], i2 = list[3 * k + 1], i3 = list[3 * k + 2];
+            if (std::size_t(i1) >= n || std::size_t(i2) >= n || std::size_t(i3) >= n) {
+                ++skipped;
+                continue;
+            }
+            const std::uint8_t f1 = flags[i1], f2 = flags[i2], f3 = flags[i3];
+            if ((f1 | f2 | f3) & UNUSABLE) {
+                ++skipped;
+                continue;
+            }
+            const std::uint8_t all = f1 & f2 & f3, any = f1 | f2 | f3;
+            if (!any) {
+                negWhole.insert(negWhole.end(), {i1, i2, i3});
+            } else if (all) {
+                posWhole.insert(posWhole.end(), {i1, i2, i3});
+            } else {
+                GvTriangle(i1, i2, i3)
+                    .DivideByPlane(neg, pos, negSplit, posSplit, f1 != 0, f2 != 0, f3 != 0);
+            }
+        }
+        if (m_optimise && !negSplit.empty()) {
+            ws.intPool.Reset();
+            neg.GetEdgeLoopsByIndex(ws.chains);
+            MeshTriangleOptimizer::OptimizeEdgeTriangles(ws.chains, neg, negSplit, ws.optimizer);
+        }
+        if (m_optimise && !posSplit.empty()) {
+            ws.intPool.Reset();
+            pos.GetEdgeLoopsByIndex(ws.chains);
+            MeshTriangleOptimizer::OptimizeEdgeTriangles(ws.chains, pos, posSplit, ws.optimizer);
+        }
+        neg.MakeTriangleToList(s, negWhole, negSplit);
+        pos.MakeTriangleToList(s, posWhole, posSplit);
+    }
+    if (skipped > 0) {
+        Engine::Log::Error("mesh to slice: " + std::to_string(skipped) +
+                           " triangles name a vertex that is missing or not finite; they were left "
+                           "out of the cut");
+    }
+
+    m_capsNeg = neg.CapSlice(capMaterial);
+    m_capsPos = pos.CapSlice(capMaterial);
+    neg.BuildResult(m_meshDataNeg, m_capsNeg);
+    pos.BuildResult(m_meshDataPos, m_capsPos);
+
+    if (!CheckNewMesh(m_meshDataNeg)) return SliceResult::Pos;
+    if (!CheckNewMesh(m_meshDataPos)) return SliceResult::Neg;
+    return SliceResult::Sliced;
+}
+
+bool GvMeshDataDissector::CheckMinWidth(const GvMeshData& meshData) const {
+    if (meshData.Vertices.size() < 3) return false;
+    for (std::size_t i = 0; i < meshData.Vertices.size(); ++i) {
+        const float d = m_plane.GetDistanceToPoint(m_adapter->GetWorldPos(meshData, int(i)));
+        if (std::abs(d) > MinWidth) return true;
+    }
+    return false;
+}
+
+bool GvMeshDataDissector::CheckNewMesh(const GvMeshData& meshData) const {
+    bool anyTriangle = false;
+    for (const auto& sub : meshData.SubMeshes) anyTriangle = anyTriangle || !sub.empty();
+    if (!anyTriangle) return false;
+    if (!CheckMinWidth(meshData)) return false;
+    return m_adapter->Check(meshData);
+}
+
+}  // namespace Gorvane::ObjectSlicer

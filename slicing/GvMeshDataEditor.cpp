@@ -1,0 +1,547 @@
+#include "slicing/GvMeshDataEditor.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "slicing/polygon/GvPolyLoop.h"
+
+namespace Gorvane::ObjectSlicer {
+namespace {
+/// Unit vector, or zero for a vector of length 0.00001 or less.
+glm::vec3 Unit(const glm::vec3& v) {
+    const float len = glm::length(v);
+    return len > 0.00001f ? v / len : glm::vec3(0.0f);
+}
+
+template <class T>
+T Lerp(const T& a, const T& b, float t) {
+    return a + (b - a) * t;
+}
+
+std::uint64_t CellHash(const glm::vec3& p) {
+    // Cells larger than the equality distance, so equal points sit in neighbouring cells.
+    constexpr float CELL = 1e-4f;
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (int k = 0; k < 3; ++k) {
+        const double c = std::clamp(std::floor(double(p[k]) / CELL), -1e15, 1e15);
+        h ^= std::uint64_t(std::int64_t(c));
+        h *= 0x100000001b3ULL;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+std::uint64_t NeighbourHash(const glm::vec3& p, int dx, int dy, int dz) {
+    constexpr float CELL = 1e-4f;
+    return CellHash(
+        glm::vec3(p.x + float(dx) * CELL, p.y + float(dy) * CELL, p.z + float(dz) * CELL));
+}
+}  // namespace
+
+GvMeshDataEditor::GvMeshDataEditor(const GvMeshData& source, std::span<const glm::vec3> sourceWorld,
+                                   const GvPlane& planeLocal, const IGvSliceAdapter& adapter,
+                                   GvHalfBuffers& half, GvSliceWorkspace& workspace)
+    : Materials(source.Materials),
+      m_src(source),
+      m_world(sourceWorld),
+      m_plane(planeLocal),
+      m_adapter(adapter),
+      m_half(half),
+      m_ws(workspace),
+      m_srcCount(source.VertexCount()) {
+    m_half.Reset();
+}
+
+const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
+    if (!m_src.BoneWeights) return nullptr;
+    return v < m_srcCount ? &(*m_src.BoneWeights)[std::size_t(v)]
+                          : &m_half.boneWeights[std::size_t(v - m_srcCount)];
+}
+
+float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
+                                     glm::vec3& enter) {
+    const glm::vec3 edge = p2 - p1;
+    const glm::vec3 u = Unit(edge);
+    const float s = glm::dot(u, plane.normal);
+    const float along = s == 0.0f ? 0.0f : -(glm::dot(plane.normal, p1) + plane.distance) / s;
+    const float len = glm::length(edge);
+    const float t = len > 0.0f ? along / len : 0.0f;
+    enter = p1 + edge * t;
+    return t;
+}
+
+glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, float t) {
+    const float la = glm::length(a), lb = glm::length(b);
+    const float len = la + (lb - la) * t;
+    if (!(la > 0.0f) || !(lb > 0.0f)) return Lerp(a, b, t);
+    const glm::vec3 ua = a / la, ub = b / lb;
+    const float c = std::clamp(glm::dot(ua, ub), -1.0f, 1.0f);
+    const float angle = std::acos(c);
+    glm::vec3 dir;
+    if (angle < 1e-4f) {
+        dir = Lerp(ua, ub, t);
+    } else if (angle > 3.14149f) {
+        // Opposite directions: turn about any axis perpendicular to the first.
+        const glm::vec3 ref = std::abs(ua.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        const glm::vec3 axis = glm::normalize(glm::cross(ua, ref));
+        const float phi = angle * t;
+        dir = ua * std::cos(phi) + glm::cross(axis, ua) * std::sin(phi);
+    } else {
+        const float sinA = std::sin(angle);
+        dir = ua * (std::sin((1.0f - t) * angle) / sinA) + ub * (std::sin(t * angle) / sinA);
+    }
+    const float dl = glm::length(dir);
+    if (dl > 0.0f) dir /= dl;
+    return dir * len;
+}
+
+glm::u8vec4 GvMeshDataEditor::LerpColor32(const glm::u8vec4& a, const glm::u8vec4& b, float t) {
+    glm::u8vec4 out;
+    for (int k = 0; k < 4; ++k) {
+        const float v = float(a[k]) + (float(b[k]) - float(a[k])) * t;
+        out[k] = std::uint8_t(std::clamp(v, 0.0f, 255.0f));  // truncates towards zero
+    }
+    return out;
+}
+
+GvBoneWeight GvMeshDataEditor::MergeBoneWeights(const GvBoneWeight& a, const GvBoneWeight& b,
+                                                float t) {
+    // Bone -> weight, in the order the bones enter; at most eight distinct bones.
+    std::int32_t bones[8];
+    float weights[8];
+    int count = 0;
+    auto add = [&](std::int32_t bone, float w) {
+        for (int i = 0; i < count; ++i) {
+            if (bones[i] == bone) {
+                weights[i] += w;
+                return;
+            }
+        }
+        bones[count] = bone;
+        weights[count] = w;
+        ++count;
+    };
+    for (int s = 0; s < 4; ++s) {
+        if (a.weight[s] != 0.0f) add(a.boneIndex[s], (1.0f - t) * a.weight[s]);
+    }
+    for (int s = 0; s < 4; ++s) {
+        if (b.weight[s] != 0.0f) add(b.boneIndex[s], t * b.weight[s]);
+    }
+    // The first four non-zero entries in entry order (not the four heaviest).
+    int kept = 0;
+    std::int32_t keptBone[4];
+    float keptWeight[4];
+    for (int i = 0; i < count && kept < 4; ++i) {
+        if (weights[i] != 0.0f) {
+            keptBone[kept] = bones[i];
+            keptWeight[kept] = weights[i];
+            ++kept;
+        }
+    }
+    // Stable insertion sort by descending weight.
+    for (int i = 1; i < kept; ++i) {
+        for (int j = i; j > 0 && keptWeight[j] > keptWeight[j - 1]; --j) {
+            std::swap(keptWeight[j], keptWeight[j - 1]);
+            std::swap(keptBone[j], keptBone[j - 1]);
+        }
+    }
+    float sum = 0.0f;
+    for (int i = 0; i < kept; ++i) sum += keptWeight[i];
+    GvBoneWeight out;
+    if (kept == 0 || !(sum != 0.0f) || !std::isfinite(sum)) return out;
+    for (int i = 0; i < kept; ++i) {
+        out.boneIndex[i] = keptBone[i];
+        out.weight[i] = keptWeight[i] / sum;
+    }
+    return out;
+}
+
+std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to) {
+    const IndexVector key(from, to);
+    const std::int32_t cached = m_half.cache.Find(key);
+    if (cached >= 0) return cached;
+    const glm::vec3 p1 = m_world[std::size_t(from)], p2 = m_world[std::size_t(to)];
+    glm::vec3 x;
+    const float ratio = CalcGetRatio(m_plane, p1, p2, x);
+    if (glm::distance(x, p1) <= SNAP_DISTANCE) return from;
+    if (glm::distance(x, p2) <= SNAP_DISTANCE) return to;
+    const std::int32_t k = VertexCount();
+    m_half.cache.Insert(key, k);
+    const float t = std::clamp(ratio, 0.0f, 1.0f);
+    const std::size_t f = std::size_t(from), o = std::size_t(to);
+    m_half.positions.push_back(Lerp(m_src.Vertices[f], m_src.Vertices[o], t));
+    if (m_src.Normals)
+        m_half.normals.push_back(SlerpNormal((*m_src.Normals)[f], (*m_src.Normals)[o], t));
+    if (m_src.Colors) m_half.colors.push_back(Lerp((*m_src.Colors)[f], (*m_src.Colors)[o], t));
+    if (m_src.Colors32) {
+        m_half.colors32.push_back(LerpColor32((*m_src.Colors32)[f], (*m_src.Colors32)[o], t));
+    }
+    const std::optional<std::vector<glm::vec2>>* uvs[4] = {&m_src.UV, &m_src.UV2, &m_src.UV3,
+                                                           &m_src.UV4};
+    for (int c = 0; c < 4; ++c) {
+        if (*uvs[c]) m_half.uv[c].push_back(Lerp((**uvs[c])[f], (**uvs[c])[o], t));
+    }
+    if (m_src.Tangents)
+        m_half.tangents.push_back(Lerp((*m_src.Tangents)[f], (*m_src.Tangents)[o], t));
+    if (m_src.BoneWeights) {
+        m_half.boneWeights.push_back(
+            MergeBoneWeights((*m_src.BoneWeights)[f], (*m_src.BoneWeights)[o], t));
+    }
+    return k;
+}
+
+std::int32_t GvMeshDataEditor::AddVertex(const glm::vec3& vertex, const glm::vec3* normal,
+                                         const glm::vec2* uv, const glm::vec4* tangent,
+                                         const GvBoneWeight* boneWeight) {
+    const std::int32_t k = VertexCount();
+    m_half.positions.push_back(vertex);
+    if (m_src.Normals) m_half.normals.push_back(normal ? *normal : glm::vec3(0.0f));
+    if (m_src.Colors) m_half.colors.push_back(glm::vec4(0.0f));
+    if (m_src.Colors32) m_half.colors32.push_back(glm::u8vec4(0));
+    if (m_src.UV) m_half.uv[0].push_back(uv ? *uv : glm::vec2(0.0f));
+    if (m_src.UV2) m_half.uv[1].push_back(glm::vec2(0.0f));
+    if (m_src.UV3) m_half.uv[2].push_back(glm::vec2(0.0f));
+    if (m_src.UV4) m_half.uv[3].push_back(glm::vec2(0.0f));
+    if (m_src.Tangents) m_half.tangents.push_back(tangent ? *tangent : glm::vec4(0.0f));
+    if (m_src.BoneWeights) m_half.boneWeights.push_back(boneWeight ? *boneWeight : GvBoneWeight{});
+    return k;
+}
+
+void GvMeshDataEditor::BeginSubMeshes(std::size_t count) {
+    if (m_half.subMeshes.size() < count + 1) m_half.subMeshes.resize(count + 1);
+    for (std::size_t s = 0; s < count; ++s) m_half.subMeshes[s].clear();
+    m_half.subMeshCount = count;
+}
+
+void GvMeshDataEditor::MakeTriangleToList(std::size_t s, const std::vector<std::int32_t>& whole,
+                                          const std::vector<GvTriangle>& split) {
+    std::vector<std::int32_t>& list = m_half.subMeshes[s];
+    list.clear();
+    list.reserve(whole.size() + split.size() * 3);
+    list.insert(list.end(), whole.begin(), whole.end());
+    for (const GvTriangle& tr : split) list.insert(list.end(), {tr.i1, tr.i2, tr.i3});
+}
+
+bool GvMeshDataEditor::TryAttachEdgeToList(const IndexVector& segment,
+                                           LinkedLoop<std::int32_t>& chain) {
+    if (chain.first->value == segment.To) {
+        chain.AddFirst(segment.From);
+        return true;
+    }
+    if (chain.last->value == segment.From) {
+        chain.AddLast(segment.To);
+        return true;
+    }
+    return false;
+}
+
+void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*>& chains) {
+    // The pending edges are walked round and round, each one offered to the growing chain; an
+    // accepted edge is removed and the walk goes on after it, and a whole lap of refusals ends the
+    // chain. Instead of walking, look up the edges that can attach to either end of the chain and
+    // take the first of them in walk order: the same edge the walk would reach first.
+    chains.clear();
+    const std::vector<IndexVector>& edges = m_half.capEdges;
+    const std::int32_t e = std::int32_t(edges.size());
+    if (e == 0) return;
+    auto& byFrom = m_ws.byFrom;
+    auto& byTo = m_ws.byTo;
+    byFrom.resize(std::size_t(e));
+    byTo.resize(std::size_t(e));
+    for (std::int32_t i = 0; i < e; ++i) {
+        byFrom[std::size_t(i)] = {edges[std::size_t(i)].From, i};
+        byTo[std::size_t(i)] = {edges[std::size_t(i)].To, i};
+    }
+    std::sort(byFrom.begin(), byFrom.end());
+    std::sort(byTo.begin(), byTo.end());
+    auto& alive = m_ws.edgeAlive;
+    alive.assign(std::size_t(e), 1);
+    std::int32_t remaining = e, lowest = 0;
+    auto nearest = [&](const std::vector<std::pair<std::int32_t, std::int32_t>>& index,
+                       std::int32_t vertex, std::int32_t walkFrom, std::int32_t& best,
+                       std::int32_t& bestDistance) {
+        auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(vertex, INT_MIN));
+        for (; it != index.end() && it->first == vertex; ++it) {
+            const std::int32_t c = it->second;
+            if (!alive[std::size_t(c)]) continue;
+            const std::int32_t dist = ((c - walkFrom) % e + e) % e;
+            if (dist < bestDistance) {
+                bestDistance = dist;
+                best = c;
+            }
+        }
+    };
+    while (remaining > 0) {
+        while (!alive[std::size_t(lowest)]) ++lowest;
+        const std::int32_t e0 = lowest;
+        alive[std::size_t(e0)] = 0;
+        --remaining;
+        LinkedLoop<std::int32_t>* chain = m_ws.intPool.NewList();
+        chain->AddLast(edges[std::size_t(e0)].From);
+        chain->AddLast(edges[std::size_t(e0)].To);
+        chains.push_back(chain);
+        std::int32_t walkFrom = e0 + 1;
+        while (remaining > 0) {
+            std::int32_t best = -1, bestDistance = INT_MAX;
+            nearest(byTo, chain->first->value, walkFrom, best, bestDistance);
+            nearest(byFrom, chain->last->value, walkFrom, best, bestDistance);
+            if (best < 0) break;
+            TryAttachEdgeToList(edges[std::size_t(best)], *chain);
+            alive[std::size_t(best)] = 0;
+            --remaining;
+            walkFrom = best + 1;
+        }
+    }
+}
+
+void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int32_t>*>& chains) {
+    // Every chain X is compared with the chains after it; the first one whose start sits on X's end
+    // (or whose end sits on X's start) is joined to X and the comparison starts again. Chains after
+    // X never change before their own turn, so their ends are indexed once, by position cell.
+    const std::int32_t c = std::int32_t(chains.size());
+    if (c < 2) return;
+    auto& ends = m_ws.chainEnds;
+    ends.clear();
+    for (std::int32_t j = 0; j < c; ++j) {
+        ends.push_back({CellHash(LocalPosition(chains[std::size_t(j)]->first->value)), j, 0});
+        ends.push_back({CellHash(LocalPosition(chains[std::size_t(j)]->last->value)), j, 1});
+    }
+    std::sort(ends.begin(), ends.end());
+    auto& alive = m_ws.chainAlive;
+    alive.assign(std::size_t(c), 1);
+    auto search = [&](std::int32_t i, const glm::vec3& p, std::int32_t isLast, std::int32_t& best) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dz = -1; dz <= 1; ++dz) {
+                    const std::uint64_t cell = NeighbourHash(p, dx, dy, dz);
+                    auto it = std::lower_bound(ends.begin(), ends.end(),
+                                               GvSliceWorkspace::ChainEnd{cell, INT_MIN, 0});
+                    for (; it != ends.end() && it->cell == cell; ++it) {
+                        const std::int32_t j = it->chain;
+                        if (it->isLast != isLast || j <= i || j >= best || !alive[std::size_t(j)]) {
+                            continue;
+                        }
+                        const LinkedLoop<std::int32_t>* y = chains[std::size_t(j)];
+                        const std::int32_t v = isLast ? y->last->value : y->first->value;
+                        if (SamePosition(p, LocalPosition(v))) best = j;
+                    }
+                }
+            }
+        }
+    };
+    for (std::int32_t i = 0; i < c; ++i) {
+        if (!alive[std::size_t(i)]) continue;
+        for (;;) {
+            LinkedLoop<std::int32_t>* x = chains[std::size_t(i)];
+            std::int32_t best = INT_MAX;
+            const glm::vec3 xLast = LocalPosition(x->last->value);
+            const glm::vec3 xFirst = LocalPosition(x->first->value);
+            search(i, xLast, 0, best);   // Y's first on X's last
+            search(i, xFirst, 1, best);  // Y's last on X's first
+            if (best == INT_MAX) break;
+            LinkedLoop<std::int32_t>* y = chains[std::size_t(best)];
+            if (SamePosition(xLast, LocalPosition(y->first->value))) {
+                y->first->Remove();
+                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::ConcatList(x, y);
+            } else {
+                x->first->Remove();
+                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::ConcatList(y, x);
+            }
+            alive[std::size_t(best)] = 0;
+        }
+    }
+    std::size_t out = 0;
+    for (std::int32_t j = 0; j < c; ++j) {
+        if (alive[std::size_t(j)]) chains[out++] = chains[std::size_t(j)];
+    }
+    chains.resize(out);
+}
+
+bool GvMeshDataEditor::UsedBySurface(std::int32_t v) const {
+    return std::size_t(v) < m_ws.surfaceUsed.size() && m_ws.surfaceUsed[std::size_t(v)] != 0;
+}
+
+void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loops) {
+    auto& used = m_ws.surfaceUsed;
+    used.assign(std::size_t(VertexCount()), 0);
+    for (std::size_t s = 0; s < m_half.subMeshCount; ++s) {
+        for (std::int32_t v : m_half.subMeshes[s]) used[std::size_t(v)] = 1;
+    }
+    GetEdgeLoopsByIndex(loops);
+    EdgeLoops_JoinBySameValue(loops);
+    std::size_t kept = 0;
+    for (LinkedLoop<std::int32_t>* chain : loops) {
+        if (chain->size >= 2) {
+            glm::vec3 a = LocalPosition(chain->last->value);
+            glm::vec3 b = LocalPosition(chain->last->previous->value);
+            const int count = chain->size;
+            LoopNode<std::int32_t>* node = chain->first;
+            for (int k = 0; k < count && chain->size > 0; ++k) {
+                LoopNode<std::int32_t>* next = node->next;
+                const glm::vec3 p = LocalPosition(node->value);
+                if (SamePosition(p, a)) {
+                    node->Remove();  // a repeated point
+                } else {
+                    const glm::vec3 turn = Unit(a - b) - Unit(p - a);
+                    // A point on a straight line goes only when no triangle of the half uses it
+                    // any more (the optimiser merged it away): a point that the surface keeps must
+                    // stay in the cap too, or the seam between them would crack.
+                    if (glm::dot(turn, turn) < 0.00001f && !UsedBySurface(node->previous->value)) {
+                        node->previous->Remove();  // the point at a lies on a straight line
+                        a = p;
+                    } else {
+                        b = a;
+                        a = p;
+                    }
+                }
+                node = next;
+            }
+        }
+        if (chain->size >= 3) loops[kept++] = chain;
+    }
+    loops.resize(kept);
+}
+
+std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMaterial) {
+    std::vector<Polygon::PolyMeshData> result;
+    m_ws.intPool.Reset();
+    m_ws.indexPool.Reset();
+    std::vector<LinkedLoop<std::int32_t>*>& loops = m_ws.chains;
+    GetEdgeLoops(loops);
+    if (loops.empty()) return result;
+    m_ws.outers.clear();
+    m_ws.holes.clear();
+    if (m_ws.polyLoops.size() < loops.size()) m_ws.polyLoops.resize(loops.size());
+    for (std::size_t l = 0; l < loops.size(); ++l) {
+        LinkedLoop<std::int32_t>* loop = loops[l];
+        m_ws.loopWorld.resize(std::size_t(loop->size));
+        LoopNode<std::int32_t>* node = loop->first;
+        for (int i = 0; i < loop->size; ++i, node = node->next) {
+            m_ws.loopWorld[std::size_t(i)] = WorldPos(node->value);
+        }
+        Polygon::GvPolyLoop& polyLoop = m_ws.polyLoops[l];
+        polyLoop.Build(loop, m_ws.loopWorld, m_plane.normal, m_ws.clipper);
+        if (!polyLoop.Created) continue;
+        (polyLoop.OuterLoop ? m_ws.outers : m_ws.holes).push_back(&polyLoop);
+    }
+    for (Polygon::GvPolyLoop* outer : m_ws.outers) {
+        m_ws.poly.Build(*outer, m_ws.holes, m_ws.indexPool, m_ws.clipper);
+        if (m_ws.poly.Created) result.push_back(m_ws.poly.GetMeshData(*this));
+    }
+    if (result.empty()) return result;
+    AddMeshes(result);
+    if (Materials) {
+        // One material per submesh, the cap's last: a shorter list is padded with none and a longer
+        // one cut, so the cap material always lands on the cap submesh.
+        auto list = std::make_shared<std::vector<GvMaterialId>>(m_half.subMeshCount);
+        const std::size_t own = m_half.subMeshCount - 1;
+        for (std::size_t i = 0; i < own && i < Materials->size(); ++i) (*list)[i] = (*Materials)[i];
+        list->back() = capMaterial;
+        Materials = std::move(list);
+    }
+    return result;
+}
+
+void GvMeshDataEditor::AddMeshes(std::vector<Polygon::PolyMeshData>& caps) {
+    if (m_half.subMeshes.size() < m_half.subMeshCount + 1) {
+        m_half.subMeshes.resize(m_half.subMeshCount + 1);
+    }
+    std::vector<std::int32_t>& capList = m_half.subMeshes[m_half.subMeshCount];
+    capList.clear();
+    for (Polygon::PolyMeshData& cap : caps) {
+        const std::int32_t base = VertexCount();
+        const bool tangents = !cap.tangents.empty(), bones = !cap.boneWeights.empty();
+        for (std::size_t i = 0; i < cap.vertices.size(); ++i) {
+            AddVertex(cap.vertices[i], &cap.normals[i], &cap.uv[i],
+                      tangents ? &cap.tangents[i] : nullptr, bones ? &cap.boneWeights[i] : nullptr);
+        }
+        for (std::int32_t& index : cap.triangles) index += base;
+        capList.insert(capList.end(), cap.triangles.begin(), cap.triangles.end());
+    }
+    ++m_half.subMeshCount;
+}
+
+namespace {
+template <class T>
+void Gather(std::vector<T>& out, const std::vector<T>* source, const std::vector<T>& extra,
+            const std::vector<std::int32_t>& gather, std::size_t sourcePart,
+            std::int32_t srcCount) {
+    out.resize(gather.size());
+    T* dst = out.data();
+    const std::int32_t* g = gather.data();
+    if (source != nullptr) {
+        const T* s = source->data();
+        for (std::size_t i = 0; i < sourcePart; ++i) dst[i] = s[g[i]];
+    }
+    const T* e = extra.data();
+    for (std::size_t i = sourcePart; i < gather.size(); ++i) dst[i] = e[g[i] - srcCount];
+}
+}  // namespace
+
+void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMeshData>& caps) {
+    // Empty submeshes go, with their materials (a missing material counts as none).
+    std::vector<std::vector<std::int32_t>>& lists = m_half.subMeshes;
+    const std::size_t count = m_half.subMeshCount;
+    std::size_t keptCount = 0;
+    for (std::size_t s = 0; s < count; ++s) keptCount += lists[s].empty() ? 0 : 1;
+    if (keptCount != count && Materials) {
+        auto kept = std::make_shared<std::vector<GvMaterialId>>();
+        kept->reserve(keptCount);
+        for (std::size_t s = 0; s < count; ++s) {
+            if (lists[s].empty()) continue;
+            kept->push_back(s < Materials->size() ? (*Materials)[s] : GvMaterialId{});
+        }
+        Materials = std::move(kept);
+    }
+
+    // Used vertices keep their order: used source vertices, then the added ones.
+    const std::int32_t total = VertexCount();
+    std::vector<std::int32_t>& remap = m_half.remap;
+    remap.assign(std::size_t(total), -1);
+    for (std::size_t s = 0; s < count; ++s) {
+        for (std::int32_t v : lists[s]) remap[std::size_t(v)] = 0;
+    }
+    std::vector<std::int32_t>& gather = m_half.gather;
+    gather.clear();
+    gather.reserve(std::size_t(total));
+    std::size_t sourcePart = 0;
+    for (std::int32_t v = 0; v < total; ++v) {
+        if (remap[std::size_t(v)] < 0) continue;
+        remap[std::size_t(v)] = std::int32_t(gather.size());
+        gather.push_back(v);
+        if (v < m_srcCount) sourcePart = gather.size();
+    }
+
+    out = GvMeshData();
+    Gather(out.Vertices, &m_src.Vertices, m_half.positions, gather, sourcePart, m_srcCount);
+    auto channel = [&](auto& dst, const auto& src, const auto& extra) {
+        if (!src) return;
+        dst.emplace();
+        Gather(*dst, &*src, extra, gather, sourcePart, m_srcCount);
+        if (dst->empty()) dst.reset();  // an absent channel is never an empty list
+    };
+    channel(out.Normals, m_src.Normals, m_half.normals);
+    channel(out.Colors, m_src.Colors, m_half.colors);
+    channel(out.Colors32, m_src.Colors32, m_half.colors32);
+    channel(out.UV, m_src.UV, m_half.uv[0]);
+    channel(out.UV2, m_src.UV2, m_half.uv[1]);
+    channel(out.UV3, m_src.UV3, m_half.uv[2]);
+    channel(out.UV4, m_src.UV4, m_half.uv[3]);
+    channel(out.Tangents, m_src.Tangents, m_half.tangents);
+    channel(out.BoneWeights, m_src.BoneWeights, m_half.boneWeights);
+    out.Bindposes = m_src.Bindposes;
+    out.Materials = Materials;
+    out.SubMeshes.reserve(keptCount);
+    for (std::size_t s = 0; s < count; ++s) {
+        if (lists[s].empty()) continue;
+        std::vector<std::int32_t>& dst = out.SubMeshes.emplace_back(lists[s].size());
+        const std::int32_t* r = remap.data();
+        for (std::size_t i = 0; i < lists[s].size(); ++i) dst[i] = r[lists[s][i]];
+    }
+    for (Polygon::PolyMeshData& cap : caps) {
+        for (std::int32_t& index : cap.triangles) index = remap[std::size_t(index)];
+    }
+}
+
+}  // namespace Gorvane::ObjectSlicer

@@ -1,0 +1,106 @@
+#pragma once
+// One side of a cut: the half's vertices (the source's, then the ones this cut adds), the plane as
+// this half sees it, the cache of new vertices on crossing edges, the cut edges, and the capping
+// and compaction that turn it into the half's GvMeshData. Lives only during one cut.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <span>
+#include <vector>
+
+#include "slicing/GvMeshData.h"
+#include "slicing/GvPlane.h"
+#include "slicing/GvSliceWorkspace.h"
+#include "slicing/IGvSliceAdapter.h"
+#include "slicing/IndexVector.h"
+#include "slicing/LinkedLoop.h"
+#include "slicing/polygon/GvPoly.h"
+#include "slicing/polygon/PolyMeshData.h"
+
+namespace Gorvane::ObjectSlicer {
+
+class GvMeshDataEditor final : public Polygon::IGvCapVertexSource {
+public:
+    /// Crossings within this world distance of an edge end reuse that end.
+    static constexpr float SNAP_DISTANCE = 0.0001f;
+
+    /// `sourceWorld` holds the world position of every source vertex; `planeLocal` is the plane as
+    /// this half sees it (flipped for the positive half).
+    GvMeshDataEditor(const GvMeshData& source, std::span<const glm::vec3> sourceWorld,
+                     const GvPlane& planeLocal, const IGvSliceAdapter& adapter, GvHalfBuffers& half,
+                     GvSliceWorkspace& workspace);
+
+    std::vector<IndexVector>& CapEdges() { return m_half.capEdges; }
+    const GvPlane& PlaneLocal() const { return m_plane; }
+    GvMaterialList Materials;  ///< the half's material list; replaced, never written
+
+    int VertexCount() const { return m_srcCount + int(m_half.positions.size()); }
+    glm::vec3 LocalPosition(std::int32_t v) const override {
+        return v < m_srcCount ? m_src.Vertices[std::size_t(v)]
+                              : m_half.positions[std::size_t(v - m_srcCount)];
+    }
+    glm::vec3 WorldPos(std::int32_t v) const {
+        return v < m_srcCount ? m_world[std::size_t(v)]
+                              : m_adapter.TransformPoint(LocalPosition(v));
+    }
+    const GvBoneWeight* BoneWeightOf(std::int32_t v) const override;
+    bool HasTangents() const override { return m_src.Tangents.has_value(); }
+
+    /// Index of the vertex where the edge from `from` (this side) to `to` (other side) crosses the
+    /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge.
+    std::int32_t GetIndexFor(std::int32_t from, std::int32_t to);
+    /// Crossing fraction t of p1 -> p2 and the crossing point; t is not clamped.
+    static float CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
+                              glm::vec3& enter);
+    static GvBoneWeight MergeBoneWeights(const GvBoneWeight& a, const GvBoneWeight& b, float t);
+    /// Direction turns by t of the angle, length goes linearly; always finite.
+    static glm::vec3 SlerpNormal(const glm::vec3& a, const glm::vec3& b, float t);
+    static glm::u8vec4 LerpColor32(const glm::u8vec4& a, const glm::u8vec4& b, float t);
+
+    /// Starts `count` empty submesh lists.
+    void BeginSubMeshes(std::size_t count);
+    /// Submesh s := whole triangles, then split ones.
+    void MakeTriangleToList(std::size_t s, const std::vector<std::int32_t>& whole,
+                            const std::vector<GvTriangle>& split);
+    std::vector<std::int32_t>& SubMesh(std::size_t s) { return m_half.subMeshes[s]; }
+    std::size_t SubMeshCount() const { return m_half.subMeshCount; }
+
+    /// Chains of the cut edges by vertex index (nodes from the workspace's int pool).
+    void GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*>& chains);
+    static bool TryAttachEdgeToList(const IndexVector& segment, LinkedLoop<std::int32_t>& chain);
+    /// Joins chains whose ends lie at the same position, end to start.
+    void EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int32_t>*>& chains);
+    /// Chained, joined and cleaned loops of at least 3 points.
+    void GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loops);
+
+    /// Closes the half: one cap face per outer loop, all in one new submesh drawn with
+    /// `capMaterial`. Returns the faces added.
+    std::vector<Polygon::PolyMeshData> CapSlice(GvMaterialId capMaterial);
+    void AddMeshes(std::vector<Polygon::PolyMeshData>& caps);
+    /// Appends a vertex; channels the half has but no value is given for get zero.
+    std::int32_t AddVertex(const glm::vec3& vertex, const glm::vec3* normal, const glm::vec2* uv,
+                           const glm::vec4* tangent, const GvBoneWeight* boneWeight);
+
+    /// Drops empty submeshes (and their materials) and unused vertices, and writes the half into
+    /// `out`. Cap triangles are renumbered too, so they index `out`'s vertex list.
+    void BuildResult(GvMeshData& out, std::vector<Polygon::PolyMeshData>& caps);
+
+    /// Positions equal within about 0.00001 (squared distance below 9.99999944e-11).
+    static bool SamePosition(const glm::vec3& a, const glm::vec3& b) {
+        const glm::vec3 d = a - b;
+        return glm::dot(d, d) < 9.99999944e-11f;
+    }
+
+private:
+    bool UsedBySurface(std::int32_t v) const;
+
+    const GvMeshData& m_src;
+    std::span<const glm::vec3> m_world;
+    GvPlane m_plane;
+    const IGvSliceAdapter& m_adapter;
+    GvHalfBuffers& m_half;
+    GvSliceWorkspace& m_ws;
+    int m_srcCount;
+};
+
+}  // namespace Gorvane::ObjectSlicer

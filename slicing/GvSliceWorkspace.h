@@ -1,0 +1,102 @@
+#pragma once
+// Scratch storage of one cut, reused from cut to cut on the same thread so that, once warm, a cut
+// allocates only its results. One workspace serves one cut at a time.
+
+#include <cstdint>
+#include <deque>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "slicing/GvEdgeVertexCache.h"
+#include "slicing/GvMeshData.h"
+#include "slicing/GvTriangle.h"
+#include "slicing/IndexVector.h"
+#include "slicing/LinkedLoop.h"
+#include "slicing/polygon/GvEarClipper.h"
+#include "slicing/polygon/GvPoly.h"
+#include "slicing/polygon/GvPolyLoop.h"
+#include "slicing/polygon/LoopIndex.h"
+
+namespace Gorvane::ObjectSlicer {
+
+/// One half under construction: the vertices it adds after the source ones (new vertices on
+/// crossing edges, then cap vertices), its raw triangle lists and its cut edges.
+struct GvHalfBuffers {
+    std::vector<glm::vec3> positions, normals;
+    std::vector<glm::vec4> colors, tangents;
+    std::vector<glm::u8vec4> colors32;
+    std::vector<glm::vec2> uv[4];
+    std::vector<GvBoneWeight> boneWeights;
+    std::vector<std::vector<std::int32_t>> subMeshes;  ///< slots reused; subMeshCount in use
+    std::size_t subMeshCount = 0;
+    std::vector<std::int32_t> whole;  ///< whole triangles of the current submesh
+    std::vector<GvTriangle> split;    ///< split triangles of the current submesh
+    std::vector<IndexVector> capEdges;
+    GvEdgeVertexCache cache;
+    std::vector<std::int32_t> remap, gather;
+
+    void Reset() {
+        positions.clear();
+        normals.clear();
+        colors.clear();
+        tangents.clear();
+        colors32.clear();
+        for (auto& u : uv) u.clear();
+        boneWeights.clear();
+        subMeshCount = 0;
+        whole.clear();
+        split.clear();
+        capEdges.clear();
+    }
+};
+
+/// Working state of the edge-triangle optimisation.
+struct GvOptimizerBuffers {
+    std::vector<std::uint8_t> flags;
+    std::vector<std::int32_t> head;  ///< vertex -> first entry, valid when stamp matches
+    std::vector<std::uint32_t> headStamp;
+    std::uint32_t stamp = 0;
+    struct Entry {
+        std::int32_t triangle;
+        std::int32_t next;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::int32_t> found, middle;
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+};
+
+struct GvSliceWorkspace {
+    GvHalfBuffers neg, pos;
+    std::vector<glm::vec3> world;     ///< world position of every source vertex
+    std::vector<std::uint8_t> flags;  ///< per source vertex: bit 0 positive side, bit 1 unusable
+
+    // Chaining and caps.
+    LoopPool<std::int32_t> intPool;
+    LoopPool<Polygon::LoopIndex> indexPool;
+    std::vector<LinkedLoop<std::int32_t>*> chains;
+    std::vector<std::pair<std::int32_t, std::int32_t>> byFrom, byTo;
+    std::vector<std::uint8_t> edgeAlive, chainAlive, surfaceUsed;
+    struct ChainEnd {
+        std::uint64_t cell;
+        std::int32_t chain;
+        std::int32_t isLast;
+        bool operator<(const ChainEnd& o) const {
+            return cell != o.cell ? cell < o.cell : chain < o.chain;
+        }
+    };
+    std::vector<ChainEnd> chainEnds;
+    std::deque<Polygon::GvPolyLoop> polyLoops;
+    std::vector<Polygon::GvPolyLoop*> outers, holes;
+    std::vector<glm::vec3> loopWorld;
+    Polygon::GvPoly poly;
+    Polygon::GvEarClipper clipper;
+    GvOptimizerBuffers optimizer;
+
+    /// The workspace of the calling thread (each worker thread has its own).
+    static GvSliceWorkspace& ForThisThread() {
+        thread_local GvSliceWorkspace s_workspace;
+        return s_workspace;
+    }
+};
+
+}  // namespace Gorvane::ObjectSlicer

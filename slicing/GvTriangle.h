@@ -1,0 +1,35 @@
+#pragma once
+// Three vertex indices in winding order, and the two ways a triangle that crosses the plane is
+// split into the halves.
+
+#include <cstdint>
+#include <vector>
+
+namespace Gorvane::ObjectSlicer {
+
+class GvMeshDataEditor;
+
+struct GvTriangle {
+    std::int32_t i1 = 0, i2 = 0, i3 = 0;
+
+    GvTriangle() = default;
+    GvTriangle(std::int32_t a, std::int32_t b, std::int32_t c) : i1(a), i2(b), i3(c) {}
+    bool operator==(const GvTriangle&) const = default;
+    bool Has(std::int32_t v) const { return i1 == v || i2 == v || i3 == v; }
+
+    /// Splits this triangle, whose vertices lie on sides side1..side3 (true = positive), into both
+    /// halves; the lone vertex goes first so the winding stays. Throws InvalidOperationError when
+    /// all three sides are equal.
+    void DivideByPlane(GvMeshDataEditor& editorNeg, GvMeshDataEditor& editorPos,
+                       std::vector<GvTriangle>& trianglesNegSliced,
+                       std::vector<GvTriangle>& trianglesPosSliced, bool side1, bool side2,
+                       bool side3) const;
+    /// `inV` alone on this half's side: one triangle (inV, a, b).
+    static void CalculateOneTr(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t outA,
+                               std::int32_t outB, std::vector<GvTriangle>& trianglesSliced);
+    /// `outV` alone on the other side: up to two triangles.
+    static void CalculateTwoTr(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA,
+                               std::int32_t inB, std::vector<GvTriangle>& trianglesSliced);
+};
+
+}  // namespace Gorvane::ObjectSlicer

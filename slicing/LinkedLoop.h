@@ -1,0 +1,226 @@
+#pragma once
+// A circular doubly linked list: chains of cut edges, chains of vertex indices and polygon walks.
+// When the list is not empty, last.next is first and first.previous is last; a one-node list links
+// its node to itself. A removed node keeps its own links, so a walk that read `next` before the
+// removal can go on from it.
+//
+// Nodes and lists come from a `LoopPool`, which owns them until it is reset: a cut allocates its
+// nodes from a pool that is reused from cut to cut, so chaining allocates nothing once warm.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "slicing/SliceErrors.h"
+
+namespace Gorvane::ObjectSlicer {
+
+template <class T>
+class LinkedLoop;
+template <class T>
+class LoopPool;
+
+template <class T>
+std::string LoopValueText(const T& value) {
+    if constexpr (requires { value.ToString(); }) {
+        return value.ToString();
+    } else {
+        return std::to_string(value);
+    }
+}
+
+template <class T>
+class LoopNode {
+public:
+    LinkedLoop<T>* list = nullptr;
+    T value{};
+    LoopNode* previous = nullptr;
+    LoopNode* next = nullptr;
+
+    /// Unlinks the node from its list; the node keeps its `list`, `previous` and `next` unless the
+    /// list became empty.
+    void Remove();
+    std::string ToString() const { return "Node: " + LoopValueText(value); }
+};
+
+template <class T>
+class LinkedLoop {
+public:
+    int size = 0;
+    LoopNode<T>* first = nullptr;
+    LoopNode<T>* last = nullptr;
+
+    explicit LinkedLoop(LoopPool<T>& pool) : m_pool(&pool) {}
+    /// A list holding the given values in order.
+    LinkedLoop(LoopPool<T>& pool, const std::vector<T>& values) : m_pool(&pool) {
+        for (const T& v : values) AddLast(v);
+    }
+    LinkedLoop(const LinkedLoop&) = delete;
+    LinkedLoop& operator=(const LinkedLoop&) = delete;
+
+    LoopPool<T>& Pool() const { return *m_pool; }
+
+    LoopNode<T>* AddLast(LoopNode<T>* node) {
+        node->list = this;
+        ++size;
+        if (first == nullptr) {
+            first = last = node;
+            node->previous = node->next = node;
+            return node;
+        }
+        node->previous = last;
+        node->next = first;
+        first->previous = node;
+        last->next = node;
+        last = node;
+        return node;
+    }
+    LoopNode<T>* AddLast(const T& value) { return AddLast(m_pool->NewNode(value)); }
+    LoopNode<T>* AddFirst(const T& value) {
+        LoopNode<T>* node = AddLast(value);
+        first = node;
+        last = node->previous;
+        return node;
+    }
+    /// Links a new node holding `value` between `node` and `node->next`.
+    LoopNode<T>* InsertAfter(LoopNode<T>* node, const T& value) {
+        LoopNode<T>* added = m_pool->NewNode(value);
+        added->list = this;
+        ++size;
+        added->previous = node;
+        added->next = node->next;
+        node->next->previous = added;
+        node->next = added;
+        if (node == last) last = added;
+        return added;
+    }
+    /// Moves the whole chain nodeFrom ... nodeTo (following `next`) out of its list into this one,
+    /// right after `position`. The chain must be the whole source list.
+    void InsertAfter(LoopNode<T>* position, LoopNode<T>* nodeFrom, LoopNode<T>* nodeTo) {
+        LinkedLoop<T>* source = nodeFrom->list;
+        int count = 1;
+        for (LoopNode<T>* n = nodeFrom; n != nodeTo; n = n->next) {
+            ++count;
+            if (source == nullptr || count > source->size) throw InvalidOperationError();
+        }
+        size += count;
+        source->size -= count;
+        if (source->size != 0) {
+            throw InvalidOperationError("Not full utilization is not supportet now.");
+        }
+        source->first = source->last = nullptr;
+        if (position == last) last = nodeTo;
+        LoopNode<T>* oldNext = position->next;
+        position->next = nodeFrom;
+        oldNext->previous = nodeTo;
+        nodeFrom->previous = position;
+        nodeTo->next = oldNext;
+        for (LoopNode<T>* n = nodeFrom;; n = n->next) {
+            n->list = this;
+            if (n == nodeTo) break;
+        }
+    }
+    /// Joins two lists: an empty one gives the other list itself; otherwise a new list holding
+    /// listA's nodes then listB's, and both inputs become empty.
+    static LinkedLoop* ConcatList(LinkedLoop* listA, LinkedLoop* listB) {
+        if (listA->size == 0) return listB;
+        if (listB->size == 0) return listA;
+        LinkedLoop* joined = listA->m_pool->NewList();
+        joined->size = listA->size + listB->size;
+        joined->first = listA->first;
+        joined->last = listB->last;
+        listA->last->next = listB->first;
+        listB->first->previous = listA->last;
+        joined->last->next = joined->first;
+        joined->first->previous = joined->last;
+        LoopNode<T>* n = joined->first;
+        for (int i = 0; i < joined->size; ++i, n = n->next) n->list = joined;
+        listA->size = listB->size = 0;
+        listA->first = listA->last = listB->first = listB->last = nullptr;
+        return joined;
+    }
+    std::string ToString() const { return "Size: " + std::to_string(size); }
+
+private:
+    LoopPool<T>* m_pool;
+};
+
+template <class T>
+void LoopNode<T>::Remove() {
+    LinkedLoop<T>* owner = list;
+    --owner->size;
+    if (owner->size == 0) {
+        owner->first = owner->last = nullptr;
+        list = nullptr;
+        previous = next = nullptr;
+        return;
+    }
+    if (owner->first == this) owner->first = next;
+    if (owner->last == this) owner->last = previous;
+    previous->next = next;
+    next->previous = previous;
+}
+
+/// Owns nodes and lists in chunks that survive `Reset`, so a reused pool stops allocating.
+/// Everything it handed out is invalid after `Reset`.
+template <class T>
+class LoopPool {
+public:
+    LoopPool() = default;
+    LoopPool(const LoopPool&) = delete;
+    LoopPool& operator=(const LoopPool&) = delete;
+
+    LoopNode<T>* NewNode(const T& value) {
+        LoopNode<T>* node = m_nodes.Take();
+        *node = LoopNode<T>{};
+        node->value = value;
+        return node;
+    }
+    LinkedLoop<T>* NewList() {
+        LinkedLoop<T>* list = m_lists.Take(*this);
+        return list;
+    }
+    void Reset() {
+        m_nodes.Reset();
+        m_lists.Reset();
+    }
+
+private:
+    template <class U>
+    struct Chunks {
+        static constexpr std::size_t CHUNK = 256;
+        std::vector<std::unique_ptr<U[]>> chunks;
+        std::size_t used = 0;
+
+        U* Take() {
+            if (used == chunks.size() * CHUNK) chunks.push_back(std::make_unique<U[]>(CHUNK));
+            U* item = &chunks[used / CHUNK][used % CHUNK];
+            ++used;
+            return item;
+        }
+        void Reset() { used = 0; }
+    };
+    struct ListChunks {
+        std::deque<LinkedLoop<T>> lists;  // a deque never moves what it holds
+        std::size_t used = 0;
+
+        LinkedLoop<T>* Take(LoopPool& pool) {
+            if (used == lists.size()) {
+                lists.emplace_back(pool);
+                ++used;
+                return &lists.back();
+            }
+            LinkedLoop<T>& list = lists[used++];
+            list.size = 0;
+            list.first = list.last = nullptr;
+            return &list;
+        }
+        void Reset() { used = 0; }
+    };
+
+    Chunks<LoopNode<T>> m_nodes;
+    ListChunks m_lists;
+};
+
+}  // namespace Gorvane::ObjectSlicer

@@ -1,0 +1,196 @@
+#include "slicing/MeshTriangleOptimizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "slicing/GvMeshDataEditor.h"
+#include "slicing/GvSliceWorkspace.h"
+
+namespace Gorvane::ObjectSlicer {
+namespace {
+/// The vertex before `m` in the cyclic winding.
+std::int32_t Before(const GvTriangle& t, std::int32_t m) {
+    return m == t.i1 ? t.i3 : (m == t.i2 ? t.i1 : t.i2);
+}
+/// The vertex after `m` in the cyclic winding.
+std::int32_t After(const GvTriangle& t, std::int32_t m) {
+    return m == t.i1 ? t.i2 : (m == t.i2 ? t.i3 : t.i1);
+}
+}  // namespace
+
+float MeshTriangleOptimizer::GetAngleRad(const glm::vec3& dir1, const glm::vec3& dir2) {
+    return std::acos(glm::dot(dir1, dir2) / (glm::length(dir1) * glm::length(dir2)));
+}
+
+bool MeshTriangleOptimizer::GetIndexesOrdered(const GvTriangle& tr, std::int32_t i1,
+                                              std::int32_t& i2, std::int32_t& i3) {
+    if (!tr.Has(i1)) {
+        i2 = -1;
+        i3 = -2;
+        return false;
+    }
+    i2 = After(tr, i1);
+    i3 = After(tr, i2);
+    return true;
+}
+
+// The triangles around a vertex are found through a vertex -> triangles index instead of a scan of
+// the whole list, so a long straight cut over a flat face costs linear time. Entries go stale when
+// a triangle is rewritten or flagged; every lookup re-checks, and rewrites add entries for the new
+// corners.
+class MeshTriangleOptimizer::Context {
+public:
+    Context(const GvMeshDataEditor& mesh, std::vector<GvTriangle>& tris, GvOptimizerBuffers& b)
+        : m_mesh(mesh), m_tris(tris), m_b(b) {
+        m_b.flags.assign(tris.size(), 0);
+        m_b.entries.clear();
+        const std::size_t vertexCount = std::size_t(mesh.VertexCount());
+        if (m_b.head.size() < vertexCount) {
+            m_b.head.resize(vertexCount);
+            m_b.headStamp.resize(vertexCount, 0);
+        }
+        if (++m_b.stamp == 0) {
+            std::fill(m_b.headStamp.begin(), m_b.headStamp.end(), 0u);
+            m_b.stamp = 1;
+        }
+        for (std::size_t t = 0; t < tris.size(); ++t) AddCorners(std::int32_t(t));
+    }
+
+    bool EmptyRedundantIndex(std::int32_t L, std::int32_t M, std::int32_t R) {
+        // Triangles holding M, in list order.
+        std::vector<std::int32_t>& found = m_b.found;
+        found.clear();
+        if (m_b.headStamp[std::size_t(M)] == m_b.stamp) {
+            for (std::int32_t e = m_b.head[std::size_t(M)]; e >= 0;
+                 e = m_b.entries[std::size_t(e)].next) {
+                const std::int32_t t = m_b.entries[std::size_t(e)].triangle;
+                if (!m_b.flags[std::size_t(t)] && m_tris[std::size_t(t)].Has(M)) found.push_back(t);
+            }
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        std::int32_t right = -1, left = -1;
+        std::vector<std::int32_t>& middle = m_b.middle;
+        middle.clear();
+        for (std::int32_t t : found) {
+            const GvTriangle& tr = m_tris[std::size_t(t)];
+            if (tr.Has(R)) {
+                right = t;
+            } else if (tr.Has(L)) {
+                left = t;
+            } else {
+                middle.push_back(t);
+            }
+        }
+        if (right < 0 || left < 0) return false;
+        GvTriangle& rightTr = m_tris[std::size_t(right)];
+        GvTriangle& leftTr = m_tris[std::size_t(left)];
+        const std::int32_t rootR = Before(rightTr, M);
+        const std::int32_t rootL = After(leftTr, M);
+        if (middle.empty()) {
+            if (rootR != rootL) return false;
+            leftTr = GvTriangle(L, R, rootR);
+            AddCorners(left);
+            m_b.flags[std::size_t(right)] = 1;
+            return true;
+        }
+        if (rootR == rootL) {
+            Engine::Log::Error(_middleAndSameRoot);
+            return true;
+        }
+        // A fan of several middle triangles has far points between rootR and rootL on the root
+        // line; the merged triangles would run their edge past those points, which the triangles
+        // beyond still use: a crack. Only a single middle triangle merges.
+        if (middle.size() > 1) return false;
+        const glm::vec3 vRootR = V(rootR), vRootL = V(rootL);
+        const glm::vec3 dir = vRootL - vRootR;
+        auto& pairs = m_b.pairs;
+        pairs.clear();
+        for (std::int32_t t : middle) {
+            const GvTriangle& tr = m_tris[std::size_t(t)];
+            const std::int32_t p = Before(tr, M), q = After(tr, M);
+            if (GetAngleRad(dir, V(p) - vRootR) > _angleTrashold) return false;
+            pairs.emplace_back(q, p);
+        }
+        // The middle triangles must fan around M from rootR to rootL without a gap.
+        std::int32_t cur = rootR;
+        while (!pairs.empty()) {
+            auto it = std::find_if(pairs.begin(), pairs.end(),
+                                   [cur](const auto& pr) { return pr.first == cur; });
+            if (it == pairs.end()) return false;
+            cur = it->second;
+            pairs.erase(it);
+        }
+        if (cur != rootL) return false;
+        for (std::int32_t t : middle) m_b.flags[std::size_t(t)] = 1;
+        const float angleL = GetAngleRad(vRootL - V(L), vRootR - vRootL);
+        const float angleR = GetAngleRad(vRootR - V(R), vRootL - vRootR);
+        if (angleL <= angleR) {
+            leftTr = GvTriangle(L, R, rootL);
+            rightTr = GvTriangle(R, rootR, rootL);
+        } else {
+            leftTr = GvTriangle(L, rootR, rootL);
+            rightTr = GvTriangle(L, R, rootR);
+        }
+        AddCorners(left);
+        AddCorners(right);
+        return true;
+    }
+
+    glm::vec3 V(std::int32_t v) const { return m_mesh.LocalPosition(v); }
+
+private:
+    void AddCorners(std::int32_t t) {
+        const GvTriangle& tr = m_tris[std::size_t(t)];
+        for (std::int32_t v : {tr.i1, tr.i2, tr.i3}) {
+            const std::size_t vi = std::size_t(v);
+            if (m_b.headStamp[vi] != m_b.stamp) {
+                m_b.headStamp[vi] = m_b.stamp;
+                m_b.head[vi] = -1;
+            }
+            m_b.entries.push_back({t, m_b.head[vi]});
+            m_b.head[vi] = std::int32_t(m_b.entries.size() - 1);
+        }
+    }
+
+    const GvMeshDataEditor& m_mesh;
+    std::vector<GvTriangle>& m_tris;
+    GvOptimizerBuffers& m_b;
+};
+
+void MeshTriangleOptimizer::OptimizeEdgeTriangles(
+    std::vector<LinkedLoop<std::int32_t>*>& edgeLoopsByIndex, const GvMeshDataEditor& meshData,
+    std::vector<GvTriangle>& gvTriangles, GvOptimizerBuffers& buffers) {
+    if (gvTriangles.empty()) return;  // no triangle to merge: nothing can change
+    Context ctx(meshData, gvTriangles, buffers);
+    for (LinkedLoop<std::int32_t>* chain : edgeLoopsByIndex) {
+        if (chain->size < 3) continue;
+        LoopNode<std::int32_t>* node = chain->first;
+        int steps = chain->size;
+        for (;;) {
+            LoopNode<std::int32_t>* middle = node->next;
+            const std::int32_t R = node->value, M = middle->value, L = middle->next->value;
+            const glm::vec3 vm = ctx.V(M);
+            if (GetAngleRad(vm - ctx.V(R), ctx.V(L) - vm) < _angleTrashold &&
+                ctx.EmptyRedundantIndex(L, M, R)) {
+                middle->Remove();
+                if (chain->size < 3) break;
+                continue;
+            }
+            if (steps >= 2 && chain->size >= 3) {
+                --steps;
+                node = node->next;
+                continue;
+            }
+            break;
+        }
+    }
+    std::size_t out = 0;
+    for (std::size_t t = 0; t < gvTriangles.size(); ++t) {
+        if (!buffers.flags[t]) gvTriangles[out++] = gvTriangles[t];
+    }
+    gvTriangles.resize(out);
+}
+
+}  // namespace Gorvane::ObjectSlicer

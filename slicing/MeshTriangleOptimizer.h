@@ -1,0 +1,43 @@
+#pragma once
+// Takes cut vertices that lie on a straight line between their neighbours along the cut out of the
+// split triangles of one half's submesh, replacing the triangles around such a point by fewer ones.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <span>
+#include <vector>
+
+#include "slicing/GvTriangle.h"
+#include "slicing/LinkedLoop.h"
+
+namespace Gorvane::ObjectSlicer {
+
+class GvMeshDataEditor;
+struct GvOptimizerBuffers;
+
+class MeshTriangleOptimizer {
+public:
+    /// Largest angle (radians) that still counts as a straight line.
+    static constexpr float _angleTrashold = 0.00001f;
+    static constexpr const char* _middleAndSameRoot =
+        "Middle triangles found, but root vertices is the same";
+
+    /// Rewrites `gvTriangles` (one half's split triangles of the current submesh) in place.
+    /// `edgeLoopsByIndex` are the chains of all cut edges of the half so far; points are removed
+    /// from them as they are merged away.
+    static void OptimizeEdgeTriangles(std::vector<LinkedLoop<std::int32_t>*>& edgeLoopsByIndex,
+                                      const GvMeshDataEditor& meshData,
+                                      std::vector<GvTriangle>& gvTriangles,
+                                      GvOptimizerBuffers& buffers);
+    /// arccos of the cosine quotient, unclamped: a quotient that rounds above 1 gives NaN.
+    static float GetAngleRad(const glm::vec3& dir1, const glm::vec3& dir2);
+    /// The two vertices that follow `i1` in `tr`'s winding; false with -1 and -2 when `tr` lacks
+    /// it.
+    static bool GetIndexesOrdered(const GvTriangle& tr, std::int32_t i1, std::int32_t& i2,
+                                  std::int32_t& i3);
+
+private:
+    class Context;
+};
+
+}  // namespace Gorvane::ObjectSlicer

@@ -1,0 +1,52 @@
+#pragma once
+// Ear clipping of one closed polygon walk, shared by the loop classification and the cap faces.
+// The walk is the plain one (try the corner at the current point; on success cut it and go on from
+// the corner's far point; give up after a whole lap of refusals), but the "no point inside the ear"
+// test only looks at points whose grid cells the ear's box touches, so a cut loop of n points costs
+// about n log n instead of n^2. Reused from cut to cut: once warm it allocates nothing.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <span>
+#include <vector>
+
+namespace Gorvane::ObjectSlicer::Polygon {
+
+enum class EarMode {
+    LoopRight,  ///< a loop's right pass: strict inside test by position, corner must turn right
+    LoopLeft,   ///< a loop's left pass: strict inside test by position, corner may not turn right
+    Poly,       ///< a cap face: inside-or-on test skipping the corners' vertex ids, small tolerance
+};
+
+class GvEarClipper {
+public:
+    /// Appends three positions (into `points`) per ear to `triangles`. `vertexIds` names the mesh
+    /// vertex of every position (needed by `EarMode::Poly`, whose bridges repeat points).
+    void Run(std::span<const glm::vec2> points, std::span<const std::int32_t> vertexIds,
+             EarMode mode, std::vector<std::int32_t>& triangles);
+
+    /// Whether `q` lies strictly inside triangle a, b, c (either orientation; edges are outside).
+    static bool PointInTriangleStrict(const glm::vec2& q, const glm::vec2& a, const glm::vec2& b,
+                                      const glm::vec2& c);
+    /// Whether `q` lies inside or on triangle a, b, c (either orientation).
+    static bool PointInTriangleInclusive(const glm::vec2& q, const glm::vec2& a, const glm::vec2& b,
+                                         const glm::vec2& c);
+
+private:
+    bool Allowed(int i1, int i2, int i3) const;
+    bool AnyPointInside(int i1, int i2, int i3) const;
+    void BuildGrid();
+
+    std::span<const glm::vec2> m_points;
+    std::span<const std::int32_t> m_ids;
+    EarMode m_mode = EarMode::LoopRight;
+    std::vector<std::int32_t> m_next, m_prev;
+    std::vector<std::uint8_t> m_alive;
+    // Uniform grid over the points: cell c holds m_cellItems[m_cellStart[c] .. m_cellStart[c+1]).
+    std::vector<std::int32_t> m_cellStart, m_cellItems, m_cellOf;
+    glm::vec2 m_min{0.0f}, m_cellSize{1.0f};
+    float m_margin = 0.0f;
+    int m_gx = 1, m_gy = 1;
+};
+
+}  // namespace Gorvane::ObjectSlicer::Polygon

@@ -1,0 +1,60 @@
+#pragma once
+// One cap face: an outer loop with its holes bridged in, ear-clipped, and turned into a
+// PolyMeshData with normals, a square planar texture mapping, tangents and bone weights.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <span>
+#include <vector>
+
+#include "slicing/GvMeshData.h"
+#include "slicing/polygon/GvEarClipper.h"
+#include "slicing/polygon/GvPolyLoop.h"
+#include "slicing/polygon/LoopIndex.h"
+#include "slicing/polygon/PolyMeshData.h"
+
+namespace Gorvane::ObjectSlicer::Polygon {
+
+/// What a cap face needs to know of the half it closes.
+class IGvCapVertexSource {
+public:
+    virtual ~IGvCapVertexSource() = default;
+    virtual glm::vec3 LocalPosition(std::int32_t vertex) const = 0;
+    /// The vertex's bone weight, or null when the half has no bone weights.
+    virtual const GvBoneWeight* BoneWeightOf(std::int32_t vertex) const = 0;
+    virtual bool HasTangents() const = 0;
+};
+
+class GvPoly {
+public:
+    std::vector<LoopIndex> _loopPoints;       ///< walk order; a bridge repeats two points
+    std::vector<std::int32_t> _newTriangles;  ///< positions into _loopPoints
+    bool Created = false;
+
+    /// Bridges every hole that an outer point can see inside its corner, then ear-clips the walk.
+    void Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners, LoopPool<LoopIndex>& pool,
+               GvEarClipper& clipper);
+
+    /// The face's mesh. Throws InvalidOperationError when not `Created`.
+    PolyMeshData GetMeshData(const IGvCapVertexSource& half);
+
+    /// Whether segment l1-l2 crosses an edge of the loops that does not touch l1's or l2's vertex.
+    static bool HaveLineSegmentsIntersection(std::span<GvPolyLoop* const> loops,
+                                             const LoopIndex& l1, const LoopIndex& l2);
+    /// Merges the bridge duplicates: positions renumbered in ascending order.
+    void OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
+                      std::vector<std::int32_t>& triangles);
+
+private:
+    void CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
+                      LoopPool<LoopIndex>& pool);
+    LoopIndexCollection GetIndexCollection(GvPolyLoop& loop, LoopPool<LoopIndex>& pool);
+
+    std::vector<glm::vec2> m_points;
+    std::vector<std::int32_t> m_ids;
+    std::vector<GvPolyLoop*> m_loops;
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_order;
+    std::vector<std::int32_t> m_remap;
+};
+
+}  // namespace Gorvane::ObjectSlicer::Polygon

@@ -1,0 +1,49 @@
+#include "slicing/polygon/GvPolyLoop.h"
+
+#include <cmath>
+
+namespace Gorvane::ObjectSlicer::Polygon {
+
+glm::quat GvPolyLoop::ProjectionRotation(const glm::vec3& normal) {
+    const glm::vec3 to(0.0f, 0.0f, -1.0f);
+    const float len = glm::length(normal);
+    if (!(len > 0.0f)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 from = normal / len;
+    const float c = glm::dot(from, to);
+    if (c < -0.999999f) return glm::quat(0.0f, 1.0f, 0.0f, 0.0f);  // half turn about x
+    const glm::vec3 axis = glm::cross(from, to);
+    // Half-angle form of the shortest arc: q = (1 + c, axis) normalised.
+    return glm::normalize(glm::quat(1.0f + c, axis.x, axis.y, axis.z));
+}
+
+void GvPolyLoop::MakeMesh(bool right, GvEarClipper& clipper, std::vector<std::int32_t>& out) const {
+    out.clear();
+    clipper.Run(polyVertices2D, m_ids, right ? EarMode::LoopRight : EarMode::LoopLeft, out);
+}
+
+void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3> worldPositions,
+                       const glm::vec3& normal, GvEarClipper& clipper) {
+    edgeLoop = loop;
+    polyVertices2D.clear();
+    newTriangles.clear();
+    OuterLoop = false;
+    Created = false;
+    if (loop == nullptr || loop->size <= 2) return;
+    const glm::quat r = ProjectionRotation(normal);
+    const glm::mat3 m = glm::mat3_cast(r);
+    polyVertices2D.resize(worldPositions.size());
+    m_ids.resize(worldPositions.size());
+    LoopNode<std::int32_t>* node = loop->first;
+    for (std::size_t i = 0; i < worldPositions.size(); ++i, node = node->next) {
+        const glm::vec3 p = m * worldPositions[i];
+        polyVertices2D[i] = glm::vec2(p.x, p.y);
+        m_ids[i] = node->value;
+    }
+    MakeMesh(true, clipper, newTriangles);
+    MakeMesh(false, clipper, m_scratch);
+    OuterLoop = m_scratch.size() < newTriangles.size();
+    if (!OuterLoop) newTriangles.swap(m_scratch);
+    Created = !newTriangles.empty();
+}
+
+}  // namespace Gorvane::ObjectSlicer::Polygon
