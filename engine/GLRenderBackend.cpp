@@ -449,7 +449,12 @@ void GLRenderBackend::Draw(const DrawItem& item) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    if (kind == ShaderKind::Transparent) {
+    if (kind == ShaderKind::Error) {
+        // Whatever it is on, it shows: no blending and both sides.
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+    } else if (kind == ShaderKind::Transparent) {
         // Lines, trails and sprites: two-sided, blended, not hiding what is drawn after them.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

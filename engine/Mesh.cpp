@@ -1,6 +1,7 @@
 #include "engine/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -27,7 +28,11 @@ std::string Describe(const std::string& meshName) {
     return meshName.empty() ? "Mesh" : "Mesh '" + meshName + "'";
 }
 
+std::atomic<std::uint64_t> s_versions{1};
+
 }  // namespace
+
+void Mesh::Touch() { m_version = s_versions.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 void Mesh::Clear() {
     m_vertices.clear();
@@ -39,7 +44,7 @@ void Mesh::Clear() {
     m_bindposes.clear();
     m_subMeshes.assign(1, {});
     m_bounds = Bounds();
-    ++m_version;
+    Touch();
 }
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
@@ -47,22 +52,22 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
     if (m_vertices.size() > static_cast<std::size_t>(MAX_16BIT_VERTICES)) {
         m_indexFormat = IndexFormat::UInt32;
     }
-    ++m_version;
+    Touch();
 }
 
 void Mesh::SetNormals(std::vector<glm::vec3> normals) {
     m_normals = std::move(normals);
-    ++m_version;
+    Touch();
 }
 
 void Mesh::SetTangents(std::vector<glm::vec4> tangents) {
     m_tangents = std::move(tangents);
-    ++m_version;
+    Touch();
 }
 
 void Mesh::SetColors(std::vector<Color> colors) {
     m_colors = std::move(colors);
-    ++m_version;
+    Touch();
 }
 
 std::vector<Color32> Mesh::colors32() const {
@@ -76,7 +81,7 @@ void Mesh::SetColors32(const std::vector<Color32>& colors) {
     m_colors.clear();
     m_colors.reserve(colors.size());
     for (const Color32& c : colors) m_colors.push_back({c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f});
-    ++m_version;
+    Touch();
 }
 
 const std::vector<glm::vec2>& Mesh::uv(int channel) const {
@@ -91,22 +96,22 @@ void Mesh::SetUVs(int channel, std::vector<glm::vec2> uvs) {
         return;
     }
     m_uv[channel] = std::move(uvs);
-    ++m_version;
+    Touch();
 }
 
 void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
     m_boneWeights = std::move(weights);
-    ++m_version;
+    Touch();
 }
 
 void Mesh::SetBindposes(std::vector<glm::mat4> bindposes) {
     m_bindposes = std::move(bindposes);
-    ++m_version;
+    Touch();
 }
 
 void Mesh::SetSubMeshCount(int count) {
     m_subMeshes.resize(static_cast<std::size_t>(std::max(count, 0)));
-    ++m_version;
+    Touch();
 }
 
 const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
@@ -121,7 +126,7 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> triangles, int subMesh, bool 
         return;
     }
     m_subMeshes[static_cast<std::size_t>(subMesh)] = std::move(triangles);
-    ++m_version;
+    Touch();
     if (calculateBounds) RecalculateBounds();
 }
 
@@ -153,7 +158,7 @@ void Mesh::SetIndexFormat(IndexFormat format) {
         return;
     }
     m_indexFormat = format;
-    ++m_version;
+    Touch();
 }
 
 void Mesh::RecalculateBounds() {
@@ -171,7 +176,7 @@ void Mesh::RecalculateBounds() {
     }
     m_bounds = Bounds();
     if (any) m_bounds.SetMinMax(lo, hi);
-    ++m_version;
+    Touch();
 }
 
 void Mesh::RecalculateNormals() {
@@ -194,7 +199,7 @@ void Mesh::RecalculateNormals() {
         s = (len > 0.f && std::isfinite(len)) ? s / len : glm::vec3(0.f, 1.f, 0.f);
     }
     m_normals = std::move(sums);
-    ++m_version;
+    Touch();
 }
 
 void Mesh::RecalculateTangents() {
@@ -229,7 +234,7 @@ void Mesh::RecalculateTangents() {
         float w = glm::dot(glm::cross(nrm, t), bitan[i]) < 0.f ? -1.f : 1.f;
         m_tangents[i] = glm::vec4(t, w);
     }
-    ++m_version;
+    Touch();
 }
 
 const std::string& Mesh::Validate() const {

@@ -107,7 +107,10 @@ public:
 
     // Bounds, in the mesh's local space.
     const Bounds& bounds() const { return m_bounds; }
-    void SetBounds(const Bounds& bounds) { m_bounds = bounds; ++m_version; }
+    void SetBounds(const Bounds& bounds) {
+        m_bounds = bounds;
+        Touch();
+    }
     /// The box of every finite vertex (zero when there is none).
     void RecalculateBounds();
     /// Area-weighted face normals summed per vertex; a vertex no usable triangle touches gets
@@ -122,10 +125,13 @@ public:
     const std::string& Validate() const;
     bool IsValid() const { return Validate().empty(); }
 
-    /// Increases with every change; renderers re-upload when it moved.
+    /// Changes with every edit, to a value no other edit of any mesh had; a copy keeps its
+    /// original's until edited. Back ends re-upload when it moved.
     std::uint64_t version() const { return m_version; }
 
 private:
+    void Touch();
+
     std::string m_name;
     std::vector<glm::vec3> m_vertices;
     std::vector<glm::vec3> m_normals;
@@ -137,9 +143,9 @@ private:
     std::vector<std::vector<std::uint32_t>> m_subMeshes{1};
     IndexFormat m_indexFormat = IndexFormat::UInt16;
     Bounds m_bounds;
-    std::uint64_t m_version = 1;
+    std::uint64_t m_version = 0;
 
-    mutable std::uint64_t m_validatedVersion = 0;
+    mutable std::uint64_t m_validatedVersion = ~std::uint64_t(0);
     mutable std::string m_validation;
 };
 

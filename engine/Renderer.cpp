@@ -33,7 +33,7 @@ bool Renderer::IsInstance(const std::shared_ptr<Material>& m) const {
 
 std::shared_ptr<Material> Renderer::material() {
     if (m_materials.empty() || !m_materials.front()) {
-        auto m = Material::Create();
+        auto m = Material::Create(DefaultShaderName());
         SetSharedMaterial(m);
         m_instances.push_back(m);
         return m;

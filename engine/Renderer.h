@@ -27,8 +27,8 @@ public:
     std::shared_ptr<Material> sharedMaterial() const;
     /// Replaces the first material (adds it when the list is empty).
     void SetSharedMaterial(std::shared_ptr<Material> material);
-    /// This renderer's own copy of its first material (made on first use; a new "Standard"
-    /// material when the list is empty).
+    /// This renderer's own copy of its first material (made on first use; a new material of
+    /// DefaultShaderName() when the list is empty).
     std::shared_ptr<Material> material();
     void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
     /// Own copies of every material.
@@ -36,6 +36,9 @@ public:
 
     /// The world-space box around what it draws (zero size at the object when nothing).
     virtual Bounds bounds() const;
+    /// The shader of a material made for a renderer that has none.
+    virtual const char* DefaultShaderName() const { return "Standard"; }
+
     /// Adds what this renderer draws for `camera` (the render system calls it for visible
     /// renderers). A submesh without a material (a null entry, or the list is shorter) draws
     /// with the error shader, so it shows rather than vanishes.

@@ -7,6 +7,9 @@
 
 #include "core/Debugging/AssertManager.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace TNCore::Debugging {
 
@@ -33,8 +36,19 @@ public:
     void PressClose();
 
     const AssertManager::ErrorContainer& Entry() const { return m_errorContainer; }
+    /// The shown message text and the two buttons (made at the first show).
+    Engine::Text* MessageText() const { return m_messageText.Get(); }
+    Engine::Button* IgnoreButton() const { return m_ignoreButton.Get(); }
+    Engine::Button* CloseButton() const { return m_closeButton.Get(); }
 
 private:
+    /// The dialog's interface: a root canvas above everything with a grey box centred on the
+    /// screen, the title, the message and the two buttons.
+    void BuildInterface();
+
+    Engine::Ref<Engine::Text> m_messageText;
+    Engine::Ref<Engine::Button> m_ignoreButton;
+    Engine::Ref<Engine::Button> m_closeButton;
     AssertManager::ErrorContainer m_errorContainer;
     float m_previousTimeScale = 1.f;
     bool m_showing = false;

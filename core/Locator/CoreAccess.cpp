@@ -83,7 +83,7 @@ void Revovavo::CoreAccess::ShowPopUpInfo(std::function<void()> onClosed,
     if (auto* ui = m_coreUI.Get()) ui->ShowInfoPopUp(std::move(onClosed), overrideBodyText);
 }
 
-Engine::GameObject* Revovavo::CoreAccess::GetCanvas() {
+Engine::Canvas* Revovavo::CoreAccess::GetCanvas() {
     auto* ui = m_coreUI.Get();
     return ui ? ui->GetCanvas() : nullptr;
 }

@@ -18,7 +18,7 @@
 #include "core/Services/INetworkSettingsManager.h"
 
 namespace Engine {
-class GameObject;
+class Canvas;
 }
 
 namespace TNCore {
@@ -84,8 +84,8 @@ public:
 
     /// Shows the information pop-up; an empty `overrideBodyText` keeps its default body.
     void ShowPopUpInfo(std::function<void()> onClosed, const std::string& overrideBodyText);
-    /// The root canvas object, or none.
-    Engine::GameObject* GetCanvas();
+    /// The root canvas, or none.
+    Engine::Canvas* GetCanvas();
     /// Whether the player may play now. Without a connection gate nothing blocks play: true.
     bool CheckForConnectionToPlay(std::function<void()> onClosed);
     /// Whether the device has no network reachability; false without a connection gate.

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace Engine {
-class GameObject;
+class Canvas;
 }
 
 namespace TNCore::UI {
@@ -21,8 +21,8 @@ public:
     virtual ~ICoreUI() = default;
     /// Shows the information pop-up; an empty `bodyText` keeps its default text.
     virtual void ShowInfoPopUp(std::function<void()> onClosed, const std::string& bodyText) = 0;
-    /// The object of the root canvas, or none.
-    virtual Engine::GameObject* GetCanvas() = 0;
+    /// The root canvas, or none.
+    virtual Engine::Canvas* GetCanvas() = 0;
 };
 
 }  // namespace TNCore::UI

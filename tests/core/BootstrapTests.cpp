@@ -275,6 +275,9 @@ TEST_F(BootstrapTest, ASecondStartUpObjectRemovesItselfAndBuildsNothing) {
     EXPECT_TRUE(m_calls.empty());
     EXPECT_EQ(Bootstrap::Instance(), first);
     EXPECT_EQ(Revovavo::Instance().Core(), core);
+    // One start-up, one memory-warning listener.
+    EXPECT_EQ(TNCore::Utils::AppDelegateLoudspeaker::ReceivedMemoryWarning().Count(), 1u);
+    TNCore::Utils::AppDelegateLoudspeaker::ReceivedMemoryWarning().Invoke();
 }
 
 TEST_F(BootstrapTest, ASequenceWithoutLaterServicesBuildsTheCoreAndSkipsTheRest) {

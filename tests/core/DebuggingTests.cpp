@@ -81,6 +81,23 @@ TEST_F(AssertQueueTest, AnAssertFreezesTheGameUntilClosedAndTheNextWaitsItsTurn)
     EXPECT_EQ(Engine::Time::TimeScale(), 0.5f);
 }
 
+TEST_F(AssertQueueTest, TheDialogShowsTheMessageAndItsButtonsCloseOrIgnore) {
+    m_asserts.HandleError("SERVER", "bad answer");
+    auto* dialog = m_asserts.Dialog();
+    ASSERT_NE(dialog->MessageText(), nullptr);
+    EXPECT_EQ(dialog->MessageText()->text(), "SERVER\nbad answer");
+    ASSERT_NE(dialog->IgnoreButton(), nullptr);
+    dialog->IgnoreButton()->Press();
+    EXPECT_FALSE(dialog->gameObject()->activeSelf());
+    m_asserts.HandleError("SERVER", "bad answer");
+    EXPECT_FALSE(dialog->gameObject()->activeSelf());
+    m_asserts.HandleError("SERVER", "other");
+    EXPECT_EQ(dialog->MessageText()->text(), "SERVER\nother");
+    dialog->CloseButton()->Press();
+    EXPECT_FALSE(dialog->gameObject()->activeSelf());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.f);
+}
+
 TEST_F(AssertQueueTest, AnIgnoredAssertNeverShowsAgainAndQueuedCopiesAreDropped) {
     m_asserts.HandleError("CORE", "again");
     m_asserts.HandleError("CORE", "again");

@@ -373,8 +373,8 @@ public:
     void ShowInfoPopUp(std::function<void()> onClosed, const std::string& body) override {
         Note("CoreUI.ShowInfoPopUp(" + body + ")");
     }
-    Engine::GameObject* GetCanvas() override { return canvas; }
-    Engine::GameObject* canvas = nullptr;
+    Engine::Canvas* GetCanvas() override { return canvas; }
+    Engine::Canvas* canvas = nullptr;
 };
 
 class NetworkSettingsManagerDouble : public TNCore::Network::INetworkSettingsManager,

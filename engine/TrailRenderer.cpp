@@ -1,0 +1,83 @@
+#include "engine/TrailRenderer.h"
+
+#include "engine/Camera.h"
+#include "engine/RenderBackend.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace Engine {
+
+ENGINE_REGISTER_COMPONENT(TrailRenderer, "TrailRenderer");
+
+void TrailRenderer::Reflect(FieldList& f) {
+    Renderer::Reflect(f);
+    f.Field("time", &TrailRenderer::m_time)
+        .Field("minVertexDistance", &TrailRenderer::m_minVertexDistance)
+        .Field("emitting", &TrailRenderer::m_emitting)
+        .Field("startWidth", &TrailRenderer::m_startWidth)
+        .Field("endWidth", &TrailRenderer::m_endWidth)
+        .Field("widthMultiplier", &TrailRenderer::m_widthMultiplier)
+        .Field("widthCurve", &TrailRenderer::m_widthCurve)
+        .Field("startColor", &TrailRenderer::m_startColor)
+        .Field("endColor", &TrailRenderer::m_endColor);
+}
+
+glm::vec3 TrailRenderer::GetPosition(int index) const {
+    if (index < 0 || index >= positionCount()) return glm::vec3(0.f);
+    return m_points[static_cast<std::size_t>(index)].position;
+}
+
+void TrailRenderer::OnEnable() {
+    // A trail switched back on starts where the object is, not where it was switched off.
+    m_points.clear();
+}
+
+void TrailRenderer::Age() {
+    const double now = Time::Elapsed();
+    std::size_t drop = 0;
+    while (drop < m_points.size() && now - m_points[drop].born > static_cast<double>(m_time)) ++drop;
+    if (drop) m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
+void TrailRenderer::LateUpdate() {
+    Age();
+    if (!m_emitting) return;
+    const glm::vec3 here = transform()->position();
+    if (m_points.empty() || glm::length(here - m_points.back().position) >= m_minVertexDistance) {
+        m_points.push_back({here, Time::Elapsed()});
+    }
+}
+
+RibbonStyle TrailRenderer::Style() const {
+    RibbonStyle s;
+    s.startWidth = m_startWidth;
+    s.endWidth = m_endWidth;
+    s.widthMultiplier = m_widthMultiplier;
+    s.widthCurve = m_widthCurve;
+    s.startColor = m_startColor;
+    s.endColor = m_endColor;
+    return s;
+}
+
+std::vector<glm::vec3> TrailRenderer::Strip() const {
+    std::vector<glm::vec3> out;
+    out.reserve(m_points.size() + 1);
+    if (m_emitting) out.push_back(transform()->position());
+    for (auto it = m_points.rbegin(); it != m_points.rend(); ++it) out.push_back(it->position);
+    return out;
+}
+
+Bounds TrailRenderer::bounds() const { return Ribbon::BoundsOf(Strip(), Style()); }
+
+void TrailRenderer::CollectDraws(RenderQueue& queue, const Camera& camera) {
+    const Transform* eye = camera.transform();
+    Ribbon::Build(Strip(), Style(), false, eye->position(), eye->forward(), *m_strip);
+    if (m_strip->vertexCount() == 0) return;
+    DrawItem item;
+    item.mesh = m_strip;
+    item.material = m_materials.empty() ? nullptr : m_materials.front();
+    item.sortingOrder = m_sortingOrder;
+    queue.Add(std::move(item));
+}
+
+}  // namespace Engine

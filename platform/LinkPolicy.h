@@ -1,0 +1,18 @@
+#pragma once
+// Which links the game may hand to the system: only web pages, mail and the store.
+
+#include <string>
+
+namespace Platform {
+
+class LinkPolicy {
+public:
+    /// True for http:// and https:// links, mailto: links and the store's market:// links
+    /// (schemes without case). False for an empty link, any other scheme, or a link holding
+    /// white space or control characters.
+    static bool IsAllowed(const std::string& url);
+    /// The scheme in lower case ("https"), empty when the link has none.
+    static std::string SchemeOf(const std::string& url);
+};
+
+}  // namespace Platform
