@@ -10,19 +10,10 @@
 #include "engine/Log.h"
 #include "engine/RenderSystem.h"
 #include "engine/Scene.h"
+#include "engine/WindowEvents.h"
 #include "engine/World.h"
 
 namespace {
-
-/// SDL puts the origin at the top-left; the engine's pointer is bottom-left.
-glm::vec2 PointerPosition(int x, int y, SDL_Window* window) {
-    int w = 0, h = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    const float sx = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.f;
-    const float sy = h > 0 ? static_cast<float>(dh) / static_cast<float>(h) : 1.f;
-    return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
-}
 
 void SyncScreen(const Engine::GLRenderBackend& gl) {
     const glm::ivec2 size = gl.targetSize();
@@ -59,34 +50,20 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
     while (running && (frames < 0 || result.frames < frames)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) Engine::Input::FeedPointerDown(PointerPosition(e.button.x, e.button.y, window));
+            glm::ivec2 windowSize, drawable;
+            SDL_GetWindowSize(window, &windowSize.x, &windowSize.y);
+            SDL_GL_GetDrawableSize(window, &drawable.x, &drawable.y);
+            switch (Engine::WindowEvents::Handle(e, windowSize, drawable)) {
+                case Engine::WindowEvent::Quit: running = false; break;
+                case Engine::WindowEvent::Resized: SyncScreen(*gl); break;
+                // Minimising is what a phone's home button does: the game is paused.
+                case Engine::WindowEvent::Minimized:
+                    if (!paused) world->SendApplicationPause(paused = true);
                     break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT) Engine::Input::FeedPointerUp(PointerPosition(e.button.x, e.button.y, window));
+                case Engine::WindowEvent::Restored:
+                    if (paused) world->SendApplicationPause(paused = false);
                     break;
-                case SDL_MOUSEMOTION:
-                    Engine::Input::FeedPointerMove(PointerPosition(e.motion.x, e.motion.y, window));
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-                        Engine::Input::FeedKey(Engine::KeyCode::Escape);
-                    }
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreen(*gl);
-                    // Minimising is what a phone's home button does: the game is paused.
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused) {
-                        paused = true;
-                        world->SendApplicationPause(true);
-                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && paused) {
-                        paused = false;
-                        world->SendApplicationPause(false);
-                    }
-                    break;
-                default: break;
+                case Engine::WindowEvent::None: break;
             }
         }
         input.Apply(result.frames);
