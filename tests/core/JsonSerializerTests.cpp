@@ -453,3 +453,18 @@ TEST(JsonTableLookups, LargeTablesFindEveryKeyAfterChanges) {
     EXPECT_EQ(*copy.Find("key250"), JsonValue(250));
     EXPECT_EQ(copy, t);
 }
+
+TEST(JsonValueKinds, ConstructorsPickTheNarrowestKindThatHoldsTheValue) {
+    EXPECT_EQ(JsonValue(static_cast<std::int8_t>(-5)).GetKind(), Kind::Int);
+    EXPECT_EQ(JsonValue(static_cast<std::uint16_t>(65535)).GetKind(), Kind::Int);
+    EXPECT_EQ(JsonValue(static_cast<std::uint32_t>(4000000000u)).GetKind(), Kind::Long);
+    EXPECT_EQ(JsonValue(static_cast<std::size_t>(7)).GetKind(), Kind::Int);
+    EXPECT_EQ(JsonValue(static_cast<long long>(7)).GetKind(), Kind::Long);
+    EXPECT_EQ(JsonValue(static_cast<const char*>(nullptr)).GetKind(), Kind::Absent);
+    EXPECT_EQ(JsonValue(nullptr).GetKind(), Kind::Absent);
+    EXPECT_EQ(JsonValue("text").GetKind(), Kind::String);
+    double d = 0;
+    EXPECT_FALSE(JsonValue("1").TryGetNumber(d));
+    EXPECT_TRUE(JsonValue(std::int64_t{5}).TryGetNumber(d));
+    EXPECT_EQ(d, 5.0);
+}
