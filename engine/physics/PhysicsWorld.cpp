@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -175,6 +176,70 @@ void CallSafely(Component* c, const char* message, const std::function<void()>& 
 }
 
 enum Phase { PHASE_EXIT = 0, PHASE_ENTER = 1, PHASE_STAY = 2 };
+
+// Slab test of a unit-direction ray against a box; `entry` is the distance where it enters
+// (0 when it starts inside).
+bool RayEntersBox(const btVector3& from, const btVector3& dir, const btVector3& mn, const btVector3& mx, float length,
+                  float& entry) {
+    float t0 = 0.f, t1 = length;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(dir[i]) < 1e-12f) {
+            if (from[i] < mn[i] || from[i] > mx[i]) return false;
+            continue;
+        }
+        float a = (mn[i] - from[i]) / dir[i], b = (mx[i] - from[i]) / dir[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    entry = t0;
+    return true;
+}
+
+// A ray against a box or a sphere, exactly. A ray that starts inside the shape does not hit it.
+bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& dir,
+                  float length, float& t, btVector3& normal) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
+        const btVector3 oc = from - pose.getOrigin();
+        const btScalar c = oc.length2() - r * r;
+        if (c < 0) return false;
+        const btScalar b = oc.dot(dir);
+        const btScalar disc = b * b - c;
+        if (disc < 0) return false;
+        t = static_cast<float>(-b - std::sqrt(disc));
+        if (t < 0.f || t > length) return false;
+        normal = (oc + dir * t) / r;
+        return true;
+    }
+    const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+    const btMatrix3x3 inv = pose.getBasis().transpose();
+    const btVector3 o = inv * (from - pose.getOrigin());
+    const btVector3 d = inv * dir;
+    float t0 = -std::numeric_limits<float>::infinity(), t1 = std::numeric_limits<float>::infinity();
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < -h[i] || o[i] > h[i]) return false;
+            continue;
+        }
+        float a = (-h[i] - o[i]) / d[i], b = (h[i] - o[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        if (a > t0) {
+            t0 = a;
+            axis = i;
+        }
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    if (axis < 0 || t0 < 0.f || t0 > length) return false;  // behind, inside or too far
+    t = t0;
+    btVector3 local(0, 0, 0);
+    local[axis] = d[axis] > 0 ? btScalar(-1) : btScalar(1);
+    normal = pose.getBasis() * local;
+    return true;
+}
 
 }  // namespace
 
@@ -1239,21 +1304,45 @@ bool PhysicsWorld::RayQuery(const glm::vec3& origin, const glm::vec3& direction,
     m_candidates.clear();
     RayCollector collector(from, to, m_candidates);
     m_broadphase->rayTest(from, to, collector);
+    const btVector3 d = Bt(dir);
+    // Nearest boxes first, so a closest-hit query stops at the first box beyond its best hit.
+    m_rayOrder.clear();
+    for (const btCollisionObject* obj : m_candidates) {
+        const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+        float entry = 0.f;
+        if (proxy && !RayEntersBox(from, d, proxy->m_aabbMin, proxy->m_aabbMax, length, entry)) continue;
+        m_rayOrder.emplace_back(entry, obj);
+    }
+    std::sort(m_rayOrder.begin(), m_rayOrder.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
     const btTransform fromT(btQuaternion::getIdentity(), from);
     const btTransform toT(btQuaternion::getIdentity(), to);
     btScalar best = 1;
-    for (const btCollisionObject* obj : m_candidates) {
+    for (const auto& [entry, obj] : m_rayOrder) {
+        if (closestOnly && !m_hits.empty() && entry > best * length) break;
         ForEachCollider(obj, [&](ColliderState* s, const btTransform& pose) {
             if (!PassesQuery(s, layerMask, hitTriggers)) return;
-            ShapeRayResult result(pose);
-            result.m_closestHitFraction = closestOnly ? best : btScalar(1);
-            // GJK casts place hits on round shapes within a tenth of a millimetre; the default
-            // sub-simplex cast is off by millimetres.
-            result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-            btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(obj), s->shape.shape.get(), pose,
-                                            result);
-            if (!result.hasHit()) return;
-            ChildHit h{s, static_cast<float>(result.m_closestHitFraction), result.normal.normalized(), {}};
+            ChildHit h{s, 2.f, {0, 0, 0}, {}};
+            float t = 0.f;
+            btVector3 n;
+            const int type = s->shape.shape->getShapeType();
+            if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
+                // Exact and several times faster than Bullet's general convex cast.
+                if (!RayPrimitive(*s->shape.shape, pose, from, d, length, t, n)) return;
+                h.fraction = t / length;
+                h.normal = n;
+            } else {
+                ShapeRayResult result(pose);
+                result.m_closestHitFraction = closestOnly ? best : btScalar(1);
+                // GJK casts place hits on round shapes within a tenth of a millimetre; the
+                // default sub-simplex cast is off by millimetres.
+                result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+                btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(obj), s->shape.shape.get(),
+                                                pose, result);
+                if (!result.hasHit()) return;
+                h.fraction = static_cast<float>(result.m_closestHitFraction);
+                h.normal = result.normal.normalized();
+            }
             if (closestOnly) {
                 if (m_hits.empty()) m_hits.push_back(h);
                 else if (h.fraction < m_hits[0].fraction) m_hits[0] = h;

@@ -255,6 +255,7 @@ private:
 
     std::vector<const btCollisionObject*> m_candidates;  // query scratch
     std::vector<ChildHit> m_hits;
+    std::vector<std::pair<float, const btCollisionObject*>> m_rayOrder;
     bool m_dispatching = false;
 };
 
