@@ -120,6 +120,14 @@ protected:
             png.resize(png.size() / 2);  // truncated
             res.set_content(std::string(png.begin(), png.end()), "image/png");
         });
+        srv.Get("/half-then-wait", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(2000, "application/octet-stream",
+                                     [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset >= 1000) m_gate.WaitOpen();
+                                         const std::string chunk(1000, offset == 0 ? 'a' : 'b');
+                                         return sink.write(chunk.data(), chunk.size());
+                                     });
+        });
         srv.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
             auto bytes = PngHeaderClaiming(60000, 60000);
             res.set_content(std::string(bytes.begin(), bytes.end()), "image/png");
@@ -197,6 +205,19 @@ TEST_F(WebExchangeTest, PostAndPutSendTheirMethodHeadersAndBody) {
     std::lock_guard lock(m_mutex);
     EXPECT_EQ(m_seenMethod, "PUT");
     EXPECT_EQ(m_seenBody, "payload");
+}
+
+TEST_F(WebExchangeTest, ProgressReportsTheShareReceivedWhileTheBodyArrives) {
+    auto request = WebRequest::Get(m_server->Url("/half-then-wait"));
+    m_client->Send(request);
+    ASSERT_TRUE(RunUntil([&] { return request->DownloadedBytes() >= 1000 || request->IsDone(); }));
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_FLOAT_EQ(request->DownloadProgress(), 0.5f);
+    m_gate.Open();
+    ASSERT_TRUE(RunUntil([&] { return request->IsDone(); }));
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_EQ(request->DownloadedBytes(), 2000u);
+    EXPECT_FLOAT_EQ(request->DownloadProgress(), 1.f);
 }
 
 TEST_F(WebExchangeTest, ServerWithAnUnknownCaIsRefusedWithAnErrorText) {
