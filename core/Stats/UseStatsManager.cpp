@@ -3,6 +3,7 @@
 #include "core/SaveData/BucketUseStats.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "engine/GameObject.h"
+#include "engine/Threads.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SortingLayers.h"
 
@@ -17,6 +18,7 @@ UseStatsManager::UseStatsManager(std::string applicationVersion)
       m_sessionStartTime(TimeUtils::GetEpochTimeMills()) {}
 
 void UseStatsManager::Initialise(SaveData::SaveDataManager* saveStore) {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_store = saveStore;
     if (!m_store) return;
     if (GetInstallTime() == 0) {
@@ -43,6 +45,7 @@ void UseStatsManager::AddToInt(const char* valueKey, std::int32_t amount) {
 }
 
 void UseStatsManager::DoOnApplicationPause(bool paused) {
+    ENGINE_ASSERT_MAIN_THREAD();
     std::int64_t now = TimeUtils::GetEpochTimeMills();
     if (!paused) {
         AddToInt(BucketUseStats::SESSION_COUNT, 1);
@@ -65,6 +68,7 @@ void UseStatsManager::DoOnApplicationPause(bool paused) {
 }
 
 void UseStatsManager::RecordANewPlay() {
+    ENGINE_ASSERT_MAIN_THREAD();
     ++m_gamesPlayedThisBoot;
     AddToInt(BucketUseStats::TOTAL_NUMBER_OF_PLAYS, 1);
 }

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Threads.h"
 #include "engine/World.h"
+#include "engine/web/ImageHeader.h"
 
 namespace Engine {
 
@@ -104,7 +105,9 @@ int WebClient::OnProgress(void* user, std::int64_t dlTotal, std::int64_t, std::i
     return 0;
 }
 
-WebClient::WebClient() { GlobalInit(); }
+WebClient::WebClient() {
+    GlobalInit();
+}
 
 WebClient::~WebClient() {
     for (auto& t : m_running) {
@@ -348,14 +351,28 @@ std::shared_ptr<WebRequest> WebClient::GetTexture(const std::string& url,
     Send(request, [onComplete = std::move(onComplete)](WebRequest& done) {
         if (!onComplete) return;
         if (!done.Succeeded()) {
-            onComplete(nullptr, done.Error().empty()
-                                    ? "HTTP " + std::to_string(done.StatusCode())
-                                    : done.Error());
+            onComplete(nullptr, done.Error().empty() ? "HTTP " + std::to_string(done.StatusCode())
+                                                     : done.Error());
             return;
         }
-        // Decoding is for untrusted bytes: a corrupt image gives none and the reason.
+        // The bytes are untrusted: only PNG and JPEG, and only sizes that fit in memory.
+        const auto header = ImageHeader::Read(done.Bytes());
+        if (!header) {
+            onComplete(nullptr, "the answer is not a PNG or JPEG image");
+            return;
+        }
+        if (header->width > ImageHeader::MAX_DOWNLOAD_SIDE ||
+            header->height > ImageHeader::MAX_DOWNLOAD_SIDE) {
+            onComplete(nullptr, "image of " + std::to_string(header->width) + "x" +
+                                    std::to_string(header->height) + " refused: larger than " +
+                                    std::to_string(ImageHeader::MAX_DOWNLOAD_SIDE) +
+                                    " pixels a side");
+            return;
+        }
+        // A corrupt body behind a valid header still gives none and the reason.
         std::string error;
-        auto texture = Texture2D::Decode(done.Bytes().data(), done.Bytes().size(), done.Url(), &error);
+        auto texture =
+            Texture2D::Decode(done.Bytes().data(), done.Bytes().size(), done.Url(), &error);
         onComplete(std::move(texture), texture ? std::string() : error);
     });
     return request;
