@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Bounds.h"
 #include "engine/Component.h"
 #include "engine/Reflection.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -41,9 +42,9 @@ public:
     /// Whether the collider has a usable shape in the physics world now.
     bool IsInPhysicsWorld() const;
 
-    /// World-space box around the shape; min and max are equal (the object's position) while
-    /// the collider is not in the physics world.
-    void GetWorldAabb(glm::vec3& min, glm::vec3& max) const;
+    /// World-space box around the shape; an empty box at the object's position while the
+    /// collider is not in the physics world.
+    Bounds bounds() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/MeshLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine {
@@ -31,6 +32,7 @@ bool ValidPoints(const std::vector<glm::vec3>& vertices, std::string& error) {
 void MeshCollider::Reflect(FieldList& f) {
     Collider::Reflect(f);
     f.Field("convex", &MeshCollider::m_convex)
+        .Field("sharedMesh", &MeshCollider::m_sharedMesh)
         .Field("vertices", &MeshCollider::m_vertices)
         .Field("triangles", &MeshCollider::m_triangles);
 }
@@ -41,7 +43,15 @@ void MeshCollider::SetConvex(bool convex) {
     ShapeChanged();
 }
 
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    m_sharedMesh = std::move(mesh);
+    m_vertices.clear();
+    m_triangles.clear();
+    ShapeChanged();
+}
+
 void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<int> triangles) {
+    m_sharedMesh.reset();
     m_vertices = std::move(vertices);
     m_triangles = std::move(triangles);
     ShapeChanged();
@@ -59,6 +69,19 @@ void MeshCollider::SetMesh(std::span<const glm::vec3> vertices, std::span<const 
 
 bool MeshCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool forDynamicBody,
                               std::string& error) const {
+    if (!m_sharedMesh) return BuildFrom(m_vertices, m_triangles, out, scale, forDynamicBody, error);
+    std::vector<int> triangles;
+    for (std::uint32_t i : m_sharedMesh->triangles()) triangles.push_back(i > 0x7fffffffu ? -1 : static_cast<int>(i));
+    if (!BuildFrom(m_sharedMesh->vertices(), triangles, out, scale, forDynamicBody, error)) {
+        error = "mesh '" + m_sharedMesh->name() + "': " + error;
+        return false;
+    }
+    return true;
+}
+
+bool MeshCollider::BuildFrom(const std::vector<glm::vec3>& m_vertices, const std::vector<int>& m_triangles,
+                             detail::ShapeData& out, const glm::vec3& scale, bool forDynamicBody,
+                             std::string& error) const {
     if (m_vertices.empty()) {
         error = "the mesh has no vertices";
         return false;
@@ -84,8 +107,9 @@ bool MeshCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bo
         }
         auto shape = std::make_unique<btConvexHullShape>();
         for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i], false);
-        shape->recalcLocalAabb();
+        // The margin first: the cached box is computed with it.
         shape->setMargin(shrunk > btScalar(1e-4) ? shrunk : btScalar(FLAT_HULL_MARGIN));
+        shape->recalcLocalAabb();
         out.shape = std::move(shape);
         return true;
     }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
+#include "engine/MeshPrimitives.h"
 
 using namespace Engine;
 using namespace PhysicsTest;
@@ -121,6 +122,57 @@ TEST_F(PhysicsMeshColliderTest, ANonConvexMeshOnADynamicBodyCollidesAsItsHull) {
     go->AddComponent<Rigidbody>();
     StepPhysics(300);
     EXPECT_NEAR(go->transform()->position().y, 0.5f, 0.02f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsMeshColliderTest, AnEngineMeshMakesTheColliderAndSceneFilesNameItLikeAMeshFilter) {
+    CreateFloor(0.f);
+    GameObject* go = GameObject::Create("Crate");
+    go->transform()->SetPosition({0, 2, 0});
+    auto* mesh = go->AddComponent<MeshCollider>();
+    mesh->SetConvex(true);
+    mesh->SetSharedMesh(MeshPrimitives::Create(PrimitiveType::Cube));
+    go->AddComponent<Rigidbody>();
+    StepPhysics(300);
+    EXPECT_NEAR(go->transform()->position().y, 0.5f, 0.02f) << "a unit cube";
+    const Bounds b = mesh->bounds();
+    EXPECT_NEAR(b.size().x, 1.f, 0.03f);
+    EXPECT_NEAR(b.center.y, 0.5f, 0.03f);
+
+    // Read from a scene record: the primitive by name.
+    const ComponentType* type = ComponentRegistry::Find("MeshCollider");
+    ASSERT_NE(type, nullptr);
+    GameObject* loaded = GameObject::Create("Loaded");
+    loaded->SetActive(false);
+    auto* fromFile = loaded->AddComponent<MeshCollider>();
+    LoadContext ctx("test");
+    const Json fields = Json::parse(R"({"sharedMesh": "Plane", "convex": false})");
+    for (const FieldEntry& f : type->fields) {
+        if (auto it = fields.find(f.name); it != fields.end()) f.read(fromFile, *it, ctx, f.name);
+    }
+    ctx.RunDeferred();
+    EXPECT_TRUE(ctx.problems().empty());
+    ASSERT_NE(fromFile->sharedMesh(), nullptr);
+    loaded->transform()->SetPosition({30, 0, 0});
+    loaded->SetActive(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({30.5f, 3, 0.5f}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider.Get(), fromFile);
+}
+
+TEST_F(PhysicsMeshColliderTest, AnInvalidEngineMeshIsRefusedWithItsName) {
+    auto bad = Mesh::Create("Broken");
+    bad->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+    bad->SetTriangles(std::vector<std::uint32_t>{0, 1, 9});
+    GameObject* go = GameObject::Create("Holder");
+    auto* mesh = go->AddComponent<MeshCollider>();
+    mesh->SetSharedMesh(bad);
+    EXPECT_FALSE(mesh->IsInPhysicsWorld());
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_NE(Errors().back().find("Broken"), std::string::npos);
 }
 
 }  // namespace
