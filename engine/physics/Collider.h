@@ -4,6 +4,8 @@
 // its own object or an ancestor), a static shape when there is none, or a trigger volume that
 // reports overlaps (OnTriggerEnter/Stay/Exit, to both objects) instead of colliding.
 // Field changes take effect at once; shape size follows the Transform's scale.
+// Trigger and collision messages go to every component of the collider's object and of its
+// body's object (enabled or not, as long as the object is active), after the physics step.
 
 #include <memory>
 #include <string>
@@ -57,6 +59,8 @@ protected:
 
     /// Local offset of the shape from the object's origin (before scale).
     virtual glm::vec3 ShapeCenter() const { return glm::vec3(0.f); }
+    /// Whether BuildShape gives another shape for a dynamic body than for a kinematic one.
+    virtual bool ShapeDependsOnBodyKind() const { return false; }
     /// Builds the shape for the given world scale. On failure returns false with `error` saying
     /// what is wrong with the collider's data.
     virtual bool BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool forDynamicBody,

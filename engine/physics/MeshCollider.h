@@ -39,6 +39,7 @@ public:
     void SetMesh(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> triangles);
 
 protected:
+    bool ShapeDependsOnBodyKind() const override { return !m_convex; }
     bool BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool forDynamicBody,
                     std::string& error) const override;
 

@@ -397,14 +397,17 @@ void PhysicsWorld::Disable(Rigidbody* r) {
     b->moveRotation.reset();
 }
 
-void PhysicsWorld::BodyChanged(Rigidbody* r) {
+void PhysicsWorld::BodyChanged(Rigidbody* r, bool kindChanged) {
     BodyState* b = r->m_state.get();
     if (!b || b->physics != this || !b->registered) return;
-    // A body that turns dynamic needs convex shapes; rebuild the parts for the new kind.
-    std::vector<ColliderState*> parts = b->solids;
-    for (ColliderState* s : parts) {
-        Unplace(s);
-        Place(s);
+    // A body that turns dynamic needs convex shapes; rebuild the parts that differ by kind.
+    if (kindChanged) {
+        std::vector<ColliderState*> parts = b->solids;
+        for (ColliderState* s : parts) {
+            if (!s->owner->ShapeDependsOnBodyKind()) continue;
+            Unplace(s);
+            Place(s);
+        }
     }
     b->dirty = true;
     m_needsFlush = true;

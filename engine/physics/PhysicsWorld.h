@@ -137,7 +137,9 @@ public:
     void ShapeChanged(Collider* c);
     void Enable(Rigidbody* r);
     void Disable(Rigidbody* r);
-    void BodyChanged(Rigidbody* r);
+    /// Rebuilds the body; `kindChanged` when it turned kinematic or dynamic (which some shapes
+    /// depend on).
+    void BodyChanged(Rigidbody* r, bool kindChanged);
     /// Places a body (and its Transform) at once.
     void Teleport(detail::BodyState* b, const glm::vec3& position, const glm::quat& rotation);
     /// Puts pending colliders and bodies into the world and rebuilds changed bodies.

@@ -113,7 +113,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     }
     m_isKinematic = kinematic;
     if (kinematic) m_velocity = m_angularVelocity = glm::vec3(0.f);
-    if (m_state && m_state->physics) m_state->physics->BodyChanged(this);
+    if (m_state && m_state->physics) m_state->physics->BodyChanged(this, true);
 }
 
 glm::vec3 Rigidbody::velocity() const {
@@ -154,13 +154,13 @@ void Rigidbody::SetCenterOfMass(const glm::vec3& local) {
     if (!Finite(local)) return;
     m_centerOfMass = local;
     m_customCenterOfMass = true;
-    if (m_state && m_state->physics) m_state->physics->BodyChanged(this);
+    if (m_state && m_state->physics) m_state->physics->BodyChanged(this, false);
 }
 
 void Rigidbody::ResetCenterOfMass() {
     m_customCenterOfMass = false;
     m_centerOfMass = glm::vec3(0.f);
-    if (m_state && m_state->physics) m_state->physics->BodyChanged(this);
+    if (m_state && m_state->physics) m_state->physics->BodyChanged(this, false);
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const { return position() + rotation() * centerOfMass(); }
