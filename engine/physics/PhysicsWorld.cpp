@@ -798,6 +798,7 @@ void PhysicsWorld::SyncBodiesBeforeStep(float dt) {
         if (layer != b->layer) {
             b->layer = layer;
             m_world->refreshBroadphaseProxy(body);
+            if (!r->m_isKinematic) body->activate(true);  // what held it up may no longer
         }
         const glm::vec3 p = t->position();
         const glm::quat q = t->rotation();
@@ -1093,15 +1094,14 @@ ColliderState* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childI
 void PhysicsWorld::CollectTriggers() {
     if (m_triggers.empty() && m_triggerPairs.empty() && m_pendingExits.empty()) return;
     m_foundPairs.clear();
-    std::vector<ColliderState*> triggers = m_triggers;
-    for (ColliderState* trig : triggers) {
+    // Nothing below changes the trigger or candidate lists (no shape is placed or removed).
+    for (ColliderState* trig : m_triggers) {
         if (trig->kind != ProxyKind::Trigger) continue;
         btVector3 mn, mx;
         trig->shape.shape->getAabb(trig->world, mn, mx);
         Candidates(mn, mx);
-        const auto candidates = m_candidates;
         const int trigId = trig->owner->GetInstanceID();
-        for (const btCollisionObject* obj : candidates) {
+        for (const btCollisionObject* obj : m_candidates) {
             if (obj == trig->object.get()) continue;
             ForEachCollider(obj, [&](ColliderState* other, const btTransform& otherPose) {
                 if (other == trig) return;

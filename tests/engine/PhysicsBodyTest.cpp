@@ -215,3 +215,34 @@ TEST_F(PhysicsBodyTest, ChildCollidersBelongToTheBodyAbove) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsBodyTest, MovingARestingBodyToAnIgnoredLayerLetsItFall) {
+    CreateFloor(0.f);
+    GameObject* box = CreateBox("Box", {0, 0.5f, 0});
+    StepPhysics(200);
+    ASSERT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+    LayerMask::SetLayerName(12, "GhostSiceable");
+    Physics::IgnoreLayerCollision(12, 0);
+    ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
+    box->SetLayer(12);
+    StepPhysics(30);
+    EXPECT_LT(box->transform()->position().y, 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsBodyTest, AStaticColliderGivenARigidbodyLaterStartsToFall) {
+    GameObject* box = CreateBox("Box", {0, 5, 0}, glm::vec3(1.f), false);
+    StepPhysics(3);
+    EXPECT_EQ(box->transform()->position().y, 5.f);
+    auto* body = box->AddComponent<Rigidbody>();
+    StepPhysics(10);
+    EXPECT_EQ(box->GetComponent<Collider>()->attachedRigidbody(), body);
+    EXPECT_LT(box->transform()->position().y, 5.f);
+}
+
+}  // namespace

@@ -163,3 +163,38 @@ TEST_F(PhysicsTriggerTest, HandlersMayDestroyAndCreateCollidersWhileMessagesAreD
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTriggerTest, WhichPairsMeetDependsOnTheirBodies) {
+    // A static trigger volume at the origin against one overlapping collider of each kind.
+    enum Kind { STATIC, KINEMATIC, DYNAMIC };
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool trigger;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"static solid", STATIC, false, false},      {"static trigger", STATIC, true, false},
+        {"kinematic solid", KINEMATIC, false, true}, {"kinematic trigger", KINEMATIC, true, true},
+        {"dynamic solid", DYNAMIC, false, true},     {"dynamic trigger", DYNAMIC, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineTest::Journal().clear();
+        GameObject* volume = CreateTrigger("Volume", {0, 0, 0});
+        GameObject* other = CreateBox("Other", {0.2f, 0, 0}, glm::vec3(0.5f), c.kind != STATIC);
+        other->GetComponent<BoxCollider>()->SetIsTrigger(c.trigger);
+        if (auto* body = other->GetComponent<Rigidbody>()) {
+            body->SetIsKinematic(c.kind == KINEMATIC);
+            body->SetUseGravity(false);
+        }
+        StepPhysics();
+        EXPECT_EQ(Of("Volume"), c.meets ? Lines{"Volume:Enter:Other"} : Lines{});
+        Object::DestroyImmediate(volume);
+        Object::DestroyImmediate(other);
+    }
+}
+
+}  // namespace
