@@ -33,7 +33,9 @@ void Collider::SetSharedMaterial(std::shared_ptr<PhysicMaterial> material) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return m_state && m_state->kind != detail::ProxyKind::None && m_state->body ? m_state->body->owner : nullptr;
+    return m_state && m_state->kind != detail::ProxyKind::None && m_state->body
+               ? m_state->body->owner
+               : nullptr;
 }
 
 bool Collider::IsInPhysicsWorld() const {

@@ -7,10 +7,9 @@
 // Trigger and collision messages go to every component of the collider's object and of its
 // body's object (enabled or not, as long as the object is active), after the physics step.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/Bounds.h"
 #include "engine/Component.h"

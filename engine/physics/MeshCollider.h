@@ -1,8 +1,8 @@
 #pragma once
 // A collider made from a triangle mesh in the object's local space: an engine Mesh (shared,
-// "sharedMesh" in scene files: a primitive name or a mesh resource path) or plain lists. Non-convex: the triangles
-// themselves (for static colliders and kinematic bodies). Convex: the convex hull of the
-// vertices, built at run time; a dynamic body or a trigger always uses the hull.
+// "sharedMesh" in scene files: a primitive name or a mesh resource path) or plain lists.
+// Non-convex: the triangles themselves (for static colliders and kinematic bodies). Convex: the
+// convex hull of the vertices, built at run time; a dynamic body or a trigger always uses the hull.
 //
 // Bad data (an index out of range, an index count that is not a multiple of 3, a NaN or
 // infinite vertex, fewer than three distinct points) leaves the collider without a shape, with
@@ -45,7 +45,8 @@ protected:
 
 private:
     bool BuildFrom(const std::vector<glm::vec3>& vertices, const std::vector<int>& triangles,
-                   detail::ShapeData& out, const glm::vec3& scale, bool forDynamicBody, std::string& error) const;
+                   detail::ShapeData& out, const glm::vec3& scale, bool forDynamicBody,
+                   std::string& error) const;
 
     bool m_convex = false;
     std::shared_ptr<Mesh> m_sharedMesh;

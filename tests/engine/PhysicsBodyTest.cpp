@@ -64,7 +64,8 @@ TEST_F(PhysicsBodyTest, TorqueVelocityChangeAndImpulseSpinTheBody) {
     EXPECT_NEAR(body->angularVelocity().z, 6.f, 0.05f);
     StepPhysics(5);
     EXPECT_LT(std::abs(glm::eulerAngles(box->transform()->rotation()).z), 3.2f);
-    EXPECT_GT(std::abs(glm::eulerAngles(box->transform()->rotation()).z), 0.f) << "the Transform turned";
+    EXPECT_GT(std::abs(glm::eulerAngles(box->transform()->rotation()).z), 0.f)
+        << "the Transform turned";
 }
 
 TEST_F(PhysicsBodyTest, AKinematicBodyFollowsItsTransformAndIgnoresForces) {
@@ -117,8 +118,10 @@ TEST_F(PhysicsBodyTest, IgnoredPairsAndIgnoredLayersPassThroughEachOther) {
     ASSERT_TRUE(LayerMask::SetLayerName(9, "Ghost"));
     ignoredLayer->SetLayer(9);
     Physics::IgnoreLayerCollision(9, 0);
-    Physics::IgnoreCollision(ignoredPair->GetComponent<Collider>(), floor->GetComponent<Collider>());
-    EXPECT_TRUE(Physics::GetIgnoreCollision(floor->GetComponent<Collider>(), ignoredPair->GetComponent<Collider>()));
+    Physics::IgnoreCollision(ignoredPair->GetComponent<Collider>(),
+                             floor->GetComponent<Collider>());
+    EXPECT_TRUE(Physics::GetIgnoreCollision(floor->GetComponent<Collider>(),
+                                            ignoredPair->GetComponent<Collider>()));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, 9));
     StepPhysics(60);
     EXPECT_NEAR(normal->transform()->position().y, 0.5f, 0.02f);

@@ -22,7 +22,7 @@ std::vector<glm::vec3> CutCubePoints() {
             points.push_back({x, top, z});  // cap copy
         }
     }
-    points.push_back({0, top, 0});  // cap centre, inside the face
+    points.push_back({0, top, 0});    // cap centre, inside the face
     points.push_back({0, -0.2f, 0});  // an inner point
     return points;
 }
@@ -51,7 +51,8 @@ TEST_F(PhysicsMeshColliderTest, AFlatCapOnItsOwnStillMakesAUsableHull) {
     GameObject* cap = GameObject::Create("Cap");
     auto* mesh = cap->AddComponent<MeshCollider>();
     mesh->SetConvex(true);
-    mesh->SetMesh(std::vector<glm::vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 0, 0}}, {});
+    mesh->SetMesh(std::vector<glm::vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 0, 0}},
+                  {});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0.3f, 2, 0.2f}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider.Get(), mesh);
@@ -62,7 +63,8 @@ TEST_F(PhysicsMeshColliderTest, ATriangleMeshFloorHoldsABoxAndFollowsItsScale) {
     GameObject* ground = GameObject::Create("Ground");
     ground->transform()->SetLocalScale({10, 1, 10});
     ground->AddComponent<MeshCollider>()->SetMesh(
-        std::vector<glm::vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, std::vector<int>{0, 2, 1, 0, 3, 2});
+        std::vector<glm::vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}},
+        std::vector<int>{0, 2, 1, 0, 3, 2});
     GameObject* box = CreateBox("Box", {6, 1, 6});  // inside only because of the scale
     StepPhysics(200);
     EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
@@ -84,7 +86,11 @@ TEST_F(PhysicsMeshColliderTest, BadMeshDataLeavesTheColliderOutOfTheWorldWithThe
         {"count not a multiple of 3", quad, {0, 1, 2, 3}, false, "not a multiple of 3"},
         {"NaN vertex", {{0, 0, 0}, {nan, 0, 0}, {0, 0, 1}}, {0, 1, 2}, false, "NaN"},
         {"no vertices", {}, {}, true, "no vertices"},
-        {"points on a line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 0}}, {}, true, "span no area"},
+        {"points on a line",
+         {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 0}},
+         {},
+         true,
+         "span no area"},
         {"NaN hull point", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, nan}}, {}, true, "NaN"},
     };
     for (const Case& c : cases) {
