@@ -75,6 +75,12 @@ bool AuthDetails::SaveToPlayerPreferences(Engine::Preferences* preferences) cons
 }
 
 void AuthDetails::SaveAuth(const ResponseObjectHandler& answer, Engine::Preferences* preferences) {
+    if (!answer.GetObjectId() || answer.GetObjectId()->empty() || !answer.GetCreationKey() ||
+        answer.GetCreationKey()->empty()) {
+        // An answer without the new player must not wipe a stored identity.
+        Engine::Log::Warning("backend identity: the player creation answer holds no player id or creation key");
+        return;
+    }
     authPlayerId = answer.GetObjectId().value_or("");
     authCreationKey = answer.GetCreationKey().value_or("");
     authResourceVariant = Prefs(preferences).GetString(KEY_RESOURCE_VARIANT);

@@ -182,7 +182,8 @@ void Server::CheckQueue() {
                 AuthRequest(key);
                 sent = true;
             } catch (const std::exception& e) {
-                Engine::Log::Warning("backend request to '" + item->uri + "' could not be sent: " + e.what());
+                Engine::Log::Warning("backend request to '" + item->uri.substr(0, item->uri.find('?')) +
+                                     "' could not be sent: " + e.what());
             } catch (...) {
                 Engine::Log::Warning("backend request to '" + item->uri + "' could not be sent");
             }
@@ -271,7 +272,8 @@ Engine::Routine Server::ProcessResponseRecieved(std::shared_ptr<HTTP::Request> h
     const HTTP::Response& response = http->response;
     if (!response.received) {
         // No answer at all (no connection, reset, TLS refused): try again, up to the limit.
-        Engine::Log::Warning("backend request to '" + item->uri + "' got no answer: " + response.message);
+        Engine::Log::Warning("backend request to '" + item->uri.substr(0, item->uri.find('?')) +
+                             "' got no answer: " + response.message);
         RetryQueueItem(queueKey, false);
         co_return;
     }
