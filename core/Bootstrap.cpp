@@ -9,6 +9,7 @@
 #include "core/SharedSystems.h"
 #include "core/Stats/UseStatsManager.h"
 #include "core/Utils/Application.h"
+#include "settings/GameSettingsManager.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -46,6 +47,7 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     // One entry per service that this build has; the rest stay empty. Each later service
     // fills its entry here, e.g.  f.server = [] { return std::make_unique<TNServer::Server>(); };
     ServiceFactories f;
+    f.gameSettingsManager = [] { return std::make_unique<TNGameSettings::GameSettingsManager>(); };
     return f;
 }
 

@@ -1,5 +1,7 @@
 #include "backend/Requests/GameSettingsRequest.h"
 
+#include "core/Revovavo.h"
+
 namespace TNServer::Requests {
 
 Request GameSettingsRequest::Build(const BaseOptions& options) {
@@ -12,14 +14,16 @@ Request GameSettingsRequest::Build(const BaseOptions& options) {
     return request;
 }
 
-void GameSettingsRequest::RequestGameSettings(IBackendClient* backend, const BaseOptions& options,
-                                              IBackendClient::ErrorCallback onError,
-                                              IBackendClient::ResponseCallback onSuccess,
-                                              IBackendClient::ResponseCallback onCache) {
-    if (!backend) return;
-    backend->QueueRequest(Build(options), options.requestGroupId.value_or(std::string()),
-                          std::move(onError), std::move(onSuccess), std::move(onCache),
-                          options.cacheTimeOut, RESPONSE_TIME_OUT);
+void GameSettingsRequest::RequestGameSettings(const BaseOptions& options,
+                                              IServer::ErrorCallback onError,
+                                              IServer::ResponseCallback onSuccess,
+                                              IServer::ResponseCallback onCache) {
+    auto* server = TNCore::Revovavo::Instance().Server();
+    if (!server) return;
+    Request request = Build(options);
+    server->AddRequest(request, options.requestGroupId.value_or(std::string()), std::move(onError),
+                       std::move(onSuccess), std::move(onCache), options.cacheTimeOut,
+                       RESPONSE_TIME_OUT);
 }
 
 }  // namespace TNServer::Requests

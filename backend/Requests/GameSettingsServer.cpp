@@ -4,10 +4,9 @@
 
 namespace TNServer::Requests {
 
-GameSettingsServer::GameSettingsServer(IDelegate* delegate, IBackendClient* backend)
+GameSettingsServer::GameSettingsServer(IDelegate* delegate)
     : BaseServer("TNServer.Requests.GameSettingsServer"),
       m_delegate(delegate),
-      m_backend(backend),
       m_alive(std::make_shared<IDelegate*>(delegate)) {}
 
 void GameSettingsServer::GetGameSettings(std::int32_t cacheTimeOut) {
@@ -15,17 +14,17 @@ void GameSettingsServer::GetGameSettings(std::int32_t cacheTimeOut) {
     options.cacheTimeOut = cacheTimeOut;
     std::weak_ptr<IDelegate*> target = m_alive;
     GameSettingsRequest::RequestGameSettings(
-        m_backend, options,
+        options,
         [target](const TNCore::Utils::JsonTable&) {
             if (auto delegate = target.lock(); delegate && *delegate)
                 (*delegate)->GetGameSettingsFail();
         },
-        [target](const ResponseObjectHandler& answer) {
+        [target](ResponseObjectHandler& answer) {
             if (auto delegate = target.lock(); delegate && *delegate) {
                 (*delegate)->GetGameSettingsSuccess(answer);
             }
         },
-        [target](const ResponseObjectHandler& answer) {
+        [target](ResponseObjectHandler& answer) {
             if (auto delegate = target.lock(); delegate && *delegate) {
                 (*delegate)->GetGameSettingsCache(answer);
             }

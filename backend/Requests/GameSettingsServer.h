@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "backend/IBackendClient.h"
 #include "backend/Requests/BaseServer.h"
 
 namespace TNServer {
@@ -24,8 +23,7 @@ public:
         virtual void GetGameSettingsFail() = 0;
     };
 
-    /// `backend` may be none: requests then do nothing.
-    GameSettingsServer(IDelegate* delegate, IBackendClient* backend);
+    explicit GameSettingsServer(IDelegate* delegate);
 
     /// Asks for the settings; a cached answer younger than `cacheTimeOut` (milliseconds) answers
     /// at once. The error table is not passed on.
@@ -33,7 +31,6 @@ public:
 
 private:
     IDelegate* m_delegate;
-    IBackendClient* m_backend;
     // Callbacks of requests still queued when the server goes check this and do nothing.
     std::shared_ptr<IDelegate*> m_alive;
 };

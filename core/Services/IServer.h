@@ -37,7 +37,9 @@ public:
     virtual std::string GetAuthPlayerId() const = 0;
 
     /// Queues (or answers from the cache) one backend request; returns its queue key.
-    /// Cache time-out in milliseconds, response time-out in seconds (-1 for none).
+    /// Cache time-out in milliseconds, response time-out in seconds (-1 for none). A request that
+    /// is sent ends in exactly one of `onFinished` or `onError`; an answer whose documents cannot
+    /// be parsed ends in `onError`, so the caller is never left waiting.
     virtual std::string QueueRequest(Request& request, const std::string& requestGroupId,
                                      ErrorCallback onError, ResponseCallback onFinished,
                                      ResponseCallback onCache, std::int64_t cacheTimeOutMs,
