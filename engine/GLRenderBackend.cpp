@@ -105,7 +105,8 @@ GLuint Compile(GLenum type, const char* header, const char* body, std::string& l
 }
 
 /// Builds a program, trying each GLSL dialect; 0 with the compiler's words in `error`.
-GLuint BuildProgram(const char* fragment, std::string& error) {
+/// `dialect` receives the header's version line that worked.
+GLuint BuildProgram(const char* fragment, std::string& error, std::string& dialect) {
     std::string log;
     for (const char* header : HEADERS) {
         GLuint vs = Compile(GL_VERTEX_SHADER, header, VERTEX_SHADER, log);
@@ -123,7 +124,10 @@ GLuint BuildProgram(const char* fragment, std::string& error) {
         // Link status is checked explicitly: some drivers report compile errors only here.
         GLint ok = 0;
         glGetProgramiv(p, GL_LINK_STATUS, &ok);
-        if (ok) return p;
+        if (ok) {
+            dialect = std::string(header).substr(0, std::string(header).find('\n'));
+            return p;
+        }
         char buf[2048] = {0};
         glGetProgramInfoLog(p, sizeof buf - 1, nullptr, buf);
         log = buf;
@@ -326,9 +330,9 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(const Options& options,
 
     b->m_impl = std::make_unique<Impl>();
     std::string why;
-    b->m_impl->lit.id = BuildProgram(LIT_FRAGMENT, why);
+    b->m_impl->lit.id = BuildProgram(LIT_FRAGMENT, why, b->m_dialect);
     if (!b->m_impl->lit.id) return fail("lit shader: " + why);
-    b->m_impl->unlit.id = BuildProgram(UNLIT_FRAGMENT, why);
+    b->m_impl->unlit.id = BuildProgram(UNLIT_FRAGMENT, why, b->m_dialect);
     if (!b->m_impl->unlit.id) return fail("unlit shader: " + why);
     b->m_impl->lit.Locate();
     b->m_impl->unlit.Locate();

@@ -45,6 +45,9 @@ public:
     glm::ivec2 targetSize() const;
     /// "OpenGL 4.5 (Core Profile) Mesa ... / llvmpipe ..."
     const std::string& description() const { return m_description; }
+    /// The GLSL version line the shaders were built with ("#version 300 es" where the driver
+    /// takes GLSL ES, else "#version 330 core").
+    const std::string& dialect() const { return m_dialect; }
     /// Uploads made so far (meshes and textures), for tests of the cache.
     int uploads() const { return m_uploads; }
 
@@ -56,6 +59,7 @@ private:
     void* m_context = nullptr;
     Options m_options;
     std::string m_description;
+    std::string m_dialect;
     int m_uploads = 0;
     std::unique_ptr<Impl> m_impl;
 };

@@ -67,6 +67,7 @@ void RenderSystem::Render() {
     std::vector<Camera*> cameras = Camera::allCameras();
     if (cameras.empty()) m_backend->ClearTarget(Color::Black());
     for (Camera* cam : cameras) DrawCamera(*cam, target);
+    for (const Overlay& overlay : m_overlays) overlay(*m_backend, target);
     m_backend->EndFrame();
 }
 

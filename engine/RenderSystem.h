@@ -8,6 +8,8 @@
 // Without Attach nothing is drawn (a plain headless run); tests attach the null back end.
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -23,6 +25,11 @@ public:
     /// end); returns the world's render system.
     static RenderSystem& Attach(World& world, std::shared_ptr<RenderBackend> backend);
 
+    /// Something drawn over every camera's picture before the frame ends (the UI); called with
+    /// the back end and the target size in pixels, in the order added.
+    using Overlay = std::function<void(RenderBackend&, const glm::ivec2&)>;
+    void AddOverlay(Overlay overlay) { m_overlays.push_back(std::move(overlay)); }
+
     /// Draws one frame now (the render phase calls it).
     void Render();
     RenderBackend* backend() const { return m_backend.get(); }
@@ -33,6 +40,7 @@ private:
     bool Accept(const std::shared_ptr<const Mesh>& mesh);
 
     std::shared_ptr<RenderBackend> m_backend;
+    std::vector<Overlay> m_overlays;
     int m_hook = 0;
     RenderStats m_stats;
     struct Reported {

@@ -4,11 +4,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform {
 
 struct NotificationRequest {
+    NotificationRequest() = default;
+    NotificationRequest(std::int64_t delay, std::string title_, std::string body_)
+        : delaySeconds(delay), title(std::move(title_)), body(std::move(body_)) {}
+
     /// Seconds from now; negative values count as 0.
     std::int64_t delaySeconds = 0;
     std::string title;

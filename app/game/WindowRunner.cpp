@@ -12,8 +12,18 @@
 #include "engine/Scene.h"
 #include "engine/WindowEvents.h"
 #include "engine/World.h"
+#include "platform/Services.h"
+#include "platform/desktop/DesktopApplicationMessages.h"
 
 namespace {
+
+// The window is the desktop's operating system: its focus and quit events are the application
+// messages a phone's native side would send.
+void PostAppMessage(const char* message) {
+    auto messages = std::dynamic_pointer_cast<Platform::DesktopApplicationMessages>(
+        Platform::Services::Get<Platform::IApplicationMessages>());
+    if (messages) messages->Post(message);
+}
 
 void SyncScreen(const Engine::GLRenderBackend& gl) {
     const glm::ivec2 size = gl.targetSize();
@@ -54,14 +64,19 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
             SDL_GetWindowSize(window, &windowSize.x, &windowSize.y);
             SDL_GL_GetDrawableSize(window, &drawable.x, &drawable.y);
             switch (Engine::WindowEvents::Handle(e, windowSize, drawable)) {
-                case Engine::WindowEvent::Quit: running = false; break;
+                case Engine::WindowEvent::Quit:
+                    PostAppMessage(Platform::AppMessage::WILL_TERMINATE);
+                    running = false;
+                    break;
                 case Engine::WindowEvent::Resized: SyncScreen(*gl); break;
                 // Minimising is what a phone's home button does: the game is paused.
                 case Engine::WindowEvent::Minimized:
                     if (!paused) world->SendApplicationPause(paused = true);
+                    PostAppMessage(Platform::AppMessage::WILL_RESIGN_ACTIVE);
                     break;
                 case Engine::WindowEvent::Restored:
                     if (paused) world->SendApplicationPause(paused = false);
+                    PostAppMessage(Platform::AppMessage::DID_BECOME_ACTIVE);
                     break;
                 case Engine::WindowEvent::None: break;
             }

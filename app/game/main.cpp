@@ -20,6 +20,7 @@
 #include "engine/Scene.h"
 #include "engine/Threads.h"
 #include "engine/World.h"
+#include "platform/desktop/DesktopServices.h"
 
 namespace {
 
@@ -75,6 +76,9 @@ int main(int argc, char** argv) {
     Engine::MainThread::MarkCurrent();
 
     if (!options->dataDir.empty()) Engine::Paths::SetDataDirOverride(options->dataDir);
+    // Device and SDK bridges; their files (credentials, notifications, SDK call log) live in
+    // the data folder, so a --data-dir run keeps them out of the player's real one.
+    Platform::InstallDesktopServices(Engine::Paths::PersistentDataPath());
     if (!options->assetsDir.empty() && !Engine::Assets::SetRoot(options->assetsDir)) {
         return Fail("assets folder '" + options->assetsDir + "' does not exist");
     }

@@ -17,6 +17,7 @@
 #include "core/SaveData/BucketUseStats.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Threads.h"
 
 namespace TNCore::SaveData {
 
@@ -71,6 +72,7 @@ SaveDataManager::SaveDataManager(std::string applicationVersion, Engine::Prefere
 SaveDataManager::~SaveDataManager() = default;
 
 void SaveDataManager::Initialise(IDelegate* delegate) {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_delegate = delegate;
     m_keyBucketDict.Clear();
     m_storageKeyBucketDict.clear();
@@ -160,6 +162,7 @@ BucketBase* SaveDataManager::BucketForWrite(std::string_view valueKey,
 
 const JsonValue* SaveDataManager::Find(std::string_view valueKey, std::string_view subKey,
                                        bool& bucketExists) const {
+    ENGINE_ASSERT_MAIN_THREAD();
     BucketBase* bucket = GetBucketForKey(valueKey);
     bucketExists = bucket != nullptr;
     if (!bucket) return nullptr;
@@ -301,6 +304,7 @@ void SaveDataManager::SetStringInternal(std::string_view valueKey, std::string_v
 
 void SaveDataManager::SetValue(std::string_view valueKey, std::string_view subKey,
                                JsonValue value) {
+    ENGINE_ASSERT_MAIN_THREAD();
     BucketBase* bucket = BucketForWrite(valueKey, "write");
     if (!bucket) return;
     ReplaceNonFinite(value);
@@ -314,6 +318,7 @@ void SaveDataManager::DeleteKey(std::string_view valueKey, std::string_view subK
 }
 
 void SaveDataManager::DeleteKeyInternal(std::string_view valueKey, std::string_view subKey) {
+    ENGINE_ASSERT_MAIN_THREAD();
     BucketBase* bucket = BucketForWrite(valueKey, "delete");
     if (!bucket) return;
     bucket->DeleteKey(FullKey(valueKey, subKey));
@@ -325,12 +330,14 @@ void SaveDataManager::DeleteKeyInternal(std::string_view valueKey) {
 }
 
 void SaveDataManager::DeleteAll() {
+    ENGINE_ASSERT_MAIN_THREAD();
     for (const auto& bucket : m_buckets) bucket->DeleteAll(*m_preferences);
 }
 
 // ---- saving
 
 void SaveDataManager::SaveToDisk() {
+    ENGINE_ASSERT_MAIN_THREAD();
     for (const auto& bucket : m_buckets) bucket->SaveToDisk(*m_preferences, m_applicationVersion);
 }
 

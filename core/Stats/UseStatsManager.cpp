@@ -2,6 +2,10 @@
 
 #include "core/SaveData/BucketUseStats.h"
 #include "core/SaveData/SaveDataManager.h"
+#include "engine/GameObject.h"
+#include "engine/Threads.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/SortingLayers.h"
 
 namespace TNCore::Stats {
 
@@ -14,6 +18,7 @@ UseStatsManager::UseStatsManager(std::string applicationVersion)
       m_sessionStartTime(TimeUtils::GetEpochTimeMills()) {}
 
 void UseStatsManager::Initialise(SaveData::SaveDataManager* saveStore) {
+    ENGINE_ASSERT_MAIN_THREAD();
     m_store = saveStore;
     if (!m_store) return;
     if (GetInstallTime() == 0) {
@@ -40,6 +45,7 @@ void UseStatsManager::AddToInt(const char* valueKey, std::int32_t amount) {
 }
 
 void UseStatsManager::DoOnApplicationPause(bool paused) {
+    ENGINE_ASSERT_MAIN_THREAD();
     std::int64_t now = TimeUtils::GetEpochTimeMills();
     if (!paused) {
         AddToInt(BucketUseStats::SESSION_COUNT, 1);
@@ -62,6 +68,7 @@ void UseStatsManager::DoOnApplicationPause(bool paused) {
 }
 
 void UseStatsManager::RecordANewPlay() {
+    ENGINE_ASSERT_MAIN_THREAD();
     ++m_gamesPlayedThisBoot;
     AddToInt(BucketUseStats::TOTAL_NUMBER_OF_PLAYS, 1);
 }
@@ -159,6 +166,30 @@ std::optional<UseStatsManager::EventParameters> UseStatsManager::SendSessionLeng
     if (bestScreen) parameters.emplace_back("screen_name", JsonValue(bestScreen->itemName));
     if (m_links.sendEvent) m_links.sendEvent(SESSION_LENGTH_EVENT, parameters);
     return parameters;
+}
+
+std::vector<UseStatsManager::CanvasChild> UseStatsManager::DescribeCanvasChildren(
+    const Engine::GameObject* rootCanvas,
+    const std::function<bool(const Engine::GameObject&)>& isPopUp) {
+    std::vector<CanvasChild> out;
+    if (!rootCanvas) return out;
+    out.reserve(static_cast<std::size_t>(rootCanvas->ChildCount()));
+    for (int i = 0; i < rootCanvas->ChildCount(); ++i) {
+        const Engine::GameObject* child = rootCanvas->ChildAt(i);
+        if (!child) continue;
+        CanvasChild item;
+        item.activeInHierarchy = child->activeInHierarchy();
+        item.name = child->name();
+        const Engine::Canvas* canvas = child->GetComponentInParent<Engine::Canvas>();
+        item.hasCanvas = canvas != nullptr;
+        if (canvas) {
+            item.sortingLayerValue = Engine::SortingLayers::Rank(canvas->sortingLayerName());
+            item.sortingOrder = canvas->sortingOrder();
+        }
+        item.isPopUp = isPopUp && isPopUp(*child);
+        out.push_back(std::move(item));
+    }
+    return out;
 }
 
 void UseStatsManager::FindBestItems(const std::vector<CanvasChild>& children,

@@ -20,6 +20,10 @@
 #include "core/Utils/JsonValue.h"
 #include "core/Utils/TimeUtils.h"
 
+namespace Engine {
+class GameObject;
+}
+
 namespace TNCore::SaveData {
 class SaveDataManager;
 }
@@ -123,6 +127,12 @@ public:
     /// have sent without an analytics link), nullopt when the session was too short.
     std::optional<EventParameters> SendSessionLengthAnalytic();
 
+    /// What the scan sees of the direct children of a root canvas object: activity, the canvas on
+    /// the child or its nearest parent (sorting-layer rank and sorting order), and whether
+    /// `isPopUp` calls it a pop-up. Empty for a null root.
+    static std::vector<CanvasChild> DescribeCanvasChildren(
+        const Engine::GameObject* rootCanvas,
+        const std::function<bool(const Engine::GameObject&)>& isPopUp);
     /// Finds the topmost visible pop-up and screen among the root canvas's children: walks them
     /// from the last to the first, skipping inactive ones and ones without a canvas.
     static void FindBestItems(const std::vector<CanvasChild>& children,

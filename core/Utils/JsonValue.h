@@ -84,28 +84,32 @@ public:
     JsonValue(double value) noexcept : m_value(value) {}
     JsonValue(std::string value) noexcept : m_value(std::move(value)) {}
     JsonValue(std::string_view value) : m_value(std::string(value)) {}
-    JsonValue(const char* value) : m_value(std::string(value)) {}
+    /// A null pointer gives absent.
+    JsonValue(const char* value) {
+        if (value) m_value = std::string(value);
+    }
     JsonValue(JsonList value) noexcept : m_value(std::move(value)) {}
     JsonValue(JsonTable value) noexcept : m_value(std::move(value)) {}
-    /// Other integer widths (8/16-bit, unsigned): stored as the narrowest signed kind that holds
-    /// them; an unsigned 64-bit value beyond the signed range is kept as a 64-bit float.
+    /// Other integer types: signed ones of up to 32 bits and unsigned ones that fit become 32-bit
+    /// integers, other 64-bit ones 64-bit integers; an unsigned 64-bit value beyond the signed
+    /// range is kept as a 64-bit float.
     template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
                                                !std::is_same_v<T, std::int32_t> &&
                                                !std::is_same_v<T, std::int64_t>,
                                            int> = 0>
     JsonValue(T value) noexcept {
-        if constexpr (std::is_signed_v<T> && sizeof(T) <= 4) {
+        if constexpr (std::is_signed_v<T>) {
+            if constexpr (sizeof(T) <= 4) {
+                m_value = static_cast<std::int32_t>(value);
+            } else {
+                m_value = static_cast<std::int64_t>(value);
+            }
+        } else if (static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(INT32_MAX)) {
             m_value = static_cast<std::int32_t>(value);
-        } else if constexpr (std::is_unsigned_v<T> && sizeof(T) < 4) {
-            m_value = static_cast<std::int32_t>(value);
-        } else if constexpr (std::is_signed_v<T>) {
+        } else if (static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(INT64_MAX)) {
             m_value = static_cast<std::int64_t>(value);
         } else {
-            if (static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(INT64_MAX)) {
-                m_value = static_cast<std::int64_t>(value);
-            } else {
-                m_value = static_cast<double>(value);
-            }
+            m_value = static_cast<double>(value);
         }
     }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/RenderSystem.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
@@ -34,17 +36,25 @@ void UISystem::Attach(World& world) {
     // Hooks live as long as the World and are dropped before its systems, so `this` outlives them.
     world.AddHook(FramePhase::Input, [this](float) { OnInput(); });
     world.AddHook(FramePhase::Render, [this](float) { OnRender(); });
+    world.System<RenderSystem>().AddOverlay([this](RenderBackend& backend, const glm::ivec2& target) {
+        PrepareFrame();
+        m_drawCalls = m_renderer.Draw(m_drawList, backend, target);
+    });
+}
+
+void UISystem::PrepareFrame() {
+    if (m_preparedFrame == Time::FrameCount()) return;
+    m_preparedFrame = Time::FrameCount();
+    UpdateLayout();
+    BuildDrawList(m_drawList);
+    if (m_presenter) m_presenter(m_drawList);
 }
 
 void UISystem::OnInput() {
     if (EventSystem* es = EventSystem::current()) es->Process();
 }
 
-void UISystem::OnRender() {
-    UpdateLayout();
-    BuildDrawList(m_drawList);
-    if (m_presenter) m_presenter(m_drawList);
-}
+void UISystem::OnRender() { PrepareFrame(); }
 
 std::vector<Canvas*> UISystem::SortedCanvases() const {
     std::vector<Canvas*> out;

@@ -1,8 +1,8 @@
 #pragma once
 // The UI of one World: each frame it runs the layout pass, lets the event system deliver the
 // pointer (in the Input phase, so UI hears it before any Update of world code), and builds the
-// frame's draw list (in the Render phase) which a renderer back end draws. Canvases and event
-// systems attach it when they wake.
+// frame's draw list (in the Render phase), which the World's render back end draws over the
+// cameras' picture. Canvases and event systems attach it when they wake.
 
 #include <functional>
 #include <vector>
@@ -11,6 +11,7 @@
 
 #include "engine/Object.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace Engine {
 
@@ -44,6 +45,8 @@ public:
     void BuildDrawList(UIDrawList& out) const;
     /// The list built in the last Render phase.
     const UIDrawList& drawList() const { return m_drawList; }
+    /// Draw calls the UI made through the render back end in the last frame.
+    int drawCalls() const { return m_drawCalls; }
 
     /// What draws the list each frame (set by the renderer); none leaves it undrawn.
     void SetPresenter(std::function<void(const UIDrawList&)> presenter) { m_presenter = std::move(presenter); }
@@ -54,7 +57,12 @@ public:
 private:
     void OnInput();
     void OnRender();
+    /// Lays out and builds the list once per frame, whichever of the render hooks asks first.
+    void PrepareFrame();
     World* m_world = nullptr;
+    long m_preparedFrame = -1;
+    int m_drawCalls = 0;
+    UIRenderer m_renderer;
     UIDrawList m_drawList;
     std::function<void(const UIDrawList&)> m_presenter;
 };

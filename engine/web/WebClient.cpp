@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Threads.h"
 #include "engine/World.h"
+#include "engine/web/ImageHeader.h"
 
 namespace Engine {
 
@@ -353,7 +354,20 @@ std::shared_ptr<WebRequest> WebClient::GetTexture(const std::string& url,
                                     : done.Error());
             return;
         }
-        // Decoding is for untrusted bytes: a corrupt image gives none and the reason.
+        // The bytes are untrusted: only PNG and JPEG, and only sizes that fit in memory.
+        const auto header = ImageHeader::Read(done.Bytes());
+        if (!header) {
+            onComplete(nullptr, "the answer is not a PNG or JPEG image");
+            return;
+        }
+        if (header->width > ImageHeader::MAX_DOWNLOAD_SIDE ||
+            header->height > ImageHeader::MAX_DOWNLOAD_SIDE) {
+            onComplete(nullptr, "image of " + std::to_string(header->width) + "x" +
+                                    std::to_string(header->height) + " refused: larger than " +
+                                    std::to_string(ImageHeader::MAX_DOWNLOAD_SIDE) + " pixels a side");
+            return;
+        }
+        // A corrupt body behind a valid header still gives none and the reason.
         std::string error;
         auto texture = Texture2D::Decode(done.Bytes().data(), done.Bytes().size(), done.Url(), &error);
         onComplete(std::move(texture), texture ? std::string() : error);

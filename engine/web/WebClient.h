@@ -53,7 +53,8 @@ public:
     /// A GET of the whole body of `url` (the answer held in memory, up to the size limit).
     std::shared_ptr<WebRequest> Download(const std::string& url, Completion onComplete);
     /// Downloads `url` and decodes it as an image. The callback gets the texture, or none and
-    /// the reason (transfer error, HTTP status, or undecodable data). Abort the returned request
+    /// the reason (transfer error, HTTP status, not PNG or JPEG, larger than
+    /// ImageHeader::MAX_DOWNLOAD_SIDE, or undecodable data). Abort the returned request
     /// to cancel: the callback then never runs. `timeoutMs` 0 takes the client default.
     std::shared_ptr<WebRequest> GetTexture(const std::string& url, TextureCompletion onComplete,
                                            long timeoutMs = 0);

@@ -1,5 +1,7 @@
 #include "platform/desktop/DesktopApplicationMessages.h"
 
+#include "engine/Log.h"
+
 namespace Platform {
 
 DesktopApplicationMessages::DesktopApplicationMessages() {
@@ -18,6 +20,11 @@ void DesktopApplicationMessages::Start() {
 
 void DesktopApplicationMessages::Post(const std::string& message, const std::string& argument) {
     if (!m_started) {
+        // A game that never starts the relay must not grow this list for ever.
+        if (m_held.size() >= MAX_HELD) {
+            Engine::Log::Warning("application messages: not started; dropping '" + m_held.front().first + "'");
+            m_held.erase(m_held.begin());
+        }
         m_held.emplace_back(message, argument);
         return;
     }

@@ -14,6 +14,9 @@ namespace Platform {
 
 class DesktopApplicationMessages : public IApplicationMessages {
 public:
+    /// Messages held before Start(); older ones are dropped beyond it.
+    static constexpr std::size_t MAX_HELD = 256;
+
     /// Holds back "did finish launching" for the first Start().
     DesktopApplicationMessages();
 

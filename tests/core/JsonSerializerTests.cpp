@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/JSON.h"
@@ -452,4 +454,42 @@ TEST(JsonTableLookups, LargeTablesFindEveryKeyAfterChanges) {
     JsonTable copy = t;
     EXPECT_EQ(*copy.Find("key250"), JsonValue(250));
     EXPECT_EQ(copy, t);
+}
+
+TEST(JsonValueKinds, ConstructorsPickTheNarrowestKindThatHoldsTheValue) {
+    EXPECT_EQ(JsonValue(static_cast<std::int8_t>(-5)).GetKind(), Kind::Int);
+    EXPECT_EQ(JsonValue(static_cast<std::uint16_t>(65535)).GetKind(), Kind::Int);
+    EXPECT_EQ(JsonValue(static_cast<std::uint32_t>(4000000000u)).GetKind(), Kind::Long);
+    EXPECT_EQ(JsonValue(static_cast<std::size_t>(7)).GetKind(), Kind::Int);
+    EXPECT_EQ(JsonValue(static_cast<long long>(7)).GetKind(), Kind::Long);
+    EXPECT_EQ(JsonValue(static_cast<const char*>(nullptr)).GetKind(), Kind::Absent);
+    EXPECT_EQ(JsonValue(nullptr).GetKind(), Kind::Absent);
+    EXPECT_EQ(JsonValue("text").GetKind(), Kind::String);
+    double d = 0;
+    EXPECT_FALSE(JsonValue("1").TryGetNumber(d));
+    EXPECT_TRUE(JsonValue(std::int64_t{5}).TryGetNumber(d));
+    EXPECT_EQ(d, 5.0);
+}
+
+TEST(JsonConcurrency, DecodesAndEncodesOnSeveralThreadsAtOnce) {
+    std::string text = R"({"resources":[)";
+    for (int i = 0; i < 200; ++i) {
+        text += (i ? ", " : "") + std::string(R"({"id":")") + std::to_string(i) +
+                R"(", "v":1.5, "n":12345678901, "s":"\u00e9\n"})";
+    }
+    text += "]}";
+    const JsonValue expected = JsonSerializer::JsonDecode(text);
+    const std::string expectedText = *JsonSerializer::JsonEncode(expected);
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                JsonValue v = JsonSerializer::JsonDecode(text);
+                if (!(v == expected) || JsonSerializer::JsonEncode(v) != expectedText) ++mismatches;
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }

@@ -2,9 +2,18 @@
 // pixels back. The test environment selects SDL's offscreen video driver, which gives a GL
 // context without a display.
 
+#define GL_GLEXT_PROTOTYPES 1
+
 #include "EngineTestSupport.h"
 #include "engine/Camera.h"
+#include <GL/glcorearb.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/GLRenderBackend.h"
+#include "engine/ImageFile.h"
 #include "engine/GameObject.h"
 #include "engine/MeshPrimitives.h"
 #include "engine/MeshRenderer.h"
@@ -85,6 +94,35 @@ TEST_F(RenderGLTest, ClearsToTheBackgroundAndDrawsAnUnlitCubeInTheMiddle) {
     Pixel corner = At(1, 1);
     EXPECT_EQ(corner.r + corner.g + corner.b, 0) << "the background is black";
     EXPECT_NE(m_gl->description().find("OpenGL"), std::string::npos);
+    // Desktop GL 4.3 and later take GLSL ES 3.00, the phone's dialect: the shaders must build as it.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version && std::atof(version) >= 4.3) EXPECT_EQ(m_gl->dialect(), "#version 300 es");
+}
+
+TEST_F(RenderGLTest, TexturesArriveRightWayUpAndTintedByTheMaterial) {
+    // A 2 x 2 image: the top row red, the bottom row blue, through a real PNG.
+    Image img{2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255}};
+    const auto file = std::filesystem::temp_directory_path() / ("vantro-tex-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(ImageFile::WritePNG(file, img, &error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    auto tex = Texture2D::Decode(bytes.data(), bytes.size(), "twoRows", &error);
+    ASSERT_NE(tex, nullptr) << error;
+    EXPECT_EQ(tex->pixels()[2], 255) << "the first stored row is the image's bottom (blue)";
+    EXPECT_EQ(Texture2D::Decode("not a png", 9, "junk"), nullptr);
+
+    auto mat = Material::Create("Unlit/Texture");
+    mat->SetMainTexture(tex);
+    mat->SetColor(Color(1, 1, 1));
+    AddCube(mat, {0, 0, 0}, MeshPrimitives::Quad(glm::vec2(2.f)));
+    Step();
+    Pixel top = At(W / 2, H / 2 - 8), bottom = At(W / 2, H / 2 + 8);
+    EXPECT_GT(top.r, 200);
+    EXPECT_LT(top.b, 50);
+    EXPECT_GT(bottom.b, 200);
+    EXPECT_LT(bottom.r, 50);
 }
 
 TEST_F(RenderGLTest, LitShaderGradesFromColourOneAtTheTopToColourTwoAtTheBottom) {

@@ -18,6 +18,7 @@
 #include "EngineTestSupport.h"
 #include "WebTestServer.h"
 #include "engine/Texture2D.h"
+#include "engine/web/ImageHeader.h"
 #include "engine/web/WebClient.h"
 
 using Engine::WebClient;
@@ -45,6 +46,25 @@ std::vector<std::uint8_t> MakePng() {
     SDL_RWclose(rw);
     SDL_FreeSurface(s);
     return buffer;
+}
+
+// A PNG header that claims `w` x `h` pixels, followed by nothing useful.
+std::vector<std::uint8_t> PngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (std::uint32_t v : {w, h}) {
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+    b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+    return b;
+}
+
+// The start of a JPEG: SOI, an APP0 segment, then a baseline frame header of `w` x `h`.
+std::vector<std::uint8_t> JpegHeader(std::uint16_t w, std::uint16_t h) {
+    std::vector<std::uint8_t> b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    b.insert(b.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08, static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h),
+                       static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w), 3});
+    b.resize(b.size() + 9, 0);
+    return b;
 }
 
 class WebExchangeTest : public EngineTest::EngineFixture {
@@ -99,6 +119,18 @@ protected:
             auto png = MakePng();
             png.resize(png.size() / 2);  // truncated
             res.set_content(std::string(png.begin(), png.end()), "image/png");
+        });
+        srv.Get("/half-then-wait", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(2000, "application/octet-stream",
+                                     [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset >= 1000) m_gate.WaitOpen();
+                                         const std::string chunk(1000, offset == 0 ? 'a' : 'b');
+                                         return sink.write(chunk.data(), chunk.size());
+                                     });
+        });
+        srv.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
+            auto bytes = PngHeaderClaiming(60000, 60000);
+            res.set_content(std::string(bytes.begin(), bytes.end()), "image/png");
         });
         ASSERT_TRUE(m_server->Start());
         m_client = &WebClient::Of(*m_world);
@@ -173,6 +205,19 @@ TEST_F(WebExchangeTest, PostAndPutSendTheirMethodHeadersAndBody) {
     std::lock_guard lock(m_mutex);
     EXPECT_EQ(m_seenMethod, "PUT");
     EXPECT_EQ(m_seenBody, "payload");
+}
+
+TEST_F(WebExchangeTest, ProgressReportsTheShareReceivedWhileTheBodyArrives) {
+    auto request = WebRequest::Get(m_server->Url("/half-then-wait"));
+    m_client->Send(request);
+    ASSERT_TRUE(RunUntil([&] { return request->DownloadedBytes() >= 1000 || request->IsDone(); }));
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_FLOAT_EQ(request->DownloadProgress(), 0.5f);
+    m_gate.Open();
+    ASSERT_TRUE(RunUntil([&] { return request->IsDone(); }));
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_EQ(request->DownloadedBytes(), 2000u);
+    EXPECT_FLOAT_EQ(request->DownloadProgress(), 1.f);
 }
 
 TEST_F(WebExchangeTest, ServerWithAnUnknownCaIsRefusedWithAnErrorText) {
@@ -285,6 +330,18 @@ TEST_F(WebExchangeTest, CorruptOrMissingImageGivesNoTextureAndAReason) {
     }
 }
 
+TEST_F(WebExchangeTest, AnImageClaimingAHugeSizeIsRefusedBeforeDecoding) {
+    std::string error;
+    bool called = false;
+    m_client->GetTexture(m_server->Url("/huge.png"), [&](auto t, const std::string& e) {
+        EXPECT_FALSE(t);
+        error = e;
+        called = true;
+    });
+    ASSERT_TRUE(RunUntil([&] { return called; }));
+    EXPECT_NE(error.find("60000x60000"), std::string::npos) << error;
+}
+
 TEST_F(WebExchangeTest, CancelledImageRequestNeverCallsBack) {
     bool called = false;
     auto request = m_client->GetTexture(m_server->Url("/image.png"),
@@ -364,6 +421,31 @@ TEST_F(WebRequestRulesTest, DestroyingTheWorldAbortsRunningExchangesWithoutCallb
 }
 
 // --- Image decoding ----------------------------------------------------------------------
+
+TEST(WebImageHeaderTest, PngAndJpegSizesAreReadWithoutDecoding) {
+    using Engine::ImageHeader;
+    auto png = ImageHeader::Read(MakePng());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->format, ImageHeader::Format::Png);
+    EXPECT_EQ(png->width, 3);
+    EXPECT_EQ(png->height, 2);
+    auto huge = ImageHeader::Read(PngHeaderClaiming(60000, 40000));
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->width, 60000);
+    EXPECT_EQ(huge->height, 40000);
+    auto jpeg = ImageHeader::Read(JpegHeader(512, 256));
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->format, ImageHeader::Format::Jpeg);
+    EXPECT_EQ(jpeg->width, 512);
+    EXPECT_EQ(jpeg->height, 256);
+
+    auto cut = JpegHeader(512, 256);
+    cut.resize(22);
+    const std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0};
+    const std::vector<std::vector<std::uint8_t>> refused = {
+        {}, gif, cut, PngHeaderClaiming(0, 5), std::vector<std::uint8_t>(10, 0xFF)};
+    for (const auto& bytes : refused) EXPECT_FALSE(ImageHeader::Read(bytes));
+}
 
 TEST(WebImageDecodeTest, BadBytesGiveNoTextureAndAReason) {
     auto png = MakePng();

@@ -150,13 +150,12 @@ TEST_F(CredentialStoreTest, EmptyNamesAreRefused) {
 }
 
 TEST_F(CredentialStoreTest, AnUnwritableFolderFailsTheSetAndKeepsMemoryAsTheDisk) {
-    DesktopCredentialStore store(m_data / "missing" / "deeper");
-    ::chmod(m_data.Path().c_str(), 0500);
-    const bool stored = store.Set("k", SECRET);
-    ::chmod(m_data.Path().c_str(), 0700);
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
-    EXPECT_FALSE(stored);
+    // A file where the folder should be: no write can succeed, also for root.
+    ASSERT_TRUE(Engine::Files::WriteAllText(m_data / "blocker", "x"));
+    DesktopCredentialStore store(m_data / "blocker" / "data");
+    EXPECT_FALSE(store.Set("k", SECRET));
     EXPECT_FALSE(store.Get("k").has_value());
+    EXPECT_FALSE(m_log.Errors().empty());
     ExpectNoSecretInLog();
 }
 

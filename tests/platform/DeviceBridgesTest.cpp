@@ -187,6 +187,19 @@ TEST(DesktopApplicationMessagesTest, MessagesWaitForStartAndThenArriveInOrder) {
     EXPECT_EQ(got.size(), 3u);
 }
 
+TEST(DesktopApplicationMessagesTest, AnUnstartedRelayKeepsOnlyTheNewestMessages) {
+    PlatformTest::LogCapture log;
+    DesktopApplicationMessages messages;
+    for (int i = 0; i < 300; ++i) messages.Post(AppMessage::DID_BECOME_ACTIVE, std::to_string(i));
+    std::vector<std::string> got;
+    messages.SetReceiver([&](const std::string&, const std::string& a) { got.push_back(a); });
+    messages.Start();
+    ASSERT_EQ(got.size(), DesktopApplicationMessages::MAX_HELD);
+    EXPECT_EQ(got.front(), "44");
+    EXPECT_EQ(got.back(), "299");
+    EXPECT_FALSE(log.Warnings().empty());
+}
+
 // --- Haptics and memory -------------------------------------------------------------------
 
 TEST(DesktopHapticsTest, EveryPulseIsCountedAndRaised) {

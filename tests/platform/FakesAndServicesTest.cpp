@@ -55,6 +55,7 @@ TEST_F(PlatformFakesTest, DeviceFakesRecordWhatTheyWereAskedAndAnswerAsScripted)
 
     m_fakes.networkSettings->airplaneMode = true;
     EXPECT_TRUE(m_fakes.networkSettings->IsAirplaneModeOn());
+    EXPECT_EQ(m_fakes.networkSettings->Calls(), Lines{"IsAirplaneModeOn"});
     m_fakes.reachability->reachability = Reachability::NotReachable;
     EXPECT_EQ(m_fakes.reachability->InternetReachability(), Reachability::NotReachable);
     EXPECT_EQ(m_fakes.reachability->CountCalls("InternetReachability"), 1);
@@ -63,7 +64,9 @@ TEST_F(PlatformFakesTest, DeviceFakesRecordWhatTheyWereAskedAndAnswerAsScripted)
     EXPECT_EQ(m_fakes.haptics->Calls(), Lines{"Perform(VirtualKey)"});
 
     EXPECT_EQ(m_fakes.deviceId->DeviceUniqueIdentifier(), "fake-device-0001");
+    EXPECT_EQ(m_fakes.deviceId->Calls(), Lines{"DeviceUniqueIdentifier"});
     EXPECT_EQ(m_fakes.memoryInfo->Query().systemTotalBytes, 4ull << 30);
+    EXPECT_EQ(m_fakes.memoryInfo->Calls(), Lines{"Query"});
 }
 
 TEST_F(PlatformFakesTest, MessagesPermissionsAndAdvertisingIdAreDrivenByTheTest) {
@@ -85,6 +88,9 @@ TEST_F(PlatformFakesTest, MessagesPermissionsAndAdvertisingIdAreDrivenByTheTest)
     permissions.AnswerPending();
     EXPECT_EQ(answer, false);
     EXPECT_FALSE(permissions.HasPermission(Permission::WRITE_EXTERNAL_STORAGE));
+    EXPECT_EQ(permissions.Calls(),
+              (Lines{std::string("RequestPermission(") + Permission::WRITE_EXTERNAL_STORAGE + ")",
+                     std::string("HasPermission(") + Permission::WRITE_EXTERNAL_STORAGE + ")"}));
 
     auto& ad = *m_fakes.advertisingId;
     std::string id;
@@ -95,6 +101,7 @@ TEST_F(PlatformFakesTest, MessagesPermissionsAndAdvertisingIdAreDrivenByTheTest)
     ad.AnswerPending();
     EXPECT_EQ(id, ad.id);
     EXPECT_FALSE(tracking);
+    EXPECT_EQ(ad.Calls(), Lines{"RequestAdvertisingId"});
 }
 
 TEST_F(PlatformFakesTest, NotificationsLinksAndCredentialsRecordTheirCalls) {

@@ -1,0 +1,27 @@
+#pragma once
+// The format and size of an encoded image, read from its header without decoding it. Downloads
+// are untrusted: a few kilobytes of PNG can claim 60000 x 60000 pixels, and decoding such a file
+// would ask for gigabytes. The web client reads the header first and refuses what is too large,
+// and accepts only PNG and JPEG from the network.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace Engine {
+
+struct ImageHeader {
+    enum class Format { Png, Jpeg };
+    Format format = Format::Png;
+    int width = 0;
+    int height = 0;
+
+    /// Largest side accepted from the network.
+    static constexpr int MAX_DOWNLOAD_SIDE = 8192;
+
+    /// The header of a PNG or JPEG image; none for anything else or a header that is cut short
+    /// or malformed.
+    static std::optional<ImageHeader> Read(std::span<const std::uint8_t> bytes);
+};
+
+}  // namespace Engine
