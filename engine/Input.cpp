@@ -9,7 +9,8 @@ struct InputState {
     glm::vec2 position{0.f};
     glm::vec2 frameStart{0.f};
     bool back = false;
-    bool keys[4] = {false, false, false, false};
+    bool keys[5] = {false, false, false, false, false};
+    std::string text;
 };
 InputState& S() {
     static InputState s_state;
@@ -40,6 +41,8 @@ float Input::GetAxis(const std::string& name) {
 
 bool Input::GetKeyDown(KeyCode key) { return S().keys[static_cast<int>(key)]; }
 bool Input::BackPressed() { return S().back; }
+const std::string& Input::InputString() { return S().text; }
+void Input::FeedText(const std::string& utf8) { S().text += utf8; }
 
 int Input::TouchCount() { return (S().held || S().up) ? 1 : 0; }
 
@@ -83,6 +86,7 @@ void Input::EndFrame() {
     InputState& s = S();
     s.down = s.up = s.back = false;
     for (bool& k : s.keys) k = false;
+    s.text.clear();
     s.frameStart = s.position;
 }
 

@@ -20,7 +20,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { Escape, Back, Space, Return };
+enum class KeyCode { Escape, Back, Space, Return, Backspace };
 
 class Input {
 public:
@@ -38,6 +38,8 @@ public:
     static bool GetKeyDown(KeyCode key);
     /// The back button (Escape on desktop) was pressed this frame.
     static bool BackPressed();
+    /// Text typed this frame (UTF-8), for focused text fields.
+    static const std::string& InputString();
     static int TouchCount();
     static Touch GetTouch(int index);
 
@@ -46,6 +48,7 @@ public:
     static void FeedPointerMove(const glm::vec2& position);
     static void FeedPointerUp(const glm::vec2& position);
     static void FeedKey(KeyCode key);
+    static void FeedText(const std::string& utf8);
     /// Clears the edge flags and deltas; the World calls it after each frame.
     static void EndFrame();
     /// Forgets everything (tests).

@@ -32,6 +32,12 @@ WindowEvent WindowEvents::Handle(const SDL_Event& e, const glm::ivec2& windowSiz
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
                 Input::FeedKey(KeyCode::Escape);
             }
+            // Text editing keys repeat while held, as in any text field.
+            if (e.key.keysym.sym == SDLK_BACKSPACE) Input::FeedKey(KeyCode::Backspace);
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::FeedKey(KeyCode::Return);
+            return WindowEvent::None;
+        case SDL_TEXTINPUT:
+            Input::FeedText(e.text.text);
             return WindowEvent::None;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

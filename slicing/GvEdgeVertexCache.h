@@ -12,9 +12,10 @@ namespace Gorvane::ObjectSlicer {
 
 class GvEdgeVertexCache {
 public:
-    /// Empties the table, sized for about `expected` entries.
+    /// Empties the table, sized for at least `expected` entries; the table keeps the size it grew
+    /// to, so cuts of similar meshes never grow it again.
     void Clear(std::size_t expected) {
-        std::size_t cap = 16;
+        std::size_t cap = m_mask + 1;
         while (cap < expected * 2) cap <<= 1;
         if (m_slots.size() < cap) m_slots.resize(cap);
         m_mask = cap - 1;

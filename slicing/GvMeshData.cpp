@@ -42,6 +42,22 @@ void GvMeshData::DropEmptyChannels() {
 }
 
 std::string GvMeshData::Validate() const {
+    std::string out = ValidateChannels();
+    if (!out.empty()) return out;
+    const std::size_t n = Vertices.size();
+    for (std::size_t s = 0; s < SubMeshes.size(); ++s) {
+        for (std::int32_t index : SubMeshes[s]) {
+            if (index < 0 || std::size_t(index) >= n) {
+                return "submesh " + std::to_string(s) + " refers to vertex " +
+                       std::to_string(index) + " of " + std::to_string(n) +
+                       ": every index must name a vertex";
+            }
+        }
+    }
+    return out;
+}
+
+std::string GvMeshData::ValidateChannels() const {
     std::string out;
     const std::size_t n = Vertices.size();
     CheckChannel("Normals", Normals, n, out);
@@ -53,16 +69,6 @@ std::string GvMeshData::Validate() const {
     CheckChannel("UV4", UV4, n, out);
     CheckChannel("Tangents", Tangents, n, out);
     CheckChannel("BoneWeights", BoneWeights, n, out);
-    if (!out.empty()) return out;
-    for (std::size_t s = 0; s < SubMeshes.size(); ++s) {
-        for (std::int32_t index : SubMeshes[s]) {
-            if (index < 0 || std::size_t(index) >= n) {
-                return "submesh " + std::to_string(s) + " refers to vertex " +
-                       std::to_string(index) + " of " + std::to_string(n) +
-                       ": every index must name a vertex";
-            }
-        }
-    }
     return out;
 }
 

@@ -78,6 +78,8 @@ public:
     /// channel empty, every index of every submesh inside `Vertices`); otherwise what is wrong,
     /// naming the channel or submesh.
     std::string Validate() const;
+    /// The channel part of `Validate` only (constant time).
+    std::string ValidateChannels() const;
 
     /// Calls `f(channel)` for every present per-vertex channel other than `Vertices`.
     template <class F>

@@ -49,9 +49,9 @@ GvMeshDataDissector::GvMeshDataDissector(std::shared_ptr<const GvMeshData> sourc
       m_plane(plane),
       m_adapter(std::move(adapter)) {
     if (configuration != nullptr) m_configuration = *configuration;
-    const std::string problem = m_source->Validate();
+    // Channels are checked here; triangles naming missing vertices are skipped by the cut itself.
+    const std::string problem = m_source->ValidateChannels();
     if (!problem.empty()) {
-        // Bad channels are left out; bad triangles are skipped by the cut itself.
         Engine::Log::Error("mesh to slice: " + problem);
         m_source = Sanitised(m_source);
     }
@@ -86,6 +86,7 @@ void GvMeshDataDissector::KeepWhole() {
 SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWorkspace& ws) {
     const GvMeshData& src = *m_source;
     const std::size_t n = src.Vertices.size();
+    std::optional<GvPhaseTimer> loopTimer(std::in_place, &ws.profile, GvSlicePhase::TriangleLoop);
 
     // World position and side of every source vertex, once.
     ws.world.resize(n);
@@ -110,49 +111,68 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
     const std::uint8_t* flags = ws.flags.data();
     for (std::size_t s = 0; s < subMeshCount; ++s) {
         const std::vector<std::int32_t>& list = src.SubMeshes[s];
-        std::vector<std::int32_t>& negWhole = ws.neg.whole;
-        std::vector<std::int32_t>& posWhole = ws.pos.whole;
+        // Whole triangles go straight into the half's list; split ones follow after the
+        // optimisation.
+        std::vector<std::int32_t>& negList = neg.SubMesh(s);
+        std::vector<std::int32_t>& posList = pos.SubMesh(s);
         std::vector<GvTriangle>& negSplit = ws.neg.split;
         std::vector<GvTriangle>& posSplit = ws.pos.split;
-        negWhole.clear();
-        posWhole.clear();
         negSplit.clear();
         posSplit.clear();
         const std::size_t triangles = list.size() / 3;
-        for (std::size_t k = 0; k < triangles; ++k) {
-            const std::int32_t i1 = list[3 * k], i2 = list[3 * k + 1], i3 = list[3 * k + 2];
+        negList.resize(triangles * 3);
+        posList.resize(triangles * 3);
+        std::int32_t* negOut = negList.data();
+        std::int32_t* posOut = posList.data();
+        const std::int32_t* in = list.data();
+        for (std::size_t k = 0; k < triangles; ++k, in += 3) {
+            const std::int32_t i1 = in[0], i2 = in[1], i3 = in[2];
             if (std::size_t(i1) >= n || std::size_t(i2) >= n || std::size_t(i3) >= n) {
                 ++skipped;
                 continue;
             }
             const std::uint8_t f1 = flags[i1], f2 = flags[i2], f3 = flags[i3];
-            if ((f1 | f2 | f3) & UNUSABLE) {
-                ++skipped;
-                continue;
-            }
             const std::uint8_t all = f1 & f2 & f3, any = f1 | f2 | f3;
-            if (!any) {
-                negWhole.insert(negWhole.end(), {i1, i2, i3});
+            if (any & UNUSABLE) {
+                ++skipped;
+            } else if (!any) {
+                negOut[0] = i1;
+                negOut[1] = i2;
+                negOut[2] = i3;
+                negOut += 3;
             } else if (all) {
-                posWhole.insert(posWhole.end(), {i1, i2, i3});
+                posOut[0] = i1;
+                posOut[1] = i2;
+                posOut[2] = i3;
+                posOut += 3;
             } else {
                 GvTriangle(i1, i2, i3)
                     .DivideByPlane(neg, pos, negSplit, posSplit, f1 != 0, f2 != 0, f3 != 0);
             }
         }
-        if (m_optimise && !negSplit.empty()) {
-            ws.intPool.Reset();
-            neg.GetEdgeLoopsByIndex(ws.chains);
-            MeshTriangleOptimizer::OptimizeEdgeTriangles(ws.chains, neg, negSplit, ws.optimizer);
+        negList.resize(std::size_t(negOut - negList.data()));
+        posList.resize(std::size_t(posOut - posList.data()));
+        loopTimer.reset();
+        {
+            GvPhaseTimer optimiserTimer(&ws.profile, GvSlicePhase::Optimiser);
+            if (m_optimise && !negSplit.empty()) {
+                ws.intPool.Reset();
+                neg.GetEdgeLoopsByIndex(ws.chains);
+                MeshTriangleOptimizer::OptimizeEdgeTriangles(ws.chains, neg, negSplit,
+                                                             ws.optimizer);
+            }
+            if (m_optimise && !posSplit.empty()) {
+                ws.intPool.Reset();
+                pos.GetEdgeLoopsByIndex(ws.chains);
+                MeshTriangleOptimizer::OptimizeEdgeTriangles(ws.chains, pos, posSplit,
+                                                             ws.optimizer);
+            }
         }
-        if (m_optimise && !posSplit.empty()) {
-            ws.intPool.Reset();
-            pos.GetEdgeLoopsByIndex(ws.chains);
-            MeshTriangleOptimizer::OptimizeEdgeTriangles(ws.chains, pos, posSplit, ws.optimizer);
-        }
-        neg.MakeTriangleToList(s, negWhole, negSplit);
-        pos.MakeTriangleToList(s, posWhole, posSplit);
+        loopTimer.emplace(&ws.profile, GvSlicePhase::TriangleLoop);
+        neg.AppendSplitTriangles(s, negSplit);
+        pos.AppendSplitTriangles(s, posSplit);
     }
+    loopTimer.reset();
     if (skipped > 0) {
         Engine::Log::Error("mesh to slice: " + std::to_string(skipped) +
                            " triangles name a vertex that is missing or not finite; they were left "

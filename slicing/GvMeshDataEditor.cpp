@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "slicing/polygon/GvPolyLoop.h"
 
@@ -88,8 +89,12 @@ glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, 
         const float phi = angle * t;
         dir = ua * std::cos(phi) + glm::cross(axis, ua) * std::sin(phi);
     } else {
-        const float sinA = std::sin(angle);
-        dir = ua * (std::sin((1.0f - t) * angle) / sinA) + ub * (std::sin(t * angle) / sinA);
+        // sin((1 - t)a) from sin(ta) and cos(ta), so one sincos serves both weights.
+        const float sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
+        float sinT, cosT;
+        ::sincosf(t * angle, &sinT, &cosT);
+        const float sinRest = sinA * cosT - c * sinT;
+        dir = ua * (sinRest / sinA) + ub * (sinT / sinA);
     }
     const float dl = glm::length(dir);
     if (dl > 0.0f) dir /= dl;
@@ -223,6 +228,19 @@ void GvMeshDataEditor::MakeTriangleToList(std::size_t s, const std::vector<std::
     for (const GvTriangle& tr : split) list.insert(list.end(), {tr.i1, tr.i2, tr.i3});
 }
 
+void GvMeshDataEditor::AppendSplitTriangles(std::size_t s, const std::vector<GvTriangle>& split) {
+    std::vector<std::int32_t>& list = m_half.subMeshes[s];
+    const std::size_t base = list.size();
+    list.resize(base + split.size() * 3);
+    std::int32_t* out = list.data() + base;
+    for (const GvTriangle& tr : split) {
+        out[0] = tr.i1;
+        out[1] = tr.i2;
+        out[2] = tr.i3;
+        out += 3;
+    }
+}
+
 bool GvMeshDataEditor::TryAttachEdgeToList(const IndexVector& segment,
                                            LinkedLoop<std::int32_t>& chain) {
     if (chain.first->value == segment.To) {
@@ -245,25 +263,47 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
     const std::vector<IndexVector>& edges = m_half.capEdges;
     const std::int32_t e = std::int32_t(edges.size());
     if (e == 0) return;
-    auto& byFrom = m_ws.byFrom;
-    auto& byTo = m_ws.byTo;
-    byFrom.resize(std::size_t(e));
-    byTo.resize(std::size_t(e));
-    for (std::int32_t i = 0; i < e; ++i) {
-        byFrom[std::size_t(i)] = {edges[std::size_t(i)].From, i};
-        byTo[std::size_t(i)] = {edges[std::size_t(i)].To, i};
+    // vertex -> edges leaving / reaching it, each list in edge order (built back to front).
+    const std::size_t vertexCount = std::size_t(VertexCount());
+    if (m_ws.vertexStamp.size() < vertexCount) {
+        m_ws.vertexStamp.resize(vertexCount, 0);
+        m_ws.fromHead.resize(vertexCount);
+        m_ws.toHead.resize(vertexCount);
     }
-    std::sort(byFrom.begin(), byFrom.end());
-    std::sort(byTo.begin(), byTo.end());
+    if (++m_ws.stamp == 0) {
+        std::fill(m_ws.vertexStamp.begin(), m_ws.vertexStamp.end(), 0u);
+        m_ws.stamp = 1;
+    }
+    const std::uint32_t stamp = m_ws.stamp;
+    std::uint32_t* vstamp = m_ws.vertexStamp.data();
+    std::int32_t* fromHead = m_ws.fromHead.data();
+    std::int32_t* toHead = m_ws.toHead.data();
+    m_ws.fromNext.resize(std::size_t(e));
+    m_ws.toNext.resize(std::size_t(e));
+    std::int32_t* fromNext = m_ws.fromNext.data();
+    std::int32_t* toNext = m_ws.toNext.data();
+    auto touch = [&](std::int32_t v) {
+        if (vstamp[v] != stamp) {
+            vstamp[v] = stamp;
+            fromHead[v] = toHead[v] = -1;
+        }
+    };
+    for (std::int32_t i = e - 1; i >= 0; --i) {
+        const IndexVector& edge = edges[std::size_t(i)];
+        touch(edge.From);
+        touch(edge.To);
+        fromNext[i] = fromHead[edge.From];
+        fromHead[edge.From] = i;
+        toNext[i] = toHead[edge.To];
+        toHead[edge.To] = i;
+    }
     auto& alive = m_ws.edgeAlive;
     alive.assign(std::size_t(e), 1);
     std::int32_t remaining = e, lowest = 0;
-    auto nearest = [&](const std::vector<std::pair<std::int32_t, std::int32_t>>& index,
-                       std::int32_t vertex, std::int32_t walkFrom, std::int32_t& best,
-                       std::int32_t& bestDistance) {
-        auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(vertex, INT_MIN));
-        for (; it != index.end() && it->first == vertex; ++it) {
-            const std::int32_t c = it->second;
+    auto nearest = [&](const std::int32_t* head, const std::int32_t* next, std::int32_t vertex,
+                       std::int32_t walkFrom, std::int32_t& best, std::int32_t& bestDistance) {
+        if (vstamp[vertex] != stamp) return;
+        for (std::int32_t c = head[vertex]; c >= 0; c = next[c]) {
             if (!alive[std::size_t(c)]) continue;
             const std::int32_t dist = ((c - walkFrom) % e + e) % e;
             if (dist < bestDistance) {
@@ -284,8 +324,8 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
         std::int32_t walkFrom = e0 + 1;
         while (remaining > 0) {
             std::int32_t best = -1, bestDistance = INT_MAX;
-            nearest(byTo, chain->first->value, walkFrom, best, bestDistance);
-            nearest(byFrom, chain->last->value, walkFrom, best, bestDistance);
+            nearest(toHead, toNext, chain->first->value, walkFrom, best, bestDistance);
+            nearest(fromHead, fromNext, chain->last->value, walkFrom, best, bestDistance);
             if (best < 0) break;
             TryAttachEdgeToList(edges[std::size_t(best)], *chain);
             alive[std::size_t(best)] = 0;
@@ -359,15 +399,27 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
 }
 
 bool GvMeshDataEditor::UsedBySurface(std::int32_t v) const {
-    return std::size_t(v) < m_ws.surfaceUsed.size() && m_ws.surfaceUsed[std::size_t(v)] != 0;
+    return std::size_t(v) < m_half.remap.size() && m_half.remap[std::size_t(v)] >= 0;
+}
+
+void GvMeshDataEditor::MarkUsedVertices() {
+    // Marks (0) every vertex that a triangle uses, -1 the others; the compaction goes on from these
+    // marks, so the lists are read once for both.
+    std::vector<std::int32_t>& marks = m_half.remap;
+    if (m_markedSubMeshes == 0) {
+        marks.assign(std::size_t(VertexCount()), -1);
+    } else {
+        marks.resize(std::size_t(VertexCount()), -1);
+    }
+    std::int32_t* mark = marks.data();
+    for (std::size_t s = m_markedSubMeshes; s < m_half.subMeshCount; ++s) {
+        for (std::int32_t v : m_half.subMeshes[s]) mark[v] = 0;
+    }
+    m_markedSubMeshes = m_half.subMeshCount;
 }
 
 void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loops) {
-    auto& used = m_ws.surfaceUsed;
-    used.assign(std::size_t(VertexCount()), 0);
-    for (std::size_t s = 0; s < m_half.subMeshCount; ++s) {
-        for (std::int32_t v : m_half.subMeshes[s]) used[std::size_t(v)] = 1;
-    }
+    MarkUsedVertices();
     GetEdgeLoopsByIndex(loops);
     EdgeLoops_JoinBySameValue(loops);
     std::size_t kept = 0;
@@ -407,8 +459,13 @@ std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMa
     std::vector<Polygon::PolyMeshData> result;
     m_ws.intPool.Reset();
     m_ws.indexPool.Reset();
+    if (m_half.capEdges.empty()) return result;  // nothing was cut: nothing to close
+    GvSliceProfile* profile = &m_ws.profile;
     std::vector<LinkedLoop<std::int32_t>*>& loops = m_ws.chains;
-    GetEdgeLoops(loops);
+    {
+        GvPhaseTimer timer(profile, GvSlicePhase::Chaining);
+        GetEdgeLoops(loops);
+    }
     if (loops.empty()) return result;
     m_ws.outers.clear();
     m_ws.holes.clear();
@@ -421,15 +478,18 @@ std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMa
             m_ws.loopWorld[std::size_t(i)] = WorldPos(node->value);
         }
         Polygon::GvPolyLoop& polyLoop = m_ws.polyLoops[l];
+        GvPhaseTimer timer(profile, GvSlicePhase::EarClipping);
         polyLoop.Build(loop, m_ws.loopWorld, m_plane.normal, m_ws.clipper);
         if (!polyLoop.Created) continue;
         (polyLoop.OuterLoop ? m_ws.outers : m_ws.holes).push_back(&polyLoop);
     }
     for (Polygon::GvPolyLoop* outer : m_ws.outers) {
-        m_ws.poly.Build(*outer, m_ws.holes, m_ws.indexPool, m_ws.clipper);
+        m_ws.poly.Build(*outer, m_ws.holes, m_ws.indexPool, m_ws.clipper, profile);
+        GvPhaseTimer timer(profile, GvSlicePhase::CapMesh);
         if (m_ws.poly.Created) result.push_back(m_ws.poly.GetMeshData(*this));
     }
     if (result.empty()) return result;
+    GvPhaseTimer timer(profile, GvSlicePhase::CapMesh);
     AddMeshes(result);
     if (Materials) {
         // One material per submesh, the cap's last: a shorter list is padded with none and a longer
@@ -463,23 +523,117 @@ void GvMeshDataEditor::AddMeshes(std::vector<Polygon::PolyMeshData>& caps) {
 }
 
 namespace {
+/// Reads entry i of the gathered channel: the source entry for the first `sourcePart` positions,
+/// the added entry after them. Lets a channel be built in one pass, without zeroing it first.
+template <class T>
+struct GatherIterator {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+
+    const T* source;
+    const T* extra;
+    const std::int32_t* gather;
+    std::size_t sourcePart;
+    std::int32_t srcCount;
+    std::ptrdiff_t i;
+
+    T operator*() const {
+        return std::size_t(i) < sourcePart ? source[gather[i]] : extra[gather[i] - srcCount];
+    }
+    GatherIterator& operator++() {
+        ++i;
+        return *this;
+    }
+    GatherIterator& operator--() {
+        --i;
+        return *this;
+    }
+    GatherIterator& operator+=(std::ptrdiff_t k) {
+        i += k;
+        return *this;
+    }
+    GatherIterator& operator-=(std::ptrdiff_t k) {
+        i -= k;
+        return *this;
+    }
+    bool operator<(const GatherIterator& o) const { return i < o.i; }
+    GatherIterator operator++(int) {
+        GatherIterator old = *this;
+        ++i;
+        return old;
+    }
+    GatherIterator operator+(std::ptrdiff_t k) const {
+        return {source, extra, gather, sourcePart, srcCount, i + k};
+    }
+    std::ptrdiff_t operator-(const GatherIterator& o) const { return i - o.i; }
+    bool operator==(const GatherIterator& o) const { return i == o.i; }
+    bool operator!=(const GatherIterator& o) const { return i != o.i; }
+};
+
 template <class T>
 void Gather(std::vector<T>& out, const std::vector<T>* source, const std::vector<T>& extra,
             const std::vector<std::int32_t>& gather, std::size_t sourcePart,
             std::int32_t srcCount) {
-    out.resize(gather.size());
-    T* dst = out.data();
-    const std::int32_t* g = gather.data();
-    if (source != nullptr) {
-        const T* s = source->data();
-        for (std::size_t i = 0; i < sourcePart; ++i) dst[i] = s[g[i]];
+    if (gather.size() == std::size_t(srcCount) + extra.size()) {
+        // Every vertex is used: the result is the source followed by the added vertices.
+        out.clear();
+        out.reserve(gather.size());
+        if (source != nullptr) out.insert(out.end(), source->begin(), source->end());
+        out.insert(out.end(), extra.begin(), extra.end());
+        return;
     }
-    const T* e = extra.data();
-    for (std::size_t i = sourcePart; i < gather.size(); ++i) dst[i] = e[g[i] - srcCount];
+    const GatherIterator<T> first{
+        source ? source->data() : nullptr, extra.data(), gather.data(), sourcePart, srcCount, 0};
+    out.assign(first, first + std::ptrdiff_t(gather.size()));
 }
+
+/// Entry i of a submesh list renumbered through the compaction.
+struct RenumberIterator {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::int32_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::int32_t*;
+    using reference = std::int32_t;
+
+    const std::int32_t* list;
+    const std::int32_t* remap;
+    std::ptrdiff_t i;
+
+    std::int32_t operator*() const { return remap[list[i]]; }
+    RenumberIterator& operator++() {
+        ++i;
+        return *this;
+    }
+    RenumberIterator& operator--() {
+        --i;
+        return *this;
+    }
+    RenumberIterator& operator+=(std::ptrdiff_t k) {
+        i += k;
+        return *this;
+    }
+    RenumberIterator& operator-=(std::ptrdiff_t k) {
+        i -= k;
+        return *this;
+    }
+    bool operator<(const RenumberIterator& o) const { return i < o.i; }
+    RenumberIterator operator++(int) {
+        RenumberIterator old = *this;
+        ++i;
+        return old;
+    }
+    RenumberIterator operator+(std::ptrdiff_t k) const { return {list, remap, i + k}; }
+    std::ptrdiff_t operator-(const RenumberIterator& o) const { return i - o.i; }
+    bool operator==(const RenumberIterator& o) const { return i == o.i; }
+    bool operator!=(const RenumberIterator& o) const { return i != o.i; }
+};
 }  // namespace
 
 void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMeshData>& caps) {
+    GvPhaseTimer timer(&m_ws.profile, GvSlicePhase::Compaction);
     // Empty submeshes go, with their materials (a missing material counts as none).
     std::vector<std::vector<std::int32_t>>& lists = m_half.subMeshes;
     const std::size_t count = m_half.subMeshCount;
@@ -497,21 +651,25 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
 
     // Used vertices keep their order: used source vertices, then the added ones.
     const std::int32_t total = VertexCount();
+    MarkUsedVertices();
     std::vector<std::int32_t>& remap = m_half.remap;
-    remap.assign(std::size_t(total), -1);
-    for (std::size_t s = 0; s < count; ++s) {
-        for (std::int32_t v : lists[s]) remap[std::size_t(v)] = 0;
-    }
     std::vector<std::int32_t>& gather = m_half.gather;
-    gather.clear();
-    gather.reserve(std::size_t(total));
-    std::size_t sourcePart = 0;
-    for (std::int32_t v = 0; v < total; ++v) {
-        if (remap[std::size_t(v)] < 0) continue;
-        remap[std::size_t(v)] = std::int32_t(gather.size());
-        gather.push_back(v);
-        if (v < m_srcCount) sourcePart = gather.size();
+    gather.resize(std::size_t(total));
+    std::int32_t* mark = remap.data();
+    std::int32_t* order = gather.data();
+    std::int32_t used = 0;
+    for (std::int32_t v = 0; v < m_srcCount; ++v) {
+        if (mark[v] < 0) continue;
+        mark[v] = used;
+        order[used++] = v;
     }
+    const std::size_t sourcePart = std::size_t(used);
+    for (std::int32_t v = m_srcCount; v < total; ++v) {
+        if (mark[v] < 0) continue;
+        mark[v] = used;
+        order[used++] = v;
+    }
+    gather.resize(std::size_t(used));
 
     out = GvMeshData();
     Gather(out.Vertices, &m_src.Vertices, m_half.positions, gather, sourcePart, m_srcCount);
@@ -535,9 +693,8 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
     out.SubMeshes.reserve(keptCount);
     for (std::size_t s = 0; s < count; ++s) {
         if (lists[s].empty()) continue;
-        std::vector<std::int32_t>& dst = out.SubMeshes.emplace_back(lists[s].size());
-        const std::int32_t* r = remap.data();
-        for (std::size_t i = 0; i < lists[s].size(); ++i) dst[i] = r[lists[s][i]];
+        const RenumberIterator first{lists[s].data(), remap.data(), 0};
+        out.SubMeshes.emplace_back(first, first + std::ptrdiff_t(lists[s].size()));
     }
     for (Polygon::PolyMeshData& cap : caps) {
         for (std::int32_t& index : cap.triangles) index = remap[std::size_t(index)];

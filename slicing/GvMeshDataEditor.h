@@ -62,6 +62,8 @@ public:
     /// Submesh s := whole triangles, then split ones.
     void MakeTriangleToList(std::size_t s, const std::vector<std::int32_t>& whole,
                             const std::vector<GvTriangle>& split);
+    /// Appends split triangles after the whole ones already in submesh s.
+    void AppendSplitTriangles(std::size_t s, const std::vector<GvTriangle>& split);
     std::vector<std::int32_t>& SubMesh(std::size_t s) { return m_half.subMeshes[s]; }
     std::size_t SubMeshCount() const { return m_half.subMeshCount; }
 
@@ -93,6 +95,7 @@ public:
 
 private:
     bool UsedBySurface(std::int32_t v) const;
+    void MarkUsedVertices();
 
     const GvMeshData& m_src;
     std::span<const glm::vec3> m_world;
@@ -101,6 +104,7 @@ private:
     GvHalfBuffers& m_half;
     GvSliceWorkspace& m_ws;
     int m_srcCount;
+    std::size_t m_markedSubMeshes = 0;  ///< submeshes whose vertices MarkUsedVertices has marked
 };
 
 }  // namespace Gorvane::ObjectSlicer

@@ -9,6 +9,7 @@
 
 #include "slicing/GvEdgeVertexCache.h"
 #include "slicing/GvMeshData.h"
+#include "slicing/GvSliceProfile.h"
 #include "slicing/GvTriangle.h"
 #include "slicing/IndexVector.h"
 #include "slicing/LinkedLoop.h"
@@ -29,8 +30,7 @@ struct GvHalfBuffers {
     std::vector<GvBoneWeight> boneWeights;
     std::vector<std::vector<std::int32_t>> subMeshes;  ///< slots reused; subMeshCount in use
     std::size_t subMeshCount = 0;
-    std::vector<std::int32_t> whole;  ///< whole triangles of the current submesh
-    std::vector<GvTriangle> split;    ///< split triangles of the current submesh
+    std::vector<GvTriangle> split;  ///< split triangles of the current submesh
     std::vector<IndexVector> capEdges;
     GvEdgeVertexCache cache;
     std::vector<std::int32_t> remap, gather;
@@ -44,7 +44,6 @@ struct GvHalfBuffers {
         for (auto& u : uv) u.clear();
         boneWeights.clear();
         subMeshCount = 0;
-        whole.clear();
         split.clear();
         capEdges.clear();
     }
@@ -74,8 +73,11 @@ struct GvSliceWorkspace {
     LoopPool<std::int32_t> intPool;
     LoopPool<Polygon::LoopIndex> indexPool;
     std::vector<LinkedLoop<std::int32_t>*> chains;
-    std::vector<std::pair<std::int32_t, std::int32_t>> byFrom, byTo;
-    std::vector<std::uint8_t> edgeAlive, chainAlive, surfaceUsed;
+    // Chaining: vertex -> cut edges leaving (from) and reaching (to) it, in edge order.
+    std::vector<std::uint32_t> vertexStamp;
+    std::uint32_t stamp = 0;
+    std::vector<std::int32_t> fromHead, toHead, fromNext, toNext;
+    std::vector<std::uint8_t> edgeAlive, chainAlive;
     struct ChainEnd {
         std::uint64_t cell;
         std::int32_t chain;
@@ -91,6 +93,7 @@ struct GvSliceWorkspace {
     Polygon::GvPoly poly;
     Polygon::GvEarClipper clipper;
     GvOptimizerBuffers optimizer;
+    GvSliceProfile profile;  ///< off unless a benchmark turns it on
 
     /// The workspace of the calling thread (each worker thread has its own).
     static GvSliceWorkspace& ForThisThread() {

@@ -5,6 +5,8 @@
 #include "engine/Reflection.h"
 #include "engine/Transform.h"
 #include "engine/animation/AnimationEvents.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -103,9 +105,35 @@ std::map<Key, AnimationBinding>& Table() {
     return s_table;
 }
 
+void RegisterBuiltInOperations();
+
 std::map<std::string, std::vector<AnimationEvents::Invoker>>& Invokers() {
     static std::map<std::string, std::vector<AnimationEvents::Invoker>> s_invokers;
+    static bool s_filled = false;
+    if (!s_filled) {
+        s_filled = true;
+        RegisterBuiltInOperations();
+    }
     return s_invokers;
+}
+
+// What files may call on engine components (animation events and buttons' calls).
+void RegisterBuiltInOperations() {
+    using E = const AnimationEvent&;
+    AnimationEvents::Register<AudioSource>("Play", [](AudioSource& s, E) { s.Play(); });
+    AnimationEvents::Register<AudioSource>("Stop", [](AudioSource& s, E) { s.Stop(); });
+    AnimationEvents::Register<AudioSource>("Pause", [](AudioSource& s, E) { s.Pause(); });
+    AnimationEvents::Register<AudioSource>("UnPause", [](AudioSource& s, E) { s.UnPause(); });
+    AnimationEvents::Register<AudioSource>("PlayOneShot", [](AudioSource& s, E e) {
+        if (e.stringParameter.empty()) {
+            s.PlayOneShot(s.clip(), e.floatParameter > 0.f ? e.floatParameter : 1.f);
+        } else {
+            s.PlayOneShot(AudioClip::Load(e.stringParameter), e.floatParameter > 0.f ? e.floatParameter : 1.f);
+        }
+    });
+    AnimationEvents::Register<Animator>("Play", [](Animator& a, E e) { a.Play(e.stringParameter); });
+    AnimationEvents::Register<Animator>("SetTrigger", [](Animator& a, E e) { a.SetTrigger(e.stringParameter); });
+    AnimationEvents::Register<Transform>("SetActive", [](Transform& t, E e) { t.gameObject()->SetActive(e.intParameter != 0); });
 }
 
 }  // namespace

@@ -8,7 +8,11 @@ void Button::OnPointerClick(PointerEventData&) { Press(); }
 
 void Button::Press() {
     if (!IsInteractable()) return;
+    Ref<Button> self(this);
     onClick.Invoke();
+    if (!self) return;  // a handler destroyed the button
+    const auto calls = m_onClickCalls;
+    for (const PersistentCall& call : calls) call.Invoke();
 }
 
 }  // namespace Engine

@@ -124,7 +124,10 @@ void InputField::DeactivateInputField() {
 void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
 
 void InputField::Update() {
-    if (m_focused && Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
+    if (!m_focused) return;
+    if (!Input::InputString().empty()) AppendText(Input::InputString());
+    if (Input::GetKeyDown(KeyCode::Backspace)) Backspace();
+    if (Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
 }
 
 void InputField::Refresh() {

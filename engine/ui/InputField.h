@@ -1,7 +1,7 @@
 #pragma once
-// A one-line text entry. Pressing it selects and focuses it; typed text arrives through
-// AppendText (the window's text input, or tests), filtered by the content type and the character
-// limit. Editing ends on Return, when another object is selected, or by DeactivateInputField,
+// A one-line text entry. Pressing it selects and focuses it; while focused it takes the frame's
+// typed text and Backspace from Input (or AppendText from code), filtered by the content type and
+// the character limit. Editing ends on Return, when another object is selected, or by DeactivateInputField,
 // and then `onEndEdit` is raised with the text. The text component shows the text (masked for
 // passwords and pins), the placeholder object shows while it is empty.
 

@@ -8,18 +8,26 @@ namespace {
 inline float Edge(const glm::vec2& x, const glm::vec2& y, const glm::vec2& q) {
     return (y.x - x.x) * (q.y - x.y) - (y.y - x.y) * (q.x - x.x);
 }
+inline bool InsideStrict(const glm::vec2& q, const glm::vec2& a, const glm::vec2& b,
+                         const glm::vec2& c) {
+    const float e1 = Edge(a, b, q), e2 = Edge(b, c, q), e3 = Edge(c, a, q);
+    return (e1 > 0 && e2 > 0 && e3 > 0) || (e1 < 0 && e2 < 0 && e3 < 0);
+}
+inline bool InsideInclusive(const glm::vec2& q, const glm::vec2& a, const glm::vec2& b,
+                            const glm::vec2& c) {
+    const float e1 = Edge(a, b, q), e2 = Edge(b, c, q), e3 = Edge(c, a, q);
+    return (e1 >= 0 && e2 >= 0 && e3 >= 0) || (e1 <= 0 && e2 <= 0 && e3 <= 0);
+}
 }  // namespace
 
 bool GvEarClipper::PointInTriangleStrict(const glm::vec2& q, const glm::vec2& a, const glm::vec2& b,
                                          const glm::vec2& c) {
-    const float e1 = Edge(a, b, q), e2 = Edge(b, c, q), e3 = Edge(c, a, q);
-    return (e1 > 0 && e2 > 0 && e3 > 0) || (e1 < 0 && e2 < 0 && e3 < 0);
+    return InsideStrict(q, a, b, c);
 }
 
 bool GvEarClipper::PointInTriangleInclusive(const glm::vec2& q, const glm::vec2& a,
                                             const glm::vec2& b, const glm::vec2& c) {
-    const float e1 = Edge(a, b, q), e2 = Edge(b, c, q), e3 = Edge(c, a, q);
-    return (e1 >= 0 && e2 >= 0 && e3 >= 0) || (e1 <= 0 && e2 <= 0 && e3 <= 0);
+    return InsideInclusive(q, a, b, c);
 }
 
 void GvEarClipper::BuildGrid() {
@@ -72,24 +80,33 @@ bool GvEarClipper::AnyPointInside(int i1, int i2, int i3) const {
         if (poly) {
             const std::int32_t k = m_ids[p];
             if (k == k1 || k == k2 || k == k3) return false;
-            return PointInTriangleInclusive(m_points[p], a, b, c);
+            return InsideInclusive(m_points[p], a, b, c);
         }
         if (p == i1 || p == i2 || p == i3) return false;
-        return PointInTriangleStrict(m_points[p], a, b, c);
+        return InsideStrict(m_points[p], a, b, c);
     };
-    // A (nearly) flat ear: the inclusive test holds along the whole line through it and rounding
-    // decides far away, so look at every point.
-    const glm::vec2 ab = b - a, ac = c - a, bc = c - b;
-    const float area2 = std::abs(ab.x * ac.y - ab.y * ac.x);
-    const float longest2 = std::max({glm::dot(ab, ab), glm::dot(ac, ac), glm::dot(bc, bc)});
-    if (!(area2 > longest2 * 1e-3f)) {
-        for (int p = 0, n = int(m_points.size()); p < n; ++p) {
-            if (test(p)) return true;
+    // Only points near the ear can be inside it, so the grid cells under the ear's box (with a
+    // margin for rounding) are searched. An exactly flat ear is the exception for the inclusive
+    // test: it holds all along the line through the ear, so that line's cells are searched.
+    const glm::vec2 ab = b - a, ac = c - a;
+    const float area2 = ab.x * ac.y - ab.y * ac.x;
+    glm::vec2 lo = glm::min(a, glm::min(b, c)) - m_margin;
+    glm::vec2 hi = glm::max(a, glm::max(b, c)) + m_margin;
+    if (poly && area2 == 0.0f) {
+        const glm::vec2 gridHi = m_min + m_cellSize * glm::vec2(float(m_gx), float(m_gy));
+        if (ab.y == 0.0f && ac.y == 0.0f) {
+            lo.x = m_min.x - m_margin;
+            hi.x = gridHi.x + m_margin;
+        } else if (ab.x == 0.0f && ac.x == 0.0f) {
+            lo.y = m_min.y - m_margin;
+            hi.y = gridHi.y + m_margin;
+        } else {
+            for (int p = 0, n = int(m_points.size()); p < n; ++p) {
+                if (test(p)) return true;
+            }
+            return false;
         }
-        return false;
     }
-    const glm::vec2 lo = glm::min(a, glm::min(b, c)) - m_margin;
-    const glm::vec2 hi = glm::max(a, glm::max(b, c)) + m_margin;
     const glm::vec2 rlo = (lo - m_min) / m_cellSize, rhi = (hi - m_min) / m_cellSize;
     const int x0 = std::clamp(int(std::floor(rlo.x)), 0, m_gx - 1);
     const int x1 = std::clamp(int(std::floor(rhi.x)), 0, m_gx - 1);
@@ -122,16 +139,66 @@ bool GvEarClipper::Allowed(int i1, int i2, int i3) const {
             if (!(c < 0.00001f)) return false;
             break;
     }
-    return !AnyPointInside(i1, i2, i3);
+    return m_convex || !AnyPointInside(i1, i2, i3);
+}
+
+int GvEarClipper::TurnDirection(std::span<const glm::vec2> points) {
+    // A corner whose point lies within a millionth of the polygon's size of the line through its
+    // neighbours counts for either direction: cut points along a flat face lie on a line up to
+    // rounding, which gives such corners either sign.
+    const std::size_t n = points.size();
+    if (n < 3) return 0;
+    glm::vec2 lo = points[0], hi = points[0];
+    for (const glm::vec2& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const float tolerance = 1e-6f * glm::length(hi - lo);
+    bool right = true, left = true, turned = false;
+    for (std::size_t i = 0; i < n && (right || left); ++i) {
+        const glm::vec2& p1 = points[i];
+        const glm::vec2& p2 = points[(i + 1) % n];
+        const glm::vec2& p3 = points[(i + 2) % n];
+        const glm::vec2 u = p3 - p2, v = p1 - p2, w = p3 - p1;
+        const float c = u.x * v.y - u.y * v.x;
+        if (c * c <= tolerance * tolerance * glm::dot(w, w)) continue;
+        turned = true;
+        right = right && c < 0;
+        left = left && c > 0;
+    }
+    if (!turned) return 0;
+    return right ? -1 : (left ? 1 : 0);
+}
+
+bool GvEarClipper::SingleLap(std::span<const glm::vec2> points) {
+    const std::size_t n = points.size();
+    int changesX = 0, changesY = 0;
+    float lastX = 0, lastY = 0;
+    // Start from the last edge so the count closes the ring.
+    for (std::size_t i = 0; i <= n; ++i) {
+        const glm::vec2 d = points[(i + 1) % n] - points[i % n];
+        if (d.x != 0) {
+            if (lastX != 0 && (d.x > 0) != (lastX > 0) && i > 0) ++changesX;
+            lastX = d.x;
+        }
+        if (d.y != 0) {
+            if (lastY != 0 && (d.y > 0) != (lastY > 0) && i > 0) ++changesY;
+            lastY = d.y;
+        }
+    }
+    return changesX <= 2 && changesY <= 2;
 }
 
 void GvEarClipper::Run(std::span<const glm::vec2> points, std::span<const std::int32_t> vertexIds,
-                       EarMode mode, std::vector<std::int32_t>& triangles) {
+                       EarMode mode, std::vector<std::int32_t>& triangles, std::size_t maxTriangles,
+                       bool convex) {
     const int n = int(points.size());
-    if (n < 3) return;
+    if (n < 3 || maxTriangles == 0) return;
     m_points = points;
     m_ids = vertexIds;
     m_mode = mode;
+    m_convex = convex;
+    std::size_t made = 0;
     m_next.resize(std::size_t(n));
     m_prev.resize(std::size_t(n));
     m_alive.assign(std::size_t(n), 1);
@@ -139,7 +206,7 @@ void GvEarClipper::Run(std::span<const glm::vec2> points, std::span<const std::i
         m_next[i] = i + 1 == n ? 0 : i + 1;
         m_prev[i] = i == 0 ? n - 1 : i - 1;
     }
-    BuildGrid();
+    if (!convex) BuildGrid();
     int size = n, node = 0, refusals = 0;
     while (refusals <= size && size > 2) {
         const int i1 = node, i2 = m_next[i1], i3 = m_next[i2];
@@ -155,6 +222,7 @@ void GvEarClipper::Run(std::span<const glm::vec2> points, std::span<const std::i
             --size;
             refusals = 0;
             node = i3;
+            if (++made == maxTriangles) return;
         } else {
             ++refusals;
             node = m_next[node];

@@ -5,6 +5,7 @@
 // test only looks at points whose grid cells the ear's box touches, so a cut loop of n points costs
 // about n log n instead of n^2. Reused from cut to cut: once warm it allocates nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <span>
@@ -22,8 +23,19 @@ class GvEarClipper {
 public:
     /// Appends three positions (into `points`) per ear to `triangles`. `vertexIds` names the mesh
     /// vertex of every position (needed by `EarMode::Poly`, whose bridges repeat points).
+    /// Stops after `maxTriangles` ears. With `convex` (the caller has checked that the polygon
+    /// is strictly convex) no point can lie in an ear, so the inside test is skipped.
     void Run(std::span<const glm::vec2> points, std::span<const std::int32_t> vertexIds,
-             EarMode mode, std::vector<std::int32_t>& triangles);
+             EarMode mode, std::vector<std::int32_t>& triangles,
+             std::size_t maxTriangles = SIZE_MAX, bool convex = false);
+
+    /// -1 when every corner turns right (corner test c < 0), +1 when every corner turns left
+    /// (c > 0), 0 otherwise; corners taken as the walk first sees them, and corners whose point
+    /// lies within a millionth of the polygon's size of its neighbours' line count for either.
+    static int TurnDirection(std::span<const glm::vec2> points);
+    /// Whether the walk goes once around (the x and the y direction of its edges each change sign
+    /// at most twice), which with one turn direction makes it convex.
+    static bool SingleLap(std::span<const glm::vec2> points);
 
     /// Whether `q` lies strictly inside triangle a, b, c (either orientation; edges are outside).
     static bool PointInTriangleStrict(const glm::vec2& q, const glm::vec2& a, const glm::vec2& b,
@@ -40,6 +52,7 @@ private:
     std::span<const glm::vec2> m_points;
     std::span<const std::int32_t> m_ids;
     EarMode m_mode = EarMode::LoopRight;
+    bool m_convex = false;
     std::vector<std::int32_t> m_next, m_prev;
     std::vector<std::uint8_t> m_alive;
     // Uniform grid over the points: cell c holds m_cellItems[m_cellStart[c] .. m_cellStart[c+1]).

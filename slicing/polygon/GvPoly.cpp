@@ -80,30 +80,81 @@ void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners
     m_loops.insert(m_loops.end(), inners.begin(), inners.end());
     for (GvPolyLoop* hole : inners) {
         LinkedLoop<LoopIndex>* H = GetIndexCollection(*hole, pool).items;
-        float best = FLT_MAX;
-        LoopNode<LoopIndex>* bestO = nullptr;
-        LoopNode<LoopIndex>* bestH = nullptr;
-        LoopNode<LoopIndex>* o = O->first;
-        for (int io = 0; io < O->size; ++io, o = o->next) {
-            const glm::vec2 op = o->value.vector2d;
-            const glm::vec2 toPrev = o->previous->value.vector2d - op;
-            const glm::vec2 toNext = o->next->value.vector2d - op;
-            const float aP = std::atan2(toPrev.y, toPrev.x);
-            float aN = std::atan2(toNext.y, toNext.x);
-            if (aN < aP) aN += TWO_PI;
+        // The bridge is the closest outer-hole pair (the first such pair in walk order on a tie)
+        // whose hole point lies inside the outer point's corner and whose segment crosses no
+        // loop edge. Visiting the pairs closest first finds it after a few tests instead of
+        // testing every pair that beats the best so far.
+        // Pairs are visited closest first, gathered within a search radius that grows until a
+        // valid pair turns up: every pair closer than the radius is among those gathered, so the
+        // first valid one is the one the full scan would pick.
+        m_outer.clear();
+        {
+            LoopNode<LoopIndex>* o = O->first;
+            for (int io = 0; io < O->size; ++io, o = o->next)
+                m_outer.push_back({o->value.vector2d.x, io, o});
+        }
+        std::sort(m_outer.begin(), m_outer.end(),
+                  [](const OuterPoint& x, const OuterPoint& y) { return x.x < y.x; });
+        glm::vec2 lo(FLT_MAX), hi(-FLT_MAX);
+        float spacing = 0.0f;
+        {
             LoopNode<LoopIndex>* h = H->first;
             for (int ih = 0; ih < H->size; ++ih, h = h->next) {
-                const glm::vec2 d2 = h->value.vector2d - op;
-                const float d = glm::dot(d2, d2);
-                if (!(d < best)) continue;
-                // Corner test before the edge test: both must pass and the corner is cheaper.
+                spacing += glm::length(h->next->value.vector2d - h->value.vector2d);
+                lo = glm::min(lo, h->value.vector2d);
+                hi = glm::max(hi, h->value.vector2d);
+            }
+            for (const OuterPoint& op : m_outer) {
+                lo = glm::min(lo, op.node->value.vector2d);
+                hi = glm::max(hi, op.node->value.vector2d);
+            }
+        }
+        const float reach = glm::length(hi - lo);
+        float radius = std::max(2.0f * spacing / float(std::max(1, H->size)), reach * 1e-3f);
+        LoopNode<LoopIndex>* bestO = nullptr;
+        LoopNode<LoopIndex>* bestH = nullptr;
+        auto later = [](const BridgePair& x, const BridgePair& y) {
+            return x.d != y.d ? x.d > y.d : x.order > y.order;
+        };
+        for (bool last = false; bestO == nullptr && !last; radius *= 4.0f) {
+            last = !(radius < reach);
+            const float r2 = last ? FLT_MAX : radius * radius;
+            m_pairs.clear();
+            LoopNode<LoopIndex>* h = H->first;
+            for (int ih = 0; ih < H->size; ++ih, h = h->next) {
+                const glm::vec2 hp = h->value.vector2d;
+                auto it =
+                    last ? m_outer.begin()
+                         : std::lower_bound(m_outer.begin(), m_outer.end(), hp.x - radius,
+                                            [](const OuterPoint& x, float v) { return x.x < v; });
+                for (; it != m_outer.end() && (last || it->x <= hp.x + radius); ++it) {
+                    const glm::vec2 d2 = hp - it->node->value.vector2d;
+                    const float d = glm::dot(d2, d2);
+                    if (d <= r2) m_pairs.push_back({d, it->io * H->size + ih, it->node, h});
+                }
+            }
+            std::make_heap(m_pairs.begin(), m_pairs.end(), later);
+            while (!m_pairs.empty()) {
+                std::pop_heap(m_pairs.begin(), m_pairs.end(), later);
+                const BridgePair pair = m_pairs.back();
+                m_pairs.pop_back();
+                if (!(pair.d < FLT_MAX)) break;
+                LoopNode<LoopIndex>* o = pair.o;
+                LoopNode<LoopIndex>* hn = pair.h;
+                const glm::vec2 op = o->value.vector2d;
+                const glm::vec2 toPrev = o->previous->value.vector2d - op;
+                const glm::vec2 toNext = o->next->value.vector2d - op;
+                const glm::vec2 d2 = hn->value.vector2d - op;
+                const float aP = std::atan2(toPrev.y, toPrev.x);
+                float aN = std::atan2(toNext.y, toNext.x);
                 float aH = std::atan2(d2.y, d2.x);
                 if (aH < aP) aH += TWO_PI;
+                if (aN < aP) aN += TWO_PI;
                 if (!(aP < aH && aH < aN)) continue;
-                if (HaveLineSegmentsIntersection(m_loops, o->value, h->value)) continue;
-                best = d;
+                if (HaveLineSegmentsIntersection(m_loops, o->value, hn->value)) continue;
                 bestO = o;
-                bestH = h;
+                bestH = hn;
+                break;
             }
         }
         if (bestO == nullptr) continue;  // no outer point sees this hole: the face covers it
@@ -117,37 +168,44 @@ void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners
 }
 
 void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
-                   LoopPool<LoopIndex>& pool, GvEarClipper& clipper) {
+                   LoopPool<LoopIndex>& pool, GvEarClipper& clipper, GvSliceProfile* profile) {
     _newTriangles.clear();
-    CombineLoops(outer, inners, pool);
+    {
+        GvPhaseTimer timer(profile, GvSlicePhase::Bridging);
+        CombineLoops(outer, inners, pool);
+    }
+    GvPhaseTimer timer(profile, GvSlicePhase::EarClipping);
     m_points.resize(_loopPoints.size());
     m_ids.resize(_loopPoints.size());
     for (std::size_t i = 0; i < _loopPoints.size(); ++i) {
         m_points[i] = _loopPoints[i].vector2d;
         m_ids[i] = _loopPoints[i].VertexIndex();
     }
-    clipper.Run(m_points, m_ids, EarMode::Poly, _newTriangles);
+    // A strictly convex outer loop with no hole bridged in has nothing inside any ear.
+    const bool convex = outer.Convex && _loopPoints.size() == outer.polyVertices2D.size();
+    clipper.Run(m_points, m_ids, EarMode::Poly, _newTriangles, SIZE_MAX, convex);
     Created = !_newTriangles.empty();
 }
 
 void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
                           std::vector<std::int32_t>& triangles) {
-    // Every entry takes the position of the first entry naming the same vertex.
+    // Every entry takes the position of the first entry naming the same vertex (a small hash map
+    // from vertex to that position, reused from face to face).
     const std::size_t m = _newTriangles.size();
-    m_order.resize(m);
-    for (std::size_t e = 0; e < m; ++e) {
-        m_order[e] = {_loopPoints[std::size_t(_newTriangles[e])].VertexIndex(), std::int32_t(e)};
-    }
-    std::sort(m_order.begin(), m_order.end());
+    std::size_t cap = 16;
+    while (cap < m * 2) cap <<= 1;
+    m_firstSlots.assign(cap, {-1, 0});
+    const std::size_t mask = cap - 1;
     triangles.resize(m);
-    for (std::size_t g = 0; g < m;) {
-        std::size_t end = g;
-        const std::int32_t firstPos = _newTriangles[std::size_t(m_order[g].second)];
-        while (end < m && m_order[end].first == m_order[g].first) {
-            triangles[std::size_t(m_order[end].second)] = firstPos;
-            ++end;
+    for (std::size_t e = 0; e < m; ++e) {
+        const std::int32_t pos = _newTriangles[e];
+        const std::int32_t vertex = _loopPoints[std::size_t(pos)].VertexIndex();
+        std::size_t slot = (std::uint32_t(vertex) * 2654435761u) & mask;
+        while (m_firstSlots[slot].first >= 0 && m_firstSlots[slot].first != vertex) {
+            slot = (slot + 1) & mask;
         }
-        g = end;
+        if (m_firstSlots[slot].first < 0) m_firstSlots[slot] = {vertex, pos};
+        triangles[e] = m_firstSlots[slot].second;
     }
     // Number the referenced positions in ascending order.
     m_remap.assign(_loopPoints.size(), -1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "slicing/GvMeshData.h"
+#include "slicing/GvSliceProfile.h"
 #include "slicing/polygon/GvEarClipper.h"
 #include "slicing/polygon/GvPolyLoop.h"
 #include "slicing/polygon/LoopIndex.h"
@@ -33,7 +34,7 @@ public:
 
     /// Bridges every hole that an outer point can see inside its corner, then ear-clips the walk.
     void Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners, LoopPool<LoopIndex>& pool,
-               GvEarClipper& clipper);
+               GvEarClipper& clipper, GvSliceProfile* profile = nullptr);
 
     /// The face's mesh. Throws InvalidOperationError when not `Created`.
     PolyMeshData GetMeshData(const IGvCapVertexSource& half);
@@ -53,8 +54,21 @@ private:
     std::vector<glm::vec2> m_points;
     std::vector<std::int32_t> m_ids;
     std::vector<GvPolyLoop*> m_loops;
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_order;
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_firstSlots;
     std::vector<std::int32_t> m_remap;
+    struct BridgePair {
+        float d;
+        std::int32_t order;  ///< position in the outer-by-hole walk, for ties
+        LoopNode<LoopIndex>* o;
+        LoopNode<LoopIndex>* h;
+    };
+    std::vector<BridgePair> m_pairs;
+    struct OuterPoint {
+        float x;
+        std::int32_t io;  ///< position in the outer walk
+        LoopNode<LoopIndex>* node;
+    };
+    std::vector<OuterPoint> m_outer;
 };
 
 }  // namespace Gorvane::ObjectSlicer::Polygon

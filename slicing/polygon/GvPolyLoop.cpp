@@ -28,6 +28,7 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
     newTriangles.clear();
     OuterLoop = false;
     Created = false;
+    Convex = false;
     if (loop == nullptr || loop->size <= 2) return;
     const glm::quat r = ProjectionRotation(normal);
     const glm::mat3 m = glm::mat3_cast(r);
@@ -38,6 +39,18 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
         const glm::vec3 p = m * worldPositions[i];
         polyVertices2D[i] = glm::vec2(p.x, p.y);
         m_ids[i] = node->value;
+    }
+    // With every corner turning the same way (up to straight ones) one pass can cut at most the
+    // straight corners and the other cuts nearly all: one ear of the latter settles the class and
+    // `Created`, so `newTriangles` then holds that ear only.
+    const int turns = GvEarClipper::TurnDirection(polyVertices2D);
+    if (turns != 0) {
+        clipper.Run(polyVertices2D, m_ids, turns < 0 ? EarMode::LoopRight : EarMode::LoopLeft,
+                    newTriangles, 1);
+        OuterLoop = turns < 0 && !newTriangles.empty();
+        Created = !newTriangles.empty();
+        Convex = turns < 0 && GvEarClipper::SingleLap(polyVertices2D);
+        return;
     }
     MakeMesh(true, clipper, newTriangles);
     MakeMesh(false, clipper, m_scratch);

@@ -21,6 +21,8 @@ public:
     std::vector<std::int32_t> newTriangles;        ///< positions into polyVertices2D
     bool OuterLoop = false;
     bool Created = false;
+    /// Every corner turns right and the walk goes once around: a strictly convex outer loop.
+    bool Convex = false;
 
     /// Projects the loop (world positions given in loop order) along `normal` and classifies it.
     /// A loop of 2 points or fewer is neither created nor outer.

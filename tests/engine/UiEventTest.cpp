@@ -1,7 +1,13 @@
 // Pointer delivery: which element gets the press and the click, and what blocks it.
 
+#include <cstdio>
+
+#include <SDL2/SDL.h>
+
 #include "UiTestSupport.h"
+#include "engine/WindowEvents.h"
 #include "engine/Instantiate.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/SortingLayers.h"
@@ -205,6 +211,47 @@ TEST_F(UiEvents, InputFieldFiltersByContentTypeAndEndsEditWhenDeselected) {
     EXPECT_EQ(ended, std::vector<std::string>{"-456"});
 }
 
+TEST_F(UiEvents, AFocusedInputFieldTakesTypedTextBackspaceAndReturn) {
+    RectTransform* rt = MakeRect("Name", m_canvas, {0, 0}, {200, 50});
+    rt->gameObject()->AddComponent<Image>();
+    auto* field = rt->gameObject()->AddComponent<InputField>();
+    std::vector<std::string> ended;
+    field->onEndEdit.Add(HandlerKey(field), [&ended](const std::string& t) { ended.push_back(t); });
+    Input::FeedText("ignored");  // not focused
+    Step();
+    Tap({10, 10});
+    Input::FeedText("Zo\xc3\xab!");
+    Step();
+    Input::FeedKey(KeyCode::Backspace);
+    Step();
+    EXPECT_EQ(field->text(), "Zo\xc3\xab");
+    Input::FeedKey(KeyCode::Return);
+    Step();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended, std::vector<std::string>{"Zo\xc3\xab"});
+}
+
+TEST(UiInputField, TheWindowFeedsTypedTextAndEditingKeys) {
+    Input::Reset();
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof(text.text.text), "%s", "ab");
+    SDL_Event back{};
+    back.type = SDL_KEYDOWN;
+    back.key.keysym.sym = SDLK_BACKSPACE;
+    back.key.repeat = 1;  // held: repeats delete again
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.keysym.sym = SDLK_RETURN;
+    for (const SDL_Event& e : {text, text, back, enter}) WindowEvents::Handle(e, {100, 100}, {100, 100});
+    EXPECT_EQ(Input::InputString(), "abab");
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Backspace));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_FALSE(Input::BackPressed());
+    Input::EndFrame();
+    EXPECT_TRUE(Input::InputString().empty());
+}
+
 TEST(UiInputField, ContentTypesAcceptWhatTheirNameSays) {
     using CT = InputField::ContentType;
     struct Case {
@@ -262,6 +309,20 @@ TEST_F(UiEvents, DraggingAScrollViewMovesItsContentAndCancelsTheButtonPress) {
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.f, 1e-4f);
     // Masked out: the item has scrolled above the view, so a tap there hits nothing of it.
     EXPECT_TRUE(EventSystem::current()->RaycastAll({100, 650}).empty());
+}
+
+TEST_F(UiEvents, AButtonsFileCallsRunNamedOperationsOnTheirTargets) {
+    GameObject* button = Instantiate(Resources::LoadTemplate("UI/SoundButton"), m_canvas->transform());
+    ASSERT_NE(button, nullptr);
+    auto* speaker = button->transform()->Find("Speaker")->GetComponent<AudioSource>();
+    GameObject* hint = button->transform()->Find("Hint")->gameObject();
+    Step();
+    Tap({20, 20});
+    EXPECT_TRUE(speaker->isPlaying());
+    EXPECT_FALSE(hint->activeSelf());
+    bool warned = false;
+    for (const auto& [level, line] : m_log) warned = warned || line.find("NoSuchOperation") != std::string::npos;
+    EXPECT_TRUE(warned);
 }
 
 TEST_F(UiEvents, ATemplateWithUiComponentsLoadsAndWorks) {
