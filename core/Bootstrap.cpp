@@ -3,6 +3,7 @@
 #include "core/Debugging/Debugger.h"
 #include "core/Device/AppDelegateLoudspeaker.h"
 #include "core/Device/DeviceSettingsManager.h"
+#include "core/Device/LocalPushNotification.h"
 #include "core/Events/CoreEvents.h"
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
@@ -16,6 +17,8 @@
 #include "engine/Preferences.h"
 #include "engine/Reflection.h"
 #include "engine/Scene.h"
+#include "platform/IPermissions.h"
+#include "platform/Services.h"
 
 namespace TNCore {
 
@@ -132,9 +135,9 @@ void Bootstrap::InitCore() {
     InitLocalPushNotification();
     InitCoreUI();
     InitNetworkManager();
-    Revovavo::Instance().InitialiseCoreRevovavo(m_saveDataManager.get(), m_useStatsManager.get(),
-                                                m_deviceSettingsManager.Get(), nullptr,
-                                                m_coreUI.get(), m_networkSettingsManager.get());
+    Revovavo::Instance().InitialiseCoreRevovavo(
+        m_saveDataManager.get(), m_useStatsManager.get(), m_deviceSettingsManager.Get(),
+        m_localPushNotification.get(), m_coreUI.get(), m_networkSettingsManager.get());
     Report("registered Core");
 }
 
@@ -188,7 +191,10 @@ void Bootstrap::InitDeviceSettingsManager() {
 }
 
 void Bootstrap::InitLocalPushNotification() {
-    Report("InitLocalPushNotification: not in this build");
+    Report("InitLocalPushNotification");
+    m_localPushNotification = std::make_unique<Utils::LocalPushNotification>();
+    m_localPushNotification->Initialise();
+    Report("built LocalPushNotification");
 }
 
 void Bootstrap::InitCoreUI() {
@@ -384,6 +390,11 @@ void Bootstrap::AskAndroidPermissions() {
     if (!device || device->Settings().HasStoragePermission()) return;
     // Set before the request: asked at most once per install, whatever the answer.
     preferences.SetInt(PERMISSIONS_ASKED_KEY, 1);
+    auto permissions = Platform::Services::Get<Platform::IPermissions>();
+    if (!permissions || permissions->HasPermission(Platform::Permission::WRITE_EXTERNAL_STORAGE))
+        return;
+    // The answer is not observed: the flag already keeps this to one request per install.
+    permissions->RequestPermission(Platform::Permission::WRITE_EXTERNAL_STORAGE, nullptr);
 }
 
 void Bootstrap::OnApplicationPause(bool paused) {
@@ -398,6 +409,7 @@ void Bootstrap::OnApplicationPause(bool paused) {
     if (auto* ads = m_adsManager.Get()) ads->DoOnApplicationPause(paused);
     if (m_gdprManager) m_gdprManager->DoOnApplicationPause(paused);
     if (m_server) m_server->DoOnApplicationPause(paused);
+    if (m_localPushNotification) m_localPushNotification->DoOnApplicationPause(paused);
     Events::CoreEvents::SendLowPriorityOnApplicationPauseEvent(paused);
 }
 

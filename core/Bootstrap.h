@@ -176,6 +176,7 @@ private:
     std::unique_ptr<Stats::UseStatsManager> m_useStatsManager;
     Engine::Ref<Utils::AppDelegateLoudspeaker> m_appDelegateLoudspeaker;
     Engine::Ref<Utils::DeviceSettingsManager> m_deviceSettingsManager;
+    std::unique_ptr<Utils::LocalPushNotification> m_localPushNotification;
     std::unique_ptr<UI::ICoreUI> m_coreUI;
     std::unique_ptr<Network::INetworkSettingsManager> m_networkSettingsManager;
     ServiceHandle<TNAds::IAdsManager> m_adsManager;

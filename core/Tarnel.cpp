@@ -1,6 +1,8 @@
 #include "core/Tarnel.h"
 
 #include "core/Stats/UseStatsManager.h"
+#include "platform/IReachability.h"
+#include "platform/Services.h"
 
 using TNCore::Revovavo;
 
@@ -187,4 +189,52 @@ void Tarnel::ShowRateUs() {
 void Tarnel::TryToShowSpecialOfferAtLocation(const std::string& location) {
     if (auto* market = Revovavo::Instance().Market())
         market->TryToShowSpecialOfferAtLocation(location, true);
+}
+
+namespace {
+
+/// Any network path (carrier data or local network). Without a reachability bridge the ads
+/// service is left to find out.
+bool HasNetworkReachability() {
+    auto reachability = Platform::Services::Get<Platform::IReachability>();
+    return !reachability ||
+           reachability->InternetReachability() != Platform::Reachability::NotReachable;
+}
+
+}  // namespace
+
+void Tarnel::ShowRewardAd(const std::string& location, std::function<void()> onSuccess,
+                          std::function<void()> onFail) {
+    if (!HasNetworkReachability()) {
+        ShowPopUpInfo(nullptr, "");
+        if (onFail) onFail();
+        return;
+    }
+    auto* ads = Revovavo::Instance().Ads();
+    if (!ads || !ads->HasAdsManager()) {
+        // No video can run, so none will finish: the caller must not wait for one.
+        if (onFail) onFail();
+        return;
+    }
+    // The closure is consumed by the first result: a provider that reports twice changes nothing.
+    auto pending = std::make_shared<bool>(true);
+    ads->ShowRewardAd(location, [pending, onSuccess = std::move(onSuccess),
+                                 onFail = std::move(onFail)](VideoResult result) {
+        if (!*pending) return;
+        *pending = false;
+        switch (result) {
+            case VideoResult::Finished:
+                if (onSuccess) onSuccess();
+                return;
+            case VideoResult::Failed:
+                ShowPopUpInfo(nullptr, GetLocalisedText(NO_AD_TO_SHOW_KEY));
+                break;
+            case VideoResult::FailedNoInternet:
+                ShowPopUpInfo(nullptr, "");
+                break;
+            case VideoResult::Skipped:
+                break;
+        }
+        if (onFail) onFail();
+    });
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/IDeviceSettings.h"
+#include "platform/Services.h"
+
 namespace TNCore::Utils {
 
 namespace {
@@ -106,6 +109,43 @@ std::string Upper(std::string s) {
 }
 
 }  // namespace
+
+// Each answer asks the device bridge at the time of the call (it is looked up each time, as
+// bridges may be replaced); without one the base class answers.
+std::string AndroidDeviceSettings::GetLanguageCode() {
+    auto bridge = Platform::Services::Get<Platform::IDeviceSettings>();
+    return bridge ? NormaliseLanguageCode(bridge->LanguageTag())
+                  : DeviceSettings::GetLanguageCode();
+}
+
+void AndroidDeviceSettings::RequestProductLocale(const std::string& productId) {
+    auto bridge = Platform::Services::Get<Platform::IDeviceSettings>();
+    if (!bridge) return DeviceSettings::RequestProductLocale(productId);
+    SendRecievedCountryCodeEvent(bridge->Country());
+}
+
+void AndroidDeviceSettings::RequestStoragePermision(const std::string& title,
+                                                    const std::string& body,
+                                                    const std::string& okayText) {
+    if (auto bridge = Platform::Services::Get<Platform::IDeviceSettings>())
+        bridge->RequestStoragePermission(title, body, okayText);
+}
+
+bool AndroidDeviceSettings::HasStoragePermission() {
+    auto bridge = Platform::Services::Get<Platform::IDeviceSettings>();
+    return bridge ? bridge->HasStoragePermission() : DeviceSettings::HasStoragePermission();
+}
+
+std::string AndroidDeviceSettings::GetRegion() {
+    auto bridge = Platform::Services::Get<Platform::IDeviceSettings>();
+    return bridge ? bridge->Country() : DeviceSettings::GetRegion();
+}
+
+std::vector<DeviceSettings::InstalledKeyboard> AndroidDeviceSettings::BuildKeyboards() {
+    auto bridge = Platform::Services::Get<Platform::IDeviceSettings>();
+    return bridge ? KeyboardsFromLanguages(bridge->KeyboardLanguages())
+                  : DeviceSettings::BuildKeyboards();
+}
 
 std::string AndroidDeviceSettings::NormaliseLanguageCode(const std::string& tag) {
     if (tag.find(CHINESE) != std::string::npos) {

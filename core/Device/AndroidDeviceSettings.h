@@ -21,6 +21,13 @@ public:
     static constexpr const char* PERMISSIONS_CLASS =
         "com.razozadadudir.devicesettings.DevicePermissions";
 
+    std::string GetLanguageCode() override;
+    void RequestProductLocale(const std::string& productId) override;
+    void RequestStoragePermision(const std::string& title, const std::string& body,
+                                 const std::string& okayText) override;
+    bool HasStoragePermission() override;
+    std::string GetRegion() override;
+
     /// "en-GB" gives "en_GB", "fr" gives "fr", a third part is dropped; any Chinese tag gives
     /// "zh_Hant" when it names the traditional script, else "zh_Hans".
     static std::string NormaliseLanguageCode(const std::string& tag);
@@ -31,6 +38,9 @@ public:
     /// Keyboards of the given language ids: '_' becomes '-', empty and unknown ones are skipped.
     static std::vector<InstalledKeyboard> KeyboardsFromLanguages(
         const std::vector<std::string>& languageIds);
+
+protected:
+    std::vector<InstalledKeyboard> BuildKeyboards() override;
 };
 
 }  // namespace TNCore::Utils

@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 #include "engine/Reflection.h"
+#include "platform/IApplicationMessages.h"
+#include "platform/Services.h"
 
 namespace TNCore::Utils {
 
@@ -34,6 +36,14 @@ void AppDelegateLoudspeaker::SendReadyToRecieveMessagesEvent() {
 
 void AppDelegateLoudspeaker::SetReadyForMessages() {
     SendReadyToRecieveMessagesEvent();
+    auto native = Platform::Services::Get<Platform::IApplicationMessages>();
+    if (!native) return;
+    // Held through a checked handle: a message after this relay is gone is dropped.
+    Engine::Ref<AppDelegateLoudspeaker> self(this);
+    native->SetReceiver([self](const std::string& message, const std::string& argument) {
+        if (AppDelegateLoudspeaker* relay = self.Get()) relay->ReceiveMessage(message, argument);
+    });
+    native->Start();
 }
 
 bool AppDelegateLoudspeaker::ReceiveMessage(const std::string& method,

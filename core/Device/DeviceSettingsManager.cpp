@@ -1,10 +1,12 @@
 #include "core/Device/DeviceSettingsManager.h"
 
+#include "core/Device/AndroidDeviceSettings.h"
 #include "engine/Reflection.h"
 
 namespace TNCore::Utils {
 
-DeviceSettingsManager::DeviceSettingsManager() : m_settings(std::make_unique<DeviceSettings>()) {}
+DeviceSettingsManager::DeviceSettingsManager()
+    : m_settings(std::make_unique<AndroidDeviceSettings>()) {}
 DeviceSettingsManager::~DeviceSettingsManager() = default;
 
 void DeviceSettingsManager::SetSettings(std::unique_ptr<DeviceSettings> settings) {

@@ -1,6 +1,6 @@
 #pragma once
 // Component on the persistent object "DeviceSettingsManager" (made by the start-up sequence) that
-// owns the platform's DeviceSettings object.
+// owns the platform's DeviceSettings object (answered by the device bridge).
 
 #include <memory>
 #include <string>

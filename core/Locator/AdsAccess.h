@@ -42,6 +42,8 @@ public:
     void SetBannerSizeToRectangular() {
         if (auto* manager = m_adsManager.Get()) manager->SetBannerSizeToRectangular();
     }
+    /// Whether the ads component exists (a show request would reach it).
+    bool HasAdsManager() const { return m_adsManager.Get() != nullptr; }
     /// True while an advertisement shows; false once the component is gone.
     bool IsAdShowing() const {
         auto* manager = m_adsManager.Get();

@@ -1,5 +1,7 @@
 #include "core/Locator/CoreAccess.h"
 
+#include "core/Device/LocalPushNotification.h"
+
 namespace TNCore {
 
 Revovavo::CoreAccess::CoreAccess(SaveData::SaveDataManager* saveDataManager,
@@ -76,6 +78,14 @@ std::string Revovavo::CoreAccess::DeviceGetLanguageCode() {
 std::string Revovavo::CoreAccess::DeviceGetRegion() {
     auto* manager = m_deviceSettingsManager.Get();
     return manager ? manager->Settings().GetRegion() : std::string();
+}
+
+void Revovavo::CoreAccess::CreateLocalPushNotification(std::int64_t delayMs,
+                                                       const std::string& title,
+                                                       const std::string& body,
+                                                       const std::string& cancelKey) {
+    if (m_localPushNotification)
+        m_localPushNotification->SendLocalPushNotification(delayMs, title, body, cancelKey);
 }
 
 void Revovavo::CoreAccess::ShowPopUpInfo(std::function<void()> onClosed,

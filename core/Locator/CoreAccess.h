@@ -82,6 +82,10 @@ public:
     /// The device's region (country) code; empty when unknown or the component is gone.
     std::string DeviceGetRegion();
 
+    /// Schedules a local notification after the whole seconds of `delayMs`; nothing without
+    /// the notifications service.
+    void CreateLocalPushNotification(std::int64_t delayMs, const std::string& title,
+                                     const std::string& body, const std::string& cancelKey);
     /// Shows the information pop-up; an empty `overrideBodyText` keeps its default body.
     void ShowPopUpInfo(std::function<void()> onClosed, const std::string& overrideBodyText);
     /// The root canvas, or none.

@@ -166,6 +166,7 @@ TEST_F(BootstrapTest, BuildsRegistersAndLinksEveryServiceInTheFixedOrder) {
         "built UseStatsManager",
         "built AppDelegateLoudspeaker",
         "built DeviceSettingsManager",
+        "built LocalPushNotification",
         "built CoreUI",
         "built NetworkSettingsManager",
         "NetworkSettingsManager.Initialise",
@@ -285,8 +286,8 @@ TEST_F(BootstrapTest, ASequenceWithoutLaterServicesBuildsTheCoreAndSkipsTheRest)
     BuildFirstScene();
     EXPECT_EQ(m_calls, (CallJournal{"built SaveDataManager", "built UseStatsManager",
                                     "built AppDelegateLoudspeaker", "built DeviceSettingsManager",
-                                    "registered Core", "RootA.Awake", "activated RootA",
-                                    "RootB.Awake", "activated RootB"}));
+                                    "built LocalPushNotification", "registered Core", "RootA.Awake",
+                                    "activated RootA", "RootB.Awake", "activated RootB"}));
     EXPECT_NE(Revovavo::Instance().Core(), nullptr);
     EXPECT_EQ(Revovavo::Instance().Server(), nullptr);
     EXPECT_EQ(Revovavo::Instance().Ads(), nullptr);

@@ -2,8 +2,10 @@
 // snapshots over time.
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "EngineTestSupport.h"
+#include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
@@ -239,6 +241,50 @@ TEST_F(AudioFixture, ClipsPlayedAtAPointBypassTheMixer) {
     EXPECT_EQ(AudioSystem::Current()->UnroutedPlaying(), 1);
     Frames(4);
     EXPECT_EQ(AudioSystem::Current()->UnroutedPlaying(), 0);
+}
+
+}  // namespace
+}  // namespace EngineTest
+
+namespace EngineTest {
+namespace {
+
+// The game's own sound assets (made by tools/soundgen) and mixer.
+class AudioGameAssets : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Assets::SetRoot(VANTRO_DEFAULT_ASSETS);
+    }
+};
+
+TEST_F(AudioGameAssets, EverySoundDecodesWithALength) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VANTRO_DEFAULT_ASSETS) / "Sounds")) {
+        if (entry.path().extension() != ".wav") continue;
+        ++count;
+        auto clip = AudioClip::Load("Sounds/" + entry.path().filename().string());
+        EXPECT_FALSE(clip->isDefault()) << entry.path();
+        EXPECT_GT(clip->length(), 0.03f) << entry.path();
+        EXPECT_LT(clip->length(), 10.f) << entry.path();
+    }
+    EXPECT_GE(count, 20);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(AudioGameAssets, TheGameMixerHasAChannelPerGroupAndTheFourSnapshots) {
+    auto mixer = AudioSystem::Current()->Mixer("Audio/GameMixer.mixer.json");
+    EXPECT_TRUE(Errors().empty());
+    const auto channels = mixer->FindMatchingGroups("");
+    ASSERT_EQ(channels.size(), 15u);  // channels 0 master, 1 music, 2 effects, 3..14 further groups
+    EXPECT_EQ(mixer->groups()[1].name, "Music");
+    EXPECT_EQ(mixer->groups()[2].name, "SFX");
+    for (const char* s : {"All", "None", "Music", "SFX"}) {
+        ASSERT_NE(mixer->FindSnapshot(s), nullptr) << s;
+    }
+    mixer->FindSnapshot("SFX")->TransitionTo(0.f);
+    EXPECT_EQ(mixer->EffectiveVolume(1), 0.f);
+    EXPECT_EQ(mixer->EffectiveVolume(4), 1.f);  // slices follow the effects
 }
 
 }  // namespace
