@@ -209,6 +209,8 @@ void BM_Slice(benchmark::State& state, std::string meshName, std::function<GvMes
             Median(phases[std::size_t(p)]) * 1e6;
     }
     Summary()[meshName + "|ours_" + PlaneName(kind)] = median;
+    Summary()[meshName + "|oursmin_" + PlaneName(kind)] =
+        *std::min_element(times.begin(), times.end()) * 1e6;
     Summary()[meshName + "|allocs_" + PlaneName(kind)] = double(allocations);
 }
 
@@ -306,16 +308,19 @@ void PrintSummary() {
         return it == s.end() ? 0.0 : it->second;
     };
     std::printf("\nSide by side (median microseconds, both halves, plane through the centroid)\n");
-    std::printf("%-26s %9s %9s %9s %10s %9s %8s %9s %9s\n", "mesh", "tris", "copy", "ours", "CGAL",
-                "VTK", "ours/copy", "CGAL/ours", "VTK/ours");
+    std::printf("%-26s %7s %7s %8s %8s %10s %8s %9s %9s %9s\n", "mesh", "tris", "copy", "ours",
+                "ours_min", "CGAL", "VTK", "ours/copy", "CGAL/ours", "VTK/ours");
     for (const auto& [name, c] : Meshes()) {
         const double ours = get(name + "|ours_centroid"), copy = get(name + "|copy");
+        const double oursMin = get(name + "|oursmin_centroid");
         const double cgal = get(name + "|cgal"), vtk = get(name + "|vtk");
         if (ours == 0.0) continue;
-        std::printf("%-26s %9d %9.1f %9.1f %10.1f %9.1f %8.1fx %8.1fx %8.1fx\n", name.c_str(),
-                    c.mesh->TriangleCount(), copy, ours, cgal, vtk, copy > 0 ? ours / copy : 0.0,
-                    cgal > 0 ? cgal / ours : 0.0, vtk > 0 ? vtk / ours : 0.0);
+        std::printf("%-26s %7d %7.1f %8.1f %8.1f %10.1f %8.1f %8.1fx %8.1fx %8.1fx\n", name.c_str(),
+                    c.mesh->TriangleCount(), copy, ours, oursMin, cgal, vtk,
+                    copy > 0 ? ours / copy : 0.0, cgal > 0 ? cgal / ours : 0.0,
+                    vtk > 0 ? vtk / ours : 0.0);
     }
+    std::printf("(medians of thread CPU time; ratios use medians; 0 = not measured)\n");
     std::printf("\nAllocations per cut (plane through the centroid)\n");
     for (const auto& [name, c] : Meshes()) {
         if (s.count(name + "|allocs_centroid")) {

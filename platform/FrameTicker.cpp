@@ -40,8 +40,9 @@ bool FrameTicker::Attach(const std::shared_ptr<void>& owner, Tick tick) {
         world->AddHook(Engine::FramePhase::Input,
                        [&system, world](float) { system.Run(world->TimeData().unscaledDelta); });
     }
-    const bool known = std::any_of(system.entries.begin(), system.entries.end(),
-                                   [&](const auto& e) { return e.key == owner.get() && !e.owner.expired(); });
+    const bool known =
+        std::any_of(system.entries.begin(), system.entries.end(),
+                    [&](const auto& e) { return e.key == owner.get() && !e.owner.expired(); });
     if (!known) system.entries.push_back({owner, owner.get(), std::move(tick)});
     return true;
 }

@@ -34,7 +34,7 @@ struct AdPlacementInfo {
 
 /// Error codes the game relies on; others are the SDK's own.
 struct AdErrorCode {
-    static constexpr int NO_INTERNET = 520;       ///< rewarded show without a connection
+    static constexpr int NO_INTERNET = 520;  ///< rewarded show without a connection
     static constexpr int NOT_INITIALISED = 508;
     static constexpr int NO_ADS_TO_SHOW = 509;
     static constexpr int PLACEMENT_CAPPED = 524;

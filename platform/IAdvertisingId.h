@@ -10,8 +10,8 @@ class IAdvertisingId {
 public:
     /// (identifier, tracking enabled, error); on failure the identifier is empty and the error
     /// says why.
-    using Answer = std::function<void(const std::string& id, bool trackingEnabled,
-                                      const std::string& error)>;
+    using Answer =
+        std::function<void(const std::string& id, bool trackingEnabled, const std::string& error)>;
 
     virtual ~IAdvertisingId() = default;
     /// Asks for the identifier. The answer comes later, on the main thread (never inside the

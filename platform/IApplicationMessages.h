@@ -33,7 +33,8 @@ struct AppMessage {
         "_BroadcastUIApplicationDidBecomeActiveNotification";
     static constexpr const char* WILL_RESIGN_ACTIVE =
         "_BroadcastUIApplicationWillResignActiveNotification";
-    static constexpr const char* WILL_TERMINATE = "_BroadcastUIApplicationWillTerminateNotification";
+    static constexpr const char* WILL_TERMINATE =
+        "_BroadcastUIApplicationWillTerminateNotification";
 };
 
 class IApplicationMessages {

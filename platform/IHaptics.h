@@ -4,7 +4,7 @@
 namespace Platform {
 
 enum class HapticFeedback {
-    VirtualKey,   ///< the short tick of a key press
+    VirtualKey,  ///< the short tick of a key press
     LongPress,
     KeyboardTap,
 };

@@ -18,8 +18,8 @@ struct NotificationRequest {
     std::int64_t delaySeconds = 0;
     std::string title;
     std::string body;
-    std::string smallIcon;                      ///< empty: the package's first icon
-    std::array<float, 4> smallIconColour{};     ///< RGBA, 0..1
+    std::string smallIcon;                   ///< empty: the package's first icon
+    std::array<float, 4> smallIconColour{};  ///< RGBA, 0..1
     bool silent = true;
 };
 

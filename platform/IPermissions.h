@@ -7,7 +7,8 @@
 namespace Platform {
 
 struct Permission {
-    static constexpr const char* WRITE_EXTERNAL_STORAGE = "android.permission.WRITE_EXTERNAL_STORAGE";
+    static constexpr const char* WRITE_EXTERNAL_STORAGE =
+        "android.permission.WRITE_EXTERNAL_STORAGE";
     static constexpr const char* READ_EXTERNAL_STORAGE = "android.permission.READ_EXTERNAL_STORAGE";
     static constexpr const char* POST_NOTIFICATIONS = "android.permission.POST_NOTIFICATIONS";
     static constexpr const char* VIBRATE = "android.permission.VIBRATE";

@@ -5,9 +5,8 @@
 
 #include <filesystem>
 #include <mutex>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace Platform {
 

@@ -49,6 +49,12 @@ GvMeshDataDissector::GvMeshDataDissector(std::shared_ptr<const GvMeshData> sourc
       m_plane(plane),
       m_adapter(std::move(adapter)) {
     if (configuration != nullptr) m_configuration = *configuration;
+    if (!m_adapter) {
+        Engine::Log::Error(
+            "mesh to slice has no adapter: cutting it in its own space; give the "
+            "dissector the adapter of the object that holds the mesh");
+        m_adapter = std::make_shared<GvAffineSliceAdapter>(glm::mat4(1.0f), m_source->Vertices);
+    }
     // Channels are checked here; triangles naming missing vertices are skipped by the cut itself.
     const std::string problem = m_source->ValidateChannels();
     if (!problem.empty()) {

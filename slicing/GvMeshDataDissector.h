@@ -24,7 +24,8 @@ public:
     static constexpr float MinWidth = 0.001f;
 
     /// `source` holds the mesh with its triangle lists filled; it is shared, never written.
-    /// The adapter must outlive the dissector. The configuration is copied.
+    /// `adapter` gives the mesh's world positions (none: the mesh's own space, logged). The
+    /// configuration is copied, so later changes of the live component do not reach the cut.
     GvMeshDataDissector(std::shared_ptr<const GvMeshData> source, const GvPlane& plane,
                         std::shared_ptr<const IGvSliceAdapter> adapter,
                         const GvSliceConfigurationData* configuration = nullptr);

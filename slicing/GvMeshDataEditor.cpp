@@ -20,24 +20,6 @@ T Lerp(const T& a, const T& b, float t) {
     return a + (b - a) * t;
 }
 
-std::uint64_t CellHash(const glm::vec3& p) {
-    // Cells larger than the equality distance, so equal points sit in neighbouring cells.
-    constexpr float CELL = 1e-4f;
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (int k = 0; k < 3; ++k) {
-        const double c = std::clamp(std::floor(double(p[k]) / CELL), -1e15, 1e15);
-        h ^= std::uint64_t(std::int64_t(c));
-        h *= 0x100000001b3ULL;
-        h ^= h >> 29;
-    }
-    return h;
-}
-
-std::uint64_t NeighbourHash(const glm::vec3& p, int dx, int dy, int dz) {
-    constexpr float CELL = 1e-4f;
-    return CellHash(
-        glm::vec3(p.x + float(dx) * CELL, p.y + float(dy) * CELL, p.z + float(dz) * CELL));
-}
 }  // namespace
 
 GvMeshDataEditor::GvMeshDataEditor(const GvMeshData& source, std::span<const glm::vec3> sourceWorld,
@@ -219,15 +201,6 @@ void GvMeshDataEditor::BeginSubMeshes(std::size_t count) {
     m_half.subMeshCount = count;
 }
 
-void GvMeshDataEditor::MakeTriangleToList(std::size_t s, const std::vector<std::int32_t>& whole,
-                                          const std::vector<GvTriangle>& split) {
-    std::vector<std::int32_t>& list = m_half.subMeshes[s];
-    list.clear();
-    list.reserve(whole.size() + split.size() * 3);
-    list.insert(list.end(), whole.begin(), whole.end());
-    for (const GvTriangle& tr : split) list.insert(list.end(), {tr.i1, tr.i2, tr.i3});
-}
-
 void GvMeshDataEditor::AppendSplitTriangles(std::size_t s, const std::vector<GvTriangle>& split) {
     std::vector<std::int32_t>& list = m_half.subMeshes[s];
     const std::size_t base = list.size();
@@ -338,36 +311,30 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
 void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int32_t>*>& chains) {
     // Every chain X is compared with the chains after it; the first one whose start sits on X's end
     // (or whose end sits on X's start) is joined to X and the comparison starts again. Chains after
-    // X never change before their own turn, so their ends are indexed once, by position cell.
+    // X never change before their own turn, so their ends are indexed once, sorted by x.
     const std::int32_t c = std::int32_t(chains.size());
     if (c < 2) return;
     auto& ends = m_ws.chainEnds;
     ends.clear();
     for (std::int32_t j = 0; j < c; ++j) {
-        ends.push_back({CellHash(LocalPosition(chains[std::size_t(j)]->first->value)), j, 0});
-        ends.push_back({CellHash(LocalPosition(chains[std::size_t(j)]->last->value)), j, 1});
+        ends.push_back({LocalPosition(chains[std::size_t(j)]->first->value).x, j, 0});
+        ends.push_back({LocalPosition(chains[std::size_t(j)]->last->value).x, j, 1});
     }
     std::sort(ends.begin(), ends.end());
     auto& alive = m_ws.chainAlive;
     alive.assign(std::size_t(c), 1);
+    // Equal positions are closer than about 0.00001, so their x differ by less than this.
+    constexpr float REACH = 2e-5f;
     auto search = [&](std::int32_t i, const glm::vec3& p, std::int32_t isLast, std::int32_t& best) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dz = -1; dz <= 1; ++dz) {
-                    const std::uint64_t cell = NeighbourHash(p, dx, dy, dz);
-                    auto it = std::lower_bound(ends.begin(), ends.end(),
-                                               GvSliceWorkspace::ChainEnd{cell, INT_MIN, 0});
-                    for (; it != ends.end() && it->cell == cell; ++it) {
-                        const std::int32_t j = it->chain;
-                        if (it->isLast != isLast || j <= i || j >= best || !alive[std::size_t(j)]) {
-                            continue;
-                        }
-                        const LinkedLoop<std::int32_t>* y = chains[std::size_t(j)];
-                        const std::int32_t v = isLast ? y->last->value : y->first->value;
-                        if (SamePosition(p, LocalPosition(v))) best = j;
-                    }
-                }
-            }
+        auto it =
+            std::lower_bound(ends.begin(), ends.end(), p.x - REACH,
+                             [](const GvSliceWorkspace::ChainEnd& e, float x) { return e.x < x; });
+        for (; it != ends.end() && it->x <= p.x + REACH; ++it) {
+            const std::int32_t j = it->chain;
+            if (it->isLast != isLast || j <= i || j >= best || !alive[std::size_t(j)]) continue;
+            const LinkedLoop<std::int32_t>* y = chains[std::size_t(j)];
+            const std::int32_t v = isLast ? y->last->value : y->first->value;
+            if (SamePosition(p, LocalPosition(v))) best = j;
         }
     };
     for (std::int32_t i = 0; i < c; ++i) {

@@ -59,9 +59,6 @@ public:
 
     /// Starts `count` empty submesh lists.
     void BeginSubMeshes(std::size_t count);
-    /// Submesh s := whole triangles, then split ones.
-    void MakeTriangleToList(std::size_t s, const std::vector<std::int32_t>& whole,
-                            const std::vector<GvTriangle>& split);
     /// Appends split triangles after the whole ones already in submesh s.
     void AppendSplitTriangles(std::size_t s, const std::vector<GvTriangle>& split);
     std::vector<std::int32_t>& SubMesh(std::size_t s) { return m_half.subMeshes[s]; }

@@ -79,12 +79,10 @@ struct GvSliceWorkspace {
     std::vector<std::int32_t> fromHead, toHead, fromNext, toNext;
     std::vector<std::uint8_t> edgeAlive, chainAlive;
     struct ChainEnd {
-        std::uint64_t cell;
+        float x;  ///< x of the chain end's position
         std::int32_t chain;
         std::int32_t isLast;
-        bool operator<(const ChainEnd& o) const {
-            return cell != o.cell ? cell < o.cell : chain < o.chain;
-        }
+        bool operator<(const ChainEnd& o) const { return x != o.x ? x < o.x : chain < o.chain; }
     };
     std::vector<ChainEnd> chainEnds;
     std::deque<Polygon::GvPolyLoop> polyLoops;

@@ -88,6 +88,21 @@ void RegisterBuiltIns(std::map<Key, AnimationBinding>& table) {
     AnimationBindings::RegisterFloat<CanvasGroup>(
         "CanvasGroup", "alpha", [](CanvasGroup& g) { return g.alpha(); },
         [](CanvasGroup& g, float v) { g.SetAlpha(v); });
+    for (const char* flag : {"interactable", "blocksRaycasts"}) {
+        const bool interact = std::string(flag) == "interactable";
+        AnimationBinding b;
+        b.find = [](GameObject* go) -> Object* { return go->GetComponent<CanvasGroup>(); };
+        b.get = [interact](Object* o) {
+            auto* g = static_cast<CanvasGroup*>(static_cast<Component*>(o));
+            return (interact ? g->interactable() : g->blocksRaycasts()) ? 1.f : 0.f;
+        };
+        b.set = [interact](Object* o, float v) {
+            auto* g = static_cast<CanvasGroup*>(static_cast<Component*>(o));
+            interact ? g->SetInteractable(v > 0.5f) : g->SetBlocksRaycasts(v > 0.5f);
+        };
+        b.discrete = true;
+        AnimationBindings::Register("CanvasGroup", flag, std::move(b));
+    }
     Colour<Graphic>("Graphic");
     Colour<Image>("Image");
     Colour<Text>("Text");

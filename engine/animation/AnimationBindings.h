@@ -1,7 +1,8 @@
 #pragma once
 // The properties clips can animate, by component type name and property name, each a float
 // channel ("CanvasGroup" "alpha", "RectTransform" "anchoredPosition.x", "Transform"
-// "localScale.y", "Image" "color.a", "GameObject" "active" (on above 0.5), and "enabled" of any
+// "localScale.y", "Image" "color.a", "Image" "fillAmount", "CanvasGroup" "interactable" and
+// "blocksRaycasts", "GameObject" "active" (switches are on above 0.5), and "enabled" of any
 // registered behaviour). Components outside the engine register their own with Register.
 
 #include <functional>

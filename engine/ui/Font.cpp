@@ -93,9 +93,11 @@ std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name
         pr.chardata_for_range = packed[i].data();
         ranges.push_back(pr);
     }
-    const int packedAll = stbtt_PackFontRanges(&pack, data, 0, ranges.data(), static_cast<int>(ranges.size()));
+    // The result also reads as failure for code points the font lacks, so real misses are
+    // counted below instead.
+    stbtt_PackFontRanges(&pack, data, 0, ranges.data(), static_cast<int>(ranges.size()));
     stbtt_PackEnd(&pack);
-    if (!packedAll) Log::Warning("font '" + name + "': not every glyph fitted the atlas; missing ones draw as '?'");
+    int unfitted = 0;
 
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
@@ -110,7 +112,15 @@ std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name
             const char32_t cp = static_cast<char32_t>(RANGES[i].first + k);
             if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0 && cp != ' ') continue;
             const stbtt_packedchar& pc = packed[i][k];
-            if (pc.xadvance == 0.f && pc.x1 == pc.x0 && cp != ' ') continue;  // did not fit
+            if (pc.xadvance == 0.f && pc.x1 == pc.x0 && cp != ' ') {
+                // Zero-width format characters are empty by nature; anything else did not fit.
+                int advance = 0, bearing = 0;
+                stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &bearing);
+                if (advance != 0) {
+                    ++unfitted;
+                    continue;
+                }
+            }
             Glyph g;
             g.advance = pc.xadvance;
             g.empty = pc.x1 == pc.x0 || pc.y1 == pc.y0;
@@ -121,6 +131,10 @@ std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name
             g.uvMax = {pc.x1 / float(ATLAS_W), 1.f - pc.y0 / float(ATLAS_H)};
             font->m_glyphs.emplace(cp, g);
         }
+    }
+    if (unfitted > 0) {
+        Log::Warning("font '" + name + "': " + std::to_string(unfitted) +
+                     " glyphs did not fit the atlas; they draw as '?'");
     }
     if (auto it = font->m_glyphs.find(U'?'); it != font->m_glyphs.end()) font->m_fallback = it->second;
 

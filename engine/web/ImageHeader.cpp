@@ -42,7 +42,8 @@ std::optional<ImageHeader> ReadJpeg(std::span<const std::uint8_t> b) {
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame) {
             if (length < 7) return std::nullopt;
-            const std::uint32_t h = BigEndian(b.data() + at + 5, 2), w = BigEndian(b.data() + at + 7, 2);
+            const std::uint32_t h = BigEndian(b.data() + at + 5, 2),
+                                w = BigEndian(b.data() + at + 7, 2);
             if (w == 0 || h == 0) return std::nullopt;
             return ImageHeader{ImageHeader::Format::Jpeg, static_cast<int>(w), static_cast<int>(h)};
         }

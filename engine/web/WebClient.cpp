@@ -105,7 +105,9 @@ int WebClient::OnProgress(void* user, std::int64_t dlTotal, std::int64_t, std::i
     return 0;
 }
 
-WebClient::WebClient() { GlobalInit(); }
+WebClient::WebClient() {
+    GlobalInit();
+}
 
 WebClient::~WebClient() {
     for (auto& t : m_running) {
@@ -349,9 +351,8 @@ std::shared_ptr<WebRequest> WebClient::GetTexture(const std::string& url,
     Send(request, [onComplete = std::move(onComplete)](WebRequest& done) {
         if (!onComplete) return;
         if (!done.Succeeded()) {
-            onComplete(nullptr, done.Error().empty()
-                                    ? "HTTP " + std::to_string(done.StatusCode())
-                                    : done.Error());
+            onComplete(nullptr, done.Error().empty() ? "HTTP " + std::to_string(done.StatusCode())
+                                                     : done.Error());
             return;
         }
         // The bytes are untrusted: only PNG and JPEG, and only sizes that fit in memory.
@@ -364,12 +365,14 @@ std::shared_ptr<WebRequest> WebClient::GetTexture(const std::string& url,
             header->height > ImageHeader::MAX_DOWNLOAD_SIDE) {
             onComplete(nullptr, "image of " + std::to_string(header->width) + "x" +
                                     std::to_string(header->height) + " refused: larger than " +
-                                    std::to_string(ImageHeader::MAX_DOWNLOAD_SIDE) + " pixels a side");
+                                    std::to_string(ImageHeader::MAX_DOWNLOAD_SIDE) +
+                                    " pixels a side");
             return;
         }
         // A corrupt body behind a valid header still gives none and the reason.
         std::string error;
-        auto texture = Texture2D::Decode(done.Bytes().data(), done.Bytes().size(), done.Url(), &error);
+        auto texture =
+            Texture2D::Decode(done.Bytes().data(), done.Bytes().size(), done.Url(), &error);
         onComplete(std::move(texture), texture ? std::string() : error);
     });
     return request;

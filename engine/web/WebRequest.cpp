@@ -13,8 +13,21 @@ namespace {
 bool IsTokenChar(unsigned char c) {
     if (std::isalnum(c)) return true;
     switch (c) {
-        case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-        case '-': case '.': case '^': case '_': case '`': case '|': case '~':
+        case '!':
+        case '#':
+        case '$':
+        case '%':
+        case '&':
+        case '\'':
+        case '*':
+        case '+':
+        case '-':
+        case '.':
+        case '^':
+        case '_':
+        case '`':
+        case '|':
+        case '~':
             return true;
         default:
             return false;
@@ -39,9 +52,8 @@ bool WebRequest::AddHeader(std::string_view name, std::string_view value) {
     const bool nameOk = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return IsTokenChar(static_cast<unsigned char>(c));
     });
-    const bool valueOk = std::none_of(value.begin(), value.end(), [](char c) {
-        return c == '\r' || c == '\n' || c == '\0';
-    });
+    const bool valueOk = std::none_of(value.begin(), value.end(),
+                                      [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
     if (!nameOk || !valueOk) {
         // The value is not logged: headers carry credentials.
         Log::Error("web request: header '" + std::string(nameOk ? name : "(invalid name)") +

@@ -40,7 +40,9 @@ public:
     /// A request for `method` ("GET", "POST", ...) on `url`. Nothing is checked here; a bad
     /// method or a URL that is not http or https fails the exchange when it is sent.
     static std::shared_ptr<WebRequest> Create(std::string method, std::string url);
-    static std::shared_ptr<WebRequest> Get(std::string url) { return Create("GET", std::move(url)); }
+    static std::shared_ptr<WebRequest> Get(std::string url) {
+        return Create("GET", std::move(url));
+    }
 
     WebRequest(std::string method, std::string url);
     WebRequest(const WebRequest&) = delete;

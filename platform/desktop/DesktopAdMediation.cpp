@@ -121,7 +121,8 @@ struct DesktopAdMediation::State {
                     rewarded = Rewarded::Finished;
                     panel->rewardEarned = true;
                     Raise(&AdMediationCallbacks::RewardedVideoAdEnded);
-                    Raise(&AdMediationCallbacks::RewardedVideoAdRewarded, Placement(panel->placement));
+                    Raise(&AdMediationCallbacks::RewardedVideoAdRewarded,
+                          Placement(panel->placement));
                 }
                 if (presenter) presenter->UpdatePanel(*panel);
                 if (!presenter && rewarded == Rewarded::Finished) ClosePanel();
@@ -164,12 +165,14 @@ DesktopAdMediation::~DesktopAdMediation() {
 }
 
 // Every entry point makes sure the current World drives the state machine.
-#define DESKTOP_ADS_DRIVE()                                                                  \
-    FrameTicker::Attach(m_state, [weak = std::weak_ptr<State>(m_state)](float delta) {      \
-        if (auto s = weak.lock()) s->Tick(delta);                                            \
+#define DESKTOP_ADS_DRIVE()                                                            \
+    FrameTicker::Attach(m_state, [weak = std::weak_ptr<State>(m_state)](float delta) { \
+        if (auto s = weak.lock()) s->Tick(delta);                                      \
     })
 
-void DesktopAdMediation::SetUserId(const std::string& userId) { m_state->userId = userId; }
+void DesktopAdMediation::SetUserId(const std::string& userId) {
+    m_state->userId = userId;
+}
 
 void DesktopAdMediation::AttachEventReceiver(Engine::GameObject* host) {
     DESKTOP_ADS_DRIVE();
@@ -184,8 +187,9 @@ void DesktopAdMediation::Init(const std::string& appKey, const std::vector<AdUni
     });
     if (!keyOk) {
         m_state->initError = "Invalid application key";
-        Engine::Log::Error("ad mediation: the application key is not lower-case letters and digits; "
-                           "set it in the build configuration");
+        Engine::Log::Error(
+            "ad mediation: the application key is not lower-case letters and digits; "
+            "set it in the build configuration");
         return;
     }
     m_state->initError.clear();
@@ -280,9 +284,13 @@ void DesktopAdMediation::DestroyBanner() {
     s.bannerLoading = false;
 }
 
-void DesktopAdMediation::SetConsent(bool consented) { m_state->consent = consented; }
+void DesktopAdMediation::SetConsent(bool consented) {
+    m_state->consent = consented;
+}
 
-void DesktopAdMediation::OnApplicationPause(bool paused) { m_state->paused = paused; }
+void DesktopAdMediation::OnApplicationPause(bool paused) {
+    m_state->paused = paused;
+}
 
 void DesktopAdMediation::SetPresenter(IAdPanelPresenter* presenter) {
     State& s = *m_state;
@@ -297,7 +305,9 @@ void DesktopAdMediation::SetPresenter(IAdPanelPresenter* presenter) {
     }
 }
 
-void DesktopAdMediation::PressClose() { m_state->ClosePanel(); }
+void DesktopAdMediation::PressClose() {
+    m_state->ClosePanel();
+}
 
 void DesktopAdMediation::PressAd() {
     State& s = *m_state;
@@ -331,9 +341,17 @@ void DesktopAdMediation::SetPlacementReward(const std::string& placement,
     m_state->rewards[placement] = {rewardName, amount};
 }
 
-std::optional<AdPanel> DesktopAdMediation::CurrentPanel() const { return m_state->panel; }
-bool DesktopAdMediation::HasBanner() const { return m_state->bannerShown; }
-bool DesktopAdMediation::Consent() const { return m_state->consent; }
-const std::string& DesktopAdMediation::UserId() const { return m_state->userId; }
+std::optional<AdPanel> DesktopAdMediation::CurrentPanel() const {
+    return m_state->panel;
+}
+bool DesktopAdMediation::HasBanner() const {
+    return m_state->bannerShown;
+}
+bool DesktopAdMediation::Consent() const {
+    return m_state->consent;
+}
+const std::string& DesktopAdMediation::UserId() const {
+    return m_state->userId;
+}
 
 }  // namespace Platform

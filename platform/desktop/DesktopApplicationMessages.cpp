@@ -22,7 +22,8 @@ void DesktopApplicationMessages::Post(const std::string& message, const std::str
     if (!m_started) {
         // A game that never starts the relay must not grow this list for ever.
         if (m_held.size() >= MAX_HELD) {
-            Engine::Log::Warning("application messages: not started; dropping '" + m_held.front().first + "'");
+            Engine::Log::Warning("application messages: not started; dropping '" +
+                                 m_held.front().first + "'");
             m_held.erase(m_held.begin());
         }
         m_held.emplace_back(message, argument);

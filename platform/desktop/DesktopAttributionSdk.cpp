@@ -4,7 +4,8 @@ namespace Platform {
 
 using Json = nlohmann::ordered_json;
 
-DesktopAttributionSdk::DesktopAttributionSdk(std::shared_ptr<SdkCallLog> log) : m_log(std::move(log)) {}
+DesktopAttributionSdk::DesktopAttributionSdk(std::shared_ptr<SdkCallLog> log)
+    : m_log(std::move(log)) {}
 
 void DesktopAttributionSdk::GetInstance(const std::string& apiKey) {
     m_hasInstance = !apiKey.empty();

@@ -58,23 +58,25 @@ bool Encrypt(const std::array<std::uint8_t, 32>& key, const std::vector<std::uin
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) != 1 ||
         EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce) != 1 ||
         // The header is authenticated too, so a changed version byte is caught.
-        EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(MAGIC), 4) != 1) {
+        EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(MAGIC), 4) !=
+            1) {
         return false;
     }
-    if (!plain.empty() &&
-        EVP_EncryptUpdate(c.ctx, out.data() + start, &len, plain.data(), static_cast<int>(plain.size())) != 1) {
+    if (!plain.empty() && EVP_EncryptUpdate(c.ctx, out.data() + start, &len, plain.data(),
+                                            static_cast<int>(plain.size())) != 1) {
         return false;
     }
     total = plain.empty() ? 0 : len;
     if (EVP_EncryptFinal_ex(c.ctx, out.data() + start + total, &len) != 1) return false;
     total += len;
-    return EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, TAG_SIZE,
-                               out.data() + start + total) == 1;
+    return EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, TAG_SIZE, out.data() + start + total) ==
+           1;
 }
 
 bool Decrypt(const std::array<std::uint8_t, 32>& key, const std::vector<std::uint8_t>& in,
              std::vector<std::uint8_t>& plain) {
-    if (in.size() < 4 + NONCE_SIZE + TAG_SIZE || std::memcmp(in.data(), MAGIC, 4) != 0) return false;
+    if (in.size() < 4 + NONCE_SIZE + TAG_SIZE || std::memcmp(in.data(), MAGIC, 4) != 0)
+        return false;
     const std::uint8_t* nonce = in.data() + 4;
     const std::uint8_t* cipher = nonce + NONCE_SIZE;
     const std::size_t cipherSize = in.size() - 4 - NONCE_SIZE - TAG_SIZE;
@@ -86,11 +88,13 @@ bool Decrypt(const std::array<std::uint8_t, 32>& key, const std::vector<std::uin
     if (EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) != 1 ||
         EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce) != 1 ||
-        EVP_DecryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(MAGIC), 4) != 1) {
+        EVP_DecryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(MAGIC), 4) !=
+            1) {
         return false;
     }
     if (cipherSize > 0) {
-        if (EVP_DecryptUpdate(c.ctx, plain.data(), &len, cipher, static_cast<int>(cipherSize)) != 1) {
+        if (EVP_DecryptUpdate(c.ctx, plain.data(), &len, cipher, static_cast<int>(cipherSize)) !=
+            1) {
             return false;
         }
         total = len;
@@ -178,7 +182,8 @@ void DesktopCredentialStore::LoadLocked() {
         at += valueSize;
     }
     if (at != plain.bytes.size()) {
-        Engine::Log::Error("credential store: " + m_storeFile.string() + " is malformed; it reads as empty");
+        Engine::Log::Error("credential store: " + m_storeFile.string() +
+                           " is malformed; it reads as empty");
         return;
     }
     m_values = std::move(values);
@@ -210,7 +215,8 @@ bool DesktopCredentialStore::SaveLocked() {
 
 bool DesktopCredentialStore::Set(const std::string& name, const std::string& value) {
     if (name.empty() || name.size() > 0xFFFF || value.size() > 16u * 1024 * 1024) {
-        Engine::Log::Error("credential store: refused a credential with an empty or oversized name or value");
+        Engine::Log::Error(
+            "credential store: refused a credential with an empty or oversized name or value");
         return false;
     }
     std::lock_guard lock(m_mutex);

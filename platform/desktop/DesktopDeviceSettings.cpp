@@ -16,8 +16,9 @@ struct LocaleParts {
 };
 
 bool AllOf(const std::string& s, int (*pred)(int)) {
-    return !s.empty() && std::all_of(s.begin(), s.end(),
-                                     [pred](char c) { return pred(static_cast<unsigned char>(c)); });
+    return !s.empty() && std::all_of(s.begin(), s.end(), [pred](char c) {
+        return pred(static_cast<unsigned char>(c));
+    });
 }
 
 // language[_territory][.codeset][@modifier]
@@ -96,9 +97,13 @@ std::string DesktopDeviceSettings::LanguageTag() {
     return TagFromLocale(LocaleName()).value_or(DEFAULT_LANGUAGE_TAG);
 }
 
-std::string DesktopDeviceSettings::Country() { return CountryFromLocale(LocaleName()); }
+std::string DesktopDeviceSettings::Country() {
+    return CountryFromLocale(LocaleName());
+}
 
-std::vector<std::string> DesktopDeviceSettings::KeyboardLanguages() { return {LanguageTag()}; }
+std::vector<std::string> DesktopDeviceSettings::KeyboardLanguages() {
+    return {LanguageTag()};
+}
 
 bool DesktopDeviceSettings::HasStoragePermission() {
     return !m_dataFolder.empty() && ::access(m_dataFolder.c_str(), W_OK) == 0;

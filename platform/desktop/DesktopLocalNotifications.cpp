@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
@@ -83,9 +82,9 @@ int DesktopLocalNotifications::Schedule(const NotificationRequest& request) {
     s.id = doc.nextId++;
     const std::int64_t delay = request.delaySeconds < 0 ? 0 : request.delaySeconds;
     const std::int64_t now = m_clock();
-    s.fireAtEpochSeconds =
-        delay > std::numeric_limits<std::int64_t>::max() - now ? std::numeric_limits<std::int64_t>::max()
-                                                               : now + delay;
+    s.fireAtEpochSeconds = delay > std::numeric_limits<std::int64_t>::max() - now
+                               ? std::numeric_limits<std::int64_t>::max()
+                               : now + delay;
     s.title = request.title;
     s.body = request.body;
     s.silent = request.silent;
@@ -107,6 +106,8 @@ void DesktopLocalNotifications::CancelAll() {
     Save(doc);
 }
 
-std::vector<ScheduledNotification> DesktopLocalNotifications::Scheduled() { return Load().items; }
+std::vector<ScheduledNotification> DesktopLocalNotifications::Scheduled() {
+    return Load().items;
+}
 
 }  // namespace Platform

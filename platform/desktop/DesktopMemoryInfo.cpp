@@ -39,7 +39,8 @@ MemorySizes DesktopMemoryInfo::Query() {
         std::istringstream in(*statm);
         std::uint64_t total = 0, resident = 0;
         if (in >> total >> resident) {
-            sizes.processResidentBytes = resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+            sizes.processResidentBytes =
+                resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
         }
     }
     return sizes;

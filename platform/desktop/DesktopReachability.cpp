@@ -9,7 +9,9 @@
 
 namespace Platform {
 
-Reachability DesktopReachability::InternetReachability() { return Classify(ListInterfaces()); }
+Reachability DesktopReachability::InternetReachability() {
+    return Classify(ListInterfaces());
+}
 
 std::vector<DesktopReachability::Interface> DesktopReachability::ListInterfaces() {
     std::vector<Interface> out;

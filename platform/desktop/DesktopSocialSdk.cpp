@@ -40,7 +40,9 @@ void DesktopSocialSdk::Init(std::function<void()> onInitComplete) {
     if (!ticking) m_state->Complete();
 }
 
-bool DesktopSocialSdk::IsInitialized() { return m_state->initialised; }
+bool DesktopSocialSdk::IsInitialized() {
+    return m_state->initialised;
+}
 
 void DesktopSocialSdk::ActivateApp() {
     if (!m_state->log) return;

@@ -1,6 +1,7 @@
 #include "slicing/polygon/GvEarClipper.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace Gorvane::ObjectSlicer::Polygon {
@@ -100,20 +101,51 @@ bool GvEarClipper::AnyPointInside(int i1, int i2, int i3) const {
         } else if (ab.x == 0.0f && ac.x == 0.0f) {
             lo.y = m_min.y - m_margin;
             hi.y = gridHi.y + m_margin;
-        } else {
+        } else if (ab == glm::vec2(0.0f) && ac == glm::vec2(0.0f)) {
+            // All three corners coincide: every point passes, so the first other one refuses.
             for (int p = 0, n = int(m_points.size()); p < n; ++p) {
                 if (test(p)) return true;
             }
             return false;
         }
+        // A slanted flat ear: along its line only rounding decides, so its box is searched like
+        // any other ear's.
     }
     const glm::vec2 rlo = (lo - m_min) / m_cellSize, rhi = (hi - m_min) / m_cellSize;
     const int x0 = std::clamp(int(std::floor(rlo.x)), 0, m_gx - 1);
     const int x1 = std::clamp(int(std::floor(rhi.x)), 0, m_gx - 1);
     const int y0 = std::clamp(int(std::floor(rlo.y)), 0, m_gy - 1);
     const int y1 = std::clamp(int(std::floor(rhi.y)), 0, m_gy - 1);
+    const bool lineSearch = poly && area2 == 0.0f && (ab.x == 0.0f || ab.y == 0.0f);
     for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
+        int xa = x0, xb = x1;
+        if (!lineSearch) {
+            // Only the cells of this row that the ear (with its margin) overlaps: the x range of
+            // the ear's edges clipped to the row's band. A long, thin ear across the polygon then
+            // costs its own cells, not its whole box.
+            const float band0 = m_min.y + float(y) * m_cellSize.y - m_margin;
+            const float band1 = m_min.y + float(y + 1) * m_cellSize.y + m_margin;
+            float lox = FLT_MAX, hix = -FLT_MAX;
+            const glm::vec2* corner[3] = {&a, &b, &c};
+            for (int e = 0; e < 3; ++e) {
+                glm::vec2 p = *corner[e], q = *corner[(e + 1) % 3];
+                if (p.y > q.y) std::swap(p, q);
+                if (q.y < band0 || p.y > band1) continue;
+                const float dy = q.y - p.y;
+                float t0 = 0.0f, t1 = 1.0f;
+                if (dy > 0.0f) {
+                    t0 = std::max(0.0f, (band0 - p.y) / dy);
+                    t1 = std::min(1.0f, (band1 - p.y) / dy);
+                }
+                const float xs = p.x + (q.x - p.x) * t0, xe = p.x + (q.x - p.x) * t1;
+                lox = std::min(lox, std::min(xs, xe));
+                hix = std::max(hix, std::max(xs, xe));
+            }
+            if (!(lox <= hix)) continue;
+            xa = std::clamp(int(std::floor((lox - m_margin - m_min.x) / m_cellSize.x)), x0, x1);
+            xb = std::clamp(int(std::floor((hix + m_margin - m_min.x) / m_cellSize.x)), x0, x1);
+        }
+        for (int x = xa; x <= xb; ++x) {
             const int cell = y * m_gx + x;
             for (int k = m_cellStart[cell], end = m_cellStart[cell + 1]; k < end; ++k) {
                 if (test(m_cellItems[k])) return true;

@@ -36,8 +36,9 @@ TEST_F(VideoPlayerTest, PrepareReportsNotPreparedWithTheReason) {
     for (const Case& c : cases) {
         auto* player = MakePlayer();
         std::string raised;
-        player->ErrorReceived.Add(Engine::HandlerKey(this),
-                                  [&](Engine::VideoPlayer*, const std::string& why) { raised = why; });
+        player->ErrorReceived.Add(
+            Engine::HandlerKey(this),
+            [&](Engine::VideoPlayer*, const std::string& why) { raised = why; });
         player->SetSource(c.source);
         player->Prepare();
         Step();

@@ -1,10 +1,9 @@
 // Web exchanges against a loopback HTTPS server with a CA made for the run. Waits are bounded
 // loops of frames (with WaitForActivity to avoid spinning); nothing asserts on elapsed time.
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -50,9 +49,11 @@ std::vector<std::uint8_t> MakePng() {
 
 // A PNG header that claims `w` x `h` pixels, followed by nothing useful.
 std::vector<std::uint8_t> PngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
-    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (std::uint32_t v : {w, h}) {
-        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b.push_back(static_cast<std::uint8_t>(v >> shift));
     }
     b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
     return b;
@@ -60,9 +61,11 @@ std::vector<std::uint8_t> PngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
 
 // The start of a JPEG: SOI, an APP0 segment, then a baseline frame header of `w` x `h`.
 std::vector<std::uint8_t> JpegHeader(std::uint16_t w, std::uint16_t h) {
-    std::vector<std::uint8_t> b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
-    b.insert(b.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08, static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h),
-                       static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w), 3});
+    std::vector<std::uint8_t> b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F',
+                                   0,    1,    1,    0,    0,    1,    0,   1,   0,   0};
+    b.insert(b.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08, static_cast<std::uint8_t>(h >> 8),
+                       static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(w >> 8),
+                       static_cast<std::uint8_t>(w), 3});
     b.resize(b.size() + 9, 0);
     return b;
 }
@@ -121,12 +124,13 @@ protected:
             res.set_content(std::string(png.begin(), png.end()), "image/png");
         });
         srv.Get("/half-then-wait", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(2000, "application/octet-stream",
-                                     [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                         if (offset >= 1000) m_gate.WaitOpen();
-                                         const std::string chunk(1000, offset == 0 ? 'a' : 'b');
-                                         return sink.write(chunk.data(), chunk.size());
-                                     });
+            res.set_content_provider(
+                2000, "application/octet-stream",
+                [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    if (offset >= 1000) m_gate.WaitOpen();
+                    const std::string chunk(1000, offset == 0 ? 'a' : 'b');
+                    return sink.write(chunk.data(), chunk.size());
+                });
         });
         srv.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
             auto bytes = PngHeaderClaiming(60000, 60000);
@@ -362,11 +366,16 @@ TEST_F(WebRequestRulesTest, OnlyHttpAndHttpsUrlsAreFetchedAndRefusalsArriveInThe
         bool fetchable;
     };
     const Case cases[] = {
-        {"http://127.0.0.1:1/x", true},  {"HTTPS://example.org/", true},
-        {"ftp://example.org/f", false},  {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},  {"mailto:a@b.c", false},
-        {"", false},                     {"https:/missing-slash", false},
-        {"gopher://example.org", false}, {"market://details?id=x", false},
+        {"http://127.0.0.1:1/x", true},
+        {"HTTPS://example.org/", true},
+        {"ftp://example.org/f", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"mailto:a@b.c", false},
+        {"", false},
+        {"https:/missing-slash", false},
+        {"gopher://example.org", false},
+        {"market://details?id=x", false},
     };
     WebClient& client = WebClient::Of(*m_world);
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // command line: the CA signs a certificate for 127.0.0.1 that the server presents, and the test
 // hands the CA file to the WebClient. Handlers run on the server's threads.
 
+#include <httplib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -15,8 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <httplib.h>
 
 #include "FilesTestSupport.h"
 
@@ -59,10 +58,25 @@ public:
             std::fclose(f);
         }
         const bool ok =
-            RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                        "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", caKey, "-out",
-                        m_caCert, "-days", "2", "-subj", "/CN=Vantro Test CA", "-addext",
-                        "basicConstraints=critical,CA:TRUE", "-addext",
+            RunProgram({"openssl",
+                        "req",
+                        "-x509",
+                        "-newkey",
+                        "ec",
+                        "-pkeyopt",
+                        "ec_paramgen_curve:prime256v1",
+                        "-nodes",
+                        "-keyout",
+                        caKey,
+                        "-out",
+                        m_caCert,
+                        "-days",
+                        "2",
+                        "-subj",
+                        "/CN=Vantro Test CA",
+                        "-addext",
+                        "basicConstraints=critical,CA:TRUE",
+                        "-addext",
                         "keyUsage=critical,keyCertSign,cRLSign"}) &&
             RunProgram({"openssl", "req", "-new", "-newkey", "ec", "-pkeyopt",
                         "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", m_serverKey, "-out",

@@ -2,7 +2,6 @@
 // owner-only, damage reads as empty, and no value ever reaches the log.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>

@@ -22,7 +22,9 @@ public:
         auto key = Engine::HandlerKey(this);
         auto note = [this](std::string s) { return [this, s] { m_lines.push_back(s); }; };
         auto error = [this](std::string s) {
-            return [this, s](const AdError& e) { m_lines.push_back(s + "(" + std::to_string(e.code) + ")"); };
+            return [this, s](const AdError& e) {
+                m_lines.push_back(s + "(" + std::to_string(e.code) + ")");
+            };
         };
         auto placement = [this](std::string s) {
             return [this, s](const AdPlacementInfo& p) {
@@ -39,8 +41,9 @@ public:
         c.InterstitialAdClosed.Add(key, note("InterstitialAdClosed"));
         c.RewardedVideoAdOpened.Add(key, note("RewardedVideoAdOpened"));
         c.RewardedVideoAdClosed.Add(key, note("RewardedVideoAdClosed"));
-        c.RewardedVideoAvailabilityChanged.Add(
-            key, [this](bool a) { m_lines.push_back(std::string("Availability(") + (a ? "true" : "false") + ")"); });
+        c.RewardedVideoAvailabilityChanged.Add(key, [this](bool a) {
+            m_lines.push_back(std::string("Availability(") + (a ? "true" : "false") + ")");
+        });
         c.RewardedVideoAdStarted.Add(key, note("RewardedVideoAdStarted"));
         c.RewardedVideoAdEnded.Add(key, note("RewardedVideoAdEnded"));
         c.RewardedVideoAdRewarded.Add(key, placement("RewardedVideoAdRewarded"));
@@ -152,7 +155,8 @@ TEST_F(DesktopAdMediationTest, RewardedVideoCountsDownOnRealTimeThenRewardsAndRe
     EXPECT_FALSE(presenter.last.rewardEarned);
     EXPECT_NEAR(presenter.last.secondsLeft, 0.5f - 1.f / 60.f, 0.001f);
     Step(1, 0.5f);
-    EXPECT_EQ(m_journal->Take(), (Lines{"RewardedVideoAdEnded", "RewardedVideoAdRewarded(DoubleCoins,Coins,50)"}));
+    EXPECT_EQ(m_journal->Take(),
+              (Lines{"RewardedVideoAdEnded", "RewardedVideoAdRewarded(DoubleCoins,Coins,50)"}));
     EXPECT_TRUE(presenter.last.rewardEarned);
     m_ads->PressClose();
     Step();
@@ -195,8 +199,9 @@ TEST_F(DesktopAdMediationTest, FailuresCarryTheirErrorCodes) {
     m_ads->ShowRewardedVideo("x");
     m_ads->LoadBanner(BannerSize::Regular, BannerPosition::Bottom, "REGULAR");
     Step();
-    EXPECT_EQ(m_journal->Take(), (Lines{"RewardedVideoAdShowFailed(509)", "InterstitialAdLoadFailed(508)",
-                                        "BannerAdLoadFailed(508)"}));
+    EXPECT_EQ(m_journal->Take(),
+              (Lines{"RewardedVideoAdShowFailed(509)", "InterstitialAdLoadFailed(508)",
+                     "BannerAdLoadFailed(508)"}));
     InitAll();
     m_ads->ShowInterstitial("NotLoaded");
     m_ads->SetPlacementCap("Capped", 0);
@@ -206,8 +211,9 @@ TEST_F(DesktopAdMediationTest, FailuresCarryTheirErrorCodes) {
     m_online = false;
     m_ads->ShowRewardedVideo("Offline");
     Step();
-    EXPECT_EQ(m_journal->Take(), (Lines{"InterstitialAdShowFailed(509)", "RewardedVideoAdShowFailed(524)",
-                                        "RewardedVideoAdShowFailed(520)"}));
+    EXPECT_EQ(m_journal->Take(),
+              (Lines{"InterstitialAdShowFailed(509)", "RewardedVideoAdShowFailed(524)",
+                     "RewardedVideoAdShowFailed(520)"}));
     m_online = true;
     m_ads->ShowRewardedVideo("First");
     m_ads->ShowRewardedVideo("Second");
@@ -245,8 +251,8 @@ TEST_F(DesktopAdMediationTest, BannersShowUntilDestroyedAndAPressIsReported) {
     EXPECT_TRUE(m_ads->HasBanner());
     m_ads->PressBanner();
     Step();
-    EXPECT_EQ(m_journal->Take(), (Lines{"BannerAdLoaded", "BannerAdClicked", "BannerAdScreenPresented",
-                                        "BannerAdScreenDismissed"}));
+    EXPECT_EQ(m_journal->Take(), (Lines{"BannerAdLoaded", "BannerAdClicked",
+                                        "BannerAdScreenPresented", "BannerAdScreenDismissed"}));
     m_ads->DestroyBanner();
     EXPECT_FALSE(m_ads->HasBanner());
     EXPECT_EQ(presenter.lines, (Lines{"ShowBanner(Large)", "HideBanner"}));

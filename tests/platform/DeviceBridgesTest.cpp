@@ -84,7 +84,8 @@ TEST(DesktopDeviceSettingsTest, StoragePermissionMeansTheDataFolderIsWritable) {
     EXPECT_FALSE(DesktopDeviceSettings(data / "absent").HasStoragePermission());
     DesktopPermissions permissions(data.Path());
     EXPECT_TRUE(permissions.HasPermission(Permission::WRITE_EXTERNAL_STORAGE));
-    EXPECT_FALSE(DesktopPermissions(data / "absent").HasPermission(Permission::WRITE_EXTERNAL_STORAGE));
+    EXPECT_FALSE(
+        DesktopPermissions(data / "absent").HasPermission(Permission::WRITE_EXTERNAL_STORAGE));
 }
 
 TEST(DesktopPermissionsTest, KnownPermissionsAreGrantedAndUnknownOnesDeniedAndReported) {
@@ -94,10 +95,12 @@ TEST(DesktopPermissionsTest, KnownPermissionsAreGrantedAndUnknownOnesDeniedAndRe
     EXPECT_TRUE(permissions.HasPermission(Permission::POST_NOTIFICATIONS));
     EXPECT_TRUE(permissions.HasPermission(Permission::VIBRATE));
     std::optional<bool> answer;
-    permissions.RequestPermission("android.permission.CAMERA", [&](bool granted) { answer = granted; });
+    permissions.RequestPermission("android.permission.CAMERA",
+                                  [&](bool granted) { answer = granted; });
     EXPECT_EQ(answer, false);
     EXPECT_FALSE(log.Warnings().empty());
-    permissions.RequestPermission(Permission::WRITE_EXTERNAL_STORAGE, [&](bool granted) { answer = granted; });
+    permissions.RequestPermission(Permission::WRITE_EXTERNAL_STORAGE,
+                                  [&](bool granted) { answer = granted; });
     EXPECT_EQ(answer, true);
 }
 
@@ -148,7 +151,9 @@ TEST(DesktopReachabilityTest, OnlyARunningNonLoopbackInterfaceWithARoutableAddre
         {"cable unplugged", {{"eth0", true, false, false, true}}, Reachability::NotReachable},
         {"interface down", {{"wlan0", false, false, false, true}}, Reachability::NotReachable},
         {"no address yet", {{"wlan0", true, true, false, false}}, Reachability::NotReachable},
-        {"mobile broadband", {{"wwan0", true, true, false, true}}, Reachability::ViaCarrierDataNetwork},
+        {"mobile broadband",
+         {{"wwan0", true, true, false, true}},
+         Reachability::ViaCarrierDataNetwork},
         {"wifi beats mobile",
          {{"wwan0", true, true, false, true}, {"wlan0", true, true, false, true}},
          Reachability::ViaLocalAreaNetwork},
@@ -171,7 +176,8 @@ TEST(DesktopReachabilityTest, ThisMachineListsItsLoopbackAsNotReachable) {
 TEST(DesktopApplicationMessagesTest, MessagesWaitForStartAndThenArriveInOrder) {
     DesktopApplicationMessages messages;
     std::vector<std::string> got;
-    messages.SetReceiver([&](const std::string& m, const std::string& a) { got.push_back(m + "|" + a); });
+    messages.SetReceiver(
+        [&](const std::string& m, const std::string& a) { got.push_back(m + "|" + a); });
     messages.Post(AppMessage::OPEN_URL, "vantro://level/3");
     EXPECT_TRUE(got.empty());
     messages.Start();
@@ -209,7 +215,8 @@ TEST(DesktopHapticsTest, EveryPulseIsCountedAndRaised) {
     haptics.Perform(HapticFeedback::VirtualKey);
     haptics.Perform(HapticFeedback::LongPress);
     EXPECT_EQ(haptics.PulseCount(), 2);
-    EXPECT_EQ(seen, (std::vector<HapticFeedback>{HapticFeedback::VirtualKey, HapticFeedback::LongPress}));
+    EXPECT_EQ(seen,
+              (std::vector<HapticFeedback>{HapticFeedback::VirtualKey, HapticFeedback::LongPress}));
 }
 
 TEST(DesktopMemoryInfoTest, MeminfoLinesAreReadInBytes) {

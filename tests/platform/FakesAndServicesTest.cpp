@@ -96,7 +96,8 @@ TEST_F(PlatformFakesTest, MessagesPermissionsAndAdvertisingIdAreDrivenByTheTest)
     std::string id;
     bool tracking = true;
     ad.trackingEnabled = false;
-    ad.RequestAdvertisingId([&](const std::string& i, bool t, const std::string&) { id = i, tracking = t; });
+    ad.RequestAdvertisingId(
+        [&](const std::string& i, bool t, const std::string&) { id = i, tracking = t; });
     EXPECT_EQ(id, "");
     ad.AnswerPending();
     EXPECT_EQ(id, ad.id);
@@ -111,7 +112,8 @@ TEST_F(PlatformFakesTest, NotificationsLinksAndCredentialsRecordTheirCalls) {
     notes.failSchedule = true;
     EXPECT_EQ(notes.Schedule({1, "x", "y"}), -1);
     notes.CancelAll();
-    EXPECT_EQ(notes.Calls(), (Lines{"Schedule(90|Title|Body)", "Cancel(1)", "Schedule(1|x|y)", "CancelAll"}));
+    EXPECT_EQ(notes.Calls(),
+              (Lines{"Schedule(90|Title|Body)", "Cancel(1)", "Schedule(1|x|y)", "CancelAll"}));
 
     auto& links = *m_fakes.linkOpener;
     EXPECT_TRUE(links.OpenURL("https://example.org"));
@@ -130,9 +132,12 @@ TEST_F(PlatformFakesTest, AdMediationFakeFollowsItsScriptAndCallsBackOnlyFromFra
     std::vector<std::string> seen;
     auto key = Engine::HandlerKey(&seen);
     ads.Callbacks().InterstitialAdReady.Add(key, [&] { seen.push_back("Ready"); });
-    ads.Callbacks().InterstitialAdLoadFailed.Add(key, [&](const AdError& e) { seen.push_back("LoadFailed " + e.description); });
-    ads.Callbacks().RewardedVideoAdShowFailed.Add(key, [&](const AdError& e) { seen.push_back("ShowFailed " + std::to_string(e.code)); });
-    ads.Callbacks().RewardedVideoAdRewarded.Add(key, [&](const AdPlacementInfo& p) { seen.push_back("Rewarded " + p.placementName); });
+    ads.Callbacks().InterstitialAdLoadFailed.Add(
+        key, [&](const AdError& e) { seen.push_back("LoadFailed " + e.description); });
+    ads.Callbacks().RewardedVideoAdShowFailed.Add(
+        key, [&](const AdError& e) { seen.push_back("ShowFailed " + std::to_string(e.code)); });
+    ads.Callbacks().RewardedVideoAdRewarded.Add(
+        key, [&](const AdPlacementInfo& p) { seen.push_back("Rewarded " + p.placementName); });
     ads.Callbacks().RewardedVideoAdClosed.Add(key, [&] { seen.push_back("Closed"); });
 
     ads.AttachEventReceiver(Engine::GameObject::Create("AdsManager"));
@@ -153,10 +158,13 @@ TEST_F(PlatformFakesTest, AdMediationFakeFollowsItsScriptAndCallsBackOnlyFromFra
     ads.LoadBanner(BannerSize::Large, BannerPosition::Top, std::nullopt);
     ads.SetConsent(true);
     Step();
-    EXPECT_EQ(seen, (Lines{"Ready", "LoadFailed No fill", "ShowFailed 520", "Rewarded Revive", "Closed"}));
-    EXPECT_EQ(ads.Calls(), (Lines{"AttachEventReceiver(AdsManager)", "Init(85460dcd|Interstitial,RewardedVideo)",
-                                  "LoadInterstitial", "LoadInterstitial", "ShowRewardedVideo(Revive)",
-                                  "ShowRewardedVideo(Revive)", "LoadBanner(Large|Top|none)", "SetConsent(true)"}));
+    EXPECT_EQ(seen, (Lines{"Ready", "LoadFailed No fill", "ShowFailed 520", "Rewarded Revive",
+                           "Closed"}));
+    EXPECT_EQ(
+        ads.Calls(),
+        (Lines{"AttachEventReceiver(AdsManager)", "Init(85460dcd|Interstitial,RewardedVideo)",
+               "LoadInterstitial", "LoadInterstitial", "ShowRewardedVideo(Revive)",
+               "ShowRewardedVideo(Revive)", "LoadBanner(Large|Top|none)", "SetConsent(true)"}));
     ads.deliverOnFrames = false;
     ads.LoadInterstitial();
     Step(3);
@@ -170,8 +178,10 @@ TEST_F(PlatformFakesTest, AnalyticsFakesRecordTheirCalls) {
     ga.Initialize();
     ga.AddProgressionEvent(ProgressionStatus::Complete, "Level_4", "Stage_0", "Level_Progress", 0);
     ga.AddProgressionEvent(ProgressionStatus::Start, "Level_5", "Stage_0", "Level_Progress");
-    EXPECT_EQ(ga.Calls(), (Lines{"Initialize", "AddProgressionEvent(Complete|Level_4|Stage_0|Level_Progress|score=0)",
-                                 "AddProgressionEvent(Start|Level_5|Stage_0|Level_Progress)"}));
+    EXPECT_EQ(
+        ga.Calls(),
+        (Lines{"Initialize", "AddProgressionEvent(Complete|Level_4|Stage_0|Level_Progress|score=0)",
+               "AddProgressionEvent(Start|Level_5|Stage_0|Level_Progress)"}));
     auto& attribution = *m_fakes.attribution;
     attribution.GetInstance("KEY");
     attribution.Connect();
@@ -188,7 +198,8 @@ TEST_F(PlatformFakesTest, AnalyticsFakesRecordTheirCalls) {
     EXPECT_EQ(social.droppedEvents, 1);
     ASSERT_EQ(social.events.size(), 1u);
     EXPECT_EQ(social.events[0].name, "late");
-    EXPECT_EQ(social.Calls(), (Lines{"Init", "LogAppEvent(early)", "LogAppEvent(late|1 parameters)"}));
+    EXPECT_EQ(social.Calls(),
+              (Lines{"Init", "LogAppEvent(early)", "LogAppEvent(late|1 parameters)"}));
 }
 
 }  // namespace

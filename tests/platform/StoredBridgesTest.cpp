@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,8 +72,9 @@ TEST_F(StoredBridgesTest, NotificationsAreKeptInAJsonFileWithUniqueIdsAcrossRuns
 }
 
 TEST_F(StoredBridgesTest, ADamagedNotificationFileCountsAsEmptyAndIsReplaced) {
-    for (const char* damage : {"{not json", "[]", R"({"notifications": 3})",
-                               R"({"notifications": [{"id": "x"}, {"id": 4, "fireAt": "soon"}, {"id": 7}]})"}) {
+    for (const char* damage :
+         {"{not json", "[]", R"({"notifications": 3})",
+          R"({"notifications": [{"id": "x"}, {"id": 4, "fireAt": "soon"}, {"id": 7}]})"}) {
         Engine::Files::WriteAllText(m_data / "local_notifications.json", damage);
         DesktopLocalNotifications notes(m_data.Path(), [this] { return m_now; });
         const auto before = notes.Scheduled();
@@ -104,7 +104,8 @@ TEST_F(StoredBridgesTest, AdvertisingIdAnswersInTheNextFrameWithAStablePerInstal
     EXPECT_TRUE(tracking);
 
     DesktopAdvertisingId again(m_data.Path());
-    again.RequestAdvertisingId([&](const std::string& id, bool, const std::string&) { answers.push_back(id); });
+    again.RequestAdvertisingId(
+        [&](const std::string& id, bool, const std::string&) { answers.push_back(id); });
     Step();
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[1], answers[0]);
@@ -120,7 +121,8 @@ TEST_F(StoredBridgesTest, AnAdvertisingIdRequesterThatIsGoneBeforeTheFrameGetsNo
     std::vector<std::string> answers;
     {
         DesktopAdvertisingId ids(m_data.Path());
-        ids.RequestAdvertisingId([&](const std::string& id, bool, const std::string&) { answers.push_back(id); });
+        ids.RequestAdvertisingId(
+            [&](const std::string& id, bool, const std::string&) { answers.push_back(id); });
     }
     Step(2);
     EXPECT_TRUE(answers.empty());
@@ -169,9 +171,10 @@ TEST_F(StoredBridgesTest, SocialSdkCompletesInitNextFrameAndDropsEarlierEvents) 
     EXPECT_TRUE(sdk.IsInitialized());
     EXPECT_EQ(completions, 1);
     sdk.ActivateApp();
-    sdk.LogAppEvent("level_complete", std::nullopt,
-                    SdkParameters{{"level", std::int64_t{4}}, {"won", true}, {"name", std::string("x")},
-                                  {"ratio", 0.5}});
+    sdk.LogAppEvent(
+        "level_complete", std::nullopt,
+        SdkParameters{
+            {"level", std::int64_t{4}}, {"won", true}, {"name", std::string("x")}, {"ratio", 0.5}});
     sdk.LogAppEvent("plain", std::nullopt, std::nullopt);
     sdk.Init([&] { ++completions; });  // a second init is tolerated and completes too
     Step();

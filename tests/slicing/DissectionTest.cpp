@@ -427,3 +427,28 @@ TEST(Dissector, AbsentChannelsStayAbsentAndPresentOnesKeepOneEntryPerVertex) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Dissector, WithoutAnAdapterTheMeshIsCutInItsOwnSpace) {
+    std::vector<std::string> errors;
+    auto previous = Engine::Log::SetSink([&](Engine::LogLevel level, const std::string& text) {
+        if (level == Engine::LogLevel::Error) errors.push_back(text);
+    });
+    GvMeshDataDissector d(std::make_shared<const GvMeshData>(M::Cube()), GvPlane({0, 1, 0}, 0.1f),
+                          nullptr);
+    const SliceResult r = d.Slice();
+    Engine::Log::SetSink(previous);
+    EXPECT_EQ(r, SliceResult::Sliced);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(OpenEdge(d.SliceResultNeg()), "");
+}
+
+TEST(Dissector, AnEmptyMeshGivesPosAndEmptyHalves) {
+    auto d = MakeDissector(GvMeshData(), GvPlane({0, 1, 0}, 0.0f));
+    EXPECT_EQ(d.Slice(), SliceResult::Pos);
+    EXPECT_TRUE(d.SliceResultNeg().Vertices.empty());
+    EXPECT_TRUE(d.CapsNeg().empty());
+}
+
+}  // namespace

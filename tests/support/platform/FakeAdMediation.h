@@ -58,16 +58,24 @@ public:
     }
     void LoadInterstitial() override {
         Record("LoadInterstitial");
-        if (interstitialLoadError) return Raise(&Platform::AdMediationCallbacks::InterstitialAdLoadFailed, *interstitialLoadError);
-        if (!interstitialFill) return Raise(&Platform::AdMediationCallbacks::InterstitialAdLoadFailed, AdError{509, "No fill"});
+        if (interstitialLoadError)
+            return Raise(&Platform::AdMediationCallbacks::InterstitialAdLoadFailed,
+                         *interstitialLoadError);
+        if (!interstitialFill)
+            return Raise(&Platform::AdMediationCallbacks::InterstitialAdLoadFailed,
+                         AdError{509, "No fill"});
         interstitialReady = true;
         Raise(&Platform::AdMediationCallbacks::InterstitialAdReady);
     }
     bool IsInterstitialReady() override { return Record("IsInterstitialReady"), interstitialReady; }
     void ShowInterstitial(const std::string& placement) override {
         Record("ShowInterstitial(" + placement + ")");
-        if (interstitialShowError) return Raise(&Platform::AdMediationCallbacks::InterstitialAdShowFailed, *interstitialShowError);
-        if (!interstitialReady) return Raise(&Platform::AdMediationCallbacks::InterstitialAdShowFailed, AdError{509, "No ads to show"});
+        if (interstitialShowError)
+            return Raise(&Platform::AdMediationCallbacks::InterstitialAdShowFailed,
+                         *interstitialShowError);
+        if (!interstitialReady)
+            return Raise(&Platform::AdMediationCallbacks::InterstitialAdShowFailed,
+                         AdError{509, "No ads to show"});
         interstitialReady = false;
         showing = true;
         Raise(&Platform::AdMediationCallbacks::InterstitialAdOpened);
@@ -87,8 +95,12 @@ public:
     void ShowRewardedVideo(const std::string& placement) override {
         Record("ShowRewardedVideo(" + placement + ")");
         m_rewardedPlacement = placement;
-        if (rewardedShowError) return Raise(&Platform::AdMediationCallbacks::RewardedVideoAdShowFailed, *rewardedShowError);
-        if (!rewardedAvailable) return Raise(&Platform::AdMediationCallbacks::RewardedVideoAdShowFailed, AdError{509, "No ads to show"});
+        if (rewardedShowError)
+            return Raise(&Platform::AdMediationCallbacks::RewardedVideoAdShowFailed,
+                         *rewardedShowError);
+        if (!rewardedAvailable)
+            return Raise(&Platform::AdMediationCallbacks::RewardedVideoAdShowFailed,
+                         AdError{509, "No ads to show"});
         showing = true;
         SetRewardedAvailable(false);
         Raise(&Platform::AdMediationCallbacks::RewardedVideoAdOpened);
@@ -99,8 +111,11 @@ public:
         Record(std::string("LoadBanner(") + Platform::ToString(size) + "|" +
                (position == Platform::BannerPosition::Top ? "Top" : "Bottom") + "|" +
                placement.value_or("none") + ")");
-        if (bannerLoadError) return Raise(&Platform::AdMediationCallbacks::BannerAdLoadFailed, *bannerLoadError);
-        if (!bannerFill) return Raise(&Platform::AdMediationCallbacks::BannerAdLoadFailed, AdError{509, "No fill"});
+        if (bannerLoadError)
+            return Raise(&Platform::AdMediationCallbacks::BannerAdLoadFailed, *bannerLoadError);
+        if (!bannerFill)
+            return Raise(&Platform::AdMediationCallbacks::BannerAdLoadFailed,
+                         AdError{509, "No fill"});
         bannerShown = true;
         Raise(&Platform::AdMediationCallbacks::BannerAdLoaded);
     }
@@ -151,7 +166,8 @@ public:
 
 private:
     template <class... A>
-    void Raise(Engine::Event<A...> Platform::AdMediationCallbacks::*event, std::decay_t<A>... args) {
+    void Raise(Engine::Event<A...> Platform::AdMediationCallbacks::*event,
+               std::decay_t<A>... args) {
         m_queue.push_back([this, event, args...] { (m_callbacks.*event).Invoke(args...); });
         if (!deliverOnFrames) return;
         std::weak_ptr<int> alive = m_token;

@@ -18,7 +18,9 @@ public:
     std::vector<std::string> KeyboardLanguages() override {
         return Record("KeyboardLanguages"), keyboards;
     }
-    bool HasStoragePermission() override { return Record("HasStoragePermission"), storagePermission; }
+    bool HasStoragePermission() override {
+        return Record("HasStoragePermission"), storagePermission;
+    }
     void RequestStoragePermission(const std::string& title, const std::string& body,
                                   const std::string& okay) override {
         Record("RequestStoragePermission(" + title + "|" + body + "|" + okay + ")");

@@ -18,7 +18,9 @@ public:
         Record(std::string("AddProgressionEvent(") + Platform::ToString(status) + "|" + p1 + "|" +
                p2 + "|" + p3 + "|score=" + std::to_string(score) + ")");
     }
-    void AddDesignEvent(const std::string& name) override { Record("AddDesignEvent(" + name + ")"); }
+    void AddDesignEvent(const std::string& name) override {
+        Record("AddDesignEvent(" + name + ")");
+    }
 };
 
 }  // namespace PlatformFakes

@@ -39,7 +39,8 @@ public:
     void ActivateApp() override { Record("ActivateApp"); }
     void LogAppEvent(const std::string& name, std::optional<double> valueToSum,
                      const std::optional<Platform::SdkParameters>& parameters) override {
-        Record("LogAppEvent(" + name + (parameters ? "|" + std::to_string(parameters->size()) + " parameters" : "") + ")");
+        Record("LogAppEvent(" + name +
+               (parameters ? "|" + std::to_string(parameters->size()) + " parameters" : "") + ")");
         if (!m_initialised) {
             ++droppedEvents;
             return;

@@ -1,0 +1,126 @@
+#include <cmath>
+
+#include "PhysicsTestSupport.h"
+
+using namespace Engine;
+using namespace PhysicsTest;
+
+namespace {
+
+using PhysicsMeshColliderTest = PhysicsFixture;
+
+// What a cut leaves of a unit cube cut at y = 0.1: the eight corners below the plane and the
+// cut face, whose points come twice (once for the sides, once for the cap) with the cap centre.
+std::vector<glm::vec3> CutCubePoints() {
+    std::vector<glm::vec3> points;
+    const float top = 0.1f;
+    for (float x : {-0.5f, 0.5f}) {
+        for (float z : {-0.5f, 0.5f}) {
+            points.push_back({x, -0.5f, z});
+            points.push_back({x, top, z});
+            points.push_back({x, top, z});  // cap copy
+        }
+    }
+    points.push_back({0, top, 0});  // cap centre, inside the face
+    points.push_back({0, -0.2f, 0});  // an inner point
+    return points;
+}
+
+TEST_F(PhysicsMeshColliderTest, AConvexColliderBuiltFromACutPieceRestsOnItsFlatSideAndIsHitAtIt) {
+    CreateFloor(0.f);
+    GameObject* piece = GameObject::Create("Piece");
+    piece->transform()->SetPosition({0, 2, 0});
+    auto* mesh = piece->AddComponent<MeshCollider>();
+    mesh->SetConvex(true);
+    mesh->SetMesh(CutCubePoints(), {});
+    auto* body = piece->AddComponent<Rigidbody>();
+    StepPhysics(300);
+    ASSERT_TRUE(mesh->IsInPhysicsWorld());
+    EXPECT_EQ(mesh->attachedRigidbody(), body);
+    // Resting on its bottom face (y -0.5 in local space).
+    EXPECT_NEAR(piece->transform()->position().y, 0.5f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider.Get(), mesh);
+    EXPECT_NEAR(hit.point.y, piece->transform()->position().y + 0.1f, 5e-3f) << "at the cut face";
+    EXPECT_NEAR(hit.normal.y, 1.f, 1e-3f);
+}
+
+TEST_F(PhysicsMeshColliderTest, AFlatCapOnItsOwnStillMakesAUsableHull) {
+    GameObject* cap = GameObject::Create("Cap");
+    auto* mesh = cap->AddComponent<MeshCollider>();
+    mesh->SetConvex(true);
+    mesh->SetMesh(std::vector<glm::vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 0, 0}}, {});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.3f, 2, 0.2f}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider.Get(), mesh);
+    EXPECT_NEAR(hit.point.y, 0.f, 5e-3f);
+}
+
+TEST_F(PhysicsMeshColliderTest, ATriangleMeshFloorHoldsABoxAndFollowsItsScale) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetLocalScale({10, 1, 10});
+    ground->AddComponent<MeshCollider>()->SetMesh(
+        std::vector<glm::vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, std::vector<int>{0, 2, 1, 0, 3, 2});
+    GameObject* box = CreateBox("Box", {6, 1, 6});  // inside only because of the scale
+    StepPhysics(200);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsMeshColliderTest, BadMeshDataLeavesTheColliderOutOfTheWorldWithTheReason) {
+    struct Case {
+        const char* what;
+        std::vector<glm::vec3> vertices;
+        std::vector<int> triangles;
+        bool convex;
+        const char* reason;
+    };
+    const float nan = std::nanf("");
+    const std::vector<glm::vec3> quad{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+    const Case cases[] = {
+        {"index out of range", quad, {0, 1, 7}, false, "outside the 4 vertices"},
+        {"negative index", quad, {0, -1, 2}, false, "outside"},
+        {"count not a multiple of 3", quad, {0, 1, 2, 3}, false, "not a multiple of 3"},
+        {"NaN vertex", {{0, 0, 0}, {nan, 0, 0}, {0, 0, 1}}, {0, 1, 2}, false, "NaN"},
+        {"no vertices", {}, {}, true, "no vertices"},
+        {"points on a line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 0}}, {}, true, "span no area"},
+        {"NaN hull point", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, nan}}, {}, true, "NaN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_log.clear();
+        GameObject* go = GameObject::Create(c.what);
+        auto* mesh = go->AddComponent<MeshCollider>();
+        mesh->SetConvex(c.convex);
+        mesh->SetMesh(c.vertices, c.triangles);
+        StepPhysics();
+        EXPECT_FALSE(mesh->IsInPhysicsWorld());
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_NE(Errors()[0].find(c.reason), std::string::npos) << Errors()[0];
+        EXPECT_NE(Errors()[0].find(c.what), std::string::npos) << "names the object";
+        Object::DestroyImmediate(go);
+    }
+    // Valid data afterwards puts it in.
+    GameObject* go = GameObject::Create("Fixed");
+    auto* mesh = go->AddComponent<MeshCollider>();
+    mesh->SetMesh(quad, {0, 1, 7});
+    mesh->SetMesh(quad, {0, 2, 1, 0, 3, 2});
+    EXPECT_TRUE(mesh->IsInPhysicsWorld());
+}
+
+TEST_F(PhysicsMeshColliderTest, ANonConvexMeshOnADynamicBodyCollidesAsItsHull) {
+    CreateFloor(0.f);
+    GameObject* go = GameObject::Create("Body");
+    go->transform()->SetPosition({0, 2, 0});
+    auto* mesh = go->AddComponent<MeshCollider>();
+    std::vector<glm::vec3> v;
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) v.push_back({x, y, z});
+    mesh->SetMesh(v, {0, 1, 2, 1, 3, 2});
+    go->AddComponent<Rigidbody>();
+    StepPhysics(300);
+    EXPECT_NEAR(go->transform()->position().y, 0.5f, 0.02f);
+}
+
+}  // namespace
