@@ -654,8 +654,9 @@ std::size_t DecodeUtf8(const unsigned char* p, std::size_t available, std::uint3
 // copied by repeated growth.
 class Output {
 public:
-    explicit Output(std::string& text) : m_text(text) {
-        NewChunk(JsonSerializer::BUILDER_CAPACITY);
+    explicit Output(std::string& text, std::size_t capacity = JsonSerializer::BUILDER_CAPACITY)
+        : m_text(text) {
+        NewChunk(capacity);
     }
     ~Output() {
         std::size_t total = m_text.size() + m_used;
@@ -945,12 +946,12 @@ bool JsonSerializer::JsonEncodeTo(const JsonValue& value, std::string& out) {
 }
 
 void JsonSerializer::SerializeNumber(double value, std::string& out) {
-    Output output(out);
+    Output output(out, 32);
     WriteNumber(value, output);
 }
 
 void JsonSerializer::SerializeString(std::string_view text, std::string& out) {
-    Output output(out);
+    Output output(out, text.size() + 2);
     WriteString(text, output);
 }
 
