@@ -1,5 +1,7 @@
 #include "core/Bootstrap.h"
 
+#include "backend/Server.h"
+
 #include "core/Debugging/Debugger.h"
 #include "core/Device/AppDelegateLoudspeaker.h"
 #include "core/Device/DeviceSettingsManager.h"
@@ -48,8 +50,9 @@ std::unique_ptr<T> Make(const Bootstrap::ServiceFactories::Plain<T>& factory, co
 
 Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     // One entry per service that this build has; the rest stay empty. Each later service
-    // fills its entry here, e.g.  f.server = [] { return std::make_unique<TNServer::Server>(); };
+    // fills its entry here.
     ServiceFactories f;
+    f.server = [] { return std::make_unique<TNServer::Server>(); };
     f.gameSettingsManager = [] { return std::make_unique<TNGameSettings::GameSettingsManager>(); };
     return f;
 }

@@ -19,7 +19,9 @@ void GameSettingsManager::Initialise(IDelegate* delegate) {
         TNServer::ServerEvents::NewPlayer.Add(this, &GameSettingsManager::HandleNewPlayer);
         m_listening = true;
     }
-    m_server = std::make_unique<TNServer::Requests::GameSettingsServer>(this);
+    // No client of its own: requests go through the server access object, so a backend
+    // registered at start-up serves them and none leaves the default document in place.
+    m_server = std::make_unique<TNServer::Requests::GameSettingsServer>(this, nullptr);
     std::shared_ptr<GameSettings> defaults = m_delegate ? m_delegate->GetGameSettings() : nullptr;
     m_gameSettings = defaults ? std::move(defaults) : std::make_shared<GameSettings>();
 }

@@ -14,16 +14,23 @@ Request GameSettingsRequest::Build(const BaseOptions& options) {
     return request;
 }
 
-void GameSettingsRequest::RequestGameSettings(const BaseOptions& options,
-                                              IServer::ErrorCallback onError,
-                                              IServer::ResponseCallback onSuccess,
-                                              IServer::ResponseCallback onCache) {
-    auto* server = TNCore::Revovavo::Instance().Server();
-    if (!server) return;
-    Request request = Build(options);
-    server->AddRequest(request, options.requestGroupId.value_or(std::string()), std::move(onError),
-                       std::move(onSuccess), std::move(onCache), options.cacheTimeOut,
-                       RESPONSE_TIME_OUT);
+void GameSettingsRequest::RequestGameSettings(IBackendClient* backend, const BaseOptions& options,
+                                              IBackendClient::ErrorCallback onError,
+                                              IBackendClient::ResponseCallback onSuccess,
+                                              IBackendClient::ResponseCallback onCache) {
+    const Request request = Build(options);
+    const std::string group = options.requestGroupId.value_or(std::string());
+    if (backend) {
+        backend->QueueRequest(request, group, std::move(onError), std::move(onSuccess), std::move(onCache),
+                              options.cacheTimeOut, RESPONSE_TIME_OUT);
+        return;
+    }
+    // Without a client of its own the request goes through the service locator (nothing
+    // happens while no backend client is registered).
+    if (auto* access = TNCore::Revovavo::Instance().Server()) {
+        access->AddRequest(request, group, std::move(onError), std::move(onSuccess), std::move(onCache),
+                           options.cacheTimeOut, RESPONSE_TIME_OUT);
+    }
 }
 
 }  // namespace TNServer::Requests

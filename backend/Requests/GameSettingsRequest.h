@@ -1,9 +1,9 @@
 #pragma once
 // The settings request: GET "games-settings", answerable from the cached settings document.
 
+#include "backend/IBackendClient.h"
 #include "backend/Request.h"
 #include "backend/Requests/BaseOptions.h"
-#include "core/Services/IServer.h"
 
 namespace TNServer::Requests {
 
@@ -17,11 +17,12 @@ public:
 
     /// The request as sent: method, endpoint, cache fields and the options' arguments.
     static Request Build(const BaseOptions& options);
-    /// Builds the request and queues it through the server access object with the options'
-    /// group id and cache time-out. Without a backend client nothing happens and no callback runs.
-    static void RequestGameSettings(const BaseOptions& options, IServer::ErrorCallback onError,
-                                    IServer::ResponseCallback onSuccess,
-                                    IServer::ResponseCallback onCache);
+    /// Builds the request and queues it with the options' group id and cache time-out. Without a
+    /// backend client nothing happens and no callback runs.
+    static void RequestGameSettings(IBackendClient* backend, const BaseOptions& options,
+                                    IBackendClient::ErrorCallback onError,
+                                    IBackendClient::ResponseCallback onSuccess,
+                                    IBackendClient::ResponseCallback onCache);
 };
 
 }  // namespace TNServer::Requests

@@ -4,9 +4,10 @@
 
 namespace TNServer::Requests {
 
-GameSettingsServer::GameSettingsServer(IDelegate* delegate)
+GameSettingsServer::GameSettingsServer(IDelegate* delegate, IBackendClient* backend)
     : BaseServer("TNServer.Requests.GameSettingsServer"),
       m_delegate(delegate),
+      m_backend(backend),
       m_alive(std::make_shared<IDelegate*>(delegate)) {}
 
 void GameSettingsServer::GetGameSettings(std::int32_t cacheTimeOut) {
@@ -14,17 +15,17 @@ void GameSettingsServer::GetGameSettings(std::int32_t cacheTimeOut) {
     options.cacheTimeOut = cacheTimeOut;
     std::weak_ptr<IDelegate*> target = m_alive;
     GameSettingsRequest::RequestGameSettings(
-        options,
+        m_backend, options,
         [target](const TNCore::Utils::JsonTable&) {
             if (auto delegate = target.lock(); delegate && *delegate)
                 (*delegate)->GetGameSettingsFail();
         },
-        [target](ResponseObjectHandler& answer) {
+        [target](const ResponseObjectHandler& answer) {
             if (auto delegate = target.lock(); delegate && *delegate) {
                 (*delegate)->GetGameSettingsSuccess(answer);
             }
         },
-        [target](ResponseObjectHandler& answer) {
+        [target](const ResponseObjectHandler& answer) {
             if (auto delegate = target.lock(); delegate && *delegate) {
                 (*delegate)->GetGameSettingsCache(answer);
             }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "backend/IBackendClient.h"
 #include "backend/Requests/BaseServer.h"
 
 namespace TNServer {
@@ -23,7 +24,8 @@ public:
         virtual void GetGameSettingsFail() = 0;
     };
 
-    explicit GameSettingsServer(IDelegate* delegate);
+    /// `backend` may be none: requests then do nothing.
+    GameSettingsServer(IDelegate* delegate, IBackendClient* backend);
 
     /// Asks for the settings; a cached answer younger than `cacheTimeOut` (milliseconds) answers
     /// at once. The error table is not passed on.
@@ -31,6 +33,7 @@ public:
 
 private:
     IDelegate* m_delegate;
+    IBackendClient* m_backend;
     // Callbacks of requests still queued when the server goes check this and do nothing.
     std::shared_ptr<IDelegate*> m_alive;
 };

@@ -45,7 +45,7 @@ public:
         bool done = false;
     };
 
-    std::string QueueRequest(TNServer::Request& request, const std::string& requestGroupId,
+    std::string QueueRequest(const TNServer::Request& request, const std::string& requestGroupId,
                              ErrorCallback onError, ResponseCallback onFinished,
                              ResponseCallback onCache, std::int64_t cacheTimeOut,
                              float responseTimeOut) override {
@@ -65,9 +65,10 @@ public:
         EXPECT_FALSE(threaded);
         ++m_cacheWrites;
     }
+    void WriteOutCache() override { WriteOutCache(false); }
 
     /// Ends the oldest open request with an answer.
-    void Succeed(TNServer::ResponseObjectHandler answer) { Next().onFinished(answer); }
+    void Succeed(const TNServer::ResponseObjectHandler& answer) { Next().onFinished(answer); }
     /// Ends the oldest open request with an error table.
     void Fail(int code = 500, const char* status = "Internal Server Error") {
         TNCore::Utils::JsonTable error;
