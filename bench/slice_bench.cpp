@@ -25,6 +25,8 @@
 #include "tests/support/SliceTestMeshes.h"
 
 // Every allocation of the process is counted, so a cut's allocations can be read around it.
+// (The replacements pair malloc with free, which GCC cannot see through.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<std::size_t> s_allocations{0};
 void* operator new(std::size_t size) {
     s_allocations.fetch_add(1, std::memory_order_relaxed);

@@ -1,5 +1,7 @@
 #include "core/Bootstrap.h"
 
+#include "backend/Server.h"
+
 #include "core/Debugging/Debugger.h"
 #include "core/Device/AppDelegateLoudspeaker.h"
 #include "core/Device/DeviceSettingsManager.h"
@@ -47,8 +49,9 @@ std::unique_ptr<T> Make(const Bootstrap::ServiceFactories::Plain<T>& factory, co
 
 Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     // One entry per service that this build has; the rest stay empty. Each later service
-    // fills its entry here, e.g.  f.server = [] { return std::make_unique<TNServer::Server>(); };
+    // fills its entry here.
     ServiceFactories f;
+    f.server = [] { return std::make_unique<TNServer::Server>(); };
     return f;
 }
 

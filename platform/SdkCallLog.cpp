@@ -27,6 +27,12 @@ bool SdkCallLog::Append(const std::string& sdk, const std::string& call,
 
     std::lock_guard lock(m_mutex);
     Engine::Files::CreateDirectories(m_file.parent_path());
+    // A long-lived install must not fill the disk: past the limit the log starts again, with
+    // one previous generation kept beside it.
+    if (auto size = Engine::Files::FileSize(m_file); size && *size > MAX_BYTES) {
+        std::error_code ignored;
+        std::filesystem::rename(m_file, m_file.string() + ".1", ignored);
+    }
     // O_APPEND with one write per line: lines of concurrent writers never interleave.
     const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {

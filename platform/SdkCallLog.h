@@ -3,6 +3,7 @@
 // per line, appended to a file in the data folder, so a developer (or a test) can see exactly
 // what the game asked of them. Any thread; each line is written whole.
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,8 @@ namespace Platform {
 class SdkCallLog {
 public:
     static constexpr const char* FILE_NAME = "sdk_calls.jsonl";
+    /// Past this size the file moves to FILE_NAME.1 (replacing it) and a new one begins.
+    static constexpr std::uintmax_t MAX_BYTES = 8u * 1024 * 1024;
 
     /// Appends to `file` (created when missing, its folder too).
     explicit SdkCallLog(std::filesystem::path file);

@@ -1,5 +1,7 @@
 #include "backend/Requests/GameSettingsRequest.h"
 
+#include "core/Revovavo.h"
+
 namespace TNServer::Requests {
 
 Request GameSettingsRequest::Build(const BaseOptions& options) {
@@ -16,10 +18,19 @@ void GameSettingsRequest::RequestGameSettings(IBackendClient* backend, const Bas
                                               IBackendClient::ErrorCallback onError,
                                               IBackendClient::ResponseCallback onSuccess,
                                               IBackendClient::ResponseCallback onCache) {
-    if (!backend) return;
-    backend->QueueRequest(Build(options), options.requestGroupId.value_or(std::string()),
-                          std::move(onError), std::move(onSuccess), std::move(onCache),
-                          options.cacheTimeOut, RESPONSE_TIME_OUT);
+    const Request request = Build(options);
+    const std::string group = options.requestGroupId.value_or(std::string());
+    if (backend) {
+        backend->QueueRequest(request, group, std::move(onError), std::move(onSuccess), std::move(onCache),
+                              options.cacheTimeOut, RESPONSE_TIME_OUT);
+        return;
+    }
+    // Without a client of its own the request goes through the service locator (nothing
+    // happens while no backend client is registered).
+    if (auto* access = TNCore::Revovavo::Instance().Server()) {
+        access->AddRequest(request, group, std::move(onError), std::move(onSuccess), std::move(onCache),
+                           options.cacheTimeOut, RESPONSE_TIME_OUT);
+    }
 }
 
 }  // namespace TNServer::Requests

@@ -6,7 +6,7 @@ Revovavo::ServerAccess::ServerAccess(TNServer::IServer* server,
                                      TNServer::IClientABTestSystem* clientABTestSystem)
     : m_server(server), m_clientABTestSystem(clientABTestSystem) {}
 
-std::string Revovavo::ServerAccess::AddRequest(TNServer::Request& request,
+std::string Revovavo::ServerAccess::AddRequest(const TNServer::Request& request,
                                                const std::string& requestGroupId,
                                                TNServer::IServer::ErrorCallback onError,
                                                TNServer::IServer::ResponseCallback onFinished,

@@ -18,7 +18,7 @@ public:
 
     /// `Server::QueueRequest` with the same arguments; the queue key, or empty (and no callback
     /// ever) without a backend client.
-    std::string AddRequest(TNServer::Request& request, const std::string& requestGroupId,
+    std::string AddRequest(const TNServer::Request& request, const std::string& requestGroupId,
                            TNServer::IServer::ErrorCallback onError,
                            TNServer::IServer::ResponseCallback onFinished,
                            TNServer::IServer::ResponseCallback onCache, std::int64_t cacheTimeOutMs,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "backend/IBackendClient.h"
 #include "core/Utils/JsonValue.h"
 
 namespace TNServer {
@@ -14,18 +15,20 @@ namespace TNServer {
 class Request;
 class ResponseObjectHandler;
 
-class IServer {
+/// The backend client as the start-up sequence and the service locator see it; services that
+/// only queue requests use the narrower IBackendClient it extends.
+class IServer : public IBackendClient {
 public:
     /// The game's hooks into the backend client, implemented by the scene's `ServerInterface`.
     class IDelegate {
     public:
         virtual ~IDelegate() = default;
+        /// Registers the game's own document types; runs before the framework's.
+        virtual void RegisterServerObjects() {}
     };
 
-    /// Receives the error table {"code", "status"[, "resources"]} of a failed request.
-    using ErrorCallback = std::function<void(const TNCore::Utils::JsonTable&)>;
-    /// Receives the answer of a finished request or a cached copy.
-    using ResponseCallback = std::function<void(ResponseObjectHandler&)>;
+    using IBackendClient::ErrorCallback;
+    using IBackendClient::ResponseCallback;
 
     virtual ~IServer() = default;
 
@@ -36,12 +39,8 @@ public:
     /// `AuthDetails.authPlayerId`: the backend player id, empty before the player exists.
     virtual std::string GetAuthPlayerId() const = 0;
 
-    /// Queues (or answers from the cache) one backend request; returns its queue key.
-    /// Cache time-out in milliseconds, response time-out in seconds (-1 for none).
-    virtual std::string QueueRequest(Request& request, const std::string& requestGroupId,
-                                     ErrorCallback onError, ResponseCallback onFinished,
-                                     ResponseCallback onCache, std::int64_t cacheTimeOutMs,
-                                     float responseTimeOutSeconds) = 0;
+    using IBackendClient::QueueRequest;
+    using IBackendClient::WriteOutCache;
     /// Writes the document cache file; on the calling thread unless `threaded`.
     virtual void WriteOutCache(bool threaded) = 0;
     virtual bool IsCurrentEnvironmentLive() const = 0;

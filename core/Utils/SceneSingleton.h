@@ -3,7 +3,8 @@
 // component of type T in the loaded scenes or creates an object carrying it; from then on it
 // survives scene loads, and its Init runs once per process (also if the component is later
 // destroyed and a new one found or created). A second component of the type destroys itself at
-// creation. Once the application quits, Instance() creates nothing. Main thread only.
+// creation. Once the application quits, Instance() creates nothing. Subclasses that override
+// Awake or OnApplicationQuit call the base first. Main thread only.
 //
 //   class ScoreManager : public TNCore::Utils::SceneSingleton<ScoreManager> {
 //   protected:

@@ -130,15 +130,25 @@ TextLayout Text::LayoutAt(const Font& font, float size, const glm::vec2& box, bo
         }
         return w;
     };
+    // The running width of the last line is kept as characters are added; only a break
+    // measures the two parts again.
+    float lineWidth = 0.f;
+    auto advance = [&](const std::vector<StyledChar>& cs, const StyledChar& next) {
+        float w = font.GetGlyph(next.cp).advance * scale;
+        if (!cs.empty()) w += font.Kerning(cs.back().cp, next.cp) * scale;
+        return w;
+    };
     for (const StyledChar& sc : chars) {
         if (sc.cp == U'\n') {
             lines.emplace_back();
+            lineWidth = 0.f;
             continue;
         }
         if (sc.cp == U'\r') continue;
         RawLine& line = lines.back();
+        lineWidth += advance(line.chars, sc);
         line.chars.push_back(sc);
-        if (!wrap || sc.cp == U' ' || widthOf(line.chars) <= box.x) continue;
+        if (!wrap || sc.cp == U' ' || lineWidth <= box.x) continue;
         // Overflow: move the last word to a new line, or split the word when it is alone.
         std::size_t cut = std::string::npos;
         for (std::size_t k = line.chars.size(); k-- > 0;) {
@@ -158,6 +168,7 @@ TextLayout Text::LayoutAt(const Font& font, float size, const glm::vec2& box, bo
             continue;  // one glyph wider than the box: it stays
         }
         lines.push_back(std::move(next));
+        lineWidth = widthOf(lines.back().chars);
     }
 
     const float lineHeight = font.lineHeight() * scale * m_lineSpacing;
@@ -206,6 +217,19 @@ TextLayout Text::LayoutAt(const Font& font, float size, const glm::vec2& box, bo
 TextLayout Text::Layout(const glm::vec2& size) const {
     const auto f = font();
     if (!f) return {};
+    // Texts rarely change between frames; the last layout is reused while nothing it depends on
+    // changed.
+    LayoutKey key{m_text, f.get(), size, m_fontSize, m_lineSpacing, m_alignment, m_horizontalOverflow,
+                  m_verticalOverflow, m_resizeTextForBestFit, m_resizeTextMinSize, m_resizeTextMaxSize,
+                  m_supportRichText};
+    if (m_cachedKey && *m_cachedKey == key) return m_cachedLayout;
+    m_cachedLayout = LayoutUncached(*f, size);
+    m_cachedKey = std::move(key);
+    return m_cachedLayout;
+}
+
+TextLayout Text::LayoutUncached(const Font& font, const glm::vec2& size) const {
+    const Font* f = &font;
     const bool wrap = m_horizontalOverflow == HorizontalOverflow::Wrap;
     if (!m_resizeTextForBestFit) return LayoutAt(*f, static_cast<float>(std::max(m_fontSize, 0)), size, wrap);
     // Best fit: the largest whole size in [min, max] whose layout fits the box.

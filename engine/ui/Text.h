@@ -6,6 +6,7 @@
 // any other text between angle brackets is shown as typed.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,23 @@ public:
 
 private:
     TextLayout LayoutAt(const Font& font, float size, const glm::vec2& box, bool wrap) const;
+    TextLayout LayoutUncached(const Font& font, const glm::vec2& size) const;
+    struct LayoutKey {
+        std::string text;
+        const Font* font;
+        glm::vec2 size;
+        int fontSize;
+        float lineSpacing;
+        TextAnchor alignment;
+        HorizontalOverflow horizontal;
+        VerticalOverflow vertical;
+        bool bestFit;
+        int minSize, maxSize;
+        bool rich;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    mutable std::optional<LayoutKey> m_cachedKey;
+    mutable TextLayout m_cachedLayout;
     mutable std::shared_ptr<Font> m_loadedFont;
     mutable std::string m_loadedFontPath;
     mutable bool m_fontLoaded = false;

@@ -56,10 +56,14 @@ DesktopLocalNotifications::Document DesktopLocalNotifications::Load() const {
 }
 
 bool DesktopLocalNotifications::Save(const Document& doc) const {
+    // A notification whose time has passed has fired (a desktop shows nothing): it leaves the
+    // schedule, as it does on a phone.
+    const std::int64_t now = m_clock();
     Json j = Json::object();
     j["nextId"] = doc.nextId;
     j["notifications"] = Json::array();
     for (const auto& s : doc.items) {
+        if (s.fireAtEpochSeconds < now) continue;
         j["notifications"].push_back(Json{{"id", s.id},
                                           {"fireAt", s.fireAtEpochSeconds},
                                           {"title", s.title},
@@ -107,7 +111,11 @@ void DesktopLocalNotifications::CancelAll() {
 }
 
 std::vector<ScheduledNotification> DesktopLocalNotifications::Scheduled() {
-    return Load().items;
+    auto items = Load().items;
+    const std::int64_t now = m_clock();
+    std::erase_if(items,
+                  [now](const ScheduledNotification& s) { return s.fireAtEpochSeconds < now; });
+    return items;
 }
 
 }  // namespace Platform

@@ -1,7 +1,8 @@
 #pragma once
 // Local notifications on a desktop: the schedule is kept in a JSON file in the data folder
 // ("local_notifications.json"), so it survives a restart the way a phone's does, and can be
-// inspected. Nothing is shown on screen. A file that cannot be read counts as an empty schedule
+// inspected. Nothing is shown on screen; a notification whose time has passed counts as fired
+// and leaves the schedule. A file that cannot be read counts as an empty schedule
 // (logged) and is replaced by the next change. Main thread.
 
 #include <cstdint>

@@ -174,7 +174,7 @@ bool GvEarClipper::Allowed(int i1, int i2, int i3) const {
     return m_convex || !AnyPointInside(i1, i2, i3);
 }
 
-int GvEarClipper::TurnDirection(std::span<const glm::vec2> points) {
+int GvEarClipper::TurnDirection(std::span<const glm::vec2> points) const {
     // A corner whose point lies within a millionth of the polygon's size of the line through its
     // neighbours counts for either direction: cut points along a flat face lie on a line up to
     // rounding, which gives such corners either sign.
@@ -186,11 +186,22 @@ int GvEarClipper::TurnDirection(std::span<const glm::vec2> points) {
         hi = glm::max(hi, p);
     }
     const float tolerance = 1e-6f * glm::length(hi - lo);
+    // Points that (nearly) repeat the one before make corners that say nothing about the turn
+    // there, so the corners are taken over the points that move on from the previous one.
+    std::vector<glm::vec2>& kept = m_turnScratch;
+    kept.clear();
+    for (const glm::vec2& p : points) {
+        if (kept.empty() || glm::distance(p, kept.back()) > tolerance) kept.push_back(p);
+    }
+    while (kept.size() > 1 && glm::distance(kept.back(), kept.front()) <= tolerance)
+        kept.pop_back();
+    const std::size_t m = kept.size();
+    if (m < 3) return 0;
     bool right = true, left = true, turned = false;
-    for (std::size_t i = 0; i < n && (right || left); ++i) {
-        const glm::vec2& p1 = points[i];
-        const glm::vec2& p2 = points[(i + 1) % n];
-        const glm::vec2& p3 = points[(i + 2) % n];
+    for (std::size_t i = 0; i < m && (right || left); ++i) {
+        const glm::vec2& p1 = kept[i];
+        const glm::vec2& p2 = kept[(i + 1) % m];
+        const glm::vec2& p3 = kept[(i + 2) % m];
         const glm::vec2 u = p3 - p2, v = p1 - p2, w = p3 - p1;
         const float c = u.x * v.y - u.y * v.x;
         if (c * c <= tolerance * tolerance * glm::dot(w, w)) continue;

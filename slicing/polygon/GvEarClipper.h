@@ -32,7 +32,7 @@ public:
     /// -1 when every corner turns right (corner test c < 0), +1 when every corner turns left
     /// (c > 0), 0 otherwise; corners taken as the walk first sees them, and corners whose point
     /// lies within a millionth of the polygon's size of its neighbours' line count for either.
-    static int TurnDirection(std::span<const glm::vec2> points);
+    int TurnDirection(std::span<const glm::vec2> points) const;
     /// Whether the walk goes once around (the x and the y direction of its edges each change sign
     /// at most twice), which with one turn direction makes it convex.
     static bool SingleLap(std::span<const glm::vec2> points);
@@ -53,6 +53,7 @@ private:
     std::span<const std::int32_t> m_ids;
     EarMode m_mode = EarMode::LoopRight;
     bool m_convex = false;
+    mutable std::vector<glm::vec2> m_turnScratch;
     std::vector<std::int32_t> m_next, m_prev;
     std::vector<std::uint8_t> m_alive;
     // Uniform grid over the points: cell c holds m_cellItems[m_cellStart[c] .. m_cellStart[c+1]).

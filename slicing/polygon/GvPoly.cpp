@@ -14,12 +14,6 @@ bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-/// Unit vector, or zero for a vector of length 0.00001 or less.
-glm::vec3 Unit(const glm::vec3& v) {
-    const float len = glm::length(v);
-    return len > 0.00001f ? v / len : glm::vec3(0.0f);
-}
-
 /// Any unit vector perpendicular to `n` (n is a unit vector).
 glm::vec3 AnyPerpendicular(const glm::vec3& n) {
     const glm::vec3 axis = std::abs(n.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
@@ -231,20 +225,21 @@ PolyMeshData GvPoly::GetMeshData(const IGvCapVertexSource& half) {
     const auto& V = mesh.vertices;
     const auto& tris = mesh.triangles;
 
-    // Normals: the face is flat, so every point takes the face's normal, the normalised sum of the
-    // triangles' corner cross products. Summing per point instead lets a sliver (its cross product
-    // is rounding noise) tilt its points' normals; degenerate triangles add nothing, so nothing is
-    // ever NaN.
+    // Normals: the face is flat, so every point takes the face's normal. Summing unit-edge cross
+    // products per point instead lets a sliver (its cross product is rounding noise) or a tiny
+    // triangle at a crossing that snapped onto a nearby vertex (up to 0.0001 off the plane) tilt
+    // its points' normals, so the face normal weighs each triangle by its area; degenerate
+    // triangles add nothing, and nothing is ever NaN.
     glm::vec3 faceSum(0.0f);
     for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
         const std::size_t a = std::size_t(tris[t]), b = std::size_t(tris[t + 1]),
                           c = std::size_t(tris[t + 2]);
-        const glm::vec3 f = glm::cross(Unit(V[b] - V[a]), Unit(V[c] - V[a]));
-        if (!(glm::dot(f, f) > 1e-6f) || !Finite(f)) continue;
-        faceSum += f;
+        const glm::vec3 f = glm::cross(V[b] - V[a], V[c] - V[a]);
+        if (Finite(f)) faceSum += f;
     }
     const float faceLen = glm::length(faceSum);
-    const glm::vec3 faceNormal = faceLen > 0.0f ? faceSum / faceLen : glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 faceNormal =
+        faceLen > 0.0f && std::isfinite(faceLen) ? faceSum / faceLen : glm::vec3(0.0f, 0.0f, 1.0f);
     mesh.normals.assign(n, faceNormal);
 
     // Square planar mapping: the longer side of the bounding box spans 0 to 1, the shorter one is

@@ -43,7 +43,7 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
     // With every corner turning the same way (up to straight ones) one pass can cut at most the
     // straight corners and the other cuts nearly all: one ear of the latter settles the class and
     // `Created`, so `newTriangles` then holds that ear only.
-    const int turns = GvEarClipper::TurnDirection(polyVertices2D);
+    const int turns = clipper.TurnDirection(polyVertices2D);
     if (turns != 0) {
         clipper.Run(polyVertices2D, m_ids, turns < 0 ? EarMode::LoopRight : EarMode::LoopLeft,
                     newTriangles, 1);

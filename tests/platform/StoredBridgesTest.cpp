@@ -71,14 +71,30 @@ TEST_F(StoredBridgesTest, NotificationsAreKeptInAJsonFileWithUniqueIdsAcrossRuns
     EXPECT_GT(reopened.Schedule({1, "a", "b"}), third);
 }
 
+TEST_F(StoredBridgesTest, NotificationsWhoseTimeHasPassedLeaveTheSchedule) {
+    DesktopLocalNotifications notes(m_data.Path(), [this] { return m_now; });
+    const int soon = notes.Schedule({10, "soon", "b"});
+    const int later = notes.Schedule({100, "later", "b"});
+    m_now += 50;
+    auto left = notes.Scheduled();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].id, later);
+    notes.Cancel(soon);  // already fired: nothing to cancel, nothing breaks
+    EXPECT_EQ(notes.Scheduled().size(), 1u);
+}
+
 TEST_F(StoredBridgesTest, ADamagedNotificationFileCountsAsEmptyAndIsReplaced) {
-    for (const char* damage :
-         {"{not json", "[]", R"({"notifications": 3})",
-          R"({"notifications": [{"id": "x"}, {"id": 4, "fireAt": "soon"}, {"id": 7}]})"}) {
+    for (
+        const char* damage :
+        {"{not json", "[]", R"({"notifications": 3})",
+         R"({"notifications": [{"id": "x"}, {"id": 4, "fireAt": "soon"}, {"id": 7, "fireAt": 9999999999}]})"}) {
         Engine::Files::WriteAllText(m_data / "local_notifications.json", damage);
         DesktopLocalNotifications notes(m_data.Path(), [this] { return m_now; });
         const auto before = notes.Scheduled();
         for (const auto& s : before) EXPECT_EQ(s.id, 7) << damage;  // only the sound entry
+        if (std::string(damage).find("\"id\": 7") != std::string::npos) {
+            EXPECT_EQ(before.size(), 1u);
+        }
         const int id = notes.Schedule({1, "t", "b"});
         EXPECT_GT(id, 0) << damage;
         EXPECT_EQ(notes.Scheduled().size(), before.size() + 1) << damage;
@@ -189,6 +205,14 @@ TEST_F(StoredBridgesTest, SocialSdkCompletesInitNextFrameAndDropsEarlierEvents) 
     EXPECT_FALSE(lines[4].contains("parameters"));
     EXPECT_EQ(Engine::Files::ReadAllText(m_data / SdkCallLog::FILE_NAME)->find("too_early"),
               std::string::npos);
+}
+
+TEST_F(StoredBridgesTest, AFullCallLogStartsAgainKeepingOnePreviousGeneration) {
+    const auto file = m_data / SdkCallLog::FILE_NAME;
+    ASSERT_TRUE(Engine::Files::WriteAllText(file, std::string(SdkCallLog::MAX_BYTES + 1, 'x')));
+    ASSERT_TRUE(m_sdkLog->Append("sdk", "call"));
+    EXPECT_EQ(LogLines().size(), 1u);
+    EXPECT_EQ(Engine::Files::FileSize(file.string() + ".1"), SdkCallLog::MAX_BYTES + 1);
 }
 
 TEST_F(StoredBridgesTest, AnUnwritableCallLogIsReportedNotThrown) {

@@ -147,19 +147,23 @@ TEST_P(RandomCuts, TheOptimiserDoesNotChangeTheVolumes) {
 }
 
 TEST_P(RandomCuts, SixReCutsOfHalvesStayClosed) {
-    GvMeshData piece = GetParam().make();
-    std::mt19937 rng(5);
-    for (int cut = 0; cut < 6; ++cut) {
-        const double volume = M::SignedVolume(piece);
-        const GvPlane plane = RandomPlane(rng, piece);
-        Cut c = DoCut(piece, plane);
-        const std::string what = std::string(GetParam().name) + " re-cut " + std::to_string(cut);
-        CheckHalf(c.neg, c.capsNeg, plane, true, what);
-        CheckHalf(c.pos, c.capsPos, plane, false, what);
-        EXPECT_NEAR(M::SignedVolume(c.neg) + M::SignedVolume(c.pos), volume, 1e-4 * volume) << what;
-        if (testing::Test::HasFailure()) return;
-        // Go on with the bigger half, so every step still has something to cut.
-        piece = M::SignedVolume(c.neg) > M::SignedVolume(c.pos) ? c.neg : c.pos;
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        GvMeshData piece = GetParam().make();
+        std::mt19937 rng(seed);
+        for (int cut = 0; cut < 6; ++cut) {
+            const double volume = M::SignedVolume(piece);
+            const GvPlane plane = RandomPlane(rng, piece);
+            Cut c = DoCut(piece, plane);
+            const std::string what = std::string(GetParam().name) + " seed " +
+                                     std::to_string(seed) + " re-cut " + std::to_string(cut);
+            CheckHalf(c.neg, c.capsNeg, plane, true, what);
+            CheckHalf(c.pos, c.capsPos, plane, false, what);
+            EXPECT_NEAR(M::SignedVolume(c.neg) + M::SignedVolume(c.pos), volume, 1e-4 * volume)
+                << what;
+            if (testing::Test::HasFailure()) return;
+            // Go on with the bigger half, so every step still has something to cut.
+            piece = M::SignedVolume(c.neg) > M::SignedVolume(c.pos) ? c.neg : c.pos;
+        }
     }
 }
 

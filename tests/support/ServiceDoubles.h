@@ -59,7 +59,7 @@ public:
         return forceABTestMode;
     }
     std::string GetAuthPlayerId() const override { return authPlayerId; }
-    std::string QueueRequest(TNServer::Request&, const std::string& group, ErrorCallback,
+    std::string QueueRequest(const TNServer::Request&, const std::string& group, ErrorCallback,
                              ResponseCallback, ResponseCallback, std::int64_t cacheMs,
                              float responseSeconds) override {
         Note("Server.QueueRequest(" + group + "," + std::to_string(cacheMs) + ")");
@@ -68,6 +68,7 @@ public:
     void WriteOutCache(bool threaded) override {
         Note("Server.WriteOutCache(" + Flag(threaded) + ")");
     }
+    void WriteOutCache() override { WriteOutCache(false); }
     bool IsCurrentEnvironmentLive() const override { return live; }
     void DoOnApplicationPause(bool paused) override {
         Note("Server.DoOnApplicationPause(" + Flag(paused) + ")");
