@@ -39,7 +39,8 @@ struct BoxScene {
         for (int i = 0; i < BOXES; ++i) {
             const int layer = i / 100, cell = i % 100;
             GameObject* box = GameObject::Create("Box");
-            box->transform()->SetPosition({(cell % 10) * 1.2f - 6.f + jitter(rng), 0.6f + layer * 1.1f,
+            box->transform()->SetPosition({(cell % 10) * 1.2f - 6.f + jitter(rng),
+                                           0.6f + layer * 1.1f,
                                            (cell / 10) * 1.2f - 6.f + jitter(rng)});
             box->transform()->SetEulerAngles({0, angle(rng), layer ? angle(rng) * 0.2f : 0.f});
             box->AddComponent<BoxCollider>();
@@ -80,8 +81,11 @@ void BM_1000RaycastsAgainstTheSettledScene(benchmark::State& state) {
     std::vector<Ray> rays;
     for (int i = 0; i < 1000; ++i) {
         // Half straight down onto the boxes, half sideways through them.
-        if (i % 2 == 0) rays.push_back({{spread(rng), 10.f, spread(rng)}, {0, -1, 0}});
-        else rays.push_back({{-20.f, 0.4f + (spread(rng) + 8.f) * 0.1f, spread(rng)}, {1, 0, 0.05f * spread(rng)}});
+        if (i % 2 == 0)
+            rays.push_back({{spread(rng), 10.f, spread(rng)}, {0, -1, 0}});
+        else
+            rays.push_back({{-20.f, 0.4f + (spread(rng) + 8.f) * 0.1f, spread(rng)},
+                            {1, 0, 0.05f * spread(rng)}});
     }
     int hits = 0;
     for (auto _ : state) {
@@ -107,8 +111,9 @@ void BM_CapsuleSweepWith15Hits(benchmark::State& state) {
     std::array<RaycastHit, 15> hits;
     int count = 0;
     for (auto _ : state) {
-        count = Physics::CapsuleCastNonAlloc({-9.f, 4.f, 0.1f}, {-8.5f, 4.f, 0.1f}, 0.13f, {1, 0, 0}, hits.data(),
-                                             static_cast<int>(hits.size()), 16.f);
+        count =
+            Physics::CapsuleCastNonAlloc({-9.f, 4.f, 0.1f}, {-8.5f, 4.f, 0.1f}, 0.13f, {1, 0, 0},
+                                         hits.data(), static_cast<int>(hits.size()), 16.f);
         benchmark::DoNotOptimize(count);
     }
     if (count != 15) state.SkipWithError("the sweep did not collect 15 hits");

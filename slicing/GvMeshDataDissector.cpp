@@ -92,7 +92,7 @@ void GvMeshDataDissector::KeepWhole() {
 SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWorkspace& ws) {
     const GvMeshData& src = *m_source;
     const std::size_t n = src.Vertices.size();
-    std::optional<GvPhaseTimer> loopTimer(std::in_place, &ws.profile, GvSlicePhase::TriangleLoop);
+    GvPhaseTimer loopTimer(&ws.profile, GvSlicePhase::TriangleLoop);
 
     // World position and side of every source vertex, once.
     ws.world.resize(n);
@@ -158,7 +158,7 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
         }
         negList.resize(std::size_t(negOut - negList.data()));
         posList.resize(std::size_t(posOut - posList.data()));
-        loopTimer.reset();
+        loopTimer.Pause();
         {
             GvPhaseTimer optimiserTimer(&ws.profile, GvSlicePhase::Optimiser);
             if (m_optimise && !negSplit.empty()) {
@@ -174,11 +174,11 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
                                                              ws.optimizer);
             }
         }
-        loopTimer.emplace(&ws.profile, GvSlicePhase::TriangleLoop);
+        loopTimer.Resume();
         neg.AppendSplitTriangles(s, negSplit);
         pos.AppendSplitTriangles(s, posSplit);
     }
-    loopTimer.reset();
+    loopTimer.Pause();
     if (skipped > 0) {
         Engine::Log::Error("mesh to slice: " + std::to_string(skipped) +
                            " triangles name a vertex that is missing or not finite; they were left "

@@ -450,6 +450,7 @@ std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMa
         if (!polyLoop.Created) continue;
         (polyLoop.OuterLoop ? m_ws.outers : m_ws.holes).push_back(&polyLoop);
     }
+    result.reserve(m_ws.outers.size());
     for (Polygon::GvPolyLoop* outer : m_ws.outers) {
         m_ws.poly.Build(*outer, m_ws.holes, m_ws.indexPool, m_ws.clipper, profile);
         GvPhaseTimer timer(profile, GvSlicePhase::CapMesh);

@@ -38,11 +38,18 @@ public:
         : m_profile(profile && profile->enabled ? profile : nullptr), m_phase(phase) {
         if (m_profile) m_start = std::chrono::steady_clock::now();
     }
-    ~GvPhaseTimer() {
-        if (m_profile) {
+    ~GvPhaseTimer() { Pause(); }
+    /// Stops adding time until `Resume`.
+    void Pause() {
+        if (m_profile && m_running) {
             m_profile->seconds[int(m_phase)] +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
         }
+        m_running = false;
+    }
+    void Resume() {
+        if (m_profile && !m_running) m_start = std::chrono::steady_clock::now();
+        m_running = true;
     }
     GvPhaseTimer(const GvPhaseTimer&) = delete;
     GvPhaseTimer& operator=(const GvPhaseTimer&) = delete;
@@ -50,7 +57,8 @@ public:
 private:
     GvSliceProfile* m_profile;
     GvSlicePhase m_phase;
-    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_start{};
+    bool m_running = true;
 };
 
 }  // namespace Gorvane::ObjectSlicer

@@ -21,10 +21,11 @@ void BoxCollider::SetSize(const glm::vec3& size) {
     ShapeChanged();
 }
 
-bool BoxCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool, std::string& error) const {
+bool BoxCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool,
+                             std::string& error) const {
     const glm::vec3 half = glm::abs(m_size * scale) * 0.5f;
-    if (!std::isfinite(half.x) || !std::isfinite(half.y) || !std::isfinite(half.z) || !std::isfinite(m_center.x) ||
-        !std::isfinite(m_center.y) || !std::isfinite(m_center.z)) {
+    if (!std::isfinite(half.x) || !std::isfinite(half.y) || !std::isfinite(half.z) ||
+        !std::isfinite(m_center.x) || !std::isfinite(m_center.y) || !std::isfinite(m_center.z)) {
         error = "the box size or centre is not finite";
         return false;
     }

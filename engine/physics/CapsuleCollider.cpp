@@ -40,22 +40,28 @@ void CapsuleCollider::SetDirection(int direction) {
     ShapeChanged();
 }
 
-bool CapsuleCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool, std::string& error) const {
+bool CapsuleCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool,
+                                 std::string& error) const {
     const int axis = m_direction >= 0 && m_direction <= 2 ? m_direction : 1;
     const glm::vec3 s = glm::abs(scale);
-    const float radial = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+    const float radial = axis == 0   ? std::max(s.y, s.z)
+                         : axis == 1 ? std::max(s.x, s.z)
+                                     : std::max(s.x, s.y);
     const float r = std::max(std::abs(m_radius) * radial, 1e-4f);
     const float total = std::abs(m_height) * s[axis];
-    if (!std::isfinite(r) || !std::isfinite(total) || !std::isfinite(m_center.x) || !std::isfinite(m_center.y) ||
-        !std::isfinite(m_center.z)) {
+    if (!std::isfinite(r) || !std::isfinite(total) || !std::isfinite(m_center.x) ||
+        !std::isfinite(m_center.y) || !std::isfinite(m_center.z)) {
         error = "the capsule radius, height or centre is not finite";
         return false;
     }
     // Bullet's height is the straight part between the two hemisphere centres.
     const float straight = std::max(total - 2.f * r, 0.f);
-    if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, straight);
-    else if (axis == 2) out.shape = std::make_unique<btCapsuleShapeZ>(r, straight);
-    else out.shape = std::make_unique<btCapsuleShape>(r, straight);
+    if (axis == 0)
+        out.shape = std::make_unique<btCapsuleShapeX>(r, straight);
+    else if (axis == 2)
+        out.shape = std::make_unique<btCapsuleShapeZ>(r, straight);
+    else
+        out.shape = std::make_unique<btCapsuleShape>(r, straight);
     return true;
 }
 

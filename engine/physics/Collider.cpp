@@ -33,7 +33,9 @@ void Collider::SetSharedMaterial(std::shared_ptr<PhysicMaterial> material) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return m_state && m_state->kind != detail::ProxyKind::None && m_state->body ? m_state->body->owner : nullptr;
+    return m_state && m_state->kind != detail::ProxyKind::None && m_state->body
+               ? m_state->body->owner
+               : nullptr;
 }
 
 bool Collider::IsInPhysicsWorld() const {
@@ -41,16 +43,16 @@ bool Collider::IsInPhysicsWorld() const {
     return m_state && m_state->registered && m_state->kind != detail::ProxyKind::None;
 }
 
-void Collider::GetWorldAabb(glm::vec3& min, glm::vec3& max) const {
+Bounds Collider::bounds() const {
+    Bounds b;
     if (!IsInPhysicsWorld()) {
-        min = max = transform()->position();
-        return;
+        b.center = transform()->position();
+        return b;
     }
-    btTransform pose = m_state->world_pose();
     btVector3 mn, mx;
-    m_state->shape.shape->getAabb(pose, mn, mx);
-    min = glm::vec3(mn.x(), mn.y(), mn.z());
-    max = glm::vec3(mx.x(), mx.y(), mx.z());
+    m_state->shape.shape->getAabb(m_state->world_pose(), mn, mx);
+    b.SetMinMax(glm::vec3(mn.x(), mn.y(), mn.z()), glm::vec3(mx.x(), mx.y(), mx.z()));
+    return b;
 }
 
 void Collider::ShapeChanged() {

@@ -4,12 +4,14 @@
 // its own object or an ancestor), a static shape when there is none, or a trigger volume that
 // reports overlaps (OnTriggerEnter/Stay/Exit, to both objects) instead of colliding.
 // Field changes take effect at once; shape size follows the Transform's scale.
+// Trigger and collision messages go to every component of the collider's object and of its
+// body's object (enabled or not, as long as the object is active), after the physics step.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 
-#include <glm/glm.hpp>
-
+#include "engine/Bounds.h"
 #include "engine/Component.h"
 #include "engine/Reflection.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -41,9 +43,9 @@ public:
     /// Whether the collider has a usable shape in the physics world now.
     bool IsInPhysicsWorld() const;
 
-    /// World-space box around the shape; min and max are equal (the object's position) while
-    /// the collider is not in the physics world.
-    void GetWorldAabb(glm::vec3& min, glm::vec3& max) const;
+    /// World-space box around the shape; an empty box at the object's position while the
+    /// collider is not in the physics world.
+    Bounds bounds() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -56,6 +58,8 @@ protected:
 
     /// Local offset of the shape from the object's origin (before scale).
     virtual glm::vec3 ShapeCenter() const { return glm::vec3(0.f); }
+    /// Whether BuildShape gives another shape for a dynamic body than for a kinematic one.
+    virtual bool ShapeDependsOnBodyKind() const { return false; }
     /// Builds the shape for the given world scale. On failure returns false with `error` saying
     /// what is wrong with the collider's data.
     virtual bool BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool forDynamicBody,

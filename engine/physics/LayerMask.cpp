@@ -8,8 +8,8 @@
 namespace Engine {
 namespace {
 
-constexpr std::array<std::pair<int, const char*>, 5> BUILT_IN_LAYERS{{
-    {0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"}}};
+constexpr std::array<std::pair<int, const char*>, 5> BUILT_IN_LAYERS{
+    {{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"}}};
 
 std::array<std::string, LayerMask::LAYER_COUNT>& Names() {
     static std::array<std::string, LayerMask::LAYER_COUNT> s_names = [] {
@@ -66,8 +66,9 @@ bool LayerMask::SetLayerName(int layer, const std::string& name) {
         return false;
     }
     if (IsBuiltIn(layer)) {
-        Log::Error("LayerMask::SetLayerName: layer " + std::to_string(layer) + " is the built-in '" +
-                   Names()[layer] + "' and keeps its name; use layer 3 or 6-31");
+        Log::Error("LayerMask::SetLayerName: layer " + std::to_string(layer) +
+                   " is the built-in '" + Names()[layer] +
+                   "' and keeps its name; use layer 3 or 6-31");
         return false;
     }
     if (!name.empty()) {
@@ -88,7 +89,8 @@ void LayerMask::ResetLayerNames() {
     for (const auto& [layer, name] : BUILT_IN_LAYERS) names[layer] = name;
 }
 
-void FieldCodec<LayerMask>::Read(LayerMask& dst, const Json& j, LoadContext& ctx, const std::string& path) {
+void FieldCodec<LayerMask>::Read(LayerMask& dst, const Json& j, LoadContext& ctx,
+                                 const std::string& path) {
     if (j.is_number_integer()) {
         dst.value = static_cast<int>(j.get<long long>());
         return;

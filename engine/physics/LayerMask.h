@@ -22,7 +22,8 @@ struct LayerMask {
     constexpr LayerMask(int bits) : value(bits) {}
     constexpr operator int() const { return value; }
     constexpr bool Contains(int layer) const {
-        return layer >= 0 && layer < LAYER_COUNT && (static_cast<std::uint32_t>(value) >> layer) & 1u;
+        return layer >= 0 && layer < LAYER_COUNT &&
+               (static_cast<std::uint32_t>(value) >> layer) & 1u;
     }
 
     /// The layer of that name, or -1 when no layer has it.

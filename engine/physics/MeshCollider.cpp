@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/MeshLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine {
@@ -31,6 +32,7 @@ bool ValidPoints(const std::vector<glm::vec3>& vertices, std::string& error) {
 void MeshCollider::Reflect(FieldList& f) {
     Collider::Reflect(f);
     f.Field("convex", &MeshCollider::m_convex)
+        .Field("sharedMesh", &MeshCollider::m_sharedMesh)
         .Field("vertices", &MeshCollider::m_vertices)
         .Field("triangles", &MeshCollider::m_triangles);
 }
@@ -41,13 +43,22 @@ void MeshCollider::SetConvex(bool convex) {
     ShapeChanged();
 }
 
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    m_sharedMesh = std::move(mesh);
+    m_vertices.clear();
+    m_triangles.clear();
+    ShapeChanged();
+}
+
 void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<int> triangles) {
+    m_sharedMesh.reset();
     m_vertices = std::move(vertices);
     m_triangles = std::move(triangles);
     ShapeChanged();
 }
 
-void MeshCollider::SetMesh(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> triangles) {
+void MeshCollider::SetMesh(std::span<const glm::vec3> vertices,
+                           std::span<const std::uint32_t> triangles) {
     std::vector<int> indices;
     indices.reserve(triangles.size());
     for (std::uint32_t i : triangles) {
@@ -59,6 +70,21 @@ void MeshCollider::SetMesh(std::span<const glm::vec3> vertices, std::span<const 
 
 bool MeshCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool forDynamicBody,
                               std::string& error) const {
+    if (!m_sharedMesh) return BuildFrom(m_vertices, m_triangles, out, scale, forDynamicBody, error);
+    std::vector<int> triangles;
+    for (std::uint32_t i : m_sharedMesh->triangles())
+        triangles.push_back(i > 0x7fffffffu ? -1 : static_cast<int>(i));
+    if (!BuildFrom(m_sharedMesh->vertices(), triangles, out, scale, forDynamicBody, error)) {
+        error = "mesh '" + m_sharedMesh->name() + "': " + error;
+        return false;
+    }
+    return true;
+}
+
+bool MeshCollider::BuildFrom(const std::vector<glm::vec3>& m_vertices,
+                             const std::vector<int>& m_triangles, detail::ShapeData& out,
+                             const glm::vec3& scale, bool forDynamicBody,
+                             std::string& error) const {
     if (m_vertices.empty()) {
         error = "the mesh has no vertices";
         return false;
@@ -79,13 +105,15 @@ bool MeshCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bo
             shrunk = hull.compute(coords.data(), 3 * sizeof(float), count, 0, 0);
         }
         if (shrunk < 0 || hull.vertices.size() < 3) {
-            error = "the points span no area (fewer than three distinct points, or all on one line)";
+            error =
+                "the points span no area (fewer than three distinct points, or all on one line)";
             return false;
         }
         auto shape = std::make_unique<btConvexHullShape>();
         for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i], false);
-        shape->recalcLocalAabb();
+        // The margin first: the cached box is computed with it.
         shape->setMargin(shrunk > btScalar(1e-4) ? shrunk : btScalar(FLAT_HULL_MARGIN));
+        shape->recalcLocalAabb();
         out.shape = std::move(shape);
         return true;
     }
@@ -98,8 +126,8 @@ bool MeshCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bo
     const int n = static_cast<int>(m_vertices.size());
     for (std::size_t i = 0; i < m_triangles.size(); ++i) {
         if (m_triangles[i] < 0 || m_triangles[i] >= n) {
-            error = "index " + std::to_string(i) + " (" + std::to_string(m_triangles[i]) + ") is outside the " +
-                    std::to_string(n) + " vertices";
+            error = "index " + std::to_string(i) + " (" + std::to_string(m_triangles[i]) +
+                    ") is outside the " + std::to_string(n) + " vertices";
             return false;
         }
     }
@@ -110,8 +138,9 @@ bool MeshCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bo
     }
     out.indices = m_triangles;
     out.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(out.indices.size() / 3), out.indices.data(), static_cast<int>(3 * sizeof(int)), n,
-        out.vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+        static_cast<int>(out.indices.size() / 3), out.indices.data(),
+        static_cast<int>(3 * sizeof(int)), n, out.vertices.data(),
+        static_cast<int>(3 * sizeof(btScalar)));
     out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true);
     return true;
 }

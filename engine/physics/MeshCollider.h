@@ -1,7 +1,8 @@
 #pragma once
-// A collider made from a triangle mesh in the object's local space. Non-convex: the triangles
-// themselves (for static colliders and kinematic bodies). Convex: the convex hull of the
-// vertices, built at run time; a dynamic body or a trigger always uses the hull.
+// A collider made from a triangle mesh in the object's local space: an engine Mesh (shared,
+// "sharedMesh" in scene files: a primitive name or a mesh resource path) or plain lists.
+// Non-convex: the triangles themselves (for static colliders and kinematic bodies). Convex: the
+// convex hull of the vertices, built at run time; a dynamic body or a trigger always uses the hull.
 //
 // Bad data (an index out of range, an index count that is not a multiple of 3, a NaN or
 // infinite vertex, fewer than three distinct points) leaves the collider without a shape, with
@@ -11,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/Mesh.h"
 #include "engine/physics/Collider.h"
 
 namespace Engine {
@@ -22,18 +24,32 @@ public:
     bool convex() const { return m_convex; }
     void SetConvex(bool convex);
 
+    /// The mesh the collider is made from; null when it was given plain lists.
+    const std::shared_ptr<Mesh>& sharedMesh() const { return m_sharedMesh; }
+    /// Builds the collider from the mesh's positions and every submesh's triangles, as they are
+    /// now: after editing the mesh, assign it again.
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+
+    /// The plain lists (empty while a shared mesh is used).
     const std::vector<glm::vec3>& vertices() const { return m_vertices; }
     const std::vector<int>& triangles() const { return m_triangles; }
-    /// Replaces the mesh (copied). For a convex collider the triangles may be empty.
+    /// Replaces the mesh with plain lists (copied; the shared mesh is dropped). For a convex
+    /// collider the triangles may be empty.
     void SetMesh(std::vector<glm::vec3> vertices, std::vector<int> triangles);
     void SetMesh(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> triangles);
 
 protected:
+    bool ShapeDependsOnBodyKind() const override { return !m_convex; }
     bool BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool forDynamicBody,
                     std::string& error) const override;
 
 private:
+    bool BuildFrom(const std::vector<glm::vec3>& vertices, const std::vector<int>& triangles,
+                   detail::ShapeData& out, const glm::vec3& scale, bool forDynamicBody,
+                   std::string& error) const;
+
     bool m_convex = false;
+    std::shared_ptr<Mesh> m_sharedMesh;
     std::vector<glm::vec3> m_vertices;
     std::vector<int> m_triangles;
 };

@@ -51,8 +51,8 @@ struct FieldCodec<std::shared_ptr<PhysicMaterial>> {
         FieldCodec<PhysicMaterial>::Read(*m, j, ctx, path);
         dst = std::move(m);
     }
-    static void Copy(std::shared_ptr<PhysicMaterial>& dst, const std::shared_ptr<PhysicMaterial>& src,
-                     CloneContext&) {
+    static void Copy(std::shared_ptr<PhysicMaterial>& dst,
+                     const std::shared_ptr<PhysicMaterial>& src, CloneContext&) {
         dst = src;
     }
 };

@@ -27,30 +27,47 @@ using detail::ProxyKind;
 
 namespace {
 
-inline btVector3 Bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline glm::vec3 Glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion Bt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline glm::quat Glm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 Bt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline glm::vec3 Glm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion Bt(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline glm::quat Glm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool Finite(const glm::quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
 std::uint64_t PairKey(int a, int b) {
     if (a > b) std::swap(a, b);
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+           static_cast<std::uint32_t>(b);
 }
 
-const ObjectInfo* InfoOf(const btCollisionObject* o) { return o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr; }
+const ObjectInfo* InfoOf(const btCollisionObject* o) {
+    return o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
+}
 
 // Unity-style combining: the mode listed last in PhysicMaterialCombine wins.
 btScalar CombineValues(PhysicMaterialCombine mode, btScalar a, btScalar b) {
     switch (mode) {
-        case PhysicMaterialCombine::Minimum: return std::min(a, b);
-        case PhysicMaterialCombine::Multiply: return a * b;
-        case PhysicMaterialCombine::Maximum: return std::max(a, b);
-        case PhysicMaterialCombine::Average: break;
+        case PhysicMaterialCombine::Minimum:
+            return std::min(a, b);
+        case PhysicMaterialCombine::Multiply:
+            return a * b;
+        case PhysicMaterialCombine::Maximum:
+            return std::max(a, b);
+        case PhysicMaterialCombine::Average:
+            break;
     }
     return (a + b) * btScalar(0.5);
 }
@@ -59,16 +76,17 @@ btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b
     const ObjectInfo* ia = InfoOf(a);
     const ObjectInfo* ib = InfoOf(b);
     if (!ia || !ib) return a->getFriction() * b->getFriction();
-    return CombineValues(std::max(ia->frictionCombine, ib->frictionCombine), a->getFriction(), b->getFriction());
+    return CombineValues(std::max(ia->frictionCombine, ib->frictionCombine), a->getFriction(),
+                         b->getFriction());
 }
 
 btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
     const ObjectInfo* ia = InfoOf(a);
     const ObjectInfo* ib = InfoOf(b);
     if (!ia || !ib) return a->getRestitution() * b->getRestitution();
-    return CombineValues(std::max(ia->bounceCombine, ib->bounceCombine), a->getRestitution(), b->getRestitution());
+    return CombineValues(std::max(ia->bounceCombine, ib->bounceCombine), a->getRestitution(),
+                         b->getRestitution());
 }
-
 
 struct PairFilter : btOverlapFilterCallback {
     explicit PairFilter(const PhysicsWorld* w) : world(w) {}
@@ -89,12 +107,17 @@ struct AabbCollector : btBroadphaseAabbCallback {
 };
 
 struct RayCollector : btBroadphaseRayCallback {
-    RayCollector(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& o) : out(o) {
+    RayCollector(const btVector3& from, const btVector3& to,
+                 std::vector<const btCollisionObject*>& o)
+        : out(o) {
         btVector3 dir = to - from;
         dir.normalize();
-        m_rayDirectionInverse[0] = dir[0] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[0];
-        m_rayDirectionInverse[1] = dir[1] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[1];
-        m_rayDirectionInverse[2] = dir[2] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[2];
+        m_rayDirectionInverse[0] =
+            dir[0] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[0];
+        m_rayDirectionInverse[1] =
+            dir[1] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[1];
+        m_rayDirectionInverse[2] =
+            dir[2] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[2];
         m_signs[0] = m_rayDirectionInverse[0] < 0;
         m_signs[1] = m_rayDirectionInverse[1] < 0;
         m_signs[2] = m_rayDirectionInverse[2] < 0;
@@ -110,10 +133,12 @@ struct RayCollector : btBroadphaseRayCallback {
 // The closest hit of one ray against one shape.
 struct ShapeRayResult : btCollisionWorld::RayResultCallback {
     explicit ShapeRayResult(const btTransform& pose) : shapePose(pose) {}
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : shapePose.getBasis() * r.m_hitNormalLocal;
+        normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : shapePose.getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
     const btTransform& shapePose;
@@ -124,10 +149,12 @@ struct ShapeRayResult : btCollisionWorld::RayResultCallback {
 // (not the reported one) keeps triangle meshes reporting their nearest triangle.
 struct ShapeSweepResult : btCollisionWorld::ConvexResultCallback {
     explicit ShapeSweepResult(const btTransform& pose) : shapePose(pose) {}
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
         if (r.m_hitFraction < m_closestHitFraction) {
             m_closestHitFraction = r.m_hitFraction;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal : shapePose.getBasis() * r.m_hitNormalLocal;
+            normal =
+                normalInWorldSpace ? r.m_hitNormalLocal : shapePose.getBasis() * r.m_hitNormalLocal;
             point = r.m_hitPointLocal;
             hit = true;
         }
@@ -141,9 +168,11 @@ struct ShapeSweepResult : btCollisionWorld::ConvexResultCallback {
 // The deepest contact of one shape pair, expressed for the caller's order (A, B).
 class DeepestContact : public btManifoldResult {
 public:
-    DeepestContact(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btCollisionObject* objA)
+    DeepestContact(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                   const btCollisionObject* objA)
         : btManifoldResult(a, b), m_objA(objA) {}
-    void addContactPoint(const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth) override {
+    void addContactPoint(const btVector3& normalOnBInWorld, const btVector3& pointInWorld,
+                         btScalar depth) override {
         if (found && depth >= this->depth) return;
         // Bullet reports the normal on the manifold's second object, pointing at its first.
         const bool aFirst = !m_manifoldPtr || m_manifoldPtr->getBody0() == m_objA;
@@ -179,8 +208,8 @@ enum Phase { PHASE_EXIT = 0, PHASE_ENTER = 1, PHASE_STAY = 2 };
 
 // Slab test of a unit-direction ray against a box; `entry` is the distance where it enters
 // (0 when it starts inside).
-bool RayEntersBox(const btVector3& from, const btVector3& dir, const btVector3& mn, const btVector3& mx, float length,
-                  float& entry) {
+bool RayEntersBox(const btVector3& from, const btVector3& dir, const btVector3& mn,
+                  const btVector3& mx, float length, float& entry) {
     float t0 = 0.f, t1 = length;
     for (int i = 0; i < 3; ++i) {
         if (std::abs(dir[i]) < 1e-12f) {
@@ -198,8 +227,8 @@ bool RayEntersBox(const btVector3& from, const btVector3& dir, const btVector3& 
 }
 
 // A ray against a box or a sphere, exactly. A ray that starts inside the shape does not hit it.
-bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& dir,
-                  float length, float& t, btVector3& normal) {
+bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                  const btVector3& dir, float length, float& t, btVector3& normal) {
     if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
         const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
         const btVector3 oc = from - pose.getOrigin();
@@ -252,7 +281,8 @@ btScalar detail::BulletDamping(float drag) {
 }
 
 btTransform detail::ColliderState::world_pose() const {
-    if (kind == ProxyKind::Body && body && body->body) return body->body->getWorldTransform() * local;
+    if (kind == ProxyKind::Body && body && body->body)
+        return body->body->getWorldTransform() * local;
     return world;
 }
 
@@ -263,8 +293,8 @@ PhysicsWorld::PhysicsWorld() {
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                        m_config.get());
+    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                        m_solver.get(), m_config.get());
     m_world->setGravity(Bt(m_gravity));
     // Static and sleeping shapes keep their boxes; this world refreshes the ones it moves.
     m_world->setForceUpdateAllAabbs(false);
@@ -397,14 +427,17 @@ void PhysicsWorld::Disable(Rigidbody* r) {
     b->moveRotation.reset();
 }
 
-void PhysicsWorld::BodyChanged(Rigidbody* r) {
+void PhysicsWorld::BodyChanged(Rigidbody* r, bool kindChanged) {
     BodyState* b = r->m_state.get();
     if (!b || b->physics != this || !b->registered) return;
-    // A body that turns dynamic needs convex shapes; rebuild the parts for the new kind.
-    std::vector<ColliderState*> parts = b->solids;
-    for (ColliderState* s : parts) {
-        Unplace(s);
-        Place(s);
+    // A body that turns dynamic needs convex shapes; rebuild the parts that differ by kind.
+    if (kindChanged) {
+        std::vector<ColliderState*> parts = b->solids;
+        for (ColliderState* s : parts) {
+            if (!s->owner->ShapeDependsOnBodyKind()) continue;
+            Unplace(s);
+            Place(s);
+        }
     }
     b->dirty = true;
     m_needsFlush = true;
@@ -478,7 +511,9 @@ void PhysicsWorld::Place(ColliderState* s) {
     std::string error;
     bool ok = Finite(s->pos) && Finite(s->rot) && Finite(s->scale);
     if (!ok) error = "its Transform holds a NaN or infinite value";
-    if (ok) ok = c->BuildShape(s->shape, s->scale, dynamicBody || c->m_isTrigger, error) && s->shape.shape;
+    if (ok)
+        ok = c->BuildShape(s->shape, s->scale, dynamicBody || c->m_isTrigger, error) &&
+             s->shape.shape;
     if (!ok) {
         if (error != s->lastError) {
             Log::Error("collider of '" + c->name() + "' has no shape: " + error);
@@ -512,9 +547,10 @@ void PhysicsWorld::Place(ColliderState* s) {
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (c->m_isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         s->object->setCollisionFlags(flags);
-        m_world->addCollisionObject(s->object.get(),
-                                    c->m_isTrigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter,
-                                    btBroadphaseProxy::AllFilter);
+        m_world->addCollisionObject(
+            s->object.get(),
+            c->m_isTrigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter,
+            btBroadphaseProxy::AllFilter);
         if (c->m_isTrigger) {
             m_triggers.push_back(s);
             if (s->body) s->body->triggers.push_back(s);
@@ -551,7 +587,8 @@ void PhysicsWorld::Unplace(ColliderState* s) {
                 m_needsFlush = true;
             }
             break;
-        case ProxyKind::None: break;
+        case ProxyKind::None:
+            break;
     }
     s->shape.Reset();
     s->kind = ProxyKind::None;
@@ -579,7 +616,8 @@ void PhysicsWorld::RebuildBody(BodyState* b) {
     const glm::vec3 bp = t->position();
     const glm::quat br = t->rotation();
     if (!Finite(bp) || !Finite(br)) {
-        Log::Error("rigidbody of '" + r->name() + "' is not simulated: its Transform holds a NaN or infinite value");
+        Log::Error("rigidbody of '" + r->name() +
+                   "' is not simulated: its Transform holds a NaN or infinite value");
         return;
     }
     const glm::quat inv = glm::conjugate(br);
@@ -610,8 +648,9 @@ void PhysicsWorld::RebuildBody(BodyState* b) {
         weighted += p.center * w;
         totalWeight += w;
     }
-    glm::vec3 com = r->m_customCenterOfMass ? r->m_centerOfMass
-                                            : (totalWeight > 0.f ? weighted / totalWeight : glm::vec3(0.f));
+    glm::vec3 com = r->m_customCenterOfMass
+                        ? r->m_centerOfMass
+                        : (totalWeight > 0.f ? weighted / totalWeight : glm::vec3(0.f));
     if (!Finite(com)) com = glm::vec3(0.f);
     b->com = Bt(com);
 
@@ -674,17 +713,21 @@ void PhysicsWorld::RebuildBody(BodyState* b) {
     }
     if (!r->m_useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     const int c = r->m_constraints;
-    body->setLinearFactor(btVector3((c & FREEZE_POSITION_X) ? 0 : 1, (c & FREEZE_POSITION_Y) ? 0 : 1,
+    body->setLinearFactor(btVector3((c & FREEZE_POSITION_X) ? 0 : 1,
+                                    (c & FREEZE_POSITION_Y) ? 0 : 1,
                                     (c & FREEZE_POSITION_Z) ? 0 : 1));
-    body->setAngularFactor(btVector3((c & FREEZE_ROTATION_X) ? 0 : 1, (c & FREEZE_ROTATION_Y) ? 0 : 1,
+    body->setAngularFactor(btVector3((c & FREEZE_ROTATION_X) ? 0 : 1,
+                                     (c & FREEZE_ROTATION_Y) ? 0 : 1,
                                      (c & FREEZE_ROTATION_Z) ? 0 : 1));
-    m_world->addRigidBody(body, kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
-                          btBroadphaseProxy::AllFilter);
+    m_world->addRigidBody(
+        body, kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
+        btBroadphaseProxy::AllFilter);
     if (!r->m_useGravity) body->setGravity(btVector3(0, 0, 0));
     if (!kinematic) {
         body->setLinearVelocity(Bt(r->m_velocity) * body->getLinearFactor());
         body->setAngularVelocity(Bt(r->m_angularVelocity) * body->getAngularFactor());
-        if (wasAsleep && glm::length(r->m_velocity) == 0.f && glm::length(r->m_angularVelocity) == 0.f) {
+        if (wasAsleep && glm::length(r->m_velocity) == 0.f &&
+            glm::length(r->m_angularVelocity) == 0.f) {
             body->setActivationState(ISLAND_SLEEPING);
         }
     }
@@ -731,7 +774,8 @@ void PhysicsWorld::SyncStaticsAndTriggers(bool triggersOnly) {
     // Index loop: re-placing a collider may change the trigger list but not this one.
     for (std::size_t i = 0; i < m_colliders.size(); ++i) {
         ColliderState* s = m_colliders[i];
-        if (s->kind != ProxyKind::Trigger && (triggersOnly || s->kind != ProxyKind::Static)) continue;
+        if (s->kind != ProxyKind::Trigger && (triggersOnly || s->kind != ProxyKind::Static))
+            continue;
         Transform* t = s->owner->transform();
         const glm::vec3 p = t->position();
         const glm::quat q = t->rotation();
@@ -795,6 +839,7 @@ void PhysicsWorld::SyncBodiesBeforeStep(float dt) {
         if (layer != b->layer) {
             b->layer = layer;
             m_world->refreshBroadphaseProxy(body);
+            if (!r->m_isKinematic) body->activate(true);  // what held it up may no longer
         }
         const glm::vec3 p = t->position();
         const glm::quat q = t->rotation();
@@ -829,14 +874,17 @@ void PhysicsWorld::SyncBodiesBeforeStep(float dt) {
                 b->writtenPos = p;
                 b->writtenRot = q;
             }
-            if (dt > 0.f && (b->force != glm::vec3(0.f) || b->acceleration != glm::vec3(0.f) ||
-                             b->torque != glm::vec3(0.f) || b->angularAcceleration != glm::vec3(0.f))) {
+            if (dt > 0.f &&
+                (b->force != glm::vec3(0.f) || b->acceleration != glm::vec3(0.f) ||
+                 b->torque != glm::vec3(0.f) || b->angularAcceleration != glm::vec3(0.f))) {
                 body->activate(true);
                 const btVector3 dv = (Bt(b->force) * body->getInvMass() + Bt(b->acceleration)) * dt;
                 body->setLinearVelocity(body->getLinearVelocity() + dv * body->getLinearFactor());
-                const btVector3 dw =
-                    (body->getInvInertiaTensorWorld() * Bt(b->torque) + Bt(b->angularAcceleration)) * dt;
-                body->setAngularVelocity(body->getAngularVelocity() + dw * body->getAngularFactor());
+                const btVector3 dw = (body->getInvInertiaTensorWorld() * Bt(b->torque) +
+                                      Bt(b->angularAcceleration)) *
+                                     dt;
+                body->setAngularVelocity(body->getAngularVelocity() +
+                                         dw * body->getAngularFactor());
             }
             if (dt > 0.f) {
                 b->force = b->torque = b->acceleration = b->angularAcceleration = glm::vec3(0.f);
@@ -895,14 +943,17 @@ void PhysicsWorld::WakeAround(const btCollisionObject* obj) {
     Candidates(mn - btVector3(0.05f, 0.05f, 0.05f), mx + btVector3(0.05f, 0.05f, 0.05f));
     for (const btCollisionObject* o : m_candidates) {
         const ObjectInfo* info = InfoOf(o);
-        if (info && info->kind == ProxyKind::Body && info->body->body) info->body->body->activate(true);
+        if (info && info->kind == ProxyKind::Body && info->body->body)
+            info->body->body->activate(true);
     }
 }
 
 void PhysicsWorld::RefreshProxy(ColliderState* s) {
     btCollisionObject* obj = nullptr;
-    if (s->kind == ProxyKind::Body && s->body) obj = s->body->body.get();
-    else obj = s->object.get();
+    if (s->kind == ProxyKind::Body && s->body)
+        obj = s->body->body.get();
+    else
+        obj = s->object.get();
     if (obj && obj->getBroadphaseHandle()) m_world->refreshBroadphaseProxy(obj);
 }
 
@@ -946,7 +997,8 @@ bool PhysicsWorld::NeedsContact(const btCollisionObject* a, const btCollisionObj
 bool PhysicsWorld::Collides(const ColliderState* a, const ColliderState* b) const {
     if (!a->body && !b->body) return false;  // two static shapes never meet
     if (a->body && a->body == b->body) return false;
-    if (!LayersCollide(a->owner->gameObject()->layer(), b->owner->gameObject()->layer())) return false;
+    if (!LayersCollide(a->owner->gameObject()->layer(), b->owner->gameObject()->layer()))
+        return false;
     return m_ignored.empty() || !IsIgnored(a->owner, b->owner);
 }
 
@@ -971,8 +1023,8 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
-        Log::Error("Physics::IgnoreLayerCollision: layers must be 0-31, got " + std::to_string(a) + " and " +
-                   std::to_string(b));
+        Log::Error("Physics::IgnoreLayerCollision: layers must be 0-31, got " + std::to_string(a) +
+                   " and " + std::to_string(b));
         return;
     }
     const std::uint32_t before = m_layerIgnore[a];
@@ -1008,7 +1060,8 @@ bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
 // --- Narrow phase helpers --------------------------------------------------------------------
 
 btTransform PhysicsWorld::ShapeWorld(const ColliderState* s) const {
-    if (s->kind == ProxyKind::Body && s->body && s->body->body) return s->body->body->getWorldTransform() * s->local;
+    if (s->kind == ProxyKind::Body && s->body && s->body->body)
+        return s->body->body->getWorldTransform() * s->local;
     return s->world;
 }
 
@@ -1026,15 +1079,17 @@ void PhysicsWorld::ForEachCollider(const btCollisionObject* obj, F&& f) const {
     }
 }
 
-bool PhysicsWorld::Contact(const btCollisionShape* shapeA, const btTransform& poseA, const btCollisionShape* shapeB,
-                           const btTransform& poseB, btScalar& depth, btVector3& normalBtoA, btVector3& pointOnB) {
+bool PhysicsWorld::Contact(const btCollisionShape* shapeA, const btTransform& poseA,
+                           const btCollisionShape* shapeB, const btTransform& poseB,
+                           btScalar& depth, btVector3& normalBtoA, btVector3& pointOnB) {
     m_probeA.setCollisionShape(const_cast<btCollisionShape*>(shapeA));
     m_probeA.setWorldTransform(poseA);
     m_probeB.setCollisionShape(const_cast<btCollisionShape*>(shapeB));
     m_probeB.setWorldTransform(poseB);
     btCollisionObjectWrapper wa(nullptr, shapeA, &m_probeA, poseA, -1, -1);
     btCollisionObjectWrapper wb(nullptr, shapeB, &m_probeB, poseB, -1, -1);
-    btCollisionAlgorithm* algorithm = m_dispatcher->findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    btCollisionAlgorithm* algorithm =
+        m_dispatcher->findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
     if (!algorithm) return false;
     DeepestContact result(&wa, &wb, &m_probeA);
     algorithm->processCollision(&wa, &wb, m_world->getDispatchInfo(), &result);
@@ -1053,7 +1108,8 @@ void PhysicsWorld::Candidates(const btVector3& min, const btVector3& max) {
     m_broadphase->aabbTest(min, max, collector);
 }
 
-float PhysicsWorld::QueryLength(const btVector3& from, const btVector3& dir, float maxDistance) const {
+float PhysicsWorld::QueryLength(const btVector3& from, const btVector3& dir,
+                                float maxDistance) const {
     // An unbounded query is cut where it leaves the box of everything in the world: a shorter
     // ray keeps Bullet's fractions precise.
     btVector3 mn, mx;
@@ -1062,8 +1118,10 @@ float PhysicsWorld::QueryLength(const btVector3& from, const btVector3& dir, flo
     mx += btVector3(1, 1, 1);
     float exit = std::numeric_limits<float>::infinity();
     for (int i = 0; i < 3; ++i) {
-        if (dir[i] > 1e-9f) exit = std::min(exit, static_cast<float>((mx[i] - from[i]) / dir[i]));
-        else if (dir[i] < -1e-9f) exit = std::min(exit, static_cast<float>((mn[i] - from[i]) / dir[i]));
+        if (dir[i] > 1e-9f)
+            exit = std::min(exit, static_cast<float>((mx[i] - from[i]) / dir[i]));
+        else if (dir[i] < -1e-9f)
+            exit = std::min(exit, static_cast<float>((mn[i] - from[i]) / dir[i]));
     }
     if (!(exit > 0.f)) return 0.f;
     return std::min(maxDistance, exit + 1.f);
@@ -1078,7 +1136,8 @@ ColliderState* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childI
     const btCollisionShape* shape = b->body->getCollisionShape();
     if (b->compound && shape == b->compound.get()) {
         if (childIndex >= 0 && childIndex < b->compound->getNumChildShapes()) {
-            return static_cast<ColliderState*>(b->compound->getChildShape(childIndex)->getUserPointer());
+            return static_cast<ColliderState*>(
+                b->compound->getChildShape(childIndex)->getUserPointer());
         }
         return b->solids.empty() ? nullptr : b->solids.front();
     }
@@ -1090,15 +1149,14 @@ ColliderState* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childI
 void PhysicsWorld::CollectTriggers() {
     if (m_triggers.empty() && m_triggerPairs.empty() && m_pendingExits.empty()) return;
     m_foundPairs.clear();
-    std::vector<ColliderState*> triggers = m_triggers;
-    for (ColliderState* trig : triggers) {
+    // Nothing below changes the trigger or candidate lists (no shape is placed or removed).
+    for (ColliderState* trig : m_triggers) {
         if (trig->kind != ProxyKind::Trigger) continue;
         btVector3 mn, mx;
         trig->shape.shape->getAabb(trig->world, mn, mx);
         Candidates(mn, mx);
-        const auto candidates = m_candidates;
         const int trigId = trig->owner->GetInstanceID();
-        for (const btCollisionObject* obj : candidates) {
+        for (const btCollisionObject* obj : m_candidates) {
             if (obj == trig->object.get()) continue;
             ForEachCollider(obj, [&](ColliderState* other, const btTransform& otherPose) {
                 if (other == trig) return;
@@ -1108,8 +1166,8 @@ void PhysicsWorld::CollectTriggers() {
                 if (!Collides(trig, other)) return;
                 btScalar depth;
                 btVector3 normal, point;
-                if (!Contact(trig->shape.shape.get(), trig->world, other->shape.shape.get(), otherPose, depth, normal,
-                             point))
+                if (!Contact(trig->shape.shape.get(), trig->world, other->shape.shape.get(),
+                             otherPose, depth, normal, point))
                     return;
                 if (depth >= TOUCH_TOLERANCE) return;
                 PairRecord rec;
@@ -1134,7 +1192,8 @@ void PhysicsWorld::CollectTriggers() {
     for (const auto& [key, rec] : m_triggerPairs) {
         if (!m_foundPairs.count(key)) keyed.emplace_back(key, PHASE_EXIT);
     }
-    for (const auto& [key, rec] : m_foundPairs) keyed.emplace_back(key, m_triggerPairs.count(key) ? PHASE_STAY : PHASE_ENTER);
+    for (const auto& [key, rec] : m_foundPairs)
+        keyed.emplace_back(key, m_triggerPairs.count(key) ? PHASE_STAY : PHASE_ENTER);
     std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
         return x.second != y.second ? x.second < y.second : x.first < y.first;
     });
@@ -1192,7 +1251,8 @@ void PhysicsWorld::DropPairsOf(const Collider* c, bool dispatchNow) {
     const int id = c->GetInstanceID();
     for (auto it = m_triggerPairs.begin(); it != m_triggerPairs.end();) {
         const auto key = it->first;
-        if (static_cast<int>(key >> 32) == id || static_cast<int>(static_cast<std::uint32_t>(key)) == id) {
+        if (static_cast<int>(key >> 32) == id ||
+            static_cast<int>(static_cast<std::uint32_t>(key)) == id) {
             m_pendingExits.push_back(it->second);
             it = m_triggerPairs.erase(it);
         } else {
@@ -1228,9 +1288,15 @@ void PhysicsWorld::Deliver(const PairRecord& pair, int phase, bool toA, bool toB
             Component* c = ref.Get();
             if (!c) continue;
             switch (phase) {
-                case PHASE_EXIT: CallSafely(c, "OnTriggerExit", [c, other] { c->OnTriggerExit(other); }); break;
-                case PHASE_ENTER: CallSafely(c, "OnTriggerEnter", [c, other] { c->OnTriggerEnter(other); }); break;
-                default: CallSafely(c, "OnTriggerStay", [c, other] { c->OnTriggerStay(other); }); break;
+                case PHASE_EXIT:
+                    CallSafely(c, "OnTriggerExit", [c, other] { c->OnTriggerExit(other); });
+                    break;
+                case PHASE_ENTER:
+                    CallSafely(c, "OnTriggerEnter", [c, other] { c->OnTriggerEnter(other); });
+                    break;
+                default:
+                    CallSafely(c, "OnTriggerStay", [c, other] { c->OnTriggerStay(other); });
+                    break;
             }
         }
     };
@@ -1258,8 +1324,8 @@ void PhysicsWorld::Dispatch() {
     const auto contacts = std::move(m_contactEvents);
     m_contactEvents.clear();
     for (const ContactEvent& ev : contacts) {
-        auto sendCollision = [](Collider* self, Collider* other, const glm::vec3& point, const glm::vec3& normal,
-                                const glm::vec3& relative) {
+        auto sendCollision = [](Collider* self, Collider* other, const glm::vec3& point,
+                                const glm::vec3& normal, const glm::vec3& relative) {
             if (!self || !other) return;
             Collision info;
             info.collider = other;
@@ -1268,7 +1334,8 @@ void PhysicsWorld::Dispatch() {
             info.normal = normal;
             info.relativeVelocity = relative;
             std::vector<GameObject*> receivers{self->gameObject()};
-            if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != self->gameObject())
+            if (Rigidbody* body = self->attachedRigidbody();
+                body && body->gameObject() != self->gameObject())
                 receivers.push_back(body->gameObject());
             for (GameObject* go : receivers) {
                 if (!go->activeInHierarchy()) continue;
@@ -1276,7 +1343,8 @@ void PhysicsWorld::Dispatch() {
                 for (const auto& c : go->components()) targets.emplace_back(c.get());
                 for (const Ref<Component>& ref : targets) {
                     if (Component* c = ref.Get())
-                        CallSafely(c, "OnCollisionEnter", [c, &info] { c->OnCollisionEnter(info); });
+                        CallSafely(c, "OnCollisionEnter",
+                                   [c, &info] { c->OnCollisionEnter(info); });
                 }
             }
         };
@@ -1288,8 +1356,9 @@ void PhysicsWorld::Dispatch() {
 
 // --- Queries ---------------------------------------------------------------------------------
 
-bool PhysicsWorld::RayQuery(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
-                            QueryTriggerInteraction triggers, bool closestOnly, glm::vec3& dir, float& length) {
+bool PhysicsWorld::RayQuery(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                            int layerMask, QueryTriggerInteraction triggers, bool closestOnly,
+                            glm::vec3& dir, float& length) {
     m_hits.clear();
     Flush();
     if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0.f)) return false;
@@ -1310,7 +1379,8 @@ bool PhysicsWorld::RayQuery(const glm::vec3& origin, const glm::vec3& direction,
     for (const btCollisionObject* obj : m_candidates) {
         const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
         float entry = 0.f;
-        if (proxy && !RayEntersBox(from, d, proxy->m_aabbMin, proxy->m_aabbMax, length, entry)) continue;
+        if (proxy && !RayEntersBox(from, d, proxy->m_aabbMin, proxy->m_aabbMax, length, entry))
+            continue;
         m_rayOrder.emplace_back(entry, obj);
     }
     std::sort(m_rayOrder.begin(), m_rayOrder.end(),
@@ -1337,15 +1407,17 @@ bool PhysicsWorld::RayQuery(const glm::vec3& origin, const glm::vec3& direction,
                 // GJK casts place hits on round shapes within a tenth of a millimetre; the
                 // default sub-simplex cast is off by millimetres.
                 result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-                btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(obj), s->shape.shape.get(),
-                                                pose, result);
+                btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(obj),
+                                                s->shape.shape.get(), pose, result);
                 if (!result.hasHit()) return;
                 h.fraction = static_cast<float>(result.m_closestHitFraction);
                 h.normal = result.normal.normalized();
             }
             if (closestOnly) {
-                if (m_hits.empty()) m_hits.push_back(h);
-                else if (h.fraction < m_hits[0].fraction) m_hits[0] = h;
+                if (m_hits.empty())
+                    m_hits.push_back(h);
+                else if (h.fraction < m_hits[0].fraction)
+                    m_hits[0] = h;
                 best = m_hits[0].fraction;
             } else {
                 m_hits.push_back(h);
@@ -1356,15 +1428,17 @@ bool PhysicsWorld::RayQuery(const glm::vec3& origin, const glm::vec3& direction,
 }
 
 bool PhysicsWorld::ResolveTriggers(QueryTriggerInteraction triggers) const {
-    return triggers == QueryTriggerInteraction::UseGlobal ? m_queriesHitTriggers
-                                                          : triggers == QueryTriggerInteraction::Collide;
+    return triggers == QueryTriggerInteraction::UseGlobal
+               ? m_queriesHitTriggers
+               : triggers == QueryTriggerInteraction::Collide;
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
-                           QueryTriggerInteraction triggers, RaycastHit* hit) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) {
     glm::vec3 dir;
     float length = 0.f;
-    if (!RayQuery(origin, direction, maxDistance, layerMask, triggers, true, dir, length)) return false;
+    if (!RayQuery(origin, direction, maxDistance, layerMask, triggers, true, dir, length))
+        return false;
     if (hit) {
         const ChildHit& h = m_hits.front();
         hit->distance = h.fraction * length;
@@ -1375,15 +1449,17 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
-void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
-                              QueryTriggerInteraction triggers, std::vector<RaycastHit>& out) {
+void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                              float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                              std::vector<RaycastHit>& out) {
     out.clear();
     glm::vec3 dir;
     float length = 0.f;
     if (!RayQuery(origin, direction, maxDistance, layerMask, triggers, false, dir, length)) return;
     std::sort(m_hits.begin(), m_hits.end(), [](const ChildHit& x, const ChildHit& y) {
-        return x.fraction != y.fraction ? x.fraction < y.fraction
-                                        : x.state->owner->GetInstanceID() < y.state->owner->GetInstanceID();
+        return x.fraction != y.fraction
+                   ? x.fraction < y.fraction
+                   : x.state->owner->GetInstanceID() < y.state->owner->GetInstanceID();
     });
     out.reserve(m_hits.size());
     for (const ChildHit& h : m_hits) {
@@ -1396,14 +1472,14 @@ void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& directio
     }
 }
 
-int PhysicsWorld::CapsuleCast(const glm::vec3& p1, const glm::vec3& p2, float radius, const glm::vec3& direction,
-                              float maxDistance, int layerMask, QueryTriggerInteraction triggers, RaycastHit* results,
-                              int capacity) {
+int PhysicsWorld::CapsuleCast(const glm::vec3& p1, const glm::vec3& p2, float radius,
+                              const glm::vec3& direction, float maxDistance, int layerMask,
+                              QueryTriggerInteraction triggers, RaycastHit* results, int capacity) {
     m_hits.clear();
     Flush();
     if (!results || capacity <= 0) return 0;
-    if (!Finite(p1) || !Finite(p2) || !Finite(direction) || !std::isfinite(radius) || !(radius > 0.f) ||
-        !(maxDistance >= 0.f)) {
+    if (!Finite(p1) || !Finite(p2) || !Finite(direction) || !std::isfinite(radius) ||
+        !(radius > 0.f) || !(maxDistance >= 0.f)) {
         return 0;
     }
     const float len = glm::length(direction);
@@ -1441,23 +1517,27 @@ int PhysicsWorld::CapsuleCast(const glm::vec3& p1, const glm::vec3& p2, float ra
             btVector3 normal, point;
             // Shapes the capsule already overlaps are hits at distance 0 (a sweep alone misses
             // them).
-            if (Contact(cast, fromT, s->shape.shape.get(), pose, depth, normal, point) && depth <= 0) {
+            if (Contact(cast, fromT, s->shape.shape.get(), pose, depth, normal, point) &&
+                depth <= 0) {
                 m_hits.push_back(ChildHit{s, 0.f, back, point});
                 return;
             }
             ShapeSweepResult result(pose);
-            btCollisionWorld::objectQuerySingle(cast, fromT, toT, const_cast<btCollisionObject*>(obj),
+            btCollisionWorld::objectQuerySingle(cast, fromT, toT,
+                                                const_cast<btCollisionObject*>(obj),
                                                 s->shape.shape.get(), pose, result, 0);
             if (result.hit) {
                 btVector3 n = result.normal;
                 if (n.length2() > 1e-12f) n.normalize();
-                m_hits.push_back(ChildHit{s, static_cast<float>(result.m_closestHitFraction), n, result.point});
+                m_hits.push_back(
+                    ChildHit{s, static_cast<float>(result.m_closestHitFraction), n, result.point});
             }
         });
     }
     std::sort(m_hits.begin(), m_hits.end(), [](const ChildHit& x, const ChildHit& y) {
-        return x.fraction != y.fraction ? x.fraction < y.fraction
-                                        : x.state->owner->GetInstanceID() < y.state->owner->GetInstanceID();
+        return x.fraction != y.fraction
+                   ? x.fraction < y.fraction
+                   : x.state->owner->GetInstanceID() < y.state->owner->GetInstanceID();
     });
     const int count = std::min(capacity, static_cast<int>(m_hits.size()));
     for (int i = 0; i < count; ++i) {
@@ -1484,15 +1564,17 @@ void PhysicsWorld::Overlap(const btConvexShape& shape, const btTransform& pose, 
             if (!PassesQuery(s, layerMask, hitTriggers)) return;
             btScalar depth;
             btVector3 normal, point;
-            if (Contact(&shape, pose, s->shape.shape.get(), other, depth, normal, point) && depth <= 0) {
+            if (Contact(&shape, pose, s->shape.shape.get(), other, depth, normal, point) &&
+                depth <= 0) {
                 out.push_back(s->owner);
             }
         });
     }
 }
 
-bool PhysicsWorld::ComputePenetration(const Collider* a, const glm::vec3& posA, const glm::quat& rotA,
-                                      const Collider* b, const glm::vec3& posB, const glm::quat& rotB,
+bool PhysicsWorld::ComputePenetration(const Collider* a, const glm::vec3& posA,
+                                      const glm::quat& rotA, const Collider* b,
+                                      const glm::vec3& posB, const glm::quat& rotB,
                                       glm::vec3& direction, float& distance) {
     direction = glm::vec3(0.f);
     distance = 0.f;
@@ -1511,8 +1593,10 @@ bool PhysicsWorld::ComputePenetration(const Collider* a, const glm::vec3& posA, 
     const btCollisionShape* sb = shapeOf(b, tempB);
     if (!sa || !sb) return false;
     const glm::quat qa = glm::normalize(rotA), qb = glm::normalize(rotB);
-    const btTransform poseA(Bt(qa), Bt(posA + qa * (a->transform()->lossyScale() * a->ShapeCenter())));
-    const btTransform poseB(Bt(qb), Bt(posB + qb * (b->transform()->lossyScale() * b->ShapeCenter())));
+    const btTransform poseA(Bt(qa),
+                            Bt(posA + qa * (a->transform()->lossyScale() * a->ShapeCenter())));
+    const btTransform poseB(Bt(qb),
+                            Bt(posB + qb * (b->transform()->lossyScale() * b->ShapeCenter())));
     btScalar depth;
     btVector3 normal, point;
     if (!Contact(sa, poseA, sb, poseB, depth, normal, point) || !(depth < 0)) return false;

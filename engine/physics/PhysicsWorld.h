@@ -12,17 +12,17 @@
 // Registration is deferred to the next step or query (so a scene's colliders and bodies are
 // put together once); removal is immediate, so no Bullet object outlives its component.
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/Object.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -80,7 +80,7 @@ struct ColliderState {
     btTransform local;                          // shape pose in the body frame (Body kind)
     glm::vec3 pos{0.f}, scale{1.f};             // Transform pose the shape was placed at
     glm::quat rot{1.f, 0.f, 0.f, 0.f};
-    glm::vec3 relPos{0.f};                      // pose relative to the body object (Body kind)
+    glm::vec3 relPos{0.f};  // pose relative to the body object (Body kind)
     glm::quat relRot{1.f, 0.f, 0.f, 0.f};
     int layer = 0;
     std::string lastError;
@@ -137,7 +137,9 @@ public:
     void ShapeChanged(Collider* c);
     void Enable(Rigidbody* r);
     void Disable(Rigidbody* r);
-    void BodyChanged(Rigidbody* r);
+    /// Rebuilds the body; `kindChanged` when it turned kinematic or dynamic (which some shapes
+    /// depend on).
+    void BodyChanged(Rigidbody* r, bool kindChanged);
     /// Places a body (and its Transform) at once.
     void Teleport(detail::BodyState* b, const glm::vec3& position, const glm::quat& rotation);
     /// Puts pending colliders and bodies into the world and rebuilds changed bodies.
@@ -148,17 +150,18 @@ public:
     void SyncTransforms();
 
     // --- Queries (see Physics.h) ------------------------------------------------------------
-    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
-                 QueryTriggerInteraction triggers, RaycastHit* hit);
-    void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
-                    QueryTriggerInteraction triggers, std::vector<RaycastHit>& out);
-    int CapsuleCast(const glm::vec3& p1, const glm::vec3& p2, float radius, const glm::vec3& direction,
-                    float maxDistance, int layerMask, QueryTriggerInteraction triggers, RaycastHit* results,
-                    int capacity);
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 int layerMask, QueryTriggerInteraction triggers, RaycastHit* hit);
+    void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                    int layerMask, QueryTriggerInteraction triggers, std::vector<RaycastHit>& out);
+    int CapsuleCast(const glm::vec3& p1, const glm::vec3& p2, float radius,
+                    const glm::vec3& direction, float maxDistance, int layerMask,
+                    QueryTriggerInteraction triggers, RaycastHit* results, int capacity);
     void Overlap(const btConvexShape& shape, const btTransform& pose, int layerMask,
                  QueryTriggerInteraction triggers, std::vector<Collider*>& out);
-    bool ComputePenetration(const Collider* a, const glm::vec3& posA, const glm::quat& rotA, const Collider* b,
-                            const glm::vec3& posB, const glm::quat& rotB, glm::vec3& direction, float& distance);
+    bool ComputePenetration(const Collider* a, const glm::vec3& posA, const glm::quat& rotA,
+                            const Collider* b, const glm::vec3& posB, const glm::quat& rotB,
+                            glm::vec3& direction, float& distance);
 
     // --- Settings ---------------------------------------------------------------------------
     glm::vec3 gravity() const { return m_gravity; }
@@ -178,7 +181,8 @@ public:
 private:
     struct PairRecord {
         Ref<Collider> a, b;
-        Ref<GameObject> bodyObjectA, bodyObjectB;  // attached bodies' objects when not the colliders'
+        Ref<GameObject> bodyObjectA,
+            bodyObjectB;  // attached bodies' objects when not the colliders'
     };
     struct ContactEvent {
         Ref<Collider> a, b;
@@ -191,8 +195,9 @@ private:
     };
 
     void Attach(World& world);
-    bool RayQuery(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
-                  QueryTriggerInteraction triggers, bool closestOnly, glm::vec3& dir, float& length);
+    bool RayQuery(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                  int layerMask, QueryTriggerInteraction triggers, bool closestOnly, glm::vec3& dir,
+                  float& length);
     bool ResolveTriggers(QueryTriggerInteraction triggers) const;
     void AddBodyNow(detail::BodyState* b);
     void AddColliderNow(detail::ColliderState* s);
@@ -216,8 +221,9 @@ private:
     bool PassesQuery(const detail::ColliderState* s, int layerMask, bool hitTriggers) const;
     template <class F>
     void ForEachCollider(const btCollisionObject* obj, F&& f) const;
-    bool Contact(const btCollisionShape* shapeA, const btTransform& poseA, const btCollisionShape* shapeB,
-                 const btTransform& poseB, btScalar& depth, btVector3& normalBtoA, btVector3& pointOnB);
+    bool Contact(const btCollisionShape* shapeA, const btTransform& poseA,
+                 const btCollisionShape* shapeB, const btTransform& poseB, btScalar& depth,
+                 btVector3& normalBtoA, btVector3& pointOnB);
     float QueryLength(const btVector3& from, const btVector3& dir, float maxDistance) const;
     void Candidates(const btVector3& min, const btVector3& max);
     detail::ColliderState* ColliderOf(const btCollisionObject* obj, int childIndex) const;
@@ -243,7 +249,7 @@ private:
     std::vector<detail::BodyState*> m_pendingBodies;
     std::vector<detail::ColliderState*> m_colliders;  // registered, registration order
     std::vector<detail::BodyState*> m_bodies;
-    std::vector<detail::ColliderState*> m_triggers;   // registered triggers with a shape
+    std::vector<detail::ColliderState*> m_triggers;  // registered triggers with a shape
 
     std::unordered_map<std::uint64_t, PairRecord> m_triggerPairs;
     std::unordered_map<std::uint64_t, PairRecord> m_foundPairs;  // scratch of one step

@@ -1,9 +1,8 @@
 #pragma once
 // Results of ray casts and sweeps.
 
-#include <limits>
-
 #include <glm/glm.hpp>
+#include <limits>
 
 #include "engine/Object.h"
 

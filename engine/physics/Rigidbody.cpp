@@ -10,10 +10,16 @@
 namespace Engine {
 namespace {
 
-inline btVector3 Bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline glm::vec3 Glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline btVector3 Bt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline glm::vec3 Glm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool Finite(const glm::quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -39,25 +45,26 @@ void Rigidbody::Reflect(FieldList& f) {
 // The simulated body, once pending registrations are done; null while not simulated.
 #define ENGINE_BODY_OR(fallback)                                      \
     detail::BodyState* b = m_state.get();                             \
-    if (b && b->physics) b->physics->Flush();                             \
+    if (b && b->physics) b->physics->Flush();                         \
     btRigidBody* body = b && b->registered ? b->body.get() : nullptr; \
     if (!body) fallback
 
 void Rigidbody::SetMass(float mass) {
     if (!std::isfinite(mass) || !(mass > 0.f)) {
-        Log::Error("Rigidbody of '" + name() + "': mass " + std::to_string(mass) + " refused (must be > 0); kept " +
-                   std::to_string(m_mass));
+        Log::Error("Rigidbody of '" + name() + "': mass " + std::to_string(mass) +
+                   " refused (must be > 0); kept " + std::to_string(m_mass));
         return;
     }
     m_mass = mass;
-    ENGINE_BODY_OR(return);
+    ENGINE_BODY_OR(return );
     if (m_isKinematic) return;
     btVector3 inertia(0, 0, 0);
     body->getCollisionShape()->calculateLocalInertia(mass, inertia);
     for (int i = 0; i < 3; ++i) {
         if (!std::isfinite(inertia[i]) || inertia[i] < 0) inertia[i] = mass / btScalar(6);
     }
-    if (body->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE) inertia = btVector3(1, 1, 1) * (mass / 6);
+    if (body->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE)
+        inertia = btVector3(1, 1, 1) * (mass / 6);
     body->setMassProps(mass, inertia);
     body->updateInertiaTensor();
 }
@@ -86,7 +93,7 @@ void Rigidbody::SetConstraints(int constraints) {
 }
 
 void Rigidbody::BodyChangedInPlace() {
-    ENGINE_BODY_OR(return);
+    ENGINE_BODY_OR(return );
     body->setDamping(detail::BulletDamping(m_drag), detail::BulletDamping(m_angularDrag));
     if (!m_isKinematic) {
         if (m_useGravity) {
@@ -99,9 +106,11 @@ void Rigidbody::BodyChangedInPlace() {
         body->activate(true);
     }
     const int c = m_constraints;
-    body->setLinearFactor(btVector3((c & FREEZE_POSITION_X) ? 0 : 1, (c & FREEZE_POSITION_Y) ? 0 : 1,
+    body->setLinearFactor(btVector3((c & FREEZE_POSITION_X) ? 0 : 1,
+                                    (c & FREEZE_POSITION_Y) ? 0 : 1,
                                     (c & FREEZE_POSITION_Z) ? 0 : 1));
-    body->setAngularFactor(btVector3((c & FREEZE_ROTATION_X) ? 0 : 1, (c & FREEZE_ROTATION_Y) ? 0 : 1,
+    body->setAngularFactor(btVector3((c & FREEZE_ROTATION_X) ? 0 : 1,
+                                     (c & FREEZE_ROTATION_Y) ? 0 : 1,
                                      (c & FREEZE_ROTATION_Z) ? 0 : 1));
 }
 
@@ -113,7 +122,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     }
     m_isKinematic = kinematic;
     if (kinematic) m_velocity = m_angularVelocity = glm::vec3(0.f);
-    if (m_state && m_state->physics) m_state->physics->BodyChanged(this);
+    if (m_state && m_state->physics) m_state->physics->BodyChanged(this, true);
 }
 
 glm::vec3 Rigidbody::velocity() const {
@@ -125,7 +134,7 @@ glm::vec3 Rigidbody::velocity() const {
 void Rigidbody::SetVelocity(const glm::vec3& v) {
     if (!Finite(v) || m_isKinematic) return;
     m_velocity = v;
-    ENGINE_BODY_OR(return);
+    ENGINE_BODY_OR(return );
     body->setLinearVelocity(Bt(v) * body->getLinearFactor());
     if (v != glm::vec3(0.f)) body->activate(true);
 }
@@ -139,7 +148,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
     if (!Finite(w) || m_isKinematic) return;
     m_angularVelocity = w;
-    ENGINE_BODY_OR(return);
+    ENGINE_BODY_OR(return );
     body->setAngularVelocity(Bt(w) * body->getAngularFactor());
     if (w != glm::vec3(0.f)) body->activate(true);
 }
@@ -154,16 +163,18 @@ void Rigidbody::SetCenterOfMass(const glm::vec3& local) {
     if (!Finite(local)) return;
     m_centerOfMass = local;
     m_customCenterOfMass = true;
-    if (m_state && m_state->physics) m_state->physics->BodyChanged(this);
+    if (m_state && m_state->physics) m_state->physics->BodyChanged(this, false);
 }
 
 void Rigidbody::ResetCenterOfMass() {
     m_customCenterOfMass = false;
     m_centerOfMass = glm::vec3(0.f);
-    if (m_state && m_state->physics) m_state->physics->BodyChanged(this);
+    if (m_state && m_state->physics) m_state->physics->BodyChanged(this, false);
 }
 
-glm::vec3 Rigidbody::worldCenterOfMass() const { return position() + rotation() * centerOfMass(); }
+glm::vec3 Rigidbody::worldCenterOfMass() const {
+    return position() + rotation() * centerOfMass();
+}
 
 void Rigidbody::SetMaxDepenetrationVelocity(float speed) {
     if (std::isnan(speed) || speed < 0.f) return;
@@ -192,14 +203,14 @@ glm::quat Rigidbody::rotation() const {
 void Rigidbody::SetPosition(const glm::vec3& p) {
     if (!Finite(p)) return;
     transform()->SetPosition(p);
-    ENGINE_BODY_OR(return);
+    ENGINE_BODY_OR(return );
     b->physics->Teleport(b, p, transform()->rotation());
 }
 
 void Rigidbody::SetRotation(const glm::quat& q) {
     if (!Finite(q)) return;
     transform()->SetRotation(q);
-    ENGINE_BODY_OR(return);
+    ENGINE_BODY_OR(return );
     b->physics->Teleport(b, transform()->position(), transform()->rotation());
 }
 
@@ -225,18 +236,27 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (!Finite(force) || m_isKinematic) return;
     ENGINE_BODY_OR({
         // Not simulated now: the immediate modes still change the velocity it will start with.
-        if (mode == ForceMode::Impulse) m_velocity += force / m_mass;
-        else if (mode == ForceMode::VelocityChange) m_velocity += force;
+        if (mode == ForceMode::Impulse)
+            m_velocity += force / m_mass;
+        else if (mode == ForceMode::VelocityChange)
+            m_velocity += force;
         return;
     });
     if (force == glm::vec3(0.f)) return;
     body->activate(true);
     switch (mode) {
-        case ForceMode::Force: b->force += force; break;
-        case ForceMode::Acceleration: b->acceleration += force; break;
-        case ForceMode::Impulse: body->applyCentralImpulse(Bt(force)); break;
+        case ForceMode::Force:
+            b->force += force;
+            break;
+        case ForceMode::Acceleration:
+            b->acceleration += force;
+            break;
+        case ForceMode::Impulse:
+            body->applyCentralImpulse(Bt(force));
+            break;
         case ForceMode::VelocityChange:
-            body->setLinearVelocity(body->getLinearVelocity() + Bt(force) * body->getLinearFactor());
+            body->setLinearVelocity(body->getLinearVelocity() +
+                                    Bt(force) * body->getLinearFactor());
             break;
     }
 }
@@ -250,11 +270,18 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (torque == glm::vec3(0.f)) return;
     body->activate(true);
     switch (mode) {
-        case ForceMode::Force: b->torque += torque; break;
-        case ForceMode::Acceleration: b->angularAcceleration += torque; break;
-        case ForceMode::Impulse: body->applyTorqueImpulse(Bt(torque)); break;
+        case ForceMode::Force:
+            b->torque += torque;
+            break;
+        case ForceMode::Acceleration:
+            b->angularAcceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            body->applyTorqueImpulse(Bt(torque));
+            break;
         case ForceMode::VelocityChange:
-            body->setAngularVelocity(body->getAngularVelocity() + Bt(torque) * body->getAngularFactor());
+            body->setAngularVelocity(body->getAngularVelocity() +
+                                     Bt(torque) * body->getAngularFactor());
             break;
     }
 }
@@ -266,7 +293,7 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& poin
 }
 
 void Rigidbody::Sleep() {
-    ENGINE_BODY_OR(return);
+    ENGINE_BODY_OR(return );
     if (m_isKinematic) return;
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
@@ -274,7 +301,7 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    ENGINE_BODY_OR(return);
+    ENGINE_BODY_OR(return );
     if (!m_isKinematic) body->activate(true);
 }
 

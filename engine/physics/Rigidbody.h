@@ -5,10 +5,9 @@
 // Transform (or MovePosition/MoveRotation targets) and push dynamic bodies without being pushed.
 // Units: metres, seconds, kilograms, radians for angular velocity.
 
-#include <memory>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "engine/Component.h"
 #include "engine/Reflection.h"

@@ -21,10 +21,12 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-bool SphereCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool, std::string& error) const {
+bool SphereCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool,
+                                std::string& error) const {
     const glm::vec3 s = glm::abs(scale);
     const float r = std::abs(m_radius) * std::max(s.x, std::max(s.y, s.z));
-    if (!std::isfinite(r) || !std::isfinite(m_center.x) || !std::isfinite(m_center.y) || !std::isfinite(m_center.z)) {
+    if (!std::isfinite(r) || !std::isfinite(m_center.x) || !std::isfinite(m_center.y) ||
+        !std::isfinite(m_center.z)) {
         error = "the sphere radius or centre is not finite";
         return false;
     }

@@ -205,6 +205,7 @@ void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
     m_remap.assign(_loopPoints.size(), -1);
     for (std::int32_t p : triangles) m_remap[std::size_t(p)] = 0;
     newLoopIndexers.clear();
+    newLoopIndexers.reserve(_loopPoints.size());
     for (std::size_t p = 0; p < _loopPoints.size(); ++p) {
         if (m_remap[p] < 0) continue;
         m_remap[p] = std::int32_t(newLoopIndexers.size());
@@ -215,7 +216,7 @@ void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
 
 PolyMeshData GvPoly::GetMeshData(const IGvCapVertexSource& half) {
     if (!Created) throw InvalidOperationError("You cannot get mesh if Created == False");
-    std::vector<LoopIndex> points;
+    std::vector<LoopIndex>& points = m_points3;
     PolyMeshData mesh;
     OptimizeData(points, mesh.triangles);
     const std::size_t n = points.size();
@@ -257,7 +258,10 @@ PolyMeshData GvPoly::GetMeshData(const IGvCapVertexSource& half) {
     }
 
     if (half.HasTangents()) {
-        std::vector<glm::vec3> tan1(n, glm::vec3(0.0f)), tan2(n, glm::vec3(0.0f));
+        std::vector<glm::vec3>& tan1 = m_tan1;
+        std::vector<glm::vec3>& tan2 = m_tan2;
+        tan1.assign(n, glm::vec3(0.0f));
+        tan2.assign(n, glm::vec3(0.0f));
         for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
             const std::size_t a = std::size_t(tris[t]), b = std::size_t(tris[t + 1]),
                               c = std::size_t(tris[t + 2]);

@@ -69,6 +69,8 @@ private:
         LoopNode<LoopIndex>* node;
     };
     std::vector<OuterPoint> m_outer;
+    std::vector<LoopIndex> m_points3;  ///< the face's points after merging bridge duplicates
+    std::vector<glm::vec3> m_tan1, m_tan2;
 };
 
 }  // namespace Gorvane::ObjectSlicer::Polygon

@@ -64,7 +64,8 @@ TEST_F(PhysicsBodyTest, TorqueVelocityChangeAndImpulseSpinTheBody) {
     EXPECT_NEAR(body->angularVelocity().z, 6.f, 0.05f);
     StepPhysics(5);
     EXPECT_LT(std::abs(glm::eulerAngles(box->transform()->rotation()).z), 3.2f);
-    EXPECT_GT(std::abs(glm::eulerAngles(box->transform()->rotation()).z), 0.f) << "the Transform turned";
+    EXPECT_GT(std::abs(glm::eulerAngles(box->transform()->rotation()).z), 0.f)
+        << "the Transform turned";
 }
 
 TEST_F(PhysicsBodyTest, AKinematicBodyFollowsItsTransformAndIgnoresForces) {
@@ -117,8 +118,10 @@ TEST_F(PhysicsBodyTest, IgnoredPairsAndIgnoredLayersPassThroughEachOther) {
     ASSERT_TRUE(LayerMask::SetLayerName(9, "Ghost"));
     ignoredLayer->SetLayer(9);
     Physics::IgnoreLayerCollision(9, 0);
-    Physics::IgnoreCollision(ignoredPair->GetComponent<Collider>(), floor->GetComponent<Collider>());
-    EXPECT_TRUE(Physics::GetIgnoreCollision(floor->GetComponent<Collider>(), ignoredPair->GetComponent<Collider>()));
+    Physics::IgnoreCollision(ignoredPair->GetComponent<Collider>(),
+                             floor->GetComponent<Collider>());
+    EXPECT_TRUE(Physics::GetIgnoreCollision(floor->GetComponent<Collider>(),
+                                            ignoredPair->GetComponent<Collider>()));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, 9));
     StepPhysics(60);
     EXPECT_NEAR(normal->transform()->position().y, 0.5f, 0.02f);
@@ -212,6 +215,37 @@ TEST_F(PhysicsBodyTest, ChildCollidersBelongToTheBodyAbove) {
     StepPhysics();
     EXPECT_EQ(leftBox->attachedRigidbody(), nullptr) << "static once the body is gone";
     EXPECT_TRUE(leftBox->IsInPhysicsWorld());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsBodyTest, MovingARestingBodyToAnIgnoredLayerLetsItFall) {
+    CreateFloor(0.f);
+    GameObject* box = CreateBox("Box", {0, 0.5f, 0});
+    StepPhysics(200);
+    ASSERT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+    LayerMask::SetLayerName(12, "GhostSiceable");
+    Physics::IgnoreLayerCollision(12, 0);
+    ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
+    box->SetLayer(12);
+    StepPhysics(30);
+    EXPECT_LT(box->transform()->position().y, 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsBodyTest, AStaticColliderGivenARigidbodyLaterStartsToFall) {
+    GameObject* box = CreateBox("Box", {0, 5, 0}, glm::vec3(1.f), false);
+    StepPhysics(3);
+    EXPECT_EQ(box->transform()->position().y, 5.f);
+    auto* body = box->AddComponent<Rigidbody>();
+    StepPhysics(10);
+    EXPECT_EQ(box->GetComponent<Collider>()->attachedRigidbody(), body);
+    EXPECT_LT(box->transform()->position().y, 5.f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
+#include "engine/MeshPrimitives.h"
 
 using namespace Engine;
 using namespace PhysicsTest;
@@ -21,7 +22,7 @@ std::vector<glm::vec3> CutCubePoints() {
             points.push_back({x, top, z});  // cap copy
         }
     }
-    points.push_back({0, top, 0});  // cap centre, inside the face
+    points.push_back({0, top, 0});    // cap centre, inside the face
     points.push_back({0, -0.2f, 0});  // an inner point
     return points;
 }
@@ -50,7 +51,8 @@ TEST_F(PhysicsMeshColliderTest, AFlatCapOnItsOwnStillMakesAUsableHull) {
     GameObject* cap = GameObject::Create("Cap");
     auto* mesh = cap->AddComponent<MeshCollider>();
     mesh->SetConvex(true);
-    mesh->SetMesh(std::vector<glm::vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 0, 0}}, {});
+    mesh->SetMesh(std::vector<glm::vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 0, 0}},
+                  {});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0.3f, 2, 0.2f}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider.Get(), mesh);
@@ -61,7 +63,8 @@ TEST_F(PhysicsMeshColliderTest, ATriangleMeshFloorHoldsABoxAndFollowsItsScale) {
     GameObject* ground = GameObject::Create("Ground");
     ground->transform()->SetLocalScale({10, 1, 10});
     ground->AddComponent<MeshCollider>()->SetMesh(
-        std::vector<glm::vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, std::vector<int>{0, 2, 1, 0, 3, 2});
+        std::vector<glm::vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}},
+        std::vector<int>{0, 2, 1, 0, 3, 2});
     GameObject* box = CreateBox("Box", {6, 1, 6});  // inside only because of the scale
     StepPhysics(200);
     EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
@@ -83,7 +86,11 @@ TEST_F(PhysicsMeshColliderTest, BadMeshDataLeavesTheColliderOutOfTheWorldWithThe
         {"count not a multiple of 3", quad, {0, 1, 2, 3}, false, "not a multiple of 3"},
         {"NaN vertex", {{0, 0, 0}, {nan, 0, 0}, {0, 0, 1}}, {0, 1, 2}, false, "NaN"},
         {"no vertices", {}, {}, true, "no vertices"},
-        {"points on a line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 0}}, {}, true, "span no area"},
+        {"points on a line",
+         {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 0}},
+         {},
+         true,
+         "span no area"},
         {"NaN hull point", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, nan}}, {}, true, "NaN"},
     };
     for (const Case& c : cases) {
@@ -121,6 +128,57 @@ TEST_F(PhysicsMeshColliderTest, ANonConvexMeshOnADynamicBodyCollidesAsItsHull) {
     go->AddComponent<Rigidbody>();
     StepPhysics(300);
     EXPECT_NEAR(go->transform()->position().y, 0.5f, 0.02f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsMeshColliderTest, AnEngineMeshMakesTheColliderAndSceneFilesNameItLikeAMeshFilter) {
+    CreateFloor(0.f);
+    GameObject* go = GameObject::Create("Crate");
+    go->transform()->SetPosition({0, 2, 0});
+    auto* mesh = go->AddComponent<MeshCollider>();
+    mesh->SetConvex(true);
+    mesh->SetSharedMesh(MeshPrimitives::Create(PrimitiveType::Cube));
+    go->AddComponent<Rigidbody>();
+    StepPhysics(300);
+    EXPECT_NEAR(go->transform()->position().y, 0.5f, 0.02f) << "a unit cube";
+    const Bounds b = mesh->bounds();
+    EXPECT_NEAR(b.size().x, 1.f, 0.03f);
+    EXPECT_NEAR(b.center.y, 0.5f, 0.03f);
+
+    // Read from a scene record: the primitive by name.
+    const ComponentType* type = ComponentRegistry::Find("MeshCollider");
+    ASSERT_NE(type, nullptr);
+    GameObject* loaded = GameObject::Create("Loaded");
+    loaded->SetActive(false);
+    auto* fromFile = loaded->AddComponent<MeshCollider>();
+    LoadContext ctx("test");
+    const Json fields = Json::parse(R"({"sharedMesh": "Plane", "convex": false})");
+    for (const FieldEntry& f : type->fields) {
+        if (auto it = fields.find(f.name); it != fields.end()) f.read(fromFile, *it, ctx, f.name);
+    }
+    ctx.RunDeferred();
+    EXPECT_TRUE(ctx.problems().empty());
+    ASSERT_NE(fromFile->sharedMesh(), nullptr);
+    loaded->transform()->SetPosition({30, 0, 0});
+    loaded->SetActive(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({30.5f, 3, 0.5f}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider.Get(), fromFile);
+}
+
+TEST_F(PhysicsMeshColliderTest, AnInvalidEngineMeshIsRefusedWithItsName) {
+    auto bad = Mesh::Create("Broken");
+    bad->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+    bad->SetTriangles(std::vector<std::uint32_t>{0, 1, 9});
+    GameObject* go = GameObject::Create("Holder");
+    auto* mesh = go->AddComponent<MeshCollider>();
+    mesh->SetSharedMesh(bad);
+    EXPECT_FALSE(mesh->IsInPhysicsWorld());
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_NE(Errors().back().find("Broken"), std::string::npos);
 }
 
 }  // namespace

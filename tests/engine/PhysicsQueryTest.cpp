@@ -26,8 +26,8 @@ TEST_F(PhysicsQueryTest, ComputePenetrationGivesTheShortestSeparatingMove) {
     EXPECT_FALSE(Physics::ComputePenetration(ca, {0, 1.5f, 0}, glm::quat(1, 0, 0, 0), cb, {0, 0, 0},
                                              glm::quat(1, 0, 0, 0), dir, dist));
     EXPECT_EQ(dist, 0.f);
-    EXPECT_FALSE(Physics::ComputePenetration(ca, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr, {0, 0, 0},
-                                             glm::quat(1, 0, 0, 0), dir, dist));
+    EXPECT_FALSE(Physics::ComputePenetration(ca, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr,
+                                             {0, 0, 0}, glm::quat(1, 0, 0, 0), dir, dist));
 }
 
 TEST_F(PhysicsQueryTest, ComputePenetrationWorksForASphereAgainstADisabledBox) {
@@ -36,9 +36,9 @@ TEST_F(PhysicsQueryTest, ComputePenetrationWorksForASphereAgainstADisabledBox) {
     b->GetComponent<BoxCollider>()->SetEnabled(false);
     glm::vec3 dir;
     float dist = 0.f;
-    ASSERT_TRUE(Physics::ComputePenetration(s->GetComponent<Collider>(), {0.8f, 0, 0}, glm::quat(1, 0, 0, 0),
-                                            b->GetComponent<Collider>(), {0, 0, 0}, glm::quat(1, 0, 0, 0), dir,
-                                            dist));
+    ASSERT_TRUE(Physics::ComputePenetration(s->GetComponent<Collider>(), {0.8f, 0, 0},
+                                            glm::quat(1, 0, 0, 0), b->GetComponent<Collider>(),
+                                            {0, 0, 0}, glm::quat(1, 0, 0, 0), dir, dist));
     EXPECT_NEAR(dir.x, 1.f, 1e-3f);
     EXPECT_NEAR(dist, 0.2f, 5e-3f);
 }

@@ -52,11 +52,16 @@ TEST_F(PhysicsRaycastTest, MasksAndTriggerChoicesDecideWhatTheRayHits) {
         float distance;
     };
     const Case cases[] = {
-        {"everything, triggers on", Physics::ALL_LAYERS, QueryTriggerInteraction::Collide, true, "Volume", 2.f},
-        {"everything, triggers off", Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore, true, "Wall", 5.5f},
-        {"global setting on", Physics::ALL_LAYERS, QueryTriggerInteraction::UseGlobal, true, "Volume", 2.f},
-        {"global setting off", Physics::ALL_LAYERS, QueryTriggerInteraction::UseGlobal, false, "Wall", 5.5f},
-        {"Default only, triggers off", defaults, QueryTriggerInteraction::Ignore, true, "Far", 8.5f},
+        {"everything, triggers on", Physics::ALL_LAYERS, QueryTriggerInteraction::Collide, true,
+         "Volume", 2.f},
+        {"everything, triggers off", Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore, true,
+         "Wall", 5.5f},
+        {"global setting on", Physics::ALL_LAYERS, QueryTriggerInteraction::UseGlobal, true,
+         "Volume", 2.f},
+        {"global setting off", Physics::ALL_LAYERS, QueryTriggerInteraction::UseGlobal, false,
+         "Wall", 5.5f},
+        {"Default only, triggers off", defaults, QueryTriggerInteraction::Ignore, true, "Far",
+         8.5f},
         {"Walls only, triggers on", walls, QueryTriggerInteraction::Collide, true, "Wall", 5.5f},
         {"no layer", 0, QueryTriggerInteraction::Collide, true, nullptr, 0.f},
     };
@@ -64,7 +69,8 @@ TEST_F(PhysicsRaycastTest, MasksAndTriggerChoicesDecideWhatTheRayHits) {
         SCOPED_TRACE(c.what);
         Physics::SetQueriesHitTriggers(c.globalHitsTriggers);
         RaycastHit hit;
-        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::INFINITE_DISTANCE, c.mask, c.triggers);
+        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::INFINITE_DISTANCE,
+                                            c.mask, c.triggers);
         if (!c.expected) {
             EXPECT_FALSE(found);
             continue;
@@ -125,8 +131,8 @@ TEST_F(PhysicsRaycastTest, EveryShapeKindIsHitAtItsSurface) {
     turned->transform()->SetEulerAngles({0, 45, 0});  // a corner towards the ray
     GameObject* mesh = GameObject::Create("Mesh");
     mesh->transform()->SetPosition({6, 0, 5});
-    mesh->AddComponent<MeshCollider>()->SetMesh(std::vector<glm::vec3>{{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}},
-                                                 std::vector<int>{0, 1, 2});
+    mesh->AddComponent<MeshCollider>()->SetMesh(
+        std::vector<glm::vec3>{{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, std::vector<int>{0, 1, 2});
     (void)sphere;
     struct Case {
         float x;

@@ -19,8 +19,8 @@ protected:
     // A capsule lying along +X from x 0 to 0.5, swept along +X.
     int Sweep(RaycastHit* out, int capacity, float distance, int mask = Physics::ALL_LAYERS,
               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
-        return Physics::CapsuleCastNonAlloc({0, 0, 0}, {0.5f, 0, 0}, 0.13f, {1, 0, 0}, out, capacity, distance, mask,
-                                            triggers);
+        return Physics::CapsuleCastNonAlloc({0, 0, 0}, {0.5f, 0, 0}, 0.13f, {1, 0, 0}, out,
+                                            capacity, distance, mask, triggers);
     }
 };
 
@@ -71,17 +71,21 @@ TEST_F(PhysicsSweepTest, TheSweepStopsAtItsDistanceAndHonoursMasksAndTriggers) {
     std::array<RaycastHit, 8> hits;
     EXPECT_EQ(Sweep(hits.data(), 8, 1.5f, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore), 1);
     EXPECT_EQ(Sweep(hits.data(), 8, 10.f, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore), 3);
-    EXPECT_EQ(Sweep(hits.data(), 8, 10.f, Physics::ALL_LAYERS, QueryTriggerInteraction::Collide), 4);
+    EXPECT_EQ(Sweep(hits.data(), 8, 10.f, Physics::ALL_LAYERS, QueryTriggerInteraction::Collide),
+              4);
     EXPECT_EQ(hits[1].collider->name(), "Volume");
     EXPECT_EQ(Sweep(hits.data(), 8, 10.f, 0), 0);
 }
 
 TEST_F(PhysicsSweepTest, SweepsFindBodiesAndMeshesAndRefuseBadArguments) {
-    CreateBox("Body", {2, 0, 0}, glm::vec3(0.4f), true)->GetComponent<Rigidbody>()->SetUseGravity(false);
+    CreateBox("Body", {2, 0, 0}, glm::vec3(0.4f), true)
+        ->GetComponent<Rigidbody>()
+        ->SetUseGravity(false);
     GameObject* wall = GameObject::Create("Wall");
     wall->transform()->SetPosition({4, 0, 0});
     wall->AddComponent<MeshCollider>()->SetMesh(
-        std::vector<glm::vec3>{{0, -1, -1}, {0, 1, -1}, {0, 1, 1}, {0, -1, 1}}, std::vector<int>{0, 1, 2, 0, 2, 3});
+        std::vector<glm::vec3>{{0, -1, -1}, {0, 1, -1}, {0, 1, 1}, {0, -1, 1}},
+        std::vector<int>{0, 1, 2, 0, 2, 3});
     std::array<RaycastHit, 4> hits;
     ASSERT_EQ(Sweep(hits.data(), 4, 10.f), 2);
     EXPECT_EQ(hits[0].collider->name(), "Body");
@@ -90,9 +94,15 @@ TEST_F(PhysicsSweepTest, SweepsFindBodiesAndMeshesAndRefuseBadArguments) {
     RaycastHit one;
     EXPECT_TRUE(Physics::SphereCast({0, 0, 0}, 0.1f, {1, 0, 0}, one, 10.f));
     EXPECT_EQ(one.collider->name(), "Body");
-    EXPECT_EQ(Physics::CapsuleCastNonAlloc({0, 0, 0}, {1, 0, 0}, -1.f, {1, 0, 0}, hits.data(), 4, 5.f), 0);
-    EXPECT_EQ(Physics::CapsuleCastNonAlloc({0, 0, 0}, {1, 0, 0}, 0.1f, {0, 0, 0}, hits.data(), 4, 5.f), 0);
-    EXPECT_EQ(Physics::CapsuleCastNonAlloc({0, 0, 0}, {std::nanf(""), 0, 0}, 0.1f, {1, 0, 0}, hits.data(), 4, 5.f), 0);
+    EXPECT_EQ(
+        Physics::CapsuleCastNonAlloc({0, 0, 0}, {1, 0, 0}, -1.f, {1, 0, 0}, hits.data(), 4, 5.f),
+        0);
+    EXPECT_EQ(
+        Physics::CapsuleCastNonAlloc({0, 0, 0}, {1, 0, 0}, 0.1f, {0, 0, 0}, hits.data(), 4, 5.f),
+        0);
+    EXPECT_EQ(Physics::CapsuleCastNonAlloc({0, 0, 0}, {std::nanf(""), 0, 0}, 0.1f, {1, 0, 0},
+                                           hits.data(), 4, 5.f),
+              0);
 }
 
 TEST_F(PhysicsSweepTest, OverlapQueriesListTheCollidersTouchingTheShape) {

@@ -9,15 +9,20 @@ namespace PhysicsTest {
 
 namespace {
 void Note(Component* self, const std::string& what, Collider* other) {
-    EngineTest::Journal().push_back(self->name() + ":" + what + ":" + (other ? other->name() : "<none>"));
+    EngineTest::Journal().push_back(self->name() + ":" + what + ":" +
+                                    (other ? other->name() : "<none>"));
 }
 }  // namespace
 
-void ContactRecorder::OnTriggerEnter(Collider* other) { Note(this, "Enter", other); }
+void ContactRecorder::OnTriggerEnter(Collider* other) {
+    Note(this, "Enter", other);
+}
 void ContactRecorder::OnTriggerStay(Collider* other) {
     if (m_recordStay) Note(this, "Stay", other);
 }
-void ContactRecorder::OnTriggerExit(Collider* other) { Note(this, "Exit", other); }
+void ContactRecorder::OnTriggerExit(Collider* other) {
+    Note(this, "Exit", other);
+}
 void ContactRecorder::OnCollisionEnter(const Collision& collision) {
     m_lastCollision = collision;
     Note(this, "Collision", collision.collider.Get());
@@ -40,8 +45,8 @@ GameObject* PhysicsFixture::CreateFloor(float top, const glm::vec3& size) {
     return go;
 }
 
-GameObject* PhysicsFixture::CreateBox(const std::string& name, const glm::vec3& position, const glm::vec3& size,
-                                      bool body) {
+GameObject* PhysicsFixture::CreateBox(const std::string& name, const glm::vec3& position,
+                                      const glm::vec3& size, bool body) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPosition(position);
     go->AddComponent<BoxCollider>()->SetSize(size);
@@ -49,8 +54,8 @@ GameObject* PhysicsFixture::CreateBox(const std::string& name, const glm::vec3& 
     return go;
 }
 
-GameObject* PhysicsFixture::CreateSphere(const std::string& name, const glm::vec3& position, float radius,
-                                         bool body) {
+GameObject* PhysicsFixture::CreateSphere(const std::string& name, const glm::vec3& position,
+                                         float radius, bool body) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPosition(position);
     go->AddComponent<SphereCollider>()->SetRadius(radius);

@@ -3,10 +3,9 @@
 // trigger volumes, a step helper (one frame = one 0.02 s physics step), and a component that
 // records the contact messages it receives.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "EngineTestSupport.h"
 #include "engine/GameObject.h"
@@ -40,12 +39,13 @@ protected:
     void TearDown() override;
 
     /// A static box whose top face is at y = `top`.
-    Engine::GameObject* CreateFloor(float top = 0.f, const glm::vec3& size = glm::vec3(40.f, 1.f, 40.f));
+    Engine::GameObject* CreateFloor(float top = 0.f,
+                                    const glm::vec3& size = glm::vec3(40.f, 1.f, 40.f));
     /// A box with a Rigidbody unless `body` is false.
     Engine::GameObject* CreateBox(const std::string& name, const glm::vec3& position,
                                   const glm::vec3& size = glm::vec3(1.f), bool body = true);
-    Engine::GameObject* CreateSphere(const std::string& name, const glm::vec3& position, float radius = 0.5f,
-                                     bool body = true);
+    Engine::GameObject* CreateSphere(const std::string& name, const glm::vec3& position,
+                                     float radius = 0.5f, bool body = true);
     /// A static trigger box with a ContactRecorder.
     Engine::GameObject* CreateTrigger(const std::string& name, const glm::vec3& position,
                                       const glm::vec3& size = glm::vec3(2.f));

@@ -26,7 +26,8 @@ TEST_F(PhysicsTriggerTest, ABodySpawnedInsideATriggerGetsEnterAtTheFirstStepOnBo
     EXPECT_EQ(Of("Volume"), (Lines{"Volume:Enter:Box", "Volume:Stay:Box", "Volume:Stay:Box"}));
     box->transform()->SetPosition({0, 0, 5});
     StepPhysics(2);
-    EXPECT_EQ(Of("Volume"), (Lines{"Volume:Enter:Box", "Volume:Stay:Box", "Volume:Stay:Box", "Volume:Exit:Box"}));
+    EXPECT_EQ(Of("Volume"),
+              (Lines{"Volume:Enter:Box", "Volume:Stay:Box", "Volume:Stay:Box", "Volume:Exit:Box"}));
     EXPECT_EQ(Of("Box").back(), "Box:Exit:Volume");
 }
 
@@ -49,15 +50,18 @@ TEST_F(PhysicsTriggerTest, DestroyingAColliderInsideSendsExitToTheOtherSide) {
     CreateTrigger("Volume", {0, 0, 0});
     GameObject* deferred = CreateBox("Deferred", {0, 0, 0}, glm::vec3(0.5f));
     GameObject* immediate = CreateBox("Immediate", {0.2f, 0, 0}, glm::vec3(0.5f));
-    for (GameObject* go : {deferred, immediate}) go->GetComponent<Rigidbody>()->SetUseGravity(false);
+    for (GameObject* go : {deferred, immediate})
+        go->GetComponent<Rigidbody>()->SetUseGravity(false);
     StepPhysics();
     ASSERT_EQ(Of("Volume").size(), 2u);
     EngineTest::Journal().clear();
     Object::DestroyImmediate(immediate);
-    EXPECT_EQ(Of("Volume"), (Lines{"Volume:Exit:Immediate"})) << "at once, while the collider still exists";
+    EXPECT_EQ(Of("Volume"), (Lines{"Volume:Exit:Immediate"}))
+        << "at once, while the collider still exists";
     Object::Destroy(deferred);
     StepPhysics();  // the destroy happens at the end of this frame
-    EXPECT_EQ(Of("Volume"), (Lines{"Volume:Exit:Immediate", "Volume:Stay:Deferred", "Volume:Exit:Deferred"}));
+    EXPECT_EQ(Of("Volume"),
+              (Lines{"Volume:Exit:Immediate", "Volume:Stay:Deferred", "Volume:Exit:Deferred"}));
     StepPhysics(2);
     EXPECT_EQ(Of("Volume").size(), 3u) << "nothing more";
 }
@@ -72,7 +76,8 @@ TEST_F(PhysicsTriggerTest, DisablingTheColliderOrDeactivatingTheObjectSendsExitA
     a->GetComponent<BoxCollider>()->SetEnabled(false);
     b->SetActive(false);
     StepPhysics();
-    EXPECT_EQ(Of("Volume"), (Lines{"Volume:Enter:A", "Volume:Enter:B", "Volume:Exit:A", "Volume:Exit:B"}));
+    EXPECT_EQ(Of("Volume"),
+              (Lines{"Volume:Enter:A", "Volume:Enter:B", "Volume:Exit:A", "Volume:Exit:B"}));
     a->GetComponent<BoxCollider>()->SetEnabled(true);
     b->SetActive(true);
     StepPhysics();
@@ -158,8 +163,44 @@ TEST_F(PhysicsTriggerTest, HandlersMayDestroyAndCreateCollidersWhileMessagesAreD
     }
     StepPhysics();
     StepPhysics();
-    EXPECT_EQ(Entries("Volume:Enter:Fresh").size(), 3u) << "the spawned ones enter at the next step";
+    EXPECT_EQ(Entries("Volume:Enter:Fresh").size(), 3u)
+        << "the spawned ones enter at the next step";
     EXPECT_TRUE(Errors().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsTriggerTest, WhichPairsMeetDependsOnTheirBodies) {
+    // A static trigger volume at the origin against one overlapping collider of each kind.
+    enum Kind { STATIC, KINEMATIC, DYNAMIC };
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool trigger;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"static solid", STATIC, false, false},      {"static trigger", STATIC, true, false},
+        {"kinematic solid", KINEMATIC, false, true}, {"kinematic trigger", KINEMATIC, true, true},
+        {"dynamic solid", DYNAMIC, false, true},     {"dynamic trigger", DYNAMIC, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineTest::Journal().clear();
+        GameObject* volume = CreateTrigger("Volume", {0, 0, 0});
+        GameObject* other = CreateBox("Other", {0.2f, 0, 0}, glm::vec3(0.5f), c.kind != STATIC);
+        other->GetComponent<BoxCollider>()->SetIsTrigger(c.trigger);
+        if (auto* body = other->GetComponent<Rigidbody>()) {
+            body->SetIsKinematic(c.kind == KINEMATIC);
+            body->SetUseGravity(false);
+        }
+        StepPhysics();
+        EXPECT_EQ(Of("Volume"), c.meets ? Lines{"Volume:Enter:Other"} : Lines{});
+        Object::DestroyImmediate(volume);
+        Object::DestroyImmediate(other);
+    }
 }
 
 }  // namespace
