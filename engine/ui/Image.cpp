@@ -16,20 +16,6 @@ void Image::Reflect(FieldList& f) {
 }
 ENGINE_REGISTER_COMPONENT(Image, "Image");
 
-const std::shared_ptr<Sprite>& Image::sprite() const {
-    if (m_loadedPath != m_sprite.path) {
-        m_loadedPath = m_sprite.path;
-        m_loaded = m_sprite.empty() ? nullptr : Sprite::Load(m_sprite.path);
-    }
-    return m_loaded;
-}
-
-void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
-    m_loaded = std::move(sprite);
-    m_sprite.path = m_loaded ? m_loaded->path : std::string();
-    m_loadedPath = m_sprite.path;
-}
-
 void Image::SetFillAmount(float amount) {
     m_fillAmount = std::isfinite(amount) ? std::clamp(amount, 0.f, 1.f) : 0.f;
 }
@@ -47,11 +33,16 @@ glm::vec2 BorderPoint(const UIRect& r, float angle) {
 }  // namespace
 
 void Image::Populate(UIDrawList& list, const RectTransform::Frame& frame, float ppu, float alpha) const {
-    const std::shared_ptr<Sprite>& sp = sprite();
+    const std::shared_ptr<Sprite>& sp = m_sprite;
     UIRect r = frame.local;
-    glm::vec4 uv = sp ? sp->uvRect : glm::vec4(0, 0, 1, 1);
+    glm::vec4 uv(0, 0, 1, 1);
+    if (sp && sp->texture() && sp->texture()->width() > 0 && sp->texture()->height() > 0) {
+        const glm::vec2 tex(static_cast<float>(sp->texture()->width()), static_cast<float>(sp->texture()->height()));
+        const glm::vec4 px = sp->rect();
+        uv = {px.x / tex.x, px.y / tex.y, px.z / tex.x, px.w / tex.y};
+    }
     if (m_preserveAspect && sp) {
-        const glm::vec2 px = sp->PixelSize();
+        const glm::vec2 px(sp->rect().z, sp->rect().w);
         if (px.x > 0 && px.y > 0 && r.size.x > 0 && r.size.y > 0) {
             const float want = px.x / px.y;
             glm::vec2 size = r.size;
@@ -63,7 +54,7 @@ void Image::Populate(UIDrawList& list, const RectTransform::Frame& frame, float 
     }
     Color c = m_color;
     c.a *= alpha;
-    auto tex = sp ? sp->texture : nullptr;
+    auto tex = sp ? sp->texture() : nullptr;
     auto uvAt = [&](const glm::vec2& p) {
         const glm::vec2 t = r.size.x > 0 && r.size.y > 0 ? (p - r.min) / r.size : glm::vec2(0.f);
         return glm::vec2(uv.x + t.x * uv.z, uv.y + t.y * uv.w);

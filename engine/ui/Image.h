@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Sprite.h"
+#include "engine/Sprite.h"
 
 namespace Engine {
 
@@ -17,9 +17,9 @@ public:
 
     static void Reflect(FieldList& f);
 
-    /// The sprite drawn; null draws the plain colour. Loads the file sprite on first use.
-    const std::shared_ptr<Sprite>& sprite() const;
-    void SetSprite(std::shared_ptr<Sprite> sprite);
+    /// The sprite drawn (its pixel rectangle of its texture); null draws the plain colour.
+    const std::shared_ptr<Sprite>& sprite() const { return m_sprite; }
+    void SetSprite(std::shared_ptr<Sprite> sprite) { m_sprite = std::move(sprite); }
     float fillAmount() const { return m_fillAmount; }
     /// Clamped to 0..1.
     void SetFillAmount(float amount);
@@ -29,17 +29,14 @@ public:
     void Populate(UIDrawList& list, const RectTransform::Frame& frame, float pixelsPerUnit,
                   float alpha) const override;
 
-    AssetPath m_sprite;
+    /// In files a texture path or a sprite record (see engine/Sprite.h).
+    std::shared_ptr<Sprite> m_sprite;
     Type m_type = Type::Simple;
     FillMethod m_fillMethod = FillMethod::Horizontal;
     /// 0: fill from the left (bottom); 1: from the right (top). Unused for radial fills.
     int m_fillOrigin = 0;
     float m_fillAmount = 1.f;
     bool m_preserveAspect = false;
-
-private:
-    mutable std::shared_ptr<Sprite> m_loaded;
-    mutable std::string m_loadedPath;
 };
 
 }  // namespace Engine

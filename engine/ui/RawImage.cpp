@@ -1,6 +1,6 @@
 #include "engine/ui/RawImage.h"
 
-#include "engine/ui/Sprite.h"
+#include "engine/Log.h"
 
 namespace Engine {
 
@@ -13,7 +13,15 @@ ENGINE_REGISTER_COMPONENT(RawImage, "RawImage");
 const std::shared_ptr<Texture2D>& RawImage::texture() const {
     if (!m_set && m_loadedPath != m_texture.path) {
         m_loadedPath = m_texture.path;
-        m_loaded = m_texture.empty() ? nullptr : Sprite::Load(m_texture.path)->texture;
+        m_loaded = nullptr;
+        if (!m_texture.empty()) {
+            std::string error;
+            m_loaded = Texture2D::Load(m_texture.path, &error);
+            if (!m_loaded) {
+                Log::Error("raw image on '" + name() + "': " + error + "; drawing the missing-texture checker");
+                m_loaded = Texture2D::Missing();
+            }
+        }
     }
     return m_loaded;
 }

@@ -337,7 +337,9 @@ TEST_F(UiEvents, ATemplateWithUiComponentsLoadsAndWorks) {
     EXPECT_FLOAT_EQ(panel->GetComponent<CanvasGroup>()->alpha(), 0.5f);
     auto* image = panel->GetComponent<Image>();
     EXPECT_EQ(image->color(), Color(1, 0, 0, 1));
-    EXPECT_TRUE(image->sprite()->missing);  // visible checker, reported once
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(image->sprite()->texture(), Texture2D::Missing());  // a visible checker, reported
+    EXPECT_FALSE(Errors().empty());
     Transform* ok = panel->transform()->Find("OK");
     ASSERT_NE(ok, nullptr);
     auto* button = ok->GetComponent<Button>();

@@ -61,6 +61,36 @@ TEST_F(UiLayout, TheScaleFactorFollowsTheReferenceResolution) {
     Screen::SetSize(720, 1280);
 }
 
+TEST_F(UiLayout, TheSafeAreaComesInCanvasUnits) {
+    Screen::SetSize(1440, 2560);
+    Screen::SetSafeArea({0, 100, 1440, 2360});
+    EXPECT_EQ(m_canvas->SafeAreaInCanvasUnits(), glm::vec4(0, 50, 720, 1180));
+    EXPECT_EQ(m_canvas->ScreenToCanvas({200, 400}), glm::vec2(100, 200));
+    Screen::SetSize(720, 1280);
+    Screen::SetSafeArea({0, 0, 720, 1280});
+}
+
+TEST_F(UiLayout, ANestedCanvasDrawsWithItsParentUnlessItOverridesSorting) {
+    RectTransform* back = MakeRect("Back", m_canvas, {0, 0}, {100, 100});
+    back->gameObject()->AddComponent<Image>();
+    Canvas* nested = MakeCanvas("Nested", m_canvas->transform());
+    RectTransform* inner = MakeRect("Inner", nested, {0, 0}, {100, 100});
+    inner->gameObject()->AddComponent<Image>();
+    RectTransform* front = MakeRect("Front", m_canvas, {0, 0}, {100, 100});
+    front->gameObject()->AddComponent<Image>();
+    auto order = [] {
+        std::vector<std::string> names;
+        for (Graphic* g : UISystem::Current()->DrawOrder()) names.push_back(g->name());
+        return names;
+    };
+    EXPECT_EQ(order(), (std::vector<std::string>{"Back", "Inner", "Front"}));
+    nested->SetOverrideSorting(true);
+    nested->SetSortingOrder(1);
+    EXPECT_EQ(order(), (std::vector<std::string>{"Back", "Front", "Inner"}));
+    EXPECT_FALSE(nested->isRootCanvas());
+    EXPECT_EQ(nested->rootCanvas(), m_canvas);
+}
+
 TEST_F(UiLayout, AVerticalGroupStacksChildrenWithSpacingAndPadding) {
     RectTransform* list = MakeRect("List", m_canvas, {0, 0}, {300, 400});
     auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
