@@ -32,6 +32,7 @@ struct DesktopAdMediation::State {
 
     Interstitial interstitial = Interstitial::None;
     Rewarded rewarded = Rewarded::None;
+    float rewardedRetryIn = 0.f;
     std::optional<AdPanel> panel;
     float autoCloseLeft = 0.f;
     bool bannerLoading = false;
@@ -85,6 +86,7 @@ struct DesktopAdMediation::State {
         } else {
             // A skipped video (still Playing) gets no Ended or Rewarded.
             rewarded = Rewarded::Loading;
+            rewardedRetryIn = 0.f;
             Raise(&AdMediationCallbacks::RewardedVideoAdClosed);
         }
     }
@@ -99,10 +101,18 @@ struct DesktopAdMediation::State {
                 Raise(&AdMediationCallbacks::InterstitialAdReady);
             }
         }
-        if (rewarded == Rewarded::Loading && !LoadError(AdUnit::RewardedVideo)) {
-            // Offline, the SDK keeps trying quietly and reports availability once it loads.
-            rewarded = Rewarded::Available;
-            Raise(&AdMediationCallbacks::RewardedVideoAvailabilityChanged, true);
+        if (rewarded == Rewarded::Loading) {
+            // Offline, the SDK keeps trying quietly, once a second, and reports availability
+            // once a video has loaded.
+            rewardedRetryIn -= delta;
+            if (rewardedRetryIn <= 0.f) {
+                if (LoadError(AdUnit::RewardedVideo)) {
+                    rewardedRetryIn = 1.f;
+                } else {
+                    rewarded = Rewarded::Available;
+                    Raise(&AdMediationCallbacks::RewardedVideoAvailabilityChanged, true);
+                }
+            }
         }
         if (bannerLoading) {
             bannerLoading = false;
@@ -198,6 +208,7 @@ void DesktopAdMediation::Init(const std::string& appKey, const std::vector<AdUni
         // The SDK fetches a rewarded video on its own as soon as the unit is initialised.
         if (unit == AdUnit::RewardedVideo && m_state->rewarded == State::Rewarded::None) {
             m_state->rewarded = State::Rewarded::Loading;
+            m_state->rewardedRetryIn = 0.f;
         }
     }
 }

@@ -221,6 +221,18 @@ TEST_F(DesktopAdMediationTest, FailuresCarryTheirErrorCodes) {
     EXPECT_EQ(m_journal->Take().back(), "RewardedVideoAdShowFailed(526)");
 }
 
+TEST_F(DesktopAdMediationTest, OfflineTheRewardedVideoBecomesAvailableOnceTheConnectionIsBack) {
+    m_online = false;
+    m_ads->Init("85460dcd", {AdUnit::RewardedVideo});
+    Step(10, 0.5f);
+    EXPECT_FALSE(m_ads->IsRewardedVideoAvailable());
+    EXPECT_TRUE(m_journal->Take().empty());
+    m_online = true;
+    Step(3, 0.5f);
+    EXPECT_TRUE(m_ads->IsRewardedVideoAvailable());
+    EXPECT_EQ(m_journal->Take(), Lines{"Availability(true)"});
+}
+
 TEST_F(DesktopAdMediationTest, PlacementCapsCountShowsOfTheRun) {
     InitAll();
     m_ads->SetPlacementCap("Shop", 1);
