@@ -70,8 +70,7 @@ TEST_F(RenderDemoSceneTest, BoxesFallOntoTheFloorAndTheTriggerCountsThem) {
     const int before = m_counter->count();
     for (GameObject* box : Boxes()) {
         auto* zone = m_counter->GetComponent<BoxCollider>();
-        glm::vec3 lo, hi;
-        zone->GetWorldAabb(lo, hi);
+        const glm::vec3 lo = zone->bounds().min(), hi = zone->bounds().max();
         const glm::vec3 p = box->transform()->position();
         if (p.x > lo.x && p.x < hi.x && p.z > lo.z && p.z < hi.z) {
             Object::Destroy(box);
