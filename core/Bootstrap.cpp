@@ -12,6 +12,7 @@
 #include "core/SharedSystems.h"
 #include "core/Stats/UseStatsManager.h"
 #include "core/Utils/Application.h"
+#include "settings/GameSettingsManager.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -52,6 +53,7 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     // fills its entry here.
     ServiceFactories f;
     f.server = [] { return std::make_unique<TNServer::Server>(); };
+    f.gameSettingsManager = [] { return std::make_unique<TNGameSettings::GameSettingsManager>(); };
     return f;
 }
 
