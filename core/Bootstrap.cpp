@@ -14,6 +14,7 @@
 #include "core/SharedSystems.h"
 #include "core/Stats/UseStatsManager.h"
 #include "core/Utils/Application.h"
+#include "settings/GameSettingsManager.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -58,6 +59,7 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     f.hapticsManager = [](Engine::GameObject& host) -> TNHaptics::Haptics::IHapticsManager* {
         return host.AddComponent<TNHaptics::Haptics::HapticsManager>();
     };
+    f.gameSettingsManager = [] { return std::make_unique<TNGameSettings::GameSettingsManager>(); };
     return f;
 }
 

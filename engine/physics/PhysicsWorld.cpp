@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Engine {
@@ -308,6 +309,11 @@ PhysicsWorld::~PhysicsWorld() {
     if (m_owner && m_hookId) m_owner->RemoveHook(m_hookId);
     // Components unregister when their objects go, which the World does before its systems;
     // whatever is left is taken out of Bullet before Bullet goes.
+    for (detail::JointState* j : m_joints) {
+        RemoveConstraint(j);
+        j->registered = false;
+        j->physics = nullptr;
+    }
     for (ColliderState* s : m_colliders) {
         if (s->object) m_world->removeCollisionObject(s->object.get());
         s->registered = false;
@@ -464,6 +470,103 @@ void PhysicsWorld::Flush() {
         if (b->dirty) RebuildBody(b);
     }
     m_needsFlush = !m_pendingBodies.empty() || !m_pendingColliders.empty();
+    UpdateJoints();
+}
+
+void PhysicsWorld::Enable(Joint* j) {
+    if (!j->m_state) {
+        j->m_state = std::make_unique<detail::JointState>();
+        j->m_state->owner = j;
+    }
+    detail::JointState* s = j->m_state.get();
+    if (s->registered) return;
+    s->physics = this;
+    s->registered = true;
+    m_joints.push_back(s);
+    m_jointsDirty = m_needsFlush = true;
+}
+
+void PhysicsWorld::Disable(Joint* j) {
+    detail::JointState* s = j->m_state.get();
+    if (!s || s->physics != this || !s->registered) return;
+    RemoveConstraint(s);
+    std::erase(m_joints, s);
+    s->registered = false;
+}
+
+void PhysicsWorld::JointChanged(Joint* j) {
+    detail::JointState* s = j->m_state.get();
+    if (!s || s->physics != this || !s->registered) return;
+    RemoveConstraint(s);
+    m_jointsDirty = m_needsFlush = true;
+    Flush();
+}
+
+void PhysicsWorld::RemoveConstraint(detail::JointState* j) {
+    if (!j->constraint) return;
+    m_world->removeConstraint(j->constraint.get());
+    j->constraint.reset();
+    j->bodyA = j->bodyB = nullptr;
+    m_jointsDirty = true;
+}
+
+void PhysicsWorld::UpdateJoints() {
+    if (!m_jointsDirty) return;
+    m_jointsDirty = false;
+    for (detail::JointState* j : m_joints) {
+        Joint* joint = j->owner;
+        Rigidbody* own = joint->GetComponent<Rigidbody>();
+        BodyState* a =
+            own && own->m_state && own->m_state->registered ? own->m_state.get() : nullptr;
+        Rigidbody* other = joint->m_connectedBody.Get();
+        BodyState* b =
+            other && other->m_state && other->m_state->registered ? other->m_state.get() : nullptr;
+        std::string error;
+        const bool lostBody = !other && !joint->m_connectedBody.SameTarget(Ref<Rigidbody>());
+        if (!a || !a->body)
+            error = "its object has no simulated Rigidbody";
+        else if (lostBody)
+            error = "its connected body was destroyed";
+        else if (other && (!b || !b->body))
+            error = "the connected body '" + other->name() + "' is not simulated";
+        else if (b == a)
+            error = "it is connected to its own body";
+        if (!error.empty()) {
+            if (error != j->lastError)
+                Log::Warning("joint of '" + joint->name() + "' holds nothing: " + error);
+            j->lastError = error;
+            continue;
+        }
+        j->lastError.clear();
+        if (j->constraint && j->bodyA == a->body.get() && j->bodyB == (b ? b->body.get() : nullptr))
+            continue;
+        RemoveConstraint(j);
+        m_jointsDirty = false;
+        // The joint frame: at the anchor, turned so that its Z axis is the hinge axis.
+        Transform* t = joint->transform();
+        btVector3 axis(0, 0, 1);
+        if (auto* hinge = dynamic_cast<HingeJoint*>(joint))
+            axis = Bt(glm::normalize(hinge->m_axis));
+        btVector3 z(0, 0, 1);
+        const btQuaternion turn = shortestArcQuatNormalize2(z, axis);
+        const btTransform anchorWorld(Bt(t->rotation()) * turn,
+                                      Bt(t->TransformPoint(joint->m_anchor)));
+        const btTransform frameA = a->body->getWorldTransform().inverse() * anchorWorld;
+        btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
+        const btTransform frameB =
+            b ? b->body->getWorldTransform().inverse() * anchorWorld : anchorWorld;
+        if (dynamic_cast<HingeJoint*>(joint)) {
+            j->constraint = std::make_unique<btHingeConstraint>(*a->body, bodyB, frameA, frameB);
+        } else {
+            j->constraint = std::make_unique<btFixedConstraint>(*a->body, bodyB, frameA, frameB);
+        }
+        m_world->addConstraint(j->constraint.get(), true);
+        j->bodyA = a->body.get();
+        j->bodyB = b ? b->body.get() : nullptr;
+        a->body->activate(true);
+        if (b) b->body->activate(true);
+    }
+    m_jointsDirty = false;
 }
 
 void PhysicsWorld::AddBodyNow(BodyState* b) {
@@ -602,6 +705,11 @@ void PhysicsWorld::RemoveBodyObject(BodyState* b) {
         r->m_velocity = Glm(b->body->getLinearVelocity());
         r->m_angularVelocity = Glm(b->body->getAngularVelocity());
     }
+    // Constraints on the body go first: Bullet would step them with a freed body.
+    for (detail::JointState* j : m_joints) {
+        if (j->constraint && (j->bodyA == b->body.get() || j->bodyB == b->body.get()))
+            RemoveConstraint(j);
+    }
     m_world->removeRigidBody(b->body.get());
     b->body.reset();
     b->compound.reset();
@@ -734,6 +842,7 @@ void PhysicsWorld::RebuildBody(BodyState* b) {
     body->updateInertiaTensor();
     b->writtenPos = bp;
     b->writtenRot = br;
+    if (!m_joints.empty()) m_jointsDirty = true;  // joints are remade for the new body
 }
 
 void PhysicsWorld::Teleport(BodyState* b, const glm::vec3& p, const glm::quat& q) {
@@ -755,6 +864,7 @@ void PhysicsWorld::Step(float dt) {
     Flush();
     SyncStaticsAndTriggers(false);
     SyncBodiesBeforeStep(dt);
+    UpdateJoints();
     m_world->stepSimulation(dt, 0, dt);
     WriteBackBodies(dt);
     SyncStaticsAndTriggers(true);

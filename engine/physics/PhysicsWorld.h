@@ -34,6 +34,7 @@ class World;
 class Collider;
 class Rigidbody;
 class GameObject;
+class Joint;
 class PhysicsWorld;
 
 namespace detail {
@@ -111,6 +112,16 @@ struct BodyState {
     int layer = 0;
 };
 
+struct JointState {
+    Joint* owner = nullptr;
+    PhysicsWorld* physics = nullptr;
+    bool registered = false;
+    std::unique_ptr<btTypedConstraint> constraint;
+    const btRigidBody* bodyA = nullptr;  // what the constraint was made between
+    const btRigidBody* bodyB = nullptr;
+    std::string lastError;
+};
+
 /// Bullet's damping for a drag per second (Bullet damps as v *= (1 - d)^dt).
 btScalar BulletDamping(float drag);
 
@@ -135,6 +146,9 @@ public:
     void Disable(Collider* c);
     void Destroyed(Collider* c);
     void ShapeChanged(Collider* c);
+    void Enable(Joint* j);
+    void Disable(Joint* j);
+    void JointChanged(Joint* j);
     void Enable(Rigidbody* r);
     void Disable(Rigidbody* r);
     /// Rebuilds the body; `kindChanged` when it turned kinematic or dynamic (which some shapes
@@ -205,6 +219,8 @@ private:
     void Unplace(detail::ColliderState* s);
     void RebuildBody(detail::BodyState* b);
     void RemoveBodyObject(detail::BodyState* b);
+    void RemoveConstraint(detail::JointState* j);
+    void UpdateJoints();
     detail::BodyState* FindBody(const Collider* c) const;
     void SyncStaticsAndTriggers(bool triggersOnly);
     void SyncBodiesBeforeStep(float dt);
@@ -249,6 +265,8 @@ private:
     std::vector<detail::BodyState*> m_pendingBodies;
     std::vector<detail::ColliderState*> m_colliders;  // registered, registration order
     std::vector<detail::BodyState*> m_bodies;
+    std::vector<detail::JointState*> m_joints;
+    bool m_jointsDirty = false;
     std::vector<detail::ColliderState*> m_triggers;  // registered triggers with a shape
 
     std::unordered_map<std::uint64_t, PairRecord> m_triggerPairs;

@@ -72,7 +72,7 @@ void GvEarClipper::BuildGrid() {
     m_cellStart[cellCount] = n;
 }
 
-bool GvEarClipper::AnyPointInside(int i1, int i2, int i3) const {
+int GvEarClipper::PointInside(int i1, int i2, int i3) const {
     const glm::vec2 &a = m_points[i1], &b = m_points[i2], &c = m_points[i3];
     const bool poly = m_mode == EarMode::Poly;
     const std::int32_t k1 = m_ids[i1], k2 = m_ids[i2], k3 = m_ids[i3];
@@ -104,9 +104,9 @@ bool GvEarClipper::AnyPointInside(int i1, int i2, int i3) const {
         } else if (ab == glm::vec2(0.0f) && ac == glm::vec2(0.0f)) {
             // All three corners coincide: every point passes, so the first other one refuses.
             for (int p = 0, n = int(m_points.size()); p < n; ++p) {
-                if (test(p)) return true;
+                if (test(p)) return p;
             }
-            return false;
+            return -1;
         }
         // A slanted flat ear: along its line only rounding decides, so its box is searched like
         // any other ear's.
@@ -148,11 +148,11 @@ bool GvEarClipper::AnyPointInside(int i1, int i2, int i3) const {
         for (int x = xa; x <= xb; ++x) {
             const int cell = y * m_gx + x;
             for (int k = m_cellStart[cell], end = m_cellStart[cell + 1]; k < end; ++k) {
-                if (test(m_cellItems[k])) return true;
+                if (test(m_cellItems[k])) return m_cellItems[k];
             }
         }
     }
-    return false;
+    return -1;
 }
 
 bool GvEarClipper::Allowed(int i1, int i2, int i3) const {
@@ -171,7 +171,14 @@ bool GvEarClipper::Allowed(int i1, int i2, int i3) const {
             if (!(c < 0.00001f)) return false;
             break;
     }
-    return m_convex || !AnyPointInside(i1, i2, i3);
+    if (m_convex) return true;
+    // An ear refused because a point lay inside stays refused while its corners and that point
+    // stay: the walk comes back to it every lap, and the search is skipped then.
+    const Witness& w = m_witness[std::size_t(i1)];
+    if (w.i2 == i2 && w.i3 == i3 && w.point >= 0 && m_alive[std::size_t(w.point)]) return false;
+    const int inside = PointInside(i1, i2, i3);
+    if (inside >= 0) m_witness[std::size_t(i1)] = {i2, i3, inside};
+    return inside < 0;
 }
 
 int GvEarClipper::TurnDirection(std::span<const glm::vec2> points) const {
@@ -245,6 +252,7 @@ void GvEarClipper::Run(std::span<const glm::vec2> points, std::span<const std::i
     m_next.resize(std::size_t(n));
     m_prev.resize(std::size_t(n));
     m_alive.assign(std::size_t(n), 1);
+    m_witness.assign(std::size_t(n), Witness{});
     for (int i = 0; i < n; ++i) {
         m_next[i] = i + 1 == n ? 0 : i + 1;
         m_prev[i] = i == 0 ? n - 1 : i - 1;

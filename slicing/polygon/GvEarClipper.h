@@ -46,7 +46,8 @@ public:
 
 private:
     bool Allowed(int i1, int i2, int i3) const;
-    bool AnyPointInside(int i1, int i2, int i3) const;
+    /// A point (position) inside the ear, or -1.
+    int PointInside(int i1, int i2, int i3) const;
     void BuildGrid();
 
     std::span<const glm::vec2> m_points;
@@ -54,6 +55,11 @@ private:
     EarMode m_mode = EarMode::LoopRight;
     bool m_convex = false;
     mutable std::vector<glm::vec2> m_turnScratch;
+    struct Witness {
+        int i2 = -1, i3 = -1;  ///< the ear's other corners when it was refused
+        int point = -1;        ///< the point that lay inside it
+    };
+    mutable std::vector<Witness> m_witness;  ///< per first corner
     std::vector<std::int32_t> m_next, m_prev;
     std::vector<std::uint8_t> m_alive;
     // Uniform grid over the points: cell c holds m_cellItems[m_cellStart[c] .. m_cellStart[c+1]).

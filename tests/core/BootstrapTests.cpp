@@ -15,6 +15,7 @@
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Stats/UseStatsManager.h"
 #include "core/Tarnel.h"
+#include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
 #include "engine/Reflection.h"
@@ -35,6 +36,8 @@ public:
 
 /// The game's server hooks, as a scene component.
 class TestServerInterface : public Engine::Behaviour, public TNServer::IServer::IDelegate {};
+
+ENGINE_REGISTER_COMPONENT(TestServerInterface, "CoreTest.TestServerInterface");
 
 namespace {
 
@@ -380,6 +383,31 @@ TEST_F(BootstrapFanOutTest, PauseSkipsTheAdsOnceTheirComponentIsGone) {
               0);
     EXPECT_NE(std::find(m_calls.begin(), m_calls.end(), "GDPRManager.DoOnApplicationPause(true)"),
               m_calls.end());
+}
+
+TEST_F(BootstrapTest, TheFirstSceneLoadedTwiceStartsUpOnceWithItsEditorSetReferences) {
+    const std::filesystem::path previousAssets = Engine::Assets::Root();
+    Engine::Assets::SetRoot(std::filesystem::path(__FILE__).parent_path() / "assets");
+    Engine::Scene* first = Engine::SceneManager::LoadSceneNow("BootTest");
+    ASSERT_NE(first, nullptr);
+    // The server interface object's component reached the backend client; the roots woke in
+    // list order, not in scene order.
+    EXPECT_NE(std::find(m_calls.begin(), m_calls.end(), "Server.Initialise(delegate)"),
+              m_calls.end());
+    auto firstAwake = std::find(m_calls.begin(), m_calls.end(), "First.Awake");
+    auto secondAwake = std::find(m_calls.begin(), m_calls.end(), "Second.Awake");
+    ASSERT_NE(firstAwake, m_calls.end());
+    EXPECT_LT(firstAwake, secondAwake);
+    Bootstrap* winner = Bootstrap::Instance();
+    ASSERT_NE(winner, nullptr);
+    EXPECT_EQ(winner->gameObject()->scene(), m_world->PersistentScene());
+
+    m_calls.clear();
+    Engine::SceneManager::LoadSceneNow("BootTest");
+    EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "built Server"), 0);
+    EXPECT_EQ(Bootstrap::Instance(), winner);
+    EXPECT_EQ(Engine::FindObjectsOfType<Bootstrap>().size(), 1u);
+    Engine::Assets::SetRoot(previousAssets);
 }
 
 TEST_F(BootstrapTest, TheStartUpObjectGoingAwayUnregistersItsServices) {
