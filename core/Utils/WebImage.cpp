@@ -116,7 +116,8 @@ fs::path WebImage::CacheFilePath(std::int64_t urlKey) {
 double WebImage::CacheTimeoutSeconds() {
     double timeout = DEFAULT_CACHE_TIMEOUT;
     auto* access = Revovavo::Instance().GameSettings();
-    TNGameSettings::GameSettings* settings = access ? access->GetGameSettings() : nullptr;
+    const std::shared_ptr<TNGameSettings::GameSettings> settings =
+        access ? access->GetGameSettings() : nullptr;
     if (settings && settings->webImageSettings) {
         const double configured =
             static_cast<double>(settings->webImageSettings->imageCacheTimeout / 1000);
