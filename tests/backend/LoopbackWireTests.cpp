@@ -118,6 +118,8 @@ TEST_F(LoopbackWireTest, EachAnswerFormEndsTheEntryAsTheTableSays) {
         {"message form", Make(400, std::nullopt, Scenario::Body::MessageForm, std::nullopt, "bad"), {"error:400"}, false, false},
         {"empty 500", Make(500, std::nullopt, Scenario::Body::Empty), {"error:500"}, false, false},
         {"not json", Make(200, std::nullopt, Scenario::Body::NotJson), {"error:200"}, false, false},
+        {"no response text", Make(200, std::nullopt, Scenario::Body::NoResponse), {"error:-1"}, false, false},
+        {"response text not json", Make(200, std::nullopt, Scenario::Body::BadResponse), {"error:-1"}, false, false},
         {"bare 421 from a front end", Make(421, std::nullopt, Scenario::Body::BareText), {"error:421"}, false, false},
         {"426 upgrade", Make(426, 200), {"error:426"}, false, true},
         {"423 locked", Make(423, 200), {"error:423"}, false, true},

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "core/Utils/BaseBehaviour.h"
 #include "core/Utils/WebImage.h"
+#include "engine/GameObject.h"
 #include "engine/Paths.h"
 #include "engine/web/WebClient.h"
 #include "support/TempFolder.h"
@@ -317,6 +319,29 @@ TEST_F(WebImageTest, TheDiskCacheIsTrimmedOldestFirst) {
     EXPECT_TRUE(exists("mid"));
     EXPECT_TRUE(exists("new"));
     EXPECT_TRUE(fs::exists(unrelated));
+}
+
+}  // namespace
+}  // namespace CoreTest
+
+namespace CoreTest {
+namespace {
+
+class Tile : public TNCore::Utils::BaseBehaviour {};
+
+TEST_F(WebImageTest, AComponentsPicturesAreCancelledWhenItIsDestroyed) {
+    auto* tile = Engine::GameObject::Create("Tile")->AddComponent<Tile>();
+    Outcome out;
+    tile->ImageRequest(
+        Url("/held.png"), [&out](const WebImage::ServerImage&) { ++out.successes; },
+        [&out](const std::string&) { ++out.failures; }, nullptr, "tile", 1.f);
+    Step();
+    EXPECT_TRUE(WebImage::IsRequestRegistered("tile", WebImage::GetHashCodeInt64(Url("/held.png"))));
+    Engine::Object::Destroy(tile->gameObject());
+    Step();
+    EXPECT_FALSE(WebImage::IsRequestRegistered("tile", WebImage::GetHashCodeInt64(Url("/held.png"))));
+    for (int i = 0; i < 8; ++i) m_world->Tick(0.25f);  // past the time-out: still nobody called
+    EXPECT_FALSE(out.Finished());
 }
 
 }  // namespace
