@@ -5,6 +5,7 @@
 #include "WireTestSupport.h"
 #include "backend/ResponseObjectHandler.h"
 #include "engine/Preferences.h"
+#include "engine/Time.h"
 #include "engine/web/WebClient.h"
 
 namespace BackendTest {
@@ -70,18 +71,18 @@ TEST_F(LoopbackWireTest, APostOfAKnownPlayerCarriesOnlyThePlayerIdInItsUrl) {
 TEST_F(LoopbackWireTest, TheTickerSendsHalfASecondAfterStartAndEveryHalfSecondAfter) {
     StartServer();
     server->GetAuthDetails().authPlayerId = "someone";
-    const std::string key = Queue(Get("games-settings"));
-    Advance(0.45f);
-    EXPECT_EQ(StatusOf(key), QueueStatus::NEW_REQUEST);
-    Advance(0.1f);
-    EXPECT_EQ(StatusOf(key), QueueStatus::IN_PROGRESS);
-    ASSERT_TRUE(Pump([&] { return !log.empty(); }));
-    // A request queued now waits for the next pass of the same half-second rhythm.
+    const std::string first = Queue(Get("games-settings"));
+    Advance(0.45f, 0.01f);
+    EXPECT_EQ(StatusOf(first), QueueStatus::NEW_REQUEST);
+    Advance(0.1f, 0.01f);
+    EXPECT_EQ(StatusOf(first), QueueStatus::IN_PROGRESS);
+    // Queued between passes: it waits for the next pass of the same half-second rhythm.
     const std::string second = Queue(Get("purse"));
-    Advance(0.01f, 0.01f);
+    Advance(0.4f, 0.01f);
     EXPECT_EQ(StatusOf(second), QueueStatus::NEW_REQUEST);
-    Advance(0.5f, 0.01f);
-    EXPECT_EQ(StatusOf(second), QueueStatus::IN_PROGRESS);
+    Advance(0.1f, 0.01f);
+    EXPECT_NE(StatusOf(second), QueueStatus::NEW_REQUEST);
+    ASSERT_TRUE(Pump([&] { return log.size() == 2; }));
 }
 
 struct AnswerCase {
@@ -117,6 +118,8 @@ TEST_F(LoopbackWireTest, EachAnswerFormEndsTheEntryAsTheTableSays) {
         {"message form", Make(400, std::nullopt, Scenario::Body::MessageForm, std::nullopt, "bad"), {"error:400"}, false, false},
         {"empty 500", Make(500, std::nullopt, Scenario::Body::Empty), {"error:500"}, false, false},
         {"not json", Make(200, std::nullopt, Scenario::Body::NotJson), {"error:200"}, false, false},
+        {"no response text", Make(200, std::nullopt, Scenario::Body::NoResponse), {"error:-1"}, false, false},
+        {"response text not json", Make(200, std::nullopt, Scenario::Body::BadResponse), {"error:-1"}, false, false},
         {"bare 421 from a front end", Make(421, std::nullopt, Scenario::Body::BareText), {"error:421"}, false, false},
         {"426 upgrade", Make(426, 200), {"error:426"}, false, true},
         {"423 locked", Make(423, 200), {"error:423"}, false, true},
@@ -223,7 +226,9 @@ TEST_F(LoopbackWireTest, AnUnreachableServerIsRetriedTwiceAndThenFailsWithMaxRet
 }
 
 TEST_F(LoopbackWireTest, AStalledExchangeEndsWithTheTimeOutError) {
-    TNServer::ServerSettings::Current().transportTimeoutSeconds = 3.f;
+    // The default limit: long enough that the stalled request surely reaches the server first.
+    TNServer::ServerSettings::Current().transportTimeoutSeconds = TNServer::ServerSettings().transportTimeoutSeconds;
+    ASSERT_EQ(TNServer::ServerSettings::Current().transportTimeoutSeconds, 30.f);
     StartServer();
     CreatePlayerNow();
     Scenario stall = Make(200, 200);
@@ -231,8 +236,10 @@ TEST_F(LoopbackWireTest, AStalledExchangeEndsWithTheTimeOutError) {
     backend->Script("games-settings", stall);
     const std::string key = Queue(Get("games-settings"));
     ASSERT_TRUE(Pump([&] { return backend->Stalled() == 1; }));
+    const double stalledAt = Engine::Time::RealtimeSinceStartup();
     ASSERT_TRUE(Pump([&] { return !log.empty(); }));
     EXPECT_EQ(log, std::vector<std::string>{"error:-100"});
+    EXPECT_GE(Engine::Time::RealtimeSinceStartup() - stalledAt, 29.0);
     EXPECT_EQ(StatusOf(key), QueueStatus::TIMEOUT);
     backend->Release();
     Advance(1.f);

@@ -188,6 +188,10 @@ std::string LoopbackBackend::Answer(const std::string& path, const Received& r, 
             return "<html><body>Misdirected Request</body></html>";
         case Scenario::Body::MessageForm:
             return json{{"status", s.httpStatus}, {"message", s.message}}.dump();
+        case Scenario::Body::NoResponse:
+            return R"({"data": 1})";
+        case Scenario::Body::BadResponse:
+            return json{{"response", "{not json"}}.dump();
         case Scenario::Body::Envelope:
             break;
     }

@@ -35,6 +35,8 @@ struct Scenario {
         Empty,         ///< no body at all
         NotJson,       ///< a text that is not JSON
         BareText,      ///< a plain front-end page (for a bare 421 from a proxy)
+        NoResponse,    ///< a JSON object without "response"
+        BadResponse,   ///< {"response": <a text that is not JSON>}
     };
     int httpStatus = 200;
     /// Inner status code; absent leaves out "code".
