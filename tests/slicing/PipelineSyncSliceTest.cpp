@@ -190,3 +190,31 @@ TEST_F(PipelineSyncSlice, RefusalsFollowTheRequestRules) {
 
 }  // namespace
 }  // namespace PipelineTest
+
+namespace PipelineTest {
+namespace {
+
+TEST_F(PipelineSyncSlice, AnAsynchronousCutNeverCallsBackInsideSliceAndIsAppliedInAFrame) {
+    auto* box = MakeBox("D", {0, 0, 0});
+    auto* s = box->GetComponent<TestSliceable>();
+    s->SetAsynchronously(true);
+    int calls = 0;
+    bool sliced = false;
+    s->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f), [&](const GvSliceTryResult* r) {
+        ++calls;
+        sliced = r->sliced;
+    });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(s->PendingTryCount(), 1);
+    // A second request while the first is pending is refused.
+    s->Slice(GvPlane(glm::vec3(0, 1, 0), 0.f), [&](const GvSliceTryResult*) { ++calls; });
+    EXPECT_EQ(s->PendingTryCount(), 1);
+    for (int frame = 0; frame < 1000000 && calls == 0; ++frame) m_world.Tick(1.f / 60.f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(sliced);
+    EXPECT_EQ(box->name(), "D_neg");
+    EXPECT_EQ(s->PendingTryCount(), 0);
+}
+
+}  // namespace
+}  // namespace PipelineTest
