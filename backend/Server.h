@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/AuthDetails.h"
+#include "backend/HTTP/HTTPRequest.h"
 #include "backend/OrderedMap.h"
 #include "backend/QueueItem.h"
 #include "backend/ServerCache.h"
@@ -44,10 +45,17 @@ public:
     static constexpr const char* INSTALLED_ON_VERSION_KEY = "installed_on_version_key";
     static constexpr const char* TIMEOUT_MESSAGE = "Max specified timeout reached";
     static constexpr const char* RETRIES_MESSAGE = "Max retries exceeded";
-    /// The default base address; the environments' addresses are settings.
+    /// The default base address; the environments' addresses are settings (ServerSettings).
     static constexpr const char* DEFAULT_BASE_URI = "https://api.vantro.invalid/";
+    static constexpr const char* GAME_ID = "vantro";
+    static constexpr const char* ENVIRONMENT_PREFERENCE = "currentServerEnviroment";
+    static constexpr float PROCESSING_PAUSE_TIME = 30.f;
+    static constexpr const char* TRANSPORT_TIMEOUT_MESSAGE = "Transport time-out reached";
+
+    enum class ServerEnviromentID : std::int32_t { UNKNOWN = 0, STAGING = 1, UAT = 2, LIVE = 3, NUM = 4 };
 
     Server();
+    ~Server() override;
 
     // IServer
     void Initialise(IDelegate* serverDelegate) override;
@@ -60,9 +68,59 @@ public:
                              float responseTimeOut) override;
     void WriteOutCache() override { WriteOutCache(false); }
     void WriteOutCache(bool threaded) override;
-    bool IsCurrentEnvironmentLive() const override { return true; }
-    void DoOnApplicationPause(bool paused) override {}
+    bool IsCurrentEnvironmentLive() const override { return m_environment == ServerEnviromentID::LIVE; }
+    /// Paused: writes the cache and runs one pass over the queue unless the queue is paused.
+    void DoOnApplicationPause(bool paused) override;
     void DoOnApplicationQuit() override {}
+
+    // --- Environments ---
+    ServerEnviromentID GetEnvironment() const { return m_environment; }
+    /// Reads the stored environment (absent, 0 or an unknown value: LIVE, stored) and sets the
+    /// base URI from it.
+    void LoadEnvironment();
+    /// The base URI of the current environment from the settings.
+    void SetURLForEnviroment();
+
+    // --- Identity and signing ---
+    /// The signed authentication payload of `request` sent to `url` (without query). Stores the
+    /// URL in the request data and, once a creation key exists, the signature in the request.
+    TNCore::Utils::JsonTable CreateAuthPayload(Request& request, const std::string& url) const;
+    /// key=value pairs joined by "&", both escaped (EscapeURL).
+    static std::string SerializePayload(const TNCore::Utils::JsonTable& payload);
+    /// UTF-8 bytes, space as "+", reserved and non-printable bytes as lower-case "%xx".
+    static std::string EscapeURL(const std::string& text);
+    /// The player creation's new-user hook: keeps and stores the new identity.
+    void SaveNewPlayerCreatedAuthDetails(const ResponseObjectHandler& answer);
+
+    // --- Queue ---
+    /// Starts the ticker (once).
+    void StartQueue();
+    /// One pass over the queue: sends what waits; empties the map once everything has ended.
+    void CheckQueue();
+    /// Sends one entry.
+    void AuthRequest(const std::string& queueKey);
+    void FlushQueue() {
+        if (!m_queuePaused) CheckQueue();
+    }
+    void PauseQueue() { m_queuePaused = true; }
+    void UnPauseQueue() { m_queuePaused = false; }
+    bool IsQueuePaused() const { return m_queuePaused; }
+    bool IsNetworkLoss() const { return m_networkLoss; }
+
+    // --- Answers ---
+    /// Ends or resends the entry by the HTTP status, or decodes the answer.
+    void HandleResponse(const std::string& queueKey, std::shared_ptr<HTTP::Request> http);
+    /// Status codes the queue handles itself; true when handled (no callback then).
+    bool CheckServerKnownErrors(const HTTP::Request& http, const std::string& queueKey);
+    /// Resends the entry at the next pass, or ends it with -101 once its retries are used up.
+    void RetryQueueItem(const std::string& queueKey, bool forced);
+    /// Sets the freeze flag from an answer's "extra_data": frozen only by "freeze_requests": true.
+    bool ShouldFreezeRequests(const TNCore::Utils::JsonValue* extraData);
+    static bool CheckStatusCodeSuccess(std::int32_t code) {
+        return code == REQUEST_SUCCESS || code == CREATE_SUCCESS || code == UPDATE_SUCCESS || code == AUTH_SUCCESS;
+    }
+    /// The inner answer object's handling once decoded (status, time, freeze, callbacks).
+    void HandleInnerAnswer(const std::string& queueKey, const TNCore::Utils::JsonTable& inner);
 
     /// Registers the game's document types (through the delegate) and then the framework's.
     void RegisterServerObjects();
@@ -99,7 +157,21 @@ public:
     IDelegate* GetDelegate() const { return m_delegate; }
 
 private:
+    Engine::Routine QueueTicker();
+    Engine::Routine ProcessResponseRecieved(std::shared_ptr<HTTP::Request> http, std::string queueKey);
+    Engine::Routine TimeoutRequest(std::string queueKey, float seconds, std::int32_t code, std::string message);
+    Engine::Routine ProcessingPauseTicker();
+    void ProcessRedirect();
+    void ProcessUpdateAvailable();
+    Engine::RoutineHandle Run(Engine::Routine routine);
+    void StopRoutine(const Engine::RoutineHandle& handle);
+
     OrderedMap<QueueItem> m_requestQueue;
+    /// The exchange of each entry in flight, by queue key.
+    std::vector<std::pair<std::string, std::shared_ptr<HTTP::Request>>> m_inFlight;
+    std::vector<Engine::RoutineHandle> m_routines;
+    Engine::RoutineHandle m_tickerRoutine;
+    ServerEnviromentID m_environment = ServerEnviromentID::LIVE;
     bool m_queueActive = false;
     std::string m_baseURI = DEFAULT_BASE_URI;
     ServerCache m_serverCache;

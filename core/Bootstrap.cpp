@@ -7,11 +7,14 @@
 #include "core/Device/DeviceSettingsManager.h"
 #include "core/Device/LocalPushNotification.h"
 #include "core/Events/CoreEvents.h"
+#include "core/Haptics/HapticsManager.h"
+#include "core/Localisation/TextManager.h"
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/SharedSystems.h"
 #include "core/Stats/UseStatsManager.h"
 #include "core/Utils/Application.h"
+#include "settings/GameSettingsManager.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -52,6 +55,11 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     // fills its entry here.
     ServiceFactories f;
     f.server = [] { return std::make_unique<TNServer::Server>(); };
+    f.textManager = [] { return std::make_unique<TNLocalisation::Localisation::TextManager>(); };
+    f.hapticsManager = [](Engine::GameObject& host) -> TNHaptics::Haptics::IHapticsManager* {
+        return host.AddComponent<TNHaptics::Haptics::HapticsManager>();
+    };
+    f.gameSettingsManager = [] { return std::make_unique<TNGameSettings::GameSettingsManager>(); };
     return f;
 }
 

@@ -77,7 +77,7 @@ bool Tarnel::IsInAirplaneMode() {
     return core && core->IsAirplaneMode();
 }
 
-TNGameSettings::GameSettings* Tarnel::GetGameSettings() {
+std::shared_ptr<TNGameSettings::GameSettings> Tarnel::GetGameSettings() {
     auto* settings = Revovavo::Instance().GameSettings();
     return settings ? settings->GetGameSettings() : nullptr;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,7 +76,7 @@ public:
     static void ShowPopUpInfo(std::function<void()> onClosed, const std::string& overrideBodyText);
     static bool CheckCanPlay(std::function<void()> onClosed);
     static bool IsInAirplaneMode();
-    static TNGameSettings::GameSettings* GetGameSettings();
+    static std::shared_ptr<TNGameSettings::GameSettings> GetGameSettings();
     static std::string GetLocalisedText(const std::string& key);
     /// The localised text used as a composite pattern: "{0}", "{1}"... are replaced by the
     /// arguments in order, "{{" and "}}" stand for single braces. A placeholder whose index has

@@ -12,6 +12,6 @@ std::shared_ptr<GameSettings> GameSettingsInterface::GetGameSettings() {
     return m_loaded ? m_loaded->gameSettings : nullptr;
 }
 
-ENGINE_REGISTER_COMPONENT(GameSettingsInterface, "GameSettingsInterface");
+ENGINE_REGISTER_COMPONENT(GameSettingsInterface, "TNGameSettings.GameSettingsInterface");
 
 }  // namespace TNGameSettings

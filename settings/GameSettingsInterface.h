@@ -12,7 +12,7 @@
 
 namespace TNGameSettings {
 
-class GameSettingsInterface : public Engine::Component, public GameSettingsManager::IDelegate {
+class GameSettingsInterface : public Engine::Component, public IGameSettingsManager::IDelegate {
 public:
     static void Reflect(Engine::FieldList& fields) {
         fields.Field("m_gameSettingsScriptable", &GameSettingsInterface::m_gameSettingsScriptable);

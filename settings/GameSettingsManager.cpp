@@ -2,6 +2,7 @@
 
 #include "backend/ResponseObjectHandler.h"
 #include "backend/ServerEvents.h"
+#include "core/Revovavo.h"
 #include "core/Utils/TimeUtils.h"
 #include "settings/GameSettingsEvents.h"
 
@@ -12,14 +13,15 @@ GameSettingsManager::~GameSettingsManager() {
         TNServer::ServerEvents::NewPlayer.Remove(this, &GameSettingsManager::HandleNewPlayer);
 }
 
-void GameSettingsManager::Initialise(IDelegate* delegate, TNServer::IBackendClient* backend) {
+void GameSettingsManager::Initialise(IDelegate* delegate) {
     m_delegate = delegate;
-    m_backend = backend;
     if (!m_listening) {
         TNServer::ServerEvents::NewPlayer.Add(this, &GameSettingsManager::HandleNewPlayer);
         m_listening = true;
     }
-    m_server = std::make_unique<TNServer::Requests::GameSettingsServer>(this, backend);
+    // No client of its own: requests go through the server access object, so a backend
+    // registered at start-up serves them and none leaves the default document in place.
+    m_server = std::make_unique<TNServer::Requests::GameSettingsServer>(this, nullptr);
     std::shared_ptr<GameSettings> defaults = m_delegate ? m_delegate->GetGameSettings() : nullptr;
     m_gameSettings = defaults ? std::move(defaults) : std::make_shared<GameSettings>();
 }
@@ -66,7 +68,7 @@ void GameSettingsManager::GetGameSettingsSuccess(const TNServer::ResponseObjectH
     if (!received) return;  // keep the current document; the next refresh is due in ten minutes
 
     m_gameSettings = std::move(received);
-    if (m_backend) m_backend->WriteOutCache();
+    if (auto* server = TNCore::Revovavo::Instance().Server()) server->WriteOutCache();
     GameSettingsEvents::SendGameSettingsUpdatedEvent();
 }
 

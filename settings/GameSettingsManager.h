@@ -4,13 +4,14 @@
 // is more than GAME_SETTINGS_REQUEST_DELAY old and nothing is in flight — takes a cached copy at
 // once while the network answer is pending, swaps the whole document when an answer arrives and
 // raises GameSettingsEvents::GameSettingsUpdated. A new backend player makes it fetch again at
-// once. Main thread only.
+// once. The backend is reached through the server access object; without one the default
+// document stays. Main thread only.
 
 #include <cstdint>
 #include <memory>
 
-#include "backend/IBackendClient.h"
 #include "backend/Requests/GameSettingsServer.h"
+#include "core/Services/IGameSettingsManager.h"
 #include "engine/Routine.h"
 #include "settings/GameSettings.h"
 
@@ -20,15 +21,11 @@ class Player;
 
 namespace TNGameSettings {
 
-class GameSettingsManager : public TNServer::Requests::GameSettingsServer::IDelegate {
+class GameSettingsManager : public IGameSettingsManager,
+                            public TNServer::Requests::GameSettingsServer::IDelegate {
 public:
-    /// Gives the editor-made default document.
-    class IDelegate {
-    public:
-        virtual ~IDelegate() = default;
-        /// The default document, or none.
-        virtual std::shared_ptr<GameSettings> GetGameSettings() = 0;
-    };
+    /// Gives the editor-made default document (GameSettingsInterface).
+    using IDelegate = IGameSettingsManager::IDelegate;
 
     /// Milliseconds between successful fetches.
     static constexpr std::int64_t GAME_SETTINGS_REQUEST_DELAY = 600000;
@@ -41,12 +38,11 @@ public:
     GameSettingsManager& operator=(const GameSettingsManager&) = delete;
 
     /// Takes the default document (the delegate's, else class defaults), listens for a new
-    /// player and makes the request server. Sends nothing. Without a backend client refreshes
-    /// do nothing and the default document stays.
-    void Initialise(IDelegate* delegate, TNServer::IBackendClient* backend = nullptr);
+    /// player and makes the request server. Sends nothing.
+    void Initialise(IDelegate* delegate) override;
 
-    /// The current document, never none once initialised. Starts a refresh first when it is due.
-    std::shared_ptr<GameSettings> GetGameSettings();
+    /// The current document, never none. Starts a refresh first when it is due.
+    std::shared_ptr<GameSettings> GetGameSettings() override;
     /// Asks the backend for the settings; a cached answer counts as fresh for
     /// GAME_SETTINGS_REQUEST_CACHE_TIME once settings were had, else not at all.
     void RequestGameSettings();
@@ -76,7 +72,6 @@ private:
     bool m_hasSettings = false;
     IDelegate* m_delegate = nullptr;
     std::unique_ptr<TNServer::Requests::GameSettingsServer> m_server;
-    TNServer::IBackendClient* m_backend = nullptr;
     bool m_listening = false;
 };
 

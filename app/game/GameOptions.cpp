@@ -13,6 +13,8 @@ const char* GameOptions::Usage() {
            "  --data-dir DIR      keep preferences and caches in DIR (default: XDG folders)\n"
            "  --assets DIR        load assets from DIR\n"
            "  --scene NAME        start with this scene instead of the manifest's first scene\n"
+           "  --backend URL       use this HTTPS backend base URI (every environment)\n"
+           "  --backend-ca FILE   also trust the CA certificates in this PEM file\n"
            "  --quiet             print only warnings, errors and the summary\n"
            "  --help              show this text\n";
 }
@@ -55,6 +57,14 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--backend") {
+            if (!value(o.backendUrl)) return std::nullopt;
+            if (o.backendUrl.rfind("https://", 0) != 0) {
+                error = "--backend needs an https:// URI, got '" + o.backendUrl + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--backend-ca") {
+            if (!value(o.backendCaFile)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else {

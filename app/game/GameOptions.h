@@ -14,6 +14,8 @@ struct GameOptions {
     std::string screenshotFile;
     std::string dataDir;
     std::string assetsDir;
+    std::string backendUrl;    // base URI of every backend environment
+    std::string backendCaFile; // extra trusted CA (a local test backend)
     std::string scene;         // overrides the manifest's first scene
     bool quiet = false;
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "GameOptions.h"
+#include "backend/ServerSettings.h"
+#include "engine/web/WebClient.h"
 #include "HeadlessRunner.h"
 #include "WindowRunner.h"
 #include "engine/Assets.h"
@@ -93,6 +95,16 @@ int main(int argc, char** argv) {
     bool window = !options->headless && (options->forceWindow || HasDisplay()) && !screenshot;
 
     Engine::World world;
+    if (!options->backendUrl.empty()) {
+        TNServer::ServerSettings::Current().liveBaseURI = options->backendUrl;
+        TNServer::ServerSettings::Current().testBaseURI = options->backendUrl;
+    }
+    if (!options->backendCaFile.empty()) {
+        if (!std::filesystem::exists(options->backendCaFile)) {
+            return Fail("backend CA file '" + options->backendCaFile + "' does not exist");
+        }
+        Engine::WebClient::Of(world).SetExtraCaFile(options->backendCaFile);
+    }
     const std::string first = options->scene.empty() ? Engine::Assets::FirstScene() : options->scene;
     if (first.empty()) return Fail("no first scene: assets/manifest.json names none (or pass --scene NAME)");
     const Engine::HandlerKey key(&world);

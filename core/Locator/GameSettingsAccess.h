@@ -13,7 +13,7 @@ public:
         : m_gameSettingsManager(gameSettingsManager) {}
 
     /// The current settings document, or none without the manager.
-    TNGameSettings::GameSettings* GetGameSettings() {
+    std::shared_ptr<TNGameSettings::GameSettings> GetGameSettings() {
         auto* manager = m_gameSettingsManager.Get();
         return manager ? manager->GetGameSettings() : nullptr;
     }

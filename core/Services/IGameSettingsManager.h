@@ -1,5 +1,7 @@
 #pragma once
-// What the framework core relies on of the game settings manager (built with the settings issue).
+// What the framework core relies on of the game settings manager.
+
+#include <memory>
 
 namespace TNGameSettings {
 
@@ -11,12 +13,15 @@ public:
     class IDelegate {
     public:
         virtual ~IDelegate() = default;
+        /// The default document, or none (the class defaults then apply).
+        virtual std::shared_ptr<GameSettings> GetGameSettings() { return nullptr; }
     };
 
     virtual ~IGameSettingsManager() = default;
     virtual void Initialise(IDelegate* settingsDelegate) = 0;
     /// The current settings document (may start a refresh); none only before initialisation.
-    virtual GameSettings* GetGameSettings() = 0;
+    /// Shared, because a new document replaces it whole while readers may still hold it.
+    virtual std::shared_ptr<GameSettings> GetGameSettings() = 0;
 };
 
 }  // namespace TNGameSettings

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeBackendClient.h"
+#include "FakeServer.h"
 #include "SettingsTestSupport.h"
 #include "backend/ServerEvents.h"
 #include "engine/GameObject.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using SettingsTest::FakeBackendClient;
+using SettingsTest::FakeServer;
 using TNGameSettings::GameSettings;
 using TNGameSettings::GameSettingsEvents;
 using TNGameSettings::GameSettingsManager;
@@ -52,7 +52,7 @@ class SettingsManager : public ::testing::Test {
 protected:
     void SetUp() override {
         GameSettingsEvents::GameSettingsUpdated.Add(HandlerKey(), [this] { ++m_updates; });
-        m_manager.Initialise(nullptr, &m_backend);
+        m_manager.Initialise(nullptr);
     }
     void TearDown() override { GameSettingsEvents::GameSettingsUpdated.Remove(HandlerKey()); }
     Engine::HandlerKey HandlerKey() const { return Engine::HandlerKey(this); }
@@ -66,7 +66,7 @@ protected:
     }
 
     TestSupport::FakeClock m_clock{START};
-    FakeBackendClient m_backend;
+    FakeServer m_backend;
     GameSettingsManager m_manager;
     int m_updates = 0;
 };
@@ -280,7 +280,7 @@ TEST(SettingsManagerStart, TheDelegatesDocumentIsTheFirstOneAndClassDefaultsStan
 TEST(SettingsManagerStart, WithoutABackendEveryReadGivesTheDefaultDocument) {
     TestSupport::FakeClock clock{START};
     GameSettingsManager manager;
-    manager.Initialise(nullptr, nullptr);
+    manager.Initialise(nullptr);
     const auto first = manager.GetGameSettings();
     clock.Advance(10 * GameSettingsManager::GAME_SETTINGS_REQUEST_DELAY);
     EXPECT_EQ(manager.GetGameSettings(), first);
@@ -293,10 +293,10 @@ TEST(SettingsManagerStart, WithoutABackendEveryReadGivesTheDefaultDocument) {
 
 TEST(SettingsManagerStart, AManagerGoneBeforeItsAnswerIsNotCalled) {
     TestSupport::FakeClock clock{START};
-    FakeBackendClient backend;
+    FakeServer backend;
     {
         GameSettingsManager manager;
-        manager.Initialise(nullptr, &backend);
+        manager.Initialise(nullptr);
         manager.GetGameSettings();
     }
     backend.Succeed(HelperAnswer(Document("late")));
@@ -323,9 +323,9 @@ class RoutineHost : public Engine::Behaviour {};
 
 TEST(SettingsRoutine, RepeatWaitsForTheRequestInFlightThenReadsOnce) {
     TestSupport::FakeClock clock{START};
-    FakeBackendClient backend;
+    FakeServer backend;
     GameSettingsManager manager;
-    manager.Initialise(nullptr, &backend);
+    manager.Initialise(nullptr);
     manager.GetGameSettings();
 
     Engine::World world;

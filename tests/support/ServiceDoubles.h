@@ -124,8 +124,8 @@ class GameSettingsManagerDouble : public TNGameSettings::IGameSettingsManager,
 public:
     using RecordingDouble::RecordingDouble;
     void Initialise(IDelegate* d) override { Note("GameSettingsManager.Initialise"); }
-    TNGameSettings::GameSettings* GetGameSettings() override { return settings; }
-    TNGameSettings::GameSettings* settings = nullptr;
+    std::shared_ptr<TNGameSettings::GameSettings> GetGameSettings() override { return settings; }
+    std::shared_ptr<TNGameSettings::GameSettings> settings;
 };
 
 class AnalyticsHandlerDouble : public TNAnalytics::IAnalyticsHandler, public RecordingDouble {

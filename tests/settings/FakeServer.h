@@ -2,7 +2,8 @@
 // Recording double of the backend client: keeps every queued request with its callbacks so a
 // test decides how each one ends, and can hold one cached answer of a given age to exercise the
 // queue's freshness rule (younger than the request's cache time-out answers at once, older goes
-// to the cache callback and the request is queued).
+// to the cache callback and the request is queued). Registered in the service locator for its
+// life, so code under test reaches it through the server access object.
 
 #include <cstdint>
 #include <optional>
@@ -10,15 +11,29 @@
 #include <vector>
 
 #include "SettingsTestSupport.h"
-#include "backend/IBackendClient.h"
 #include "backend/Request.h"
 #include "backend/ResponseObjectHandler.h"
+#include "core/Revovavo.h"
+#include "core/Services/IServer.h"
 #include "settings/GameSettings.h"
 
 namespace SettingsTest {
 
-class FakeBackendClient : public TNServer::IBackendClient {
+class FakeServer : public TNServer::IServer {
 public:
+    FakeServer() { TNCore::Revovavo::Instance().InitialiseServerRevovavo(this, nullptr); }
+    ~FakeServer() override { TNCore::Revovavo::Instance().Reset(); }
+    FakeServer(const FakeServer&) = delete;
+    FakeServer& operator=(const FakeServer&) = delete;
+
+    void Initialise(IDelegate*) override {}
+    void TryInitialiseForceABSystem() override {}
+    bool IsForceABTestMode() const override { return false; }
+    std::string GetAuthPlayerId() const override { return "player"; }
+    bool IsCurrentEnvironmentLive() const override { return false; }
+    void DoOnApplicationPause(bool) override {}
+    void DoOnApplicationQuit() override {}
+
     struct Queued {
         TNServer::Request request;
         std::string requestGroupId;
@@ -46,7 +61,11 @@ public:
                                   responseTimeOut});
         return "key";
     }
-    void WriteOutCache() override { ++m_cacheWrites; }
+    void WriteOutCache(bool threaded) override {
+        EXPECT_FALSE(threaded);
+        ++m_cacheWrites;
+    }
+    void WriteOutCache() override { WriteOutCache(false); }
 
     /// Ends the oldest open request with an answer.
     void Succeed(const TNServer::ResponseObjectHandler& answer) { Next().onFinished(answer); }

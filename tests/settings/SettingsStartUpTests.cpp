@@ -1,0 +1,52 @@
+// The settings service in the real start-up scene: built at its step, registered, and serving
+// the editor-set default document to game code through the shortcut.
+
+#include <gtest/gtest.h>
+
+#include "core/Bootstrap.h"
+#include "core/Revovavo.h"
+#include "core/Tarnel.h"
+#include "engine/Preferences.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "settings/GameSettings.h"
+#include "support/FakeClock.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+class SettingsStartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Preferences::ResetDefaultForTesting(m_data.Path());
+        TNCore::Bootstrap::ResetForTesting();
+        m_world = std::make_unique<Engine::World>();
+    }
+    void TearDown() override {
+        m_world.reset();
+        TNCore::Bootstrap::ResetForTesting();
+        TNCore::Revovavo::Instance().Reset();
+        Engine::Preferences::ResetDefaultForTesting();
+    }
+
+    TestSupport::TempFolder m_data;
+    TestSupport::FakeClock m_clock;
+    std::unique_ptr<Engine::World> m_world;
+};
+
+TEST_F(SettingsStartUp, TheBootSceneServesTheEditorSetDocument) {
+    EXPECT_EQ(Tarnel::GetGameSettings(), nullptr);
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Boot"));
+    m_world->Tick(1.f / 60.f);
+
+    const auto settings = Tarnel::GetGameSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->gameID, "vantro");
+    ASSERT_TRUE(settings->gameplaySettings);
+    EXPECT_GT(settings->GetGameplaySettings()->maxNumProjectilesOnScreen, 0);
+    // No backend client in this build: reads keep giving the same document.
+    m_clock.Advance(2 * 600001);
+    EXPECT_EQ(Tarnel::GetGameSettings(), settings);
+}
+
+}  // namespace

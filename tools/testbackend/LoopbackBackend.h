@@ -1,0 +1,120 @@
+#pragma once
+// A loopback HTTPS backend for tests and for running the game against a local server. It speaks
+// the backend wire: every request carries the signed authentication payload (GET: in the query;
+// other methods: as the JSON body); the server checks "request_data_hash" as the HMAC-SHA256
+// (Base64) of the "request_data" text it received, keyed with the player's creation key, and that
+// the request data names the URL it was sent to. Answers are the envelope {"response": "<inner
+// JSON text>"} with the inner {"status": {"code", "message"}, "resources", "time"}.
+//
+// "POST users" creates a player (id and creation key). Any other endpoint path answers from the
+// fixture documents: "<path with / as _>.json" in the fixture folder, or a table set by the test.
+// A test can script the next answers of a path: HTTP status, inner code, freeze, body form, or a
+// stall that holds the answer until released (or the server stops).
+
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace TestBackend {
+
+/// How to answer one request.
+struct Scenario {
+    enum class Body {
+        Envelope,      ///< {"response": "<inner>"}: the backend's normal answer
+        MessageForm,   ///< {"status": <httpStatus>, "message": <message>}
+        Empty,         ///< no body at all
+        NotJson,       ///< a text that is not JSON
+        BareText,      ///< a plain front-end page (for a bare 421 from a proxy)
+        NoResponse,    ///< a JSON object without "response"
+        BadResponse,   ///< {"response": <a text that is not JSON>}
+    };
+    int httpStatus = 200;
+    /// Inner status code; absent leaves out "code".
+    std::optional<int> innerCode = 200;
+    std::string message = "OK";
+    Body body = Body::Envelope;
+    /// Adds "extra_data": {"freeze_requests": freezeValue} to the resources.
+    std::optional<bool> freeze;
+    /// Server time put into the inner "time"; none uses the server's clock.
+    std::optional<std::int64_t> time;
+    /// Holds the answer until Release() or Stop().
+    bool stall = false;
+};
+
+/// One request as the server saw it.
+struct Received {
+    std::string method;
+    std::string path;   ///< without query
+    std::string target; ///< with query
+    std::map<std::string, std::string> payload;  ///< query parameters or body entries as text
+    std::string contentType;
+    bool signaturePresent = false;
+    bool signatureValid = false;
+    std::string playerId;
+};
+
+class LoopbackBackend {
+public:
+    LoopbackBackend(const std::string& certFile, const std::string& keyFile, std::filesystem::path fixtures = {});
+    ~LoopbackBackend();
+    LoopbackBackend(const LoopbackBackend&) = delete;
+    LoopbackBackend& operator=(const LoopbackBackend&) = delete;
+
+    /// Binds 127.0.0.1 (port 0: any free one) and starts serving; true once running.
+    bool Start(int port = 0);
+    void Stop();
+    int Port() const { return m_port; }
+    /// "https://127.0.0.1:<port>/" + prefix.
+    std::string BaseUrl(const std::string& prefix = "") const;
+
+    /// The answer of the next requests of `path` (one scenario per request, in order).
+    void Script(const std::string& path, Scenario scenario);
+    /// The resources served for `path` (a JSON table text), instead of its fixture file.
+    void SetResources(const std::string& path, const std::string& resourcesJson);
+    /// Lets stalled answers go.
+    void Release();
+    /// Requests currently held by a stall.
+    int Stalled() const { return m_stalled.load(); }
+
+    std::vector<Received> Requests() const;
+    std::size_t RequestCount() const;
+    /// Players created: id -> creation key.
+    std::map<std::string, std::string> Players() const;
+    /// Registers a player the server knows (as if created earlier).
+    void AddPlayer(const std::string& id, const std::string& creationKey);
+
+    /// HMAC-SHA256 of `data` keyed by `key`, Base64: what the server expects as the signature.
+    static std::string Sign(const std::string& key, const std::string& data);
+
+private:
+    void Handle(const httplib::Request& req, httplib::Response& res);
+    std::string Answer(const std::string& path, const Received& r, const Scenario& s, int& status);
+    std::string LoadResources(const std::string& path) const;
+
+    httplib::SSLServer m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    std::filesystem::path m_fixtures;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_release = false;
+    bool m_stopping = false;
+    std::atomic<int> m_stalled{0};
+    std::map<std::string, std::deque<Scenario>> m_scripts;
+    std::map<std::string, std::string> m_resources;
+    std::map<std::string, std::string> m_players;
+    std::vector<Received> m_received;
+    int m_nextPlayer = 1;
+};
+
+}  // namespace TestBackend
