@@ -15,7 +15,12 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "core/Locator/GameSettingsAccess.h"
+#include "core/Revovavo.h"
+#include "core/Utils/BaseBehaviour.h"
+#include "settings/GameSettings.h"
 #include "core/Utils/WebImage.h"
+#include "engine/GameObject.h"
 #include "engine/Paths.h"
 #include "engine/web/WebClient.h"
 #include "support/TempFolder.h"
@@ -317,6 +322,60 @@ TEST_F(WebImageTest, TheDiskCacheIsTrimmedOldestFirst) {
     EXPECT_TRUE(exists("mid"));
     EXPECT_TRUE(exists("new"));
     EXPECT_TRUE(fs::exists(unrelated));
+}
+
+}  // namespace
+}  // namespace CoreTest
+
+namespace CoreTest {
+namespace {
+
+class Tile : public TNCore::Utils::BaseBehaviour {};
+
+TEST_F(WebImageTest, AComponentsPicturesAreCancelledWhenItIsDestroyed) {
+    auto* tile = Engine::GameObject::Create("Tile")->AddComponent<Tile>();
+    Outcome out;
+    tile->ImageRequest(
+        Url("/held.png"), [&out](const WebImage::ServerImage&) { ++out.successes; },
+        [&out](const std::string&) { ++out.failures; }, nullptr, "tile", 1.f);
+    Step();
+    EXPECT_TRUE(WebImage::IsRequestRegistered("tile", WebImage::GetHashCodeInt64(Url("/held.png"))));
+    Engine::Object::Destroy(tile->gameObject());
+    Step();
+    EXPECT_FALSE(WebImage::IsRequestRegistered("tile", WebImage::GetHashCodeInt64(Url("/held.png"))));
+    for (int i = 0; i < 8; ++i) m_world->Tick(0.25f);  // past the time-out: still nobody called
+    EXPECT_FALSE(out.Finished());
+}
+
+}  // namespace
+}  // namespace CoreTest
+
+namespace CoreTest {
+namespace {
+
+TEST_F(WebImageTest, TheSettingsTimeOutOnlyEverRaisesTheAgeLimit) {
+    TestSupport::GameSettingsManagerDouble settings(&m_calls);
+    TNCore::Revovavo::Instance().InitialiseGameSettingsRevovavo(&settings);
+    EXPECT_EQ(WebImage::CacheTimeoutSeconds(), 4320.0);  // no document yet
+    settings.settings = std::make_shared<TNGameSettings::GameSettings>();
+    EXPECT_EQ(WebImage::CacheTimeoutSeconds(), 4320.0);  // no group
+    settings.settings->webImageSettings = std::make_shared<TNGameSettings::WebImageSettings>();
+    struct Row {
+        std::int64_t milliseconds;
+        double seconds;
+    };
+    for (const Row& row : std::vector<Row>{{3600000, 4320.0}, {86400000, 86400.0}, {4320999, 4320.0}}) {
+        settings.settings->webImageSettings->imageCacheTimeout = row.milliseconds;
+        EXPECT_EQ(WebImage::CacheTimeoutSeconds(), row.seconds) << row.milliseconds;
+    }
+    // A raised limit keeps an older cache file in use.
+    WriteCacheFile(Url("/image.png"), PNG, 5000.0);
+    settings.settings->webImageSettings->imageCacheTimeout = 86400000;
+    Outcome out;
+    Ask(Url("/image.png"), out);
+    ASSERT_TRUE(RunUntil([&] { return out.Finished(); }));
+    EXPECT_EQ(out.successes, 1);
+    EXPECT_EQ(m_hits.load(), 0);
 }
 
 }  // namespace
