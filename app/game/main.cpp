@@ -158,8 +158,9 @@ int main(int argc, char** argv) {
     world.SendApplicationPause(true);
     world.SendApplicationQuit();
     Engine::Preferences::Default().Save();
-    Engine::Log::Info("summary: " + std::to_string(result.frames) + " frames, " +
-                      std::to_string(result.scenesLoaded + 1) + " scene loads");
+    // The summary is printed also with --quiet.
+    std::fprintf(stdout, "summary: %ld frames, %d scene loads\n", result.frames, result.scenesLoaded + 1);
+    std::fflush(stdout);
     Engine::SceneManager::SceneLoaded().Remove(key);
     return 0;
 }
