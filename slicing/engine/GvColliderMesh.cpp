@@ -20,8 +20,7 @@ namespace {
 
 // The registered component name, else the C++ type name without its namespaces.
 std::string ShortTypeName(const Engine::Collider& c) {
-    if (const auto* t = Engine::ComponentRegistry::Find(std::type_index(typeid(c))))
-        return t->name;
+    if (const auto* t = Engine::ComponentRegistry::Find(std::type_index(typeid(c)))) return t->name;
     std::string n = typeid(c).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(

@@ -42,15 +42,15 @@ std::shared_ptr<Engine::Mesh> IcoSphere::Create(float radius, const glm::vec3& c
                                                 int recursionLevel) {
     std::vector<glm::vec3> v;
     const float t = 1.618034f;
-    for (const glm::vec3& p : {glm::vec3(-1, t, 0), glm::vec3(1, t, 0), glm::vec3(-1, -t, 0),
-                               glm::vec3(1, -t, 0), glm::vec3(0, -1, t), glm::vec3(0, 1, t),
-                               glm::vec3(0, -1, -t), glm::vec3(0, 1, -t), glm::vec3(t, 0, -1),
-                               glm::vec3(t, 0, 1), glm::vec3(-t, 0, -1), glm::vec3(-t, 0, 1)})
+    for (const glm::vec3& p :
+         {glm::vec3(-1, t, 0), glm::vec3(1, t, 0), glm::vec3(-1, -t, 0), glm::vec3(1, -t, 0),
+          glm::vec3(0, -1, t), glm::vec3(0, 1, t), glm::vec3(0, -1, -t), glm::vec3(0, 1, -t),
+          glm::vec3(t, 0, -1), glm::vec3(t, 0, 1), glm::vec3(-t, 0, -1), glm::vec3(-t, 0, 1)})
         v.push_back(glm::normalize(p) * radius);
     std::vector<TriangleIndices> faces = {
-        {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9},  {5, 11, 4},
-        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6},  {3, 6, 8},
-        {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+        {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+        {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     std::unordered_map<std::int64_t, int> cache;
     auto middle = [&](int a, int b) {
         const std::int64_t lo = std::min(a, b), hi = std::max(a, b);
@@ -112,9 +112,10 @@ std::shared_ptr<Engine::Mesh> Capsule::Create(float radius, float height, int di
     auto ring = [&](float a, float offset) {
         for (int s = 0; s < nbLong; ++s) {
             const float b = float(s) * 2.f * PI / float(nbLong);
-            v.push_back(glm::vec3(std::sin(a) * std::cos(b), std::cos(a), std::sin(a) * std::sin(b)) *
-                            radius +
-                        glm::vec3(0.f, offset, 0.f));
+            v.push_back(
+                glm::vec3(std::sin(a) * std::cos(b), std::cos(a), std::sin(a) * std::sin(b)) *
+                    radius +
+                glm::vec3(0.f, offset, 0.f));
         }
     };
     for (int r = 1; r <= nbLat; ++r) ring((float(r) * PI / float(nbLat)) * 0.5f, c);
@@ -143,8 +144,10 @@ std::shared_ptr<Engine::Mesh> Capsule::Create(float radius, float height, int di
     tri(V - 1, V - 2, V - 1 - nbLong);
 
     for (auto& p : v) {
-        if (direction == 0) p = glm::vec3(p.y, p.z, p.x);
-        else if (direction == 2) p = glm::vec3(p.z, p.x, p.y);
+        if (direction == 0)
+            p = glm::vec3(p.y, p.z, p.x);
+        else if (direction == 2)
+            p = glm::vec3(p.z, p.x, p.y);
         p += center;
     }
     mesh->SetVertices(std::move(v));

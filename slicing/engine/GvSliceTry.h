@@ -95,7 +95,8 @@ public:
     /// Runs on the dissecting thread after the meshes were cut and the try counts as sliced.
     virtual void OnSlicedWorkerThread(std::vector<std::unique_ptr<SliceTryItem>>& items) = 0;
     /// Repairs the halves' other components on the main thread, before any mesh is rebuilt.
-    virtual void OnSlicedMainThread(Engine::GameObject* resultObjNeg, Engine::GameObject* resultObjPos,
+    virtual void OnSlicedMainThread(Engine::GameObject* resultObjNeg,
+                                    Engine::GameObject* resultObjPos,
                                     const std::vector<Engine::Renderer*>& renderersNeg,
                                     const std::vector<Engine::Renderer*>& renderersPos) = 0;
 };

@@ -37,13 +37,36 @@ TEST_P(ColliderMeshCounts, HasTheFixedVertexAndTriangleCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ColliderMeshCounts,
-    ::testing::Values(
-        CountCase{"box", [] { return Cube::Create({1, 1, 1}, {0, 0, 0}); }, 24, 12},
-        CountCase{"ico0", [] { return IcoSphere::Create(0.5f, {0, 0, 0}, 0); }, 12, 20},
-        CountCase{"ico1", [] { return IcoSphere::Create(0.5f, {0, 0, 0}, 1); }, 42, 80},
-        CountCase{"ico2", [] { return IcoSphere::Create(0.5f, {0, 0, 0}, 2); }, 162, 320},
-        CountCase{"capsule", [] { return Capsule::Create(0.5f, 2.f, 1, {0, 0, 0}, 12, 4); }, 98, 192},
-        CountCase{"capsule8x3", [] { return Capsule::Create(0.5f, 2.f, 1, {0, 0, 0}, 8, 3); }, 50, 96}),
+    ::testing::Values(CountCase{"box",
+                                [] {
+                                    return Cube::Create({1, 1, 1}, {0, 0, 0});
+                                },
+                                24, 12},
+                      CountCase{"ico0",
+                                [] {
+                                    return IcoSphere::Create(0.5f, {0, 0, 0}, 0);
+                                },
+                                12, 20},
+                      CountCase{"ico1",
+                                [] {
+                                    return IcoSphere::Create(0.5f, {0, 0, 0}, 1);
+                                },
+                                42, 80},
+                      CountCase{"ico2",
+                                [] {
+                                    return IcoSphere::Create(0.5f, {0, 0, 0}, 2);
+                                },
+                                162, 320},
+                      CountCase{"capsule",
+                                [] {
+                                    return Capsule::Create(0.5f, 2.f, 1, {0, 0, 0}, 12, 4);
+                                },
+                                98, 192},
+                      CountCase{"capsule8x3",
+                                [] {
+                                    return Capsule::Create(0.5f, 2.f, 1, {0, 0, 0}, 8, 3);
+                                },
+                                50, 96}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColliderMeshLayout, CubeCornersAndCentreOffsetFollowTheFaceTable) {
@@ -54,8 +77,9 @@ TEST(ColliderMeshLayout, CubeCornersAndCentreOffsetFollowTheFaceTable) {
     EXPECT_EQ(m->normals()[20], glm::vec3(0, 1, 0));
     EXPECT_EQ(m->uv(0)[1], glm::vec2(0, 1));
     const std::vector<std::uint32_t> first{3, 1, 0, 3, 2, 1};
-    EXPECT_EQ(std::vector<std::uint32_t>(m->GetTriangles(0).begin(), m->GetTriangles(0).begin() + 6),
-              first);
+    EXPECT_EQ(
+        std::vector<std::uint32_t>(m->GetTriangles(0).begin(), m->GetTriangles(0).begin() + 6),
+        first);
     m = Cube::Create({2, 4, 6}, {1, 0, 0});
     EXPECT_EQ(m->vertices()[0], glm::vec3(0, -2, 3));
     EXPECT_EQ(m->vertices()[23], glm::vec3(0, 2, 3));

@@ -1,0 +1,105 @@
+#pragma once
+// A component whose object can be cut in two by a world plane. The cut is made at once on the
+// calling thread or on the thread pool; applying it (main thread) turns the object into the
+// negative half, renamed "<name>_neg", and a clone under the same parent into the positive half,
+// "<name>_pos", with rebuilt capped meshes, one-sided renderers removed and colliders repaired.
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/Renderer.h"
+#include "slicing/GvPlane.h"
+#include "slicing/engine/GvSliceTry.h"
+
+namespace Gorvane::ObjectSlicer {
+
+/// Components on the sliced object told of every applied cut.
+class IGvObjectSlicedEvent {
+public:
+    virtual ~IGvObjectSlicedEvent() = default;
+    virtual void ObjectSliced(Engine::GameObject* original, Engine::GameObject* resutlNeg,
+                              Engine::GameObject* resultPos) = 0;
+};
+
+class GvSliceableBase : public Engine::Behaviour {
+public:
+    static void Reflect(Engine::FieldList& f);
+
+    struct AdapterAndMesh {
+        std::shared_ptr<const GvEngineSliceAdapter> adapter;
+        std::shared_ptr<Engine::Mesh> mesh;
+    };
+
+    const std::shared_ptr<Engine::Material>& defaultSliceMaterial() const {
+        return m_defaultSliceMaterial;
+    }
+    void SetDefaultSliceMaterial(std::shared_ptr<Engine::Material> m) {
+        m_defaultSliceMaterial = std::move(m);
+    }
+    bool asynchronously() const { return m_asynchronously; }
+    void SetAsynchronously(bool value) { m_asynchronously = value; }
+    bool useLazyRunner() const { return m_useLazyRunner; }
+    void SetUseLazyRunner(bool value) { m_useLazyRunner = value; }
+
+    virtual std::string ToString() const { return "GvSliceableBase"; }
+
+    /// Main thread. Cuts by `plane`; `callBack` receives the result at once (synchronous), in a
+    /// later frame (asynchronous), with null when PrepareData gave nothing, or not at all when
+    /// the component is destroyed or a try of it is still pending. Throws InvalidOperationError
+    /// "DefaultSliceMaterial == null" without a cap material.
+    virtual void Slice(const GvPlane& plane, GvSliceCallback callBack);
+
+    /// The try that last produced two halves (on the sliced component and on both halves).
+    const std::shared_ptr<SliceTry>& lastSuccessfulSlice() const { return m_lastSuccessfulSlice; }
+    /// Tries handed to the pool and not yet applied.
+    int PendingTryCount() const { return int(m_sliceTrys.size()); }
+
+    void OnEnable() override;
+    void Update() override;
+
+    /// Every renderer on the object and its active descendants, in hierarchy order.
+    static std::vector<Engine::Renderer*> GetRenderers(const Engine::GameObject* go);
+    /// Destroys `renderer` and its object's mesh filter.
+    static void DeleteRenderer(Engine::Renderer* renderer);
+
+protected:
+    virtual std::optional<AdapterAndMesh> GetAdapterAndMesh(Engine::Renderer& renderer) = 0;
+    virtual void StartWorker(std::shared_ptr<SliceTry> sliceTry);
+    virtual void OnSliceFinishedWorkerThread(bool sliced, const std::shared_ptr<void>& addData) {}
+    virtual void GetNewObjects(Engine::GameObject*& resultObjNeg,
+                               Engine::GameObject*& resultObjPos);
+    virtual std::optional<GvSliceTryData> PrepareData(const GvPlane& plane) = 0;
+    virtual void OnSliceFinished(const GvSliceTryResult& result) = 0;
+
+    void StartSlice(const GvSliceTryData& sliceTryData,
+                    const std::vector<std::shared_ptr<const GvEngineSliceAdapter>>* adapters,
+                    GvSliceCallback callBack);
+    /// The dissection; any thread. Touches only the try.
+    static void Work(SliceTry& sliceTry, GvSliceableBase* hookOwner);
+    void SliceTryFinished(const std::shared_ptr<SliceTry>& sliceTry);
+
+private:
+    std::optional<GvSliceTryResult> ApplyChanges(SliceTry& sliceTry);
+    void InvokeEvents(Engine::GameObject* resultNeg, Engine::GameObject* resultPos);
+
+    std::shared_ptr<Engine::Material> m_defaultSliceMaterial;
+    bool m_asynchronously = false;
+    bool m_useLazyRunner = false;
+    std::deque<std::shared_ptr<SliceTry>> m_sliceTrys;
+    std::shared_ptr<SliceTry> m_lastSuccessfulSlice;
+};
+
+/// Cuts plain mesh renderers through their mesh filter's shared mesh.
+class GvSliceableObjectBase : public GvSliceableBase {
+protected:
+    std::optional<AdapterAndMesh> GetAdapterAndMesh(Engine::Renderer& renderer) override;
+};
+
+}  // namespace Gorvane::ObjectSlicer

@@ -1,0 +1,111 @@
+#include "slicing/engine/StaticComponentManager.h"
+
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "slicing/SliceErrors.h"
+#include "slicing/engine/GvColliderMesh.h"
+#include "slicing/engine/GvEngineMesh.h"
+#include "slicing/engine/GvSlicerHelper.h"
+#include "slicing/engine/LazyActionRunner.h"
+
+namespace Gorvane::ObjectSlicer {
+
+StaticComponentManager::StaticComponentManager(Engine::GameObject* go, const GvPlane& plane,
+                                               const std::vector<Engine::Collider*>& colliders)
+    : m_originalObject(go), m_plane(plane) {
+    for (Engine::Collider* collider : colliders) {
+        if (!collider) continue;
+        auto mesh = GvColliderMesh::Create(*collider);
+        auto data = std::make_shared<const GvMeshData>(GvEngineMesh::FromMesh(*mesh));
+        auto adapter = std::make_shared<const GvSliceColliderAdapter>(mesh->vertices(),
+                                                                      *collider->gameObject());
+        ColliderSliceResult entry;
+        entry.OriginalCollider = collider;
+        entry.meshDissector = std::make_unique<GvMeshDataDissector>(data, plane, adapter);
+        entry.sliceResult = SliceResult::Sliced;
+        m_colliderResults.push_back(std::move(entry));
+    }
+    m_hasResults = !m_colliderResults.empty();
+}
+
+void StaticComponentManager::OnSlicedWorkerThread(std::vector<std::unique_ptr<SliceTryItem>>&) {
+    for (auto& entry : m_colliderResults)
+        if (entry.sliceResult == SliceResult::Sliced)
+            entry.sliceResult = entry.meshDissector->Slice();
+}
+
+void StaticComponentManager::OnSlicedMainThread(Engine::GameObject* resultObjNeg,
+                                                Engine::GameObject* resultObjPos,
+                                                const std::vector<Engine::Renderer*>&,
+                                                const std::vector<Engine::Renderer*>&) {
+    std::vector<Engine::Collider*> neg, pos;
+    RepairColliders(resultObjNeg, resultObjPos, neg, pos);
+}
+
+void StaticComponentManager::RepairColliders(Engine::GameObject* resultNeg,
+                                             Engine::GameObject* resultPos,
+                                             std::vector<Engine::Collider*>& collidersNeg,
+                                             std::vector<Engine::Collider*>& collidersPos) {
+    auto* runnerNeg = resultNeg->GetComponent<LazyActionRunner>();
+    auto* runnerPos = resultPos->GetComponent<LazyActionRunner>();
+    for (auto& entry : m_colliderResults) {
+        Engine::Collider* original = entry.OriginalCollider.Get();
+        // A collider destroyed between the request and the apply has nothing left to repair.
+        if (!original) continue;
+        Engine::Collider* colNeg = original;
+        Engine::Collider* colPos =
+            GvSlicerHelper::GetSameComponentForDuplicate(original, resultNeg, resultPos);
+        switch (entry.sliceResult) {
+            case SliceResult::Sliced: {
+                MeshColliderConf confNeg{GvEngineMesh::GenerateMesh(
+                                             entry.meshDissector->SliceResultNeg(), "ColliderNeg"),
+                                         original->sharedMaterial()};
+                MeshColliderConf confPos{GvEngineMesh::GenerateMesh(
+                                             entry.meshDissector->SliceResultPos(), "ColliderPos"),
+                                         original->sharedMaterial()};
+                if (colPos) Engine::Physics::IgnoreCollision(colNeg, colPos);
+                Engine::Ref<Engine::Collider> refNeg(colNeg), refPos(colPos);
+                auto actionNeg = [confNeg, refNeg] {
+                    if (auto* c = refNeg.Get()) AddCollider(confNeg, c->gameObject(), c);
+                };
+                auto actionPos = [confPos, refPos] {
+                    if (auto* c = refPos.Get()) AddCollider(confPos, c->gameObject(), c);
+                };
+                if (runnerNeg)
+                    runnerNeg->AddLazyAction(actionNeg);
+                else
+                    actionNeg();
+                if (colPos) {
+                    if (runnerPos)
+                        runnerPos->AddLazyAction(actionPos);
+                    else
+                        actionPos();
+                }
+                collidersNeg.push_back(colNeg);
+                if (colPos) collidersPos.push_back(colPos);
+                break;
+            }
+            case SliceResult::Neg:
+                collidersNeg.push_back(colNeg);
+                if (colPos) Engine::Object::DestroyImmediate(colPos);
+                break;
+            case SliceResult::Pos:
+                if (colPos) collidersPos.push_back(colPos);
+                Engine::Object::DestroyImmediate(colNeg);
+                break;
+            default:
+                throw InvalidOperationError();
+        }
+    }
+}
+
+void StaticComponentManager::AddCollider(const MeshColliderConf& conf, Engine::GameObject* go,
+                                         Engine::Collider* originalCollider) {
+    Engine::Object::DestroyImmediate(originalCollider);
+    auto* collider = go->AddComponent<Engine::MeshCollider>();
+    collider->SetSharedMaterial(conf.Material);
+    collider->SetSharedMesh(conf.Mesh);
+    collider->SetConvex(true);
+}
+
+}  // namespace Gorvane::ObjectSlicer
