@@ -20,8 +20,20 @@ void GvSliceableBase::Reflect(Engine::FieldList& f) {
     f.Field("useLazyRunner", &GvSliceableBase::m_useLazyRunner);
 }
 
-void GvSliceableBase::OnEnable() {
+std::vector<std::shared_ptr<SliceTry>> GvSliceableBase::s_abandoned;
+
+void GvSliceableBase::AbandonQueue() {
+    for (auto& t : m_sliceTrys)
+        if (!t->Finished()) s_abandoned.push_back(std::move(t));
     m_sliceTrys.clear();
+}
+
+void GvSliceableBase::OnEnable() {
+    AbandonQueue();
+}
+
+void GvSliceableBase::OnDestroy() {
+    AbandonQueue();
 }
 
 void GvSliceableBase::Slice(const GvPlane& plane, GvSliceCallback callBack) {
@@ -139,6 +151,7 @@ void GvSliceableBase::StartWorker(std::shared_ptr<SliceTry> sliceTry) {
 }
 
 void GvSliceableBase::Update() {
+    std::erase_if(s_abandoned, [](const std::shared_ptr<SliceTry>& t) { return t->Finished(); });
     if (m_sliceTrys.empty() || !m_sliceTrys.front()->Finished()) return;
     auto head = std::move(m_sliceTrys.front());
     m_sliceTrys.pop_front();

@@ -62,6 +62,7 @@ public:
     int PendingTryCount() const { return int(m_sliceTrys.size()); }
 
     void OnEnable() override;
+    void OnDestroy() override;
     void Update() override;
 
     /// Every renderer on the object and its active descendants, in hierarchy order.
@@ -92,7 +93,12 @@ private:
     std::shared_ptr<Engine::Material> m_defaultSliceMaterial;
     bool m_asynchronously = false;
     bool m_useLazyRunner = false;
+    /// Drops queued tries, keeping those still on a worker alive until they finish so that the
+    /// last reference (and the engine objects it holds) is released on the main thread.
+    void AbandonQueue();
+
     std::deque<std::shared_ptr<SliceTry>> m_sliceTrys;
+    static std::vector<std::shared_ptr<SliceTry>> s_abandoned;
     std::shared_ptr<SliceTry> m_lastSuccessfulSlice;
 };
 

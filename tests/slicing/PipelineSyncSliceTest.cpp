@@ -218,3 +218,22 @@ TEST_F(PipelineSyncSlice, AnAsynchronousCutNeverCallsBackInsideSliceAndIsApplied
 
 }  // namespace
 }  // namespace PipelineTest
+
+namespace PipelineTest {
+namespace {
+
+TEST_F(PipelineSyncSlice, DestroyingTheObjectWhileItsCutRunsNeverCallsBack) {
+    auto* box = MakeBox("E", {0, 0, 0});
+    auto* other = MakeBox("F", {5, 0, 0});  // keeps a sliceable updating after E is gone
+    auto* s = box->GetComponent<TestSliceable>();
+    s->SetAsynchronously(true);
+    int calls = 0;
+    s->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f), [&](const GvSliceTryResult*) { ++calls; });
+    Engine::Object::DestroyImmediate(box);
+    for (int frame = 0; frame < 20; ++frame) m_world.Tick(1.f / 60.f);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(other->name(), "F");
+}
+
+}  // namespace
+}  // namespace PipelineTest
