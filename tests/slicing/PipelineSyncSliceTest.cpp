@@ -237,3 +237,24 @@ TEST_F(PipelineSyncSlice, DestroyingTheObjectWhileItsCutRunsNeverCallsBack) {
 
 }  // namespace
 }  // namespace PipelineTest
+
+#include "slicing/engine/GvSliceConfiguration.h"
+
+namespace PipelineTest {
+namespace {
+
+TEST_F(PipelineSyncSlice, ARendererConfiguredToDuplicateKeepsItsWholeMeshOnBothHalves) {
+    auto* box = MakeBox("G", {0, 0, 0});
+    box->AddComponent<GvSliceConfiguration>()->SetSliceType(SliceType::Duplicate);
+    const auto original = box->GetComponent<Engine::MeshFilter>()->sharedMesh();
+    Engine::GameObject* pos = nullptr;
+    box->GetComponent<TestSliceable>()->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f),
+                                              [&](const GvSliceTryResult* r) { pos = r->outObjectPos.Get(); });
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(box->GetComponent<Engine::MeshFilter>()->sharedMesh(), original);
+    ASSERT_NE(pos->GetComponent<Engine::MeshRenderer>(), nullptr);
+    EXPECT_EQ(pos->GetComponent<Engine::MeshFilter>()->sharedMesh()->vertexCount(), 24);
+}
+
+}  // namespace
+}  // namespace PipelineTest
