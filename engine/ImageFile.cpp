@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-bool ImageFile::WritePNG(const std::filesystem::path& file, const Image& image, std::string* error) {
+bool ImageFile::WritePNG(const std::filesystem::path& file, const PixelImage& image, std::string* error) {
     const std::size_t want = static_cast<std::size_t>(image.width > 0 ? image.width : 0) *
                              static_cast<std::size_t>(image.height > 0 ? image.height : 0) * 4;
     if (want == 0 || image.rgba.size() != want) {
@@ -29,7 +29,7 @@ bool ImageFile::WritePNG(const std::filesystem::path& file, const Image& image, 
     return true;
 }
 
-bool ImageFile::Read(const std::filesystem::path& file, Image& out, std::string* error) {
+bool ImageFile::Read(const std::filesystem::path& file, PixelImage& out, std::string* error) {
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     if (!loaded) {
         if (error) *error = "cannot read " + file.string() + ": " + IMG_GetError();

@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-struct Image {
+/// RGBA8 pixels (named apart from the UI Image component: one name, one class).
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // top row first
@@ -18,9 +19,9 @@ class ImageFile {
 public:
     /// Writes a PNG; false with the reason in `error` when the image is empty or the file
     /// cannot be written.
-    static bool WritePNG(const std::filesystem::path& file, const Image& image, std::string* error);
+    static bool WritePNG(const std::filesystem::path& file, const PixelImage& image, std::string* error);
     /// Reads a PNG or JPEG as RGBA8; false with the reason when it is missing or not an image.
-    static bool Read(const std::filesystem::path& file, Image& out, std::string* error);
+    static bool Read(const std::filesystem::path& file, PixelImage& out, std::string* error);
 };
 
 }  // namespace Engine

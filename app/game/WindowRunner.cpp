@@ -113,7 +113,7 @@ bool WindowRunner::Screenshot(const std::string& file, long frames, const Engine
     std::shared_ptr<Engine::GLRenderBackend> gl(std::move(created));
     Engine::RenderSystem::Attach(*world, gl);
     result = HeadlessRunner::Run(std::max(frames, 1L), input);
-    Engine::Image image;
+    Engine::PixelImage image;
     bool ok = gl->ReadPixels(image.rgba, image.width, image.height);
     Engine::RenderSystem::Attach(*world, nullptr);
     if (!ok) {

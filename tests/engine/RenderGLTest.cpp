@@ -101,7 +101,7 @@ TEST_F(RenderGLTest, ClearsToTheBackgroundAndDrawsAnUnlitCubeInTheMiddle) {
 
 TEST_F(RenderGLTest, TexturesArriveRightWayUpAndTintedByTheMaterial) {
     // A 2 x 2 image: the top row red, the bottom row blue, through a real PNG.
-    Image img{2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255}};
+    PixelImage img{2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255}};
     const auto file = std::filesystem::temp_directory_path() / ("vantro-tex-" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(ImageFile::WritePNG(file, img, &error)) << error;

@@ -33,13 +33,13 @@ TEST_F(RenderScreenshotTest, DemoSceneBecomesAValidPngThatIsNotOneColour) {
     EXPECT_GT(m_world->System<RenderSystem>().stats().drawCalls, 3);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 
-    Image frame;
+    PixelImage frame;
     ASSERT_TRUE(gl->ReadPixels(frame.rgba, frame.width, frame.height));
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("vantro-demo-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(ImageFile::WritePNG(file, frame, &error)) << error;
 
-    Image back;
+    PixelImage back;
     ASSERT_TRUE(ImageFile::Read(file, back, &error)) << error;
     std::filesystem::remove(file);
     EXPECT_EQ(back.width, 180);
@@ -56,11 +56,11 @@ TEST_F(RenderScreenshotTest, DemoSceneBecomesAValidPngThatIsNotOneColour) {
 
 TEST(RenderImageFile, RefusesEmptyImagesAndUnreadableFiles) {
     std::string error;
-    EXPECT_FALSE(ImageFile::WritePNG(std::filesystem::temp_directory_path() / "vantro-empty.png", Image{}, &error));
+    EXPECT_FALSE(ImageFile::WritePNG(std::filesystem::temp_directory_path() / "vantro-empty.png", PixelImage{}, &error));
     EXPECT_FALSE(error.empty());
-    Image wrong{4, 4, std::vector<std::uint8_t>(10)};
+    PixelImage wrong{4, 4, std::vector<std::uint8_t>(10)};
     EXPECT_FALSE(ImageFile::WritePNG(std::filesystem::temp_directory_path() / "vantro-wrong.png", wrong, &error));
-    Image out;
+    PixelImage out;
     EXPECT_FALSE(ImageFile::Read("/nonexistent/nothing.png", out, &error));
     EXPECT_NE(error.find("nothing.png"), std::string::npos);
 }
