@@ -107,7 +107,7 @@ BENCHMARK(SkinTwoBoneMesh)->Unit(benchmark::kMicrosecond);
 void DemoFrameOffscreenGL(benchmark::State& state) {
     Quiet();
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Assets::SetRoot(VANTRO_DEFAULT_ASSETS);
+    Assets::SetRoot(Engine::Assets::DefaultRoot());
     World world;
     Screen::SetSize(720, 1280);
     GLRenderBackend::Options o;

@@ -103,13 +103,17 @@ Index& Ready() {
     if (!index.built) {
         if (index.root.empty()) {
             const char* env = std::getenv("VANTRO_ASSETS");
-            index.root = env && *env ? fs::path(env) : fs::path(VANTRO_DEFAULT_ASSETS);
+            index.root = env && *env ? fs::path(env) : Assets::DefaultRoot();
         }
         Build(index);
     }
     return index;
 }
 }  // namespace
+
+std::filesystem::path Assets::DefaultRoot() {
+    return VANTRO_DEFAULT_ASSETS;
+}
 
 bool Assets::SetRoot(const fs::path& root) {
     Index& index = TheIndex();

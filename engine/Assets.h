@@ -24,6 +24,9 @@ public:
     /// source tree's assets folder.
     static bool SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
+    /// The game's own assets folder of this build (used when neither SetRoot nor VANTRO_ASSETS
+    /// names one).
+    static std::filesystem::path DefaultRoot();
 
     /// The first scene named in the manifest, empty when none.
     static std::string FirstScene();

@@ -172,7 +172,7 @@ std::shared_ptr<Font> Font::Default() {
         } else {
             // Worlds pointed at another assets folder (tests, tools) still get the bundled font
             // of the game's own assets.
-            std::ifstream in(std::filesystem::path(VANTRO_DEFAULT_ASSETS) / DEFAULT_FONT, std::ios::binary);
+            std::ifstream in(Engine::Assets::DefaultRoot() / DEFAULT_FONT, std::ios::binary);
             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             std::string error;
             if (in.good() || !bytes.empty()) s_default = FromBytes(std::move(bytes), DEFAULT_FONT, &error);

@@ -22,6 +22,7 @@
 #include "engine/Scene.h"
 #include "support/FakeClock.h"
 #include "support/TempFolder.h"
+#include "support/SourcePaths.h"
 
 namespace CoreTest {
 
@@ -387,7 +388,7 @@ TEST_F(BootstrapFanOutTest, PauseSkipsTheAdsOnceTheirComponentIsGone) {
 
 TEST_F(BootstrapTest, TheFirstSceneLoadedTwiceStartsUpOnceWithItsEditorSetReferences) {
     const std::filesystem::path previousAssets = Engine::Assets::Root();
-    Engine::Assets::SetRoot(std::filesystem::path(__FILE__).parent_path() / "assets");
+    Engine::Assets::SetRoot(TestSupport::SourceRoot() / "tests" / "core" / "assets");
     Engine::Scene* first = Engine::SceneManager::LoadSceneNow("BootTest");
     ASSERT_NE(first, nullptr);
     // The server interface object's component reached the backend client; the roots woke in

@@ -254,13 +254,13 @@ class AudioGameAssets : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Assets::SetRoot(VANTRO_DEFAULT_ASSETS);
+        Assets::SetRoot(Engine::Assets::DefaultRoot());
     }
 };
 
 TEST_F(AudioGameAssets, EverySoundDecodesWithALength) {
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VANTRO_DEFAULT_ASSETS) / "Sounds")) {
+    for (const auto& entry : std::filesystem::directory_iterator(Engine::Assets::DefaultRoot() / "Sounds")) {
         if (entry.path().extension() != ".wav") continue;
         ++count;
         auto clip = AudioClip::Load("Sounds/" + entry.path().filename().string());

@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "engine/GameObject.h"
+#include "support/SourcePaths.h"
 
 namespace EngineTest {
 
@@ -55,7 +56,7 @@ std::vector<std::string> EngineFixture::Errors() const {
 }
 
 std::filesystem::path EngineFixture::AssetsDir() {
-    return std::filesystem::path(__FILE__).parent_path() / "assets";
+    return TestSupport::SourceRoot() / "tests" / "engine" / "assets";
 }
 
 }  // namespace EngineTest

@@ -16,6 +16,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/SourcePaths.h"
 
 using namespace Engine;
 using namespace EngineTest;
@@ -26,7 +27,7 @@ class RenderDemoSceneTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ASSERT_TRUE(Assets::SetRoot(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "assets"));
+        ASSERT_TRUE(Assets::SetRoot(TestSupport::SourceRoot() / "assets"));
         m_backend = std::make_shared<NullRenderBackend>();
         RenderSystem::Attach(*m_world, m_backend);
         m_scene = SceneManager::LoadSceneNow("Demo");

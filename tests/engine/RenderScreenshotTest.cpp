@@ -10,6 +10,7 @@
 #include "engine/ImageFile.h"
 #include "engine/RenderSystem.h"
 #include "engine/Scene.h"
+#include "support/SourcePaths.h"
 
 using namespace Engine;
 using namespace EngineTest;
@@ -17,7 +18,7 @@ using namespace EngineTest;
 using RenderScreenshotTest = EngineFixture;
 
 TEST_F(RenderScreenshotTest, DemoSceneBecomesAValidPngThatIsNotOneColour) {
-    ASSERT_TRUE(Assets::SetRoot(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "assets"));
+    ASSERT_TRUE(Assets::SetRoot(TestSupport::SourceRoot() / "assets"));
     ASSERT_TRUE(SceneManager::CanLoadScene("Demo"));
     Screen::SetSize(180, 320);
     GLRenderBackend::Options o;

@@ -16,7 +16,7 @@ class UiDemoScene : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Assets::SetRoot(VANTRO_DEFAULT_ASSETS);
+        Assets::SetRoot(Engine::Assets::DefaultRoot());
         Screen::SetSize(720, 1280);
         ASSERT_TRUE(SceneManager::LoadSceneNow("UIDemo"));
         for (GameObject* go : m_world->AllObjects()) {

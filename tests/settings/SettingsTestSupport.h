@@ -11,6 +11,7 @@
 
 #include "core/JSON.h"
 #include "settings/GameSettings.h"
+#include "support/SourcePaths.h"
 
 namespace SettingsTest {
 
@@ -22,7 +23,7 @@ inline TNCore::Utils::JsonTable Table(std::string_view json) {
 }
 
 inline std::string ReadData(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / name;
+    const auto path = TestSupport::SourceRoot() / "tests" / "settings" / "data" / name;
     std::ifstream in(path);
     EXPECT_TRUE(in.good()) << path;
     std::stringstream text;
