@@ -4,6 +4,7 @@
 #include "backend/Player/PlayerHandler.h"
 #include "backend/Server.h"
 
+#include "core/Audio/AudioManager.h"
 #include "core/Debugging/Debugger.h"
 #include "core/Device/AppDelegateLoudspeaker.h"
 #include "core/Device/DeviceSettingsManager.h"
@@ -64,6 +65,7 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
         return host.AddComponent<TNHaptics::Haptics::HapticsManager>();
     };
     f.gameSettingsManager = [] { return std::make_unique<TNGameSettings::GameSettingsManager>(); };
+    f.audioManager = [] { return std::make_unique<TNAudio::AudioManager>(); };
     return f;
 }
 
