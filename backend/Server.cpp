@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "backend/Cache/VersionNumber.h"
 #include "backend/ServerObjectFactory.h"
 #include "backend/ServerSettings.h"
 #include "core/Utils/Application.h"
@@ -13,6 +14,7 @@
 #include "core/Utils/Crypto.h"
 #include "core/Utils/JsonSerializer.h"
 #include "core/Utils/TimeUtils.h"
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "settings/GameSettings.h"
 
@@ -25,7 +27,7 @@ namespace {
 bool IsWrite(const std::string& method) { return method != "GET" && method != "HEAD"; }
 }  // namespace
 
-Server::Server() : m_serverCache([this] { return GetServerAdjustedEpochTimeMills(); }) {}
+Server::Server() : m_serverCache([this] { return GetServerAdjustedEpochTimeMills(); }, this) {}
 
 Server::~Server() {
     // Routines resume into this object: none may outlive it.
@@ -49,6 +51,63 @@ void Server::Initialise(IDelegate* serverDelegate) {
     }
     RegisterServerObjects();
     StartQueue();
+    AddObjectsTypesToKeepInCache();
+    InitialiseCache();
+}
+
+void Server::AddObjectsTypesToKeepInCache() {
+    m_objectTypesToKeepInCache.push_back("base_inventory");
+    m_objectTypesToKeepInCache.push_back("bank");
+}
+
+void Server::InitialiseCache() { InitialiseCache(TNCore::Utils::Application::GetApplicationVersion()); }
+
+void Server::InitialiseCache(const std::string& runningVersion) {
+    const std::string stored = m_authDetails.authGameEditionVersion;
+    if (stored == runningVersion) {
+        m_serverCache.LoadCache();
+        return;
+    }
+    m_isNewInstallation = stored.empty();
+    Engine::Preferences& prefs = Engine::Preferences::Default();
+    if (m_isNewInstallation) {
+        prefs.SetString(INSTALLED_ON_VERSION_KEY, runningVersion);
+    } else if (!prefs.HasKey(INSTALLED_ON_VERSION_KEY)) {
+        prefs.SetString(INSTALLED_ON_VERSION_KEY, stored);
+    }
+    std::vector<std::string> diffs;
+    if (!m_isNewInstallation && m_authDetails.freezeRequests) {
+        if (auto list = Engine::Resources::LoadText(ServerCache::DIFF_VERSIONS)) diffs = DiffVersionsAfter(*list, stored);
+    }
+    m_isNewVersion = true;
+    m_serverCache.CleanAndLoadCache(m_objectTypesToKeepInCache, diffs);
+    m_authDetails.authGameEditionVersion = runningVersion;
+    if (!m_authDetails.SaveToPlayerPreferences()) Engine::Log::Warning("backend identity could not be saved after the version change");
+}
+
+std::vector<std::string> Server::DiffVersionsAfter(const std::string& listText, const std::string& storedVersion) {
+    std::vector<std::string> out;
+    const auto stored = Cache::VersionNumber::Parse(storedVersion);
+    if (!stored) {
+        Engine::Log::Warning("stored app version '" + storedVersion + "' is not a version number; no cache diffs applied");
+        return out;
+    }
+    std::size_t start = 0;
+    while (start <= listText.size()) {
+        std::size_t end = listText.find('\n', start);
+        if (end == std::string::npos) end = listText.size();
+        std::string line = listText.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        start = end + 1;
+        if (line.empty()) continue;
+        const auto version = Cache::VersionNumber::Parse(line);
+        if (!version) {
+            Engine::Log::Warning("cache diff list line '" + line + "' is not a version number; skipped");
+            continue;
+        }
+        if (*version > *stored) out.push_back(line);
+    }
+    return out;
 }
 
 void Server::LoadEnvironment() {
@@ -604,10 +663,6 @@ bool Server::HandleError(const std::string& queueKey, const JsonTable& error, Qu
     return true;
 }
 
-void Server::WriteOutCache(bool threaded) {
-    // The document cache's disk copy is not kept by this client yet; answers stay in memory for
-    // the process.
-    (void)threaded;
-}
+void Server::WriteOutCache(bool threaded) { (void)m_serverCache.WriteOutSerializeCache(threaded); }
 
 }  // namespace TNServer

@@ -2,6 +2,7 @@
 
 #include "backend/Server.h"
 
+#include "core/Audio/AudioManager.h"
 #include "core/Debugging/Debugger.h"
 #include "core/Device/AppDelegateLoudspeaker.h"
 #include "core/Device/DeviceSettingsManager.h"
@@ -60,6 +61,7 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
         return host.AddComponent<TNHaptics::Haptics::HapticsManager>();
     };
     f.gameSettingsManager = [] { return std::make_unique<TNGameSettings::GameSettingsManager>(); };
+    f.audioManager = [] { return std::make_unique<TNAudio::AudioManager>(); };
     return f;
 }
 
