@@ -51,9 +51,16 @@ protected:
         Engine::Assets::SetRoot(Engine::Assets::DefaultRoot());
         BackendFixture::TearDown();
     }
-    static void RegisterTypes() {
+    /// The test's bank and inventory take the kept type names before the framework's own
+    /// registrations (the first registration of a name wins).
+    void RegisterTypes() {
+        TNServer::ServerObjectFactory::ResetForTesting();
         TNServer::ServerObjectFactory::RegisterType<TestBank>("bank");
         TNServer::ServerObjectFactory::RegisterType<TestInventory>("base_inventory");
+        TNServer::ServerObjectFactory::RegisterType<Purse>("purse");
+        TNServer::ServerObjectFactory::RegisterType<GoldPurse>("gold_purse");
+        TNServer::ServerObjectFactory::RegisterType<Token>("token");
+        server->RegisterServerObjects();
     }
 
     /// Stores a document the way an answer does, marked for disk when asked.
