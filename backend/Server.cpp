@@ -3,6 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "backend/Documents/CrossPromotionDocuments.h"
+#include "backend/Documents/EconomyDocuments.h"
+#include "backend/Documents/GDPRConsentRecord.h"
+#include "backend/Documents/Player.h"
+#include "backend/Requests/PlayersRequest.h"
 #include "backend/Cache/VersionNumber.h"
 #include "backend/ServerObjectFactory.h"
 #include "backend/ServerSettings.h"
@@ -32,6 +37,10 @@ Server::Server() : m_serverCache([this] { return GetServerAdjustedEpochTimeMills
 Server::~Server() {
     // Routines resume into this object: none may outlive it.
     m_queueActive = false;
+    if (s_newUserHookOwner == this) {
+        s_newUserHookOwner = nullptr;
+        Requests::PlayersRequest::SetNewUserCreatedServerCallback(nullptr);
+    }
     for (const Engine::RoutineHandle& h : m_routines) StopRoutine(h);
     StopRoutine(m_tickerRoutine);
     for (auto& [key, http] : m_inFlight) {
@@ -53,6 +62,11 @@ void Server::Initialise(IDelegate* serverDelegate) {
     StartQueue();
     AddObjectsTypesToKeepInCache();
     InitialiseCache();
+    // The player creation tells this client its new identity before its caller hears of it.
+    s_newUserHookOwner = this;
+    Requests::PlayersRequest::SetNewUserCreatedServerCallback([this](const ResponseObjectHandler& answer) {
+        if (s_newUserHookOwner == this) SaveNewPlayerCreatedAuthDetails(answer);
+    });
 }
 
 void Server::AddObjectsTypesToKeepInCache() {
@@ -330,13 +344,16 @@ Engine::Routine Server::ProcessResponseRecieved(std::shared_ptr<HTTP::Request> h
 
     const HTTP::Response& response = http->response;
     if (!response.received) {
-        // No answer at all (no connection, reset, TLS refused): try again, up to the limit.
+        // No answer at all (no connection, reset, TLS refused): the ticker slows down until an
+        // exchange gets an answer again, and the entry is tried again, up to the limit.
+        m_networkLoss = true;
         Engine::Log::Warning("backend request to '" + item->uri.substr(0, item->uri.find('?')) +
                              "' got no answer: " + response.message);
         RetryQueueItem(queueKey, false);
         co_return;
     }
 
+    m_networkLoss = false;
     auto outer = std::make_shared<JsonValue>();
     {
         TNCore::Utils::WaitForThreadedTask task([outer, text = response.text] {
@@ -515,7 +532,24 @@ void Server::ProcessUpdateAvailable() {
 void Server::RegisterServerObjects() {
     // The game's types first: the first registration of a name wins.
     if (m_delegate) m_delegate->RegisterServerObjects();
+    using namespace Requests;
+    ServerObjectFactory::RegisterType<Player>("player");
     ServerObjectFactory::RegisterType<TNGameSettings::GameSettings>("game");
+    ServerObjectFactory::RegisterType<Product>("product");
+    ServerObjectFactory::RegisterType<Bank>("bank");
+    ServerObjectFactory::RegisterType<Currency>("currency");
+    ServerObjectFactory::RegisterType<ProductCategory>("product_category");
+    ServerObjectFactory::RegisterType<InventoryItem>("inventory_item");
+    ServerObjectFactory::RegisterType<Inventory>("base_inventory");
+    ServerObjectFactory::RegisterType<InventoryGroup>("inventory_group");
+    ServerObjectFactory::RegisterType<InventoryCategory>("inventory_item_category");
+    ServerObjectFactory::RegisterType<PurchaseRule>("purchase_rule");
+    ServerObjectFactory::RegisterType<ItemRarity>("item_rarity");
+    ServerObjectFactory::RegisterType<MutationHistoryData>("mutation_history_data");
+    ServerObjectFactory::RegisterType<ProductSpecialOffer>("product_special_offer");
+    ServerObjectFactory::RegisterType<CrossPromotionAd>("cross_promotion_ad");
+    ServerObjectFactory::RegisterType<CrossPromotionLocationInfo>("cross_promotion_location");
+    ServerObjectFactory::RegisterType<GDPRConsentRecord>("gdpr_consent_record");
 }
 
 void Server::SetBaseURI(std::string uri) {

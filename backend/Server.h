@@ -196,6 +196,8 @@ private:
     std::int64_t m_lastServerTimeOffset = 0;
     AuthDetails m_authDetails;
     IDelegate* m_delegate = nullptr;
+    /// The client whose new-user hook the player requests call.
+    static inline Server* s_newUserHookOwner = nullptr;
     std::vector<std::string> m_objectTypesToKeepInCache;
     bool m_isNewInstallation = false;
     bool m_isNewVersion = false;
