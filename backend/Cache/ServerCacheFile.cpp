@@ -578,6 +578,10 @@ void ServerCache::CleanAndLoadCache(const std::vector<std::string>& keptTypes, c
 
 void ServerCache::LoadAndApplyDiff(const std::string& version) {
     auto text = Engine::Resources::LoadText(DIFF_FOLDER + version);
+    // A resource path ends at the first dot of a file name, so a diff named by its version is
+    // found by its file name ("Configs/Diffs/1.2.1.json"). The version is digits and dots only.
+    if (!text) text = Engine::Assets::ReadAsset(std::string("Resources/") + DIFF_FOLDER + version + ".json");
+    if (!text) text = Engine::Assets::ReadAsset(std::string("Resources/") + DIFF_FOLDER + version);
     if (!text || text->empty()) return;
     const JsonValue decoded = TNCore::Utils::JsonSerializer::JsonDecode(*text);
     const JsonTable* root = decoded.GetTable();

@@ -5,6 +5,7 @@
 #include "slicing/SliceErrors.h"
 #include "slicing/engine/GvColliderMesh.h"
 #include "slicing/engine/GvEngineMesh.h"
+#include "slicing/engine/GvSliceColliderAdapter.h"
 #include "slicing/engine/GvSlicerHelper.h"
 #include "slicing/engine/LazyActionRunner.h"
 
@@ -101,8 +102,11 @@ void StaticComponentManager::RepairColliders(Engine::GameObject* resultNeg,
 
 void StaticComponentManager::AddCollider(const MeshColliderConf& conf, Engine::GameObject* go,
                                          Engine::Collider* originalCollider) {
+    // A cut trigger stays a trigger: the pieces of a trigger volume must not turn solid.
+    const bool trigger = originalCollider && originalCollider->isTrigger();
     Engine::Object::DestroyImmediate(originalCollider);
     auto* collider = go->AddComponent<Engine::MeshCollider>();
+    collider->SetIsTrigger(trigger);
     collider->SetSharedMaterial(conf.Material);
     collider->SetSharedMesh(conf.Mesh);
     collider->SetConvex(true);
