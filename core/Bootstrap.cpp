@@ -9,10 +9,12 @@
 #include "core/Events/CoreEvents.h"
 #include "core/Haptics/HapticsManager.h"
 #include "core/Localisation/TextManager.h"
+#include "core/Network/NetworkSettingsManager.h"
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/SharedSystems.h"
 #include "core/Stats/UseStatsManager.h"
+#include "core/UI/CoreUI.h"
 #include "core/Utils/Application.h"
 #include "settings/GameSettingsManager.h"
 #include "engine/Assets.h"
@@ -54,6 +56,12 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     // One entry per service that this build has; the rest stay empty. Each later service
     // fills its entry here.
     ServiceFactories f;
+    f.coreUI = [](UI::ICoreUI::IDelegate* coreUIDelegate) -> std::unique_ptr<UI::ICoreUI> {
+        auto coreUI = std::make_unique<UI::CoreUI>();
+        coreUI->Initialise(coreUIDelegate);
+        return coreUI;
+    };
+    f.networkSettingsManager = [] { return std::make_unique<Network::NetworkSettingsManager>(); };
     f.server = [] { return std::make_unique<TNServer::Server>(); };
     f.textManager = [] { return std::make_unique<TNLocalisation::Localisation::TextManager>(); };
     f.hapticsManager = [](Engine::GameObject& host) -> TNHaptics::Haptics::IHapticsManager* {
