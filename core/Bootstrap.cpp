@@ -19,6 +19,7 @@
 #include "settings/GameSettingsManager.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Reflection.h"
@@ -135,6 +136,11 @@ void Bootstrap::AwakeOnce() {
     SetCrossLinks();
     InitSceneExecutionOrder();
     Report("done");
+}
+
+void Bootstrap::Update() {
+    if (m_ownsServices && Engine::Input::BackPressed())
+        Events::CoreEvents::SendSystemBackPressedEvent();
 }
 
 void Bootstrap::InitDebugger() {
