@@ -248,6 +248,18 @@ void ResponseObjectHandler::UpdateFromCacheFallback() {
     for (const std::string& id : m_helperOrder) refresh(id);
 }
 
+void ResponseObjectHandler::StuffCache() {
+    if (!m_cache) return;
+    for (const auto* list : {&m_hitOrder, &m_helperOrder}) {
+        for (const std::string& id : *list) {
+            auto it = m_cacheFallback.find(id);
+            if (it == m_cacheFallback.end() || !it->second || !it->second->objectData) continue;
+            it->second->objectData->SetWriteToDisk(true);
+            m_cache->SetObject(id, it->second->objectData);
+        }
+    }
+}
+
 JsonTable ResponseObjectHandler::GenerateHashTable() {
     auto ids = [](const std::vector<std::string>& list) {
         JsonList out;

@@ -103,7 +103,12 @@ public:
     /// References become the cache's current items wherever the cache holds the id.
     void UpdateFromCacheFallback();
 
-    /// {"creation_time", "creation_key", "order", "hit_ids", "helper_object_ids"}.
+    /// Puts the documents this answer holds by reference back into the cache (where a newer
+    /// copy is not already there), marked for disk, so that writing the answer keeps them.
+    void StuffCache();
+
+    /// {"creation_time", "creation_key", "order", "hit_ids", "helper_object_ids"}; also marks
+    /// every document of the answer that the cache holds for disk.
     TNCore::Utils::JsonTable GenerateHashTable();
     void LoadFromHashtable(const TNCore::Utils::JsonTable& table);
     std::string ToString() const;

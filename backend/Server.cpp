@@ -3,6 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "backend/Documents/CrossPromotionDocuments.h"
+#include "backend/Documents/EconomyDocuments.h"
+#include "backend/Documents/GDPRConsentRecord.h"
+#include "backend/Documents/Player.h"
+#include "backend/Requests/PlayersRequest.h"
+#include "backend/Cache/VersionNumber.h"
 #include "backend/ServerObjectFactory.h"
 #include "backend/ServerSettings.h"
 #include "core/Utils/Application.h"
@@ -13,6 +19,7 @@
 #include "core/Utils/Crypto.h"
 #include "core/Utils/JsonSerializer.h"
 #include "core/Utils/TimeUtils.h"
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "settings/GameSettings.h"
 
@@ -25,11 +32,15 @@ namespace {
 bool IsWrite(const std::string& method) { return method != "GET" && method != "HEAD"; }
 }  // namespace
 
-Server::Server() : m_serverCache([this] { return GetServerAdjustedEpochTimeMills(); }) {}
+Server::Server() : m_serverCache([this] { return GetServerAdjustedEpochTimeMills(); }, this) {}
 
 Server::~Server() {
     // Routines resume into this object: none may outlive it.
     m_queueActive = false;
+    if (s_newUserHookOwner == this) {
+        s_newUserHookOwner = nullptr;
+        Requests::PlayersRequest::SetNewUserCreatedServerCallback(nullptr);
+    }
     for (const Engine::RoutineHandle& h : m_routines) StopRoutine(h);
     StopRoutine(m_tickerRoutine);
     for (auto& [key, http] : m_inFlight) {
@@ -49,6 +60,68 @@ void Server::Initialise(IDelegate* serverDelegate) {
     }
     RegisterServerObjects();
     StartQueue();
+    AddObjectsTypesToKeepInCache();
+    InitialiseCache();
+    // The player creation tells this client its new identity before its caller hears of it.
+    s_newUserHookOwner = this;
+    Requests::PlayersRequest::SetNewUserCreatedServerCallback([this](const ResponseObjectHandler& answer) {
+        if (s_newUserHookOwner == this) SaveNewPlayerCreatedAuthDetails(answer);
+    });
+}
+
+void Server::AddObjectsTypesToKeepInCache() {
+    m_objectTypesToKeepInCache.push_back("base_inventory");
+    m_objectTypesToKeepInCache.push_back("bank");
+}
+
+void Server::InitialiseCache() { InitialiseCache(TNCore::Utils::Application::GetApplicationVersion()); }
+
+void Server::InitialiseCache(const std::string& runningVersion) {
+    const std::string stored = m_authDetails.authGameEditionVersion;
+    if (stored == runningVersion) {
+        m_serverCache.LoadCache();
+        return;
+    }
+    m_isNewInstallation = stored.empty();
+    Engine::Preferences& prefs = Engine::Preferences::Default();
+    if (m_isNewInstallation) {
+        prefs.SetString(INSTALLED_ON_VERSION_KEY, runningVersion);
+    } else if (!prefs.HasKey(INSTALLED_ON_VERSION_KEY)) {
+        prefs.SetString(INSTALLED_ON_VERSION_KEY, stored);
+    }
+    std::vector<std::string> diffs;
+    if (!m_isNewInstallation && m_authDetails.freezeRequests) {
+        if (auto list = Engine::Resources::LoadText(ServerCache::DIFF_VERSIONS)) diffs = DiffVersionsAfter(*list, stored);
+    }
+    m_isNewVersion = true;
+    m_serverCache.CleanAndLoadCache(m_objectTypesToKeepInCache, diffs);
+    m_authDetails.authGameEditionVersion = runningVersion;
+    if (!m_authDetails.SaveToPlayerPreferences()) Engine::Log::Warning("backend identity could not be saved after the version change");
+}
+
+std::vector<std::string> Server::DiffVersionsAfter(const std::string& listText, const std::string& storedVersion) {
+    std::vector<std::string> out;
+    const auto stored = Cache::VersionNumber::Parse(storedVersion);
+    if (!stored) {
+        Engine::Log::Warning("stored app version '" + storedVersion + "' is not a version number; no cache diffs applied");
+        return out;
+    }
+    std::size_t start = 0;
+    while (start <= listText.size()) {
+        std::size_t end = listText.find('\n', start);
+        if (end == std::string::npos) end = listText.size();
+        std::string line = listText.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        start = end + 1;
+        if (line.empty()) continue;
+        const auto version = Cache::VersionNumber::Parse(line);
+        if (!version) {
+            Engine::Log::Warning("cache diff list line '" + line + "' is not a version number; skipped");
+            continue;
+        }
+        if (*version > *stored) out.push_back(line);
+    }
+    return out;
 }
 
 void Server::LoadEnvironment() {
@@ -271,13 +344,16 @@ Engine::Routine Server::ProcessResponseRecieved(std::shared_ptr<HTTP::Request> h
 
     const HTTP::Response& response = http->response;
     if (!response.received) {
-        // No answer at all (no connection, reset, TLS refused): try again, up to the limit.
+        // No answer at all (no connection, reset, TLS refused): the ticker slows down until an
+        // exchange gets an answer again, and the entry is tried again, up to the limit.
+        m_networkLoss = true;
         Engine::Log::Warning("backend request to '" + item->uri.substr(0, item->uri.find('?')) +
                              "' got no answer: " + response.message);
         RetryQueueItem(queueKey, false);
         co_return;
     }
 
+    m_networkLoss = false;
     auto outer = std::make_shared<JsonValue>();
     {
         TNCore::Utils::WaitForThreadedTask task([outer, text = response.text] {
@@ -456,7 +532,24 @@ void Server::ProcessUpdateAvailable() {
 void Server::RegisterServerObjects() {
     // The game's types first: the first registration of a name wins.
     if (m_delegate) m_delegate->RegisterServerObjects();
+    using namespace Requests;
+    ServerObjectFactory::RegisterType<Player>("player");
     ServerObjectFactory::RegisterType<TNGameSettings::GameSettings>("game");
+    ServerObjectFactory::RegisterType<Product>("product");
+    ServerObjectFactory::RegisterType<Bank>("bank");
+    ServerObjectFactory::RegisterType<Currency>("currency");
+    ServerObjectFactory::RegisterType<ProductCategory>("product_category");
+    ServerObjectFactory::RegisterType<InventoryItem>("inventory_item");
+    ServerObjectFactory::RegisterType<Inventory>("base_inventory");
+    ServerObjectFactory::RegisterType<InventoryGroup>("inventory_group");
+    ServerObjectFactory::RegisterType<InventoryCategory>("inventory_item_category");
+    ServerObjectFactory::RegisterType<PurchaseRule>("purchase_rule");
+    ServerObjectFactory::RegisterType<ItemRarity>("item_rarity");
+    ServerObjectFactory::RegisterType<MutationHistoryData>("mutation_history_data");
+    ServerObjectFactory::RegisterType<ProductSpecialOffer>("product_special_offer");
+    ServerObjectFactory::RegisterType<CrossPromotionAd>("cross_promotion_ad");
+    ServerObjectFactory::RegisterType<CrossPromotionLocationInfo>("cross_promotion_location");
+    ServerObjectFactory::RegisterType<GDPRConsentRecord>("gdpr_consent_record");
 }
 
 void Server::SetBaseURI(std::string uri) {
@@ -604,10 +697,6 @@ bool Server::HandleError(const std::string& queueKey, const JsonTable& error, Qu
     return true;
 }
 
-void Server::WriteOutCache(bool threaded) {
-    // The document cache's disk copy is not kept by this client yet; answers stay in memory for
-    // the process.
-    (void)threaded;
-}
+void Server::WriteOutCache(bool threaded) { (void)m_serverCache.WriteOutSerializeCache(threaded); }
 
 }  // namespace TNServer

@@ -125,6 +125,22 @@ public:
     /// Registers the game's document types (through the delegate) and then the framework's.
     void RegisterServerObjects();
 
+    // --- Cache across app versions ---
+    /// Lists the document types kept across a version change: "base_inventory", then "bank".
+    void AddObjectsTypesToKeepInCache();
+    const std::vector<std::string>& GetObjectTypesToKeepInCache() const { return m_objectTypesToKeepInCache; }
+    /// Loads the disk copy as it is when the stored edition version equals `runningVersion`;
+    /// otherwise runs the version change (with the packaged diffs newer than the stored
+    /// version while requests are frozen) and stores the running version with the identity.
+    void InitialiseCache(const std::string& runningVersion);
+    void InitialiseCache();
+    /// Whether a version change ran in this process.
+    bool IsNewVersion() const { return m_isNewVersion; }
+    bool IsNewInstallation() const { return m_isNewInstallation; }
+    /// The lines of the packaged diff list that are versions greater than `storedVersion`, in
+    /// file order; empty and malformed lines, or a stored version that is not one, give none.
+    static std::vector<std::string> DiffVersionsAfter(const std::string& listText, const std::string& storedVersion);
+
     bool KeyExistsAndIsActive(const std::string& queueKey) const;
     /// Base address + endpoint (+ "/" object) (+ "/" action).
     std::string CreateAuthURLPrefix(const std::string& endpoint, const Text& object, const Text& action) const;
@@ -180,6 +196,11 @@ private:
     std::int64_t m_lastServerTimeOffset = 0;
     AuthDetails m_authDetails;
     IDelegate* m_delegate = nullptr;
+    /// The client whose new-user hook the player requests call.
+    static inline Server* s_newUserHookOwner = nullptr;
+    std::vector<std::string> m_objectTypesToKeepInCache;
+    bool m_isNewInstallation = false;
+    bool m_isNewVersion = false;
 };
 
 }  // namespace TNServer

@@ -10,7 +10,8 @@ namespace TNServer {
 using TNCore::Utils::JsonTable;
 using TNCore::Utils::JsonValue;
 
-ServerCache::ServerCache(std::function<std::int64_t()> serverNow) : m_serverNow(std::move(serverNow)) {
+ServerCache::ServerCache(std::function<std::int64_t()> serverNow, Server* server)
+    : m_serverNow(std::move(serverNow)), m_server(server) {
     if (!m_serverNow) m_serverNow = [] { return TNCore::Utils::TimeUtils::GetEpochTimeMills(); };
 }
 
@@ -133,7 +134,7 @@ std::vector<ServerCache::Document> ServerCache::SearchCache(const CacheSearchCri
     return out;
 }
 
-void ServerCache::NukeLocalCache() {
+void ServerCache::ClearMaps() {
     m_cachedObjects.Clear();
     m_requestCache.Clear();
 }

@@ -1,7 +1,10 @@
 #include "core/Bootstrap.h"
 
+#include "backend/ClientAB/ClientABTestSystem.h"
+#include "backend/Player/PlayerHandler.h"
 #include "backend/Server.h"
 
+#include "core/Audio/AudioManager.h"
 #include "core/Debugging/Debugger.h"
 #include "core/Device/AppDelegateLoudspeaker.h"
 #include "core/Device/DeviceSettingsManager.h"
@@ -63,12 +66,15 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
         return coreUI;
     };
     f.networkSettingsManager = [] { return std::make_unique<Network::NetworkSettingsManager>(); };
+    f.clientABTestSystem = [] { return std::make_unique<TNServer::ClientAB::ClientABTestSystem>(); };
     f.server = [] { return std::make_unique<TNServer::Server>(); };
+    f.playerHandler = [] { return std::make_unique<TNServer::Player::PlayerHandler>(); };
     f.textManager = [] { return std::make_unique<TNLocalisation::Localisation::TextManager>(); };
     f.hapticsManager = [](Engine::GameObject& host) -> TNHaptics::Haptics::IHapticsManager* {
         return host.AddComponent<TNHaptics::Haptics::HapticsManager>();
     };
     f.gameSettingsManager = [] { return std::make_unique<TNGameSettings::GameSettingsManager>(); };
+    f.audioManager = [] { return std::make_unique<TNAudio::AudioManager>(); };
     return f;
 }
 

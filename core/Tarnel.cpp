@@ -138,16 +138,16 @@ void Tarnel::SendProgressionEvent(std::int32_t level, std::int32_t stage, Progre
         analytics->SendProgressionEvent(level, stage, phase, state, score);
 }
 
-void Tarnel::PlaySFX(const TNAudio::AudioClipReference& clip, std::uint64_t delayMs, bool force,
+void Tarnel::PlaySFX(const TNAudio::AudioClipReference& clip, std::uint64_t delay, bool force,
                      bool looping, std::function<void()> onFinished, int channel, float pitch) {
     if (auto* audio = Revovavo::Instance().Audio())
-        audio->PlaySFX(clip, delayMs, force, looping, std::move(onFinished), channel, pitch);
+        audio->PlaySFX(clip, delay, force, looping, std::move(onFinished), channel, pitch);
 }
 
-void Tarnel::PlayMusic(const TNAudio::AudioClipReference& clip, std::uint64_t delayMs, bool force,
+void Tarnel::PlayMusic(const TNAudio::AudioClipReference& clip, std::uint64_t delay, bool force,
                        bool looping, std::function<void()> onFinished, int channel, float pitch) {
     if (auto* audio = Revovavo::Instance().Audio())
-        audio->PlayMusic(clip, delayMs, force, looping, std::move(onFinished), channel, pitch);
+        audio->PlayMusic(clip, delay, force, looping, std::move(onFinished), channel, pitch);
 }
 
 void Tarnel::PlayOneShotSFX(const TNAudio::AudioClipReference& clip, float volume, int channel,

@@ -89,9 +89,9 @@ public:
     static void SendEvent(const std::string& eventName);
     static void SendProgressionEvent(std::int32_t level, std::int32_t stage, ProgressPhase phase,
                                      ProgressState state, std::int32_t score);
-    static void PlaySFX(const TNAudio::AudioClipReference& clip, std::uint64_t delayMs, bool force,
+    static void PlaySFX(const TNAudio::AudioClipReference& clip, std::uint64_t delay, bool force,
                         bool looping, std::function<void()> onFinished, int channel, float pitch);
-    static void PlayMusic(const TNAudio::AudioClipReference& clip, std::uint64_t delayMs,
+    static void PlayMusic(const TNAudio::AudioClipReference& clip, std::uint64_t delay,
                           bool force, bool looping, std::function<void()> onFinished, int channel,
                           float pitch);
     static void PlayOneShotSFX(const TNAudio::AudioClipReference& clip, float volume, int channel,

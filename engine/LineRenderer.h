@@ -3,17 +3,15 @@
 // or a width curve, times the width multiplier) and a colour from the start colour to the end
 // colour. Points are in world space unless `useWorldSpace` is off (then in this object's space).
 
-#include <memory>
 #include <vector>
 
-#include "engine/AnimationCurve.h"
-#include "engine/Renderer.h"
-#include "engine/Ribbon.h"
+#include "engine/RibbonRenderer.h"
 
 namespace Engine {
 
-class LineRenderer : public Renderer {
+class LineRenderer : public RibbonRenderer {
 public:
+    LineRenderer() : RibbonRenderer("Line") {}
     static void Reflect(FieldList& f);
 
     int positionCount() const { return static_cast<int>(m_positions.size()); }
@@ -25,18 +23,6 @@ public:
     void SetPositions(std::vector<glm::vec3> positions) { m_positions = std::move(positions); }
     const std::vector<glm::vec3>& positions() const { return m_positions; }
 
-    float startWidth() const { return m_startWidth; }
-    void SetStartWidth(float w) { m_startWidth = w; }
-    float endWidth() const { return m_endWidth; }
-    void SetEndWidth(float w) { m_endWidth = w; }
-    float widthMultiplier() const { return m_widthMultiplier; }
-    void SetWidthMultiplier(float m) { m_widthMultiplier = m; }
-    const AnimationCurve& widthCurve() const { return m_widthCurve; }
-    void SetWidthCurve(AnimationCurve curve) { m_widthCurve = std::move(curve); }
-    Color startColor() const { return m_startColor; }
-    void SetStartColor(const Color& c) { m_startColor = c; }
-    Color endColor() const { return m_endColor; }
-    void SetEndColor(const Color& c) { m_endColor = c; }
     bool loop() const { return m_loop; }
     void SetLoop(bool loop) { m_loop = loop; }
     bool useWorldSpace() const { return m_useWorldSpace; }
@@ -45,23 +31,13 @@ public:
     const char* DefaultShaderName() const override { return "Vantro/Line"; }
     Bounds bounds() const override;
     void CollectDraws(RenderQueue& queue, const Camera& camera) override;
-    /// The strip as last built for a camera (for tests and tools).
-    const std::shared_ptr<Mesh>& strip() const { return m_strip; }
 
     std::vector<glm::vec3> m_positions;
-    float m_startWidth = 0.1f;
-    float m_endWidth = 0.1f;
-    float m_widthMultiplier = 1.f;
-    AnimationCurve m_widthCurve;
-    Color m_startColor = Color::White();
-    Color m_endColor = Color::White();
     bool m_loop = false;
     bool m_useWorldSpace = true;
 
 private:
-    RibbonStyle Style() const;
     std::vector<glm::vec3> WorldPoints() const;
-    std::shared_ptr<Mesh> m_strip = Mesh::Create("Line");
 };
 
 }  // namespace Engine

@@ -10,16 +10,10 @@ namespace Engine {
 ENGINE_REGISTER_COMPONENT(TrailRenderer, "TrailRenderer");
 
 void TrailRenderer::Reflect(FieldList& f) {
-    Renderer::Reflect(f);
+    RibbonRenderer::Reflect(f);
     f.Field("time", &TrailRenderer::m_time)
         .Field("minVertexDistance", &TrailRenderer::m_minVertexDistance)
-        .Field("emitting", &TrailRenderer::m_emitting)
-        .Field("startWidth", &TrailRenderer::m_startWidth)
-        .Field("endWidth", &TrailRenderer::m_endWidth)
-        .Field("widthMultiplier", &TrailRenderer::m_widthMultiplier)
-        .Field("widthCurve", &TrailRenderer::m_widthCurve)
-        .Field("startColor", &TrailRenderer::m_startColor)
-        .Field("endColor", &TrailRenderer::m_endColor);
+        .Field("emitting", &TrailRenderer::m_emitting);
 }
 
 glm::vec3 TrailRenderer::GetPosition(int index) const {
@@ -48,17 +42,6 @@ void TrailRenderer::LateUpdate() {
     }
 }
 
-RibbonStyle TrailRenderer::Style() const {
-    RibbonStyle s;
-    s.startWidth = m_startWidth;
-    s.endWidth = m_endWidth;
-    s.widthMultiplier = m_widthMultiplier;
-    s.widthCurve = m_widthCurve;
-    s.startColor = m_startColor;
-    s.endColor = m_endColor;
-    return s;
-}
-
 std::vector<glm::vec3> TrailRenderer::Strip() const {
     std::vector<glm::vec3> out;
     out.reserve(m_points.size() + 1);
@@ -70,14 +53,7 @@ std::vector<glm::vec3> TrailRenderer::Strip() const {
 Bounds TrailRenderer::bounds() const { return Ribbon::BoundsOf(Strip(), Style()); }
 
 void TrailRenderer::CollectDraws(RenderQueue& queue, const Camera& camera) {
-    const Transform* eye = camera.transform();
-    Ribbon::Build(Strip(), Style(), false, eye->position(), eye->forward(), *m_strip);
-    if (m_strip->vertexCount() == 0) return;
-    DrawItem item;
-    item.mesh = m_strip;
-    item.material = m_materials.empty() ? nullptr : m_materials.front();
-    item.sortingOrder = m_sortingOrder;
-    queue.Add(std::move(item));
+    DrawStrip(queue, camera, Strip(), false);
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,9 +23,15 @@
 #include "engine/Scene.h"
 #include "engine/Threads.h"
 #include "engine/World.h"
+#include "platform/Services.h"
+#include "platform/desktop/DesktopAdPanels.h"
 #include "platform/desktop/DesktopServices.h"
 
 namespace {
+
+/// Headless, an ad panel nobody closes closes itself after this long (frame time), so scripted
+/// runs never wait on one.
+constexpr float HEADLESS_AD_CLOSE_SECONDS = 2.f;
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -95,6 +102,13 @@ int main(int argc, char** argv) {
     bool window = !options->headless && (options->forceWindow || HasDisplay()) && !screenshot;
 
     Engine::World world;
+    // The ad stand-in draws its panels in the game's own window (and headless, in its UI).
+    std::unique_ptr<Platform::DesktopAdPanels> adPanels;
+    if (auto ads = std::dynamic_pointer_cast<Platform::DesktopAdMediation>(
+            Platform::Services::Get<Platform::IAdMediation>())) {
+        adPanels = std::make_unique<Platform::DesktopAdPanels>(
+            ads, Platform::DesktopAdPanels::Options{window ? 0.f : HEADLESS_AD_CLOSE_SECONDS});
+    }
     if (!options->backendUrl.empty()) {
         TNServer::ServerSettings::Current().liveBaseURI = options->backendUrl;
         TNServer::ServerSettings::Current().testBaseURI = options->backendUrl;
@@ -133,6 +147,7 @@ int main(int argc, char** argv) {
         if (!WindowRunner::Run(options->frames, input, result, error)) {
             Engine::Log::Warning("no window (" + error + "); running headless");
             window = false;
+            if (adPanels) adPanels->SetIdleCloseSeconds(HEADLESS_AD_CLOSE_SECONDS);
             result = HeadlessResult();
         }
     }

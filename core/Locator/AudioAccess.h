@@ -15,14 +15,14 @@ class Revovavo::AudioAccess {
 public:
     explicit AudioAccess(TNAudio::IAudioManager* audioManager) : m_audioManager(audioManager) {}
 
-    void PlaySFX(const TNAudio::AudioClipReference& clip, std::uint64_t delayMs, bool force,
+    void PlaySFX(const TNAudio::AudioClipReference& clip, std::uint64_t delay, bool force,
                  bool looping, std::function<void()> onFinished, int channel, float pitch) {
         if (auto* manager = m_audioManager.Get())
-            manager->Play(clip, channel, delayMs, force, looping, std::move(onFinished), pitch);
+            manager->Play(clip, channel, delay, force, looping, std::move(onFinished), pitch);
     }
-    void PlayMusic(const TNAudio::AudioClipReference& clip, std::uint64_t delayMs, bool force,
+    void PlayMusic(const TNAudio::AudioClipReference& clip, std::uint64_t delay, bool force,
                    bool looping, std::function<void()> onFinished, int channel, float pitch) {
-        PlaySFX(clip, delayMs, force, looping, std::move(onFinished), channel, pitch);
+        PlaySFX(clip, delay, force, looping, std::move(onFinished), channel, pitch);
     }
     void PlayOneShotSFX(const TNAudio::AudioClipReference& clip, float volume, int channel,
                         float pitch) {

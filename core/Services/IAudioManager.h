@@ -1,8 +1,15 @@
 #pragma once
-// What the framework core relies on of the audio service (built with the audio issue).
+// What the framework core relies on of the audio service (the concrete class is
+// TNAudio::AudioManager in core/Audio).
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+namespace Engine {
+class AudioMixer;
+class AudioMixerSnapshot;
+}  // namespace Engine
 
 namespace TNAudio {
 
@@ -11,17 +18,26 @@ class AudioSoundList;
 
 class IAudioManager {
 public:
-    /// Implemented by the scene's `AudioInterface` (mixer, snapshots, sound list).
+    /// Implemented by the scene's `AudioInterface`: the mixer whose groups become the channels,
+    /// the four snapshots that follow the switches, and the game's sound list. Any of them may
+    /// be none (no channels, no snapshot change, no sounds).
     class IDelegate {
     public:
         virtual ~IDelegate() = default;
+        virtual std::shared_ptr<Engine::AudioMixer> GetAudioMixer() = 0;
+        virtual const Engine::AudioMixerSnapshot* GetAllSnapshot() = 0;
+        virtual const Engine::AudioMixerSnapshot* GetNoneSnapshot() = 0;
+        virtual const Engine::AudioMixerSnapshot* GetMusicSnapshot() = 0;
+        virtual const Engine::AudioMixerSnapshot* GetSFXSnapshot() = 0;
+        virtual AudioSoundList* GetAudioSoundList() = 0;
     };
 
     virtual ~IAudioManager() = default;
     virtual void Initialise(IDelegate* audioDelegate) = 0;
-    /// Plays a clip on a channel (-1 one-shot, 0 master, 1 music, 2 effects, more per group)
-    /// after `delayMs` milliseconds; `onFinished` runs when it ends.
-    virtual void Play(const AudioClipReference& clip, int channel, std::uint64_t delayMs,
+    /// Plays a clip on a channel (-1 one-shot, 0 master, 1 music, 2 effects, more per group).
+    /// `delay` goes to the audio source's delayed play (samples at 44.1 kHz); `onFinished` runs
+    /// once the clip's length has passed.
+    virtual void Play(const AudioClipReference& clip, int channel, std::uint64_t delay,
                       bool force, bool looping, std::function<void()> onFinished, float pitch) = 0;
     virtual void PlayOneShot(const AudioClipReference& clip, int channel, float volume,
                              float pitch) = 0;

@@ -1,8 +1,13 @@
 #pragma once
 // What the framework core relies on of the consent manager (built with the GDPR issue).
 
+#include <memory>
+
 namespace TNAds {
 class IAdsManager;
+}
+namespace TNServer::Requests {
+class GDPRConsentRecord;
 }
 
 namespace TNGDPR {
@@ -19,6 +24,8 @@ public:
     virtual void Initialise(IDelegate* gdprDelegate) = 0;
     /// Keeps the ads manager that receives the consent (may be null).
     virtual void SetAdsManager(TNAds::IAdsManager* adsManager) = 0;
+    /// The backend's consent record of the player (none when the player answer carries none).
+    virtual void SetConsentRecord(const std::shared_ptr<TNServer::Requests::GDPRConsentRecord>& record) = 0;
     virtual void DoOnApplicationPause(bool paused) = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "backend/IBackendClient.h"
@@ -12,6 +13,9 @@
 
 namespace TNServer {
 
+namespace ClientAB {
+class ClientABTestScriptable;
+}
 class Request;
 class ResponseObjectHandler;
 
@@ -25,6 +29,13 @@ public:
         virtual ~IDelegate() = default;
         /// Registers the game's own document types; runs before the framework's.
         virtual void RegisterServerObjects() {}
+        /// Resource path of the pop-up template shown when the backend demands an upgrade;
+        /// empty for none.
+        virtual std::string GetForceUpgradePopUp() { return {}; }
+        /// Resource path of the forced A/B selection screen; nothing asks for it.
+        virtual std::string GetForceABSystemTemplate() { return {}; }
+        /// The game's client A/B tests; none when the game has none.
+        virtual std::shared_ptr<const ClientAB::ClientABTestScriptable> GetClientAB() { return nullptr; }
     };
 
     using IBackendClient::ErrorCallback;

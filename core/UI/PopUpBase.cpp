@@ -3,10 +3,7 @@
 #include <typeinfo>
 #include <utility>
 
-#if __has_include("core/Audio/AudioSoundList.h")
 #include "core/Audio/AudioSoundList.h"
-#define POPUP_HAS_SOUND_LIST 1
-#endif
 #include "core/Events/CoreEvents.h"
 #include "core/Events/UIEvents.h"
 #include "core/Locator/AnalyticsAccess.h"
@@ -35,13 +32,11 @@ const bool s_operationsRegistered = [] {
 }();
 
 void PlayCloseSound() {
-#ifdef POPUP_HAS_SOUND_LIST
     auto* audio = Revovavo::Instance().Audio();
     if (!audio) return;
     TNAudio::AudioSoundList* sounds = audio->AudioSoundList();
     if (!sounds) return;
     audio->PlaySFX(sounds->ButtonNegative, 0, true, false, nullptr, CHANNEL_SFX, 1.f);
-#endif
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Utils/TextEncoding.h"
+
 namespace TNCore::Utils {
 
 namespace {
@@ -35,24 +37,6 @@ int ReadHex4(const char* p) {
         value = (value << 4) | d;
     }
     return value;
-}
-
-void AppendUtf8(std::uint32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 // Decimal integer: an optional leading sign, then at least one digit. False on overflow.
@@ -489,12 +473,12 @@ private:
                         std::uint32_t cp = 0x10000u +
                                            ((static_cast<std::uint32_t>(unit) - 0xD800u) << 10) +
                                            (static_cast<std::uint32_t>(low) - 0xDC00u);
-                        AppendUtf8(cp, m_scratch);
+                        TextEncoding::AppendUtf8(cp, m_scratch);
                     } else if ((unit & 0xFC00) == 0xDC00) {
                         success = false;  // a low surrogate on its own
                         return;
                     } else {
-                        AppendUtf8(static_cast<std::uint32_t>(unit), m_scratch);
+                        TextEncoding::AppendUtf8(static_cast<std::uint32_t>(unit), m_scratch);
                     }
                     break;
                 }
@@ -619,35 +603,6 @@ private:
     std::string m_scratch;
 };
 
-// Decodes one UTF-8 sequence at p (at most `available` bytes). Returns its length, or 0 when the
-// bytes are not a valid sequence (overlong, surrogate, beyond U+10FFFF, truncated).
-std::size_t DecodeUtf8(const unsigned char* p, std::size_t available, std::uint32_t& cp) {
-    unsigned char b0 = p[0];
-    std::size_t length;
-    std::uint32_t min;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (available < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return length;
-}
 
 // Output text written through a raw cursor into chunks, one capacity check per piece instead of
 // one per character, and joined into the string once at the end: a large document is never
@@ -778,7 +733,8 @@ void WriteString(std::string_view text, Output& out) {
             continue;
         }
         std::uint32_t cp = 0;
-        std::size_t length = DecodeUtf8(p, static_cast<std::size_t>(end - p), cp);
+        std::size_t length = TextEncoding::DecodeUtf8(
+            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)), cp);
         if (length == 0) {
             AppendEscapedUnit(0xFFFD, out);  // a byte that is not UTF-8
             ++p;

@@ -316,6 +316,10 @@ void DesktopAdMediation::SetPresenter(IAdPanelPresenter* presenter) {
     }
 }
 
+IAdPanelPresenter* DesktopAdMediation::Presenter() const {
+    return m_state->presenter;
+}
+
 void DesktopAdMediation::PressClose() {
     m_state->ClosePanel();
 }

@@ -61,6 +61,7 @@ public:
     /// Where panels are drawn; none (the default) lets them close by themselves. The presenter
     /// must outlive its installation (install none before destroying it).
     void SetPresenter(IAdPanelPresenter* presenter);
+    IAdPanelPresenter* Presenter() const;
     /// The close button (interstitial) or skip/close button (rewarded video).
     void PressClose();
     /// A press on the ad itself (a click).

@@ -1,5 +1,7 @@
 #include "slicing/engine/GvSliceableBase.h"
 
+#include <thread>
+
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
 #include "engine/MeshFilter.h"
@@ -28,12 +30,39 @@ void GvSliceableBase::AbandonQueue() {
     m_sliceTrys.clear();
 }
 
+GvSliceableBase::GvSliceableBase() { m_hookGate->owner.store(this); }
+
+GvSliceableBase::~GvSliceableBase() { CloseWorkerHookGate(); }
+
+void GvSliceableBase::CloseWorkerHookGate() {
+    m_hookGate->owner.store(nullptr);
+    // A hook already entered finishes first; it is short, and no new one can start.
+    while (m_hookGate->inCall.load() > 0) std::this_thread::yield();
+}
+
 void GvSliceableBase::OnEnable() {
     AbandonQueue();
 }
 
 void GvSliceableBase::OnDestroy() {
+    CloseWorkerHookGate();
     AbandonQueue();
+}
+
+void GvSliceableBase::RepeatSlice(
+    const GvPlane& plane,
+    const std::vector<std::shared_ptr<const GvEngineSliceAdapter>>* adapters) {
+    std::optional<GvSliceTryData> data = PrepareData(plane);
+    if (!data) throw InvalidOperationError("PrepareData returned null");
+    if (!data->componentManager || !data->componentManager->Success())
+        throw InvalidOperationError("ComponentManager failure");
+    struct RestoreFlag {
+        bool& flag;
+        bool saved;
+        ~RestoreFlag() { flag = saved; }
+    } restore{m_asynchronously, m_asynchronously};
+    m_asynchronously = false;
+    StartSlice(*data, adapters, nullptr);
 }
 
 void GvSliceableBase::Slice(const GvPlane& plane, GvSliceCallback callBack) {
@@ -129,9 +158,16 @@ void GvSliceableBase::Work(SliceTry& sliceTry, GvSliceableBase* hookOwner) {
 void GvSliceableBase::StartWorker(std::shared_ptr<SliceTry> sliceTry) {
     // The worker holds the try itself, never the component: a component destroyed meanwhile
     // only drops its queue, and the worker finishes a try nobody applies.
-    const bool queued = Engine::ThreadPool::Shared().Enqueue([sliceTry] {
+    const bool queued = Engine::ThreadPool::Shared().Enqueue([sliceTry, gate = m_hookGate] {
         try {
             Work(*sliceTry, nullptr);
+            struct InCall {
+                std::atomic<int>& count;
+                explicit InCall(std::atomic<int>& c) : count(c) { count.fetch_add(1); }
+                ~InCall() { count.fetch_sub(1); }
+            } inCall(gate->inCall);
+            if (GvSliceableBase* owner = gate->owner.load())
+                owner->OnSliceFinishedWorkerThread(sliceTry->sliced, sliceTry->sliceData.addData);
         } catch (const std::exception& e) {
             Engine::Log::Error(std::string("Slice failed: ") + e.what());
             sliceTry->failed = true;

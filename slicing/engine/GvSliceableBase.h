@@ -4,6 +4,7 @@
 // negative half, renamed "<name>_neg", and a clone under the same parent into the positive half,
 // "<name>_pos", with rebuilt capped meshes, one-sided renderers removed and colliders repaired.
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -56,11 +57,21 @@ public:
     /// "DefaultSliceMaterial == null" without a cap material.
     virtual void Slice(const GvPlane& plane, GvSliceCallback callBack);
 
+    /// Main thread. Cuts by `plane` at once on this thread whatever `asynchronously` says,
+    /// without a callback; `adapters`, when given, replace the adapters of the renderers they
+    /// have an entry for. Throws InvalidOperationError "PrepareData returned null" or
+    /// "ComponentManager failure" when the request cannot go on.
+    void RepeatSlice(const GvPlane& plane,
+                     const std::vector<std::shared_ptr<const GvEngineSliceAdapter>>* adapters =
+                         nullptr);
+
     /// The try that last produced two halves (on the sliced component and on both halves).
     const std::shared_ptr<SliceTry>& lastSuccessfulSlice() const { return m_lastSuccessfulSlice; }
     /// Tries handed to the pool and not yet applied.
     int PendingTryCount() const { return int(m_sliceTrys.size()); }
 
+    GvSliceableBase();
+    ~GvSliceableBase() override;
     void OnEnable() override;
     void OnDestroy() override;
     void Update() override;
@@ -73,6 +84,9 @@ public:
 protected:
     virtual std::optional<AdapterAndMesh> GetAdapterAndMesh(Engine::Renderer& renderer) = 0;
     virtual void StartWorker(std::shared_ptr<SliceTry> sliceTry);
+    /// Runs on the dissecting thread (a worker, or the main thread in synchronous mode) at the
+    /// end of the dissection, before the try counts as finished. Never called once the
+    /// component has been destroyed.
     virtual void OnSliceFinishedWorkerThread(bool sliced, const std::shared_ptr<void>& addData) {}
     virtual void GetNewObjects(Engine::GameObject*& resultObjNeg,
                                Engine::GameObject*& resultObjPos);
@@ -97,6 +111,16 @@ private:
     /// last reference (and the engine objects it holds) is released on the main thread.
     void AbandonQueue();
 
+    /// Lets a worker reach OnSliceFinishedWorkerThread only while this component lives: the
+    /// worker announces its call before it reads the owner, and the component clears the owner
+    /// and then waits out a call already under way.
+    struct WorkerHookGate {
+        std::atomic<GvSliceableBase*> owner{nullptr};
+        std::atomic<int> inCall{0};
+    };
+    void CloseWorkerHookGate();
+
+    std::shared_ptr<WorkerHookGate> m_hookGate = std::make_shared<WorkerHookGate>();
     std::deque<std::shared_ptr<SliceTry>> m_sliceTrys;
     static std::vector<std::shared_ptr<SliceTry>> s_abandoned;
     std::shared_ptr<SliceTry> m_lastSuccessfulSlice;

@@ -101,8 +101,11 @@ void StaticComponentManager::RepairColliders(Engine::GameObject* resultNeg,
 
 void StaticComponentManager::AddCollider(const MeshColliderConf& conf, Engine::GameObject* go,
                                          Engine::Collider* originalCollider) {
+    // A cut trigger stays a trigger: the pieces of a trigger volume must not turn solid.
+    const bool trigger = originalCollider && originalCollider->isTrigger();
     Engine::Object::DestroyImmediate(originalCollider);
     auto* collider = go->AddComponent<Engine::MeshCollider>();
+    collider->SetIsTrigger(trigger);
     collider->SetSharedMaterial(conf.Material);
     collider->SetSharedMesh(conf.Mesh);
     collider->SetConvex(true);

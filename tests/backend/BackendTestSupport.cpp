@@ -1,5 +1,7 @@
 #include "BackendTestSupport.h"
 
+#include "engine/Preferences.h"
+
 namespace BackendTest {
 
 using TNCore::Utils::JsonSerializer;
@@ -12,11 +14,13 @@ TNCore::Utils::JsonTable Parse(const std::string& json) {
 
 void BackendFixture::SetUp() {
     TNCore::Utils::TimeUtils::SetClock(&clock);
+    Engine::Preferences::ResetDefaultForTesting(data.Path());
     TNServer::ServerObjectFactory::ResetForTesting();
     TNServer::ServerObjectFactory::RegisterType<Purse>("purse");
     TNServer::ServerObjectFactory::RegisterType<GoldPurse>("gold_purse");
     TNServer::ServerObjectFactory::RegisterType<Token>("token");
     server = std::make_unique<TNServer::Server>();
+    server->GetServerCache().SetFolder(data.Path());
     server->RegisterServerObjects();
     server->GetAuthDetails().authPlayerId = "player-1";
 }
@@ -24,6 +28,7 @@ void BackendFixture::SetUp() {
 void BackendFixture::TearDown() {
     server.reset();
     TNServer::ServerObjectFactory::ResetForTesting();
+    Engine::Preferences::ResetDefaultForTesting();
     TNCore::Utils::TimeUtils::SetClock(nullptr);
 }
 

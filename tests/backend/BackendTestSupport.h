@@ -14,6 +14,7 @@
 #include "core/Utils/JsonSerializer.h"
 #include "core/Utils/TimeUtils.h"
 #include "settings/ServerObjectDocument.h"
+#include "support/TempFolder.h"
 
 namespace BackendTest {
 
@@ -61,6 +62,8 @@ protected:
                            const std::string& extra = "");
 
     FakeClock clock;
+    /// The persistent data folder of the test: the disk copy of the cache and the preferences.
+    TestSupport::TempFolder data;
     std::unique_ptr<TNServer::Server> server;
     std::vector<std::string> log;
 };

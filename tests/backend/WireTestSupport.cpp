@@ -4,6 +4,7 @@
 #include "backend/ServerObjectFactory.h"
 #include "BackendTestSupport.h"
 #include "core/Utils/RoutineHelper.h"
+#include "engine/Paths.h"
 #include "engine/Preferences.h"
 #include "engine/web/WebClient.h"
 #include "platform/Services.h"
@@ -16,6 +17,8 @@ namespace BackendTest {
 
 void WireFixture::SetUp() {
     Engine::Preferences::ResetDefaultForTesting(folder.Path());
+    // The backend client keeps its cache file in the persistent data folder.
+    Engine::Paths::SetDataDirOverride(folder.Path());
     credentials = std::make_shared<PlatformFakes::FakeCredentialStore>();
     Platform::Services::Install<Platform::ICredentialStore>(credentials);
     TNServer::ServerObjectFactory::ResetForTesting();
@@ -44,6 +47,7 @@ void WireFixture::TearDown() {
     TNServer::ServerObjectFactory::ResetForTesting();
     Platform::Services::Install<Platform::ICredentialStore>(nullptr);
     Engine::Preferences::ResetDefaultForTesting();
+    Engine::Paths::SetDataDirOverride({});
 }
 
 void WireFixture::StartServer() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "core/Audio/AudioSoundList.h"
 #include "core/Events/CoreEvents.h"
 #include "core/Events/UIEvents.h"
 #include "core/Interface/CoreUIInterface.h"
@@ -37,6 +38,25 @@ using TNCore::UI::PopUpInfo;
 
 constexpr const char* INFO_TEMPLATE = "Popups/PopUpInfo";
 constexpr const char* FORCE_TEMPLATE = "Popups/PopUpForceConnection";
+// The audio service as the pop-ups reach it: every clip played, with its channel.
+class SoundProbe : public TestSupport::AudioManagerDouble {
+public:
+    explicit SoundProbe(std::vector<std::string>* heard)
+        : TestSupport::AudioManagerDouble(nullptr), m_heard(heard) {
+        list.ButtonNegative = TNAudio::AudioClipReference::FromAsset("Sounds/ButtonNegative.wav");
+    }
+    void Play(const TNAudio::AudioClipReference& clip, int channel, std::uint64_t delay, bool force,
+              bool looping, std::function<void()>, float pitch) override {
+        m_heard->push_back("sound " + clip.audioClip.path + " channel " + std::to_string(channel) +
+                           (force ? " forced" : "") + (looping ? " looping" : ""));
+    }
+    TNAudio::AudioSoundList* GetAudioSoundList() override { return &list; }
+    TNAudio::AudioSoundList list;
+
+private:
+    std::vector<std::string>* m_heard;
+};
+
 constexpr int OUTRO_FRAMES = 30;  // the outro lasts 0.25 s: half a second of frames ends it
 
 // A root canvas and the core UI built from the scene interface, as the start-up sequence builds
@@ -58,6 +78,7 @@ protected:
         m_gate.airplane = true;
         TNCore::Revovavo::Instance().InitialiseCoreRevovavo(nullptr, nullptr, nullptr, nullptr,
                                                             &m_coreUI, &m_gate);
+        TNCore::Revovavo::Instance().InitialiseAudioRevovavo(&m_audio);
         CoreEvents::PopupShown().Add(Engine::HandlerKey(this, 1), [this](PopUpBase* p) {
             m_events.push_back("shown " + p->gameObject()->name());
         });
@@ -87,6 +108,7 @@ protected:
     TNCore::UI::CoreUI m_coreUI;
     TestSupport::NetworkSettingsManagerDouble m_gate{nullptr};
     std::vector<std::string> m_events;
+    SoundProbe m_audio{&m_events};
 };
 
 TEST_F(PopUpTest, AShownPopUpIsTheCanvasLastChildCountedAndAnnounced) {
@@ -108,13 +130,16 @@ TEST_F(PopUpTest, AShownPopUpIsTheCanvasLastChildCountedAndAnnounced) {
 
 TEST_F(PopUpTest, CloseRunsTheOutroBeforeTheCallbackThenDestroysAndUncounts) {
     int closed = 0;
-    PopUpInfo* popup = Show<PopUpInfo>(INFO_TEMPLATE, [&closed] { ++closed; });
+    PopUpInfo* popup =
+        Show<PopUpInfo>(INFO_TEMPLATE, [this, &closed] { ++closed, m_events.push_back("callback"); });
     ASSERT_NE(popup, nullptr);
     Engine::Ref<PopUpInfo> ref(popup);
     Step(30);  // the intro has ended
     m_events.clear();
 
     popup->Close();
+    EXPECT_EQ(m_events, std::vector<std::string>{"sound Sounds/ButtonNegative.wav channel 2 forced"})
+        << "the sound plays at once";
     Step(2);
     EXPECT_EQ(closed, 0) << "the callback waits for the outro";
     EXPECT_TRUE(ref) << "a closing pop-up still exists";
@@ -125,7 +150,9 @@ TEST_F(PopUpTest, CloseRunsTheOutroBeforeTheCallbackThenDestroysAndUncounts) {
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(ref);
     EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
-    const std::vector<std::string> expected = {"closed PopUpInfo(Clone)", "count down 0"};
+    const std::vector<std::string> expected = {"sound Sounds/ButtonNegative.wav channel 2 forced",
+                                               "callback", "closed PopUpInfo(Clone)",
+                                               "count down 0"};
     EXPECT_EQ(m_events, expected);
 }
 

@@ -6,65 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "AdCallbackJournal.h"
 #include "PlatformTestSupport.h"
 #include "engine/GameObject.h"
 #include "platform/desktop/DesktopAdMediation.h"
 
 using namespace Platform;
+using PlatformTest::CallbackJournal;
 
 namespace {
-
-// Records every callback as its name (with its argument).
-class CallbackJournal {
-public:
-    explicit CallbackJournal(IAdMediation& ads) {
-        auto& c = ads.Callbacks();
-        auto key = Engine::HandlerKey(this);
-        auto note = [this](std::string s) { return [this, s] { m_lines.push_back(s); }; };
-        auto error = [this](std::string s) {
-            return [this, s](const AdError& e) {
-                m_lines.push_back(s + "(" + std::to_string(e.code) + ")");
-            };
-        };
-        auto placement = [this](std::string s) {
-            return [this, s](const AdPlacementInfo& p) {
-                m_lines.push_back(s + "(" + p.placementName + "," + p.rewardName + "," +
-                                  std::to_string(p.rewardAmount) + ")");
-            };
-        };
-        c.InterstitialAdReady.Add(key, note("InterstitialAdReady"));
-        c.InterstitialAdLoadFailed.Add(key, error("InterstitialAdLoadFailed"));
-        c.InterstitialAdShowSucceeded.Add(key, note("InterstitialAdShowSucceeded"));
-        c.InterstitialAdShowFailed.Add(key, error("InterstitialAdShowFailed"));
-        c.InterstitialAdClicked.Add(key, note("InterstitialAdClicked"));
-        c.InterstitialAdOpened.Add(key, note("InterstitialAdOpened"));
-        c.InterstitialAdClosed.Add(key, note("InterstitialAdClosed"));
-        c.RewardedVideoAdOpened.Add(key, note("RewardedVideoAdOpened"));
-        c.RewardedVideoAdClosed.Add(key, note("RewardedVideoAdClosed"));
-        c.RewardedVideoAvailabilityChanged.Add(key, [this](bool a) {
-            m_lines.push_back(std::string("Availability(") + (a ? "true" : "false") + ")");
-        });
-        c.RewardedVideoAdStarted.Add(key, note("RewardedVideoAdStarted"));
-        c.RewardedVideoAdEnded.Add(key, note("RewardedVideoAdEnded"));
-        c.RewardedVideoAdRewarded.Add(key, placement("RewardedVideoAdRewarded"));
-        c.RewardedVideoAdShowFailed.Add(key, error("RewardedVideoAdShowFailed"));
-        c.RewardedVideoAdClicked.Add(key, placement("RewardedVideoAdClicked"));
-        c.BannerAdLoaded.Add(key, note("BannerAdLoaded"));
-        c.BannerAdLoadFailed.Add(key, error("BannerAdLoadFailed"));
-        c.BannerAdClicked.Add(key, note("BannerAdClicked"));
-        c.BannerAdScreenPresented.Add(key, note("BannerAdScreenPresented"));
-        c.BannerAdScreenDismissed.Add(key, note("BannerAdScreenDismissed"));
-        c.BannerAdLeftApplication.Add(key, note("BannerAdLeftApplication"));
-    }
-    std::vector<std::string> Take() {
-        auto out = std::move(m_lines);
-        m_lines.clear();
-        return out;
-    }
-
-private:
-    std::vector<std::string> m_lines;
-};
 
 class RecordingPresenter : public IAdPanelPresenter {
 public:

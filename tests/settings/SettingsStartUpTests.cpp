@@ -6,6 +6,7 @@
 #include "core/Bootstrap.h"
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
+#include "engine/Paths.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -19,6 +20,8 @@ class SettingsStartUp : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Preferences::ResetDefaultForTesting(m_data.Path());
+        // The backend client of the boot scene keeps its cache file in the data folder.
+        Engine::Paths::SetDataDirOverride(m_data.Path());
         TNCore::Bootstrap::ResetForTesting();
         m_world = std::make_unique<Engine::World>();
     }
@@ -27,6 +30,7 @@ protected:
         TNCore::Bootstrap::ResetForTesting();
         TNCore::Revovavo::Instance().Reset();
         Engine::Preferences::ResetDefaultForTesting();
+        Engine::Paths::SetDataDirOverride({});
     }
 
     TestSupport::TempFolder m_data;

@@ -90,6 +90,10 @@ public:
     std::string GetGroupIDFromTestID(const std::string& testId) const override {
         return testId.empty() ? std::string() : group;
     }
+    std::optional<TNCore::Utils::JsonTable> AssignGroups() override {
+        Note("ClientABTestSystem.AssignGroups");
+        return std::nullopt;
+    }
     std::string group = "B";
 };
 
@@ -254,6 +258,9 @@ public:
     void Initialise(IDelegate*) override { Note("GDPRManager.Initialise"); }
     void SetAdsManager(TNAds::IAdsManager* a) override {
         Note(std::string("GDPRManager.SetAdsManager(") + (a ? "ads" : "none") + ")");
+    }
+    void SetConsentRecord(const std::shared_ptr<TNServer::Requests::GDPRConsentRecord>& r) override {
+        Note(std::string("GDPRManager.SetConsentRecord(") + (r ? "record" : "none") + ")");
     }
     void DoOnApplicationPause(bool paused) override {
         Note("GDPRManager.DoOnApplicationPause(" + Flag(paused) + ")");

@@ -1,0 +1,39 @@
+#pragma once
+// The game's coins: one local 64-bit balance kept in the save store as "simple_bank_money"
+// (default 0), with a class-level event announcing every change with the new balance. A scene
+// singleton; its Init loads the balance and announces it. Main thread only.
+
+#include <cstdint>
+
+#include "core/Utils/SceneSingleton.h"
+#include "engine/Event.h"
+
+namespace TNGameplay {
+
+class SimpleBank : public TNCore::Utils::SceneSingleton<SimpleBank> {
+public:
+    using LongDelegate = Engine::Event<std::int64_t>;
+    static constexpr const char* MONEY_KEY = "simple_bank_money";
+
+    /// Raised with the new balance after every change (and by Init).
+    static LongDelegate& MoneyValueChanged();
+    static void SendMoneyValueChanged(std::int64_t money);
+
+    std::int64_t Money() const { return m_money; }
+    /// Adds without any check (0 too), saves and announces.
+    void AddMoney(std::int64_t money);
+    /// Below the cost: false and nothing changes; otherwise subtracts, saves, announces, true.
+    bool Purchase(std::int64_t cost);
+    bool CanAfford(std::int64_t cost) const { return m_money >= cost; }
+    /// Sets the balance, saves and announces.
+    void OverrideMoney(std::int64_t money);
+
+protected:
+    void Init() override;
+
+private:
+    void SaveAndAnnounce();
+    std::int64_t m_money = 0;
+};
+
+}  // namespace TNGameplay

@@ -1,0 +1,5 @@
+#include "slicing/game/Sliceable.h"
+
+#include "engine/Reflection.h"
+
+ENGINE_REGISTER_COMPONENT(Sliceable, "Sliceable");

@@ -1,0 +1,320 @@
+// The game's glue components over the real audio manager, save store and bank: the money
+// format, the sound-list choice, the automatic click sound, the coin balance text and the
+// publishing link button.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Audio/AudioManager.h"
+#include "core/Audio/AudioSoundList.h"
+#include "core/Events/CoreEvents.h"
+#include "core/Locator/AudioAccess.h"
+#include "core/Revovavo.h"
+#include "core/SaveData/SaveDataManager.h"
+#include "core/Tarnel.h"
+#include "core/Utils/RoutineHelper.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Preferences.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "monetisation/Ads/AdEvents.h"
+#include "screens/Bank/SimpleBank.h"
+#include "screens/Glue/AudioAutoButton.h"
+#include "screens/Glue/BankDisplay.h"
+#include "screens/Glue/MoneyHelper.h"
+#include "screens/Glue/ProjectAudioInterface.h"
+#include "screens/Glue/PublishButton.h"
+#include "screens/ProjectSaveDataInterface.h"
+#include "settings/GameSettings.h"
+#include "settings/GameplaySettings.h"
+#include "settings/Links.h"
+#include "support/ServiceDoubles.h"
+#include "support/TempFolder.h"
+#include "support/platform/FakePlatform.h"
+
+namespace {
+
+using TNCore::Revovavo;
+using TNGameplay::SimpleBank;
+
+TEST(MoneyHelperTest, FormatsDollarsWithGroupedWholeAmounts) {
+    struct Row {
+        std::string got, want;
+    };
+    const std::vector<Row> rows = {
+        {MoneyHelper::Format(std::int64_t{1234567}), "$1,234,567"},
+        {MoneyHelper::Format(std::int64_t{0}), "$0"},
+        {MoneyHelper::Format(std::int64_t{999}), "$999"},
+        {MoneyHelper::Format(std::int64_t{1000}), "$1,000"},
+        {MoneyHelper::Format(std::int64_t{100000}), "$100,000"},
+        {MoneyHelper::Format(std::int64_t{-1234}), "$-1,234"},
+        {MoneyHelper::Format(std::numeric_limits<std::int64_t>::min()), "$-9,223,372,036,854,775,808"},
+        {MoneyHelper::Format(std::numeric_limits<std::int64_t>::max()), "$9,223,372,036,854,775,807"},
+        {MoneyHelper::Format(std::int32_t{2147483647}), "$2,147,483,647"},
+        {MoneyHelper::Format(1234.5f), "$1,235"},
+        {MoneyHelper::Format(2.5), "$3"},
+        {MoneyHelper::Format(0.49), "$0"},
+        {MoneyHelper::Format(-0.4), "$0"},
+        {MoneyHelper::Format(-1999.5), "$-2,000"},
+        {MoneyHelper::Format(1e20), "$100,000,000,000,000,000,000"},
+        {MoneyHelper::Format(std::nan("")), "$NaN"},
+        {MoneyHelper::Format(-std::numeric_limits<double>::infinity()), "$-Infinity"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.got, row.want);
+}
+
+class GlueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Revovavo::Instance().Reset();
+        TNAds::Ads::AdEvents::ClearAllForTesting();
+        TNCore::Events::CoreEvents::ClearAllForTesting();
+        SimpleBank::ResetForTesting();
+        SimpleBank::MoneyValueChanged().Clear();
+        TNCore::Utils::RoutineHelper::ResetForTesting();
+        Engine::Input::Reset();
+        m_world = std::make_unique<Engine::World>();
+        OpenStore();
+        m_settings.settings = std::make_shared<TNGameSettings::GameSettings>();
+        m_settings.settings->gameplaySettings =
+            std::make_shared<TNGameSettings::GameSettings::GameplaySettings>();
+        m_settings.settings->links = std::make_shared<TNGameSettings::Links>();
+        Revovavo::Instance().InitialiseGameSettingsRevovavo(&m_settings);
+        Revovavo::Instance().InitialiseAnalyticsRevovavo(&m_analytics, nullptr);
+    }
+    void TearDown() override {
+        m_audio.reset();
+        Revovavo::Instance().Reset();
+        SimpleBank::ResetForTesting();
+        SimpleBank::MoneyValueChanged().Clear();
+        TNCore::Utils::RoutineHelper::ResetForTesting();
+        m_world.reset();
+        Engine::Input::Reset();
+        TNAds::Ads::AdEvents::ClearAllForTesting();
+    }
+    void OpenStore() {
+        m_preferences = std::make_unique<Engine::Preferences>(m_data / "prefs.sqlite");
+        m_store = std::make_unique<TNCore::SaveData::SaveDataManager>("1.0.0.1", m_preferences.get());
+        m_store->Initialise(&m_saveInterface);
+        Revovavo::Instance().InitialiseCoreRevovavo(m_store.get(), nullptr, nullptr, nullptr, nullptr,
+                                                    nullptr);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) m_world->Tick(1.f / 60.f);
+    }
+    /// The game's audio interface as the start-up scene sets it.
+    ProjectAudioInterface* MakeAudioInterface() {
+        auto* audioInterface =
+            Engine::GameObject::Create("AudioInterface")->AddComponent<ProjectAudioInterface>();
+        audioInterface->m_audioMixer.path = "Audio/GameMixer.mixer.json";
+        audioInterface->m_audioSoundList = "Audio/GameSoundList";
+        audioInterface->m_altSoundList = "Audio/GameSoundListAlt";
+        return audioInterface;
+    }
+    TNAudio::AudioManager& StartAudio() {
+        m_audio = std::make_unique<TNAudio::AudioManager>();
+        m_audio->Initialise(MakeAudioInterface());
+        Revovavo::Instance().InitialiseAudioRevovavo(m_audio.get());
+        return *m_audio;
+    }
+
+    PlatformFakes::FakePlatform m_platform;
+    TestSupport::TempFolder m_data;
+    TestSupport::CallJournal m_calls;
+    std::unique_ptr<Engine::World> m_world;
+    ProjectSaveDataInterface m_saveInterface;
+    std::unique_ptr<Engine::Preferences> m_preferences;
+    std::unique_ptr<TNCore::SaveData::SaveDataManager> m_store;
+    TestSupport::GameSettingsManagerDouble m_settings{&m_calls};
+    TestSupport::AnalyticsHandlerDouble m_analytics{&m_calls};
+    std::unique_ptr<TNAudio::AudioManager> m_audio;
+};
+
+TEST_F(GlueTest, AudioVersionOneSelectsTheAlternativeSoundList) {
+    ProjectAudioInterface* audioInterface = MakeAudioInterface();
+    TNAudio::AudioSoundList* base = TNAudio::AudioSoundList::Load("Audio/GameSoundList").get();
+    TNAudio::AudioSoundList* alt = TNAudio::AudioSoundList::Load("Audio/GameSoundListAlt").get();
+    ASSERT_NE(base, alt);
+    struct Row {
+        int audioVersion;
+        TNAudio::AudioSoundList* want;
+    };
+    for (const Row& row : std::vector<Row>{{0, base}, {1, alt}, {2, base}, {-1, base}}) {
+        m_settings.settings->gameplaySettings->audioVersion = row.audioVersion;
+        EXPECT_EQ(audioInterface->GetAudioSoundList(), row.want) << row.audioVersion;
+    }
+
+    // Through the manager, which asks at every read.
+    StartAudio();
+    m_settings.settings->gameplaySettings->audioVersion = 1;
+    auto* audio = Revovavo::Instance().Audio();
+    EXPECT_NE(audio->AudioSoundList(), nullptr);
+    const TNAudio::AudioSoundList* first = audio->AudioSoundList();
+    m_settings.settings->gameplaySettings->audioVersion = 0;
+    EXPECT_NE(audio->AudioSoundList(), first);
+
+    // Without settings the base list plays.
+    Revovavo::Instance().Reset();
+    EXPECT_EQ(audioInterface->GetAudioSoundList(), base);
+}
+
+class AutoButtonTest : public GlueTest {
+protected:
+    void SetUp() override {
+        GlueTest::SetUp();
+        Engine::Screen::SetSize(720, 1280);
+        m_canvas = Engine::GameObject::Create("Canvas")->AddComponent<Engine::Canvas>();
+        Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+        Engine::GameObject::Create("AutoSound")->AddComponent<AudioAutoButton>();
+    }
+    Engine::GameObject* MakeButton(const std::string& name, glm::vec2 min) {
+        auto* go = Engine::GameObject::Create(name, m_canvas->transform());
+        auto* rt = go->AddComponent<Engine::RectTransform>();
+        rt->SetAnchorMin({0, 0});
+        rt->SetAnchorMax({0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetSizeDelta({100, 100});
+        rt->SetAnchoredPosition(min);
+        go->AddComponent<Engine::Image>();
+        go->AddComponent<Engine::Button>();
+        return go;
+    }
+    /// Presses and releases at a point; true when the press frame played the click.
+    bool PressPlaysClick(glm::vec2 at) {
+        Engine::AudioSource* effects = m_audio->GetAudioSourceForChannel(2);
+        m_audio->Stop(2);
+        Engine::Input::FeedPointerDown(at);
+        Step();
+        const bool played = effects->isPlaying();
+        Engine::Input::FeedPointerUp(at);
+        Step();
+        m_audio->Stop(2);
+        return played;
+    }
+    Engine::Canvas* m_canvas = nullptr;
+};
+
+TEST_F(AutoButtonTest, APressOnAButtonClicksUnlessTaggedEmptyOrSwitchedOff) {
+    StartAudio();
+    MakeButton("Play", {0, 0});
+    MakeButton("Quiet", {200, 0})->SetTag(AudioAutoButton::DONT_TRIGGER_AUTO_SOUND_TAG);
+    Step();
+
+    EXPECT_TRUE(PressPlaysClick({50, 50}));
+    EXPECT_FALSE(PressPlaysClick({250, 50}));
+    EXPECT_FALSE(PressPlaysClick({500, 500}));  // nothing there
+
+    Revovavo::Instance().Audio()->SetSFXEnabled(false);
+    EXPECT_FALSE(PressPlaysClick({50, 50}));
+    Revovavo::Instance().Audio()->SetSFXEnabled(true);
+    EXPECT_TRUE(PressPlaysClick({50, 50}));
+    // Only the press frame clicks: holding the pointer down plays nothing more.
+    Engine::Input::FeedPointerDown({50, 50});
+    Step();
+    m_audio->Stop(2);
+    Step(3);
+    EXPECT_FALSE(m_audio->GetAudioSourceForChannel(2)->isPlaying());
+    Engine::Input::FeedPointerUp({50, 50});
+    Step();
+}
+
+TEST_F(AutoButtonTest, WithoutTheAudioServiceAPressIsSilentAndSafe) {
+    MakeButton("Play", {0, 0});
+    Step();
+    Engine::Input::FeedPointerDown({50, 50});
+    Step();
+    Engine::Input::FeedPointerUp({50, 50});
+    Step();
+}
+
+TEST_F(GlueTest, TheBankStartsAtZeroAndRefusesWhatItCannotPay) {
+    std::vector<std::int64_t> announced;
+    SimpleBank::MoneyValueChanged().Add(Engine::HandlerKey(&announced),
+                                        [&](std::int64_t money) { announced.push_back(money); });
+    SimpleBank* bank = SimpleBank::Instance();
+    EXPECT_EQ(bank->Money(), 0);
+    bank->AddMoney(50);
+    EXPECT_FALSE(bank->Purchase(51));
+    EXPECT_EQ(bank->Money(), 50);
+    EXPECT_TRUE(bank->Purchase(50));
+    bank->AddMoney(0);
+    EXPECT_EQ(announced, (std::vector<std::int64_t>{0, 50, 0, 0}));
+    bank->OverrideMoney(5000000000LL);
+    EXPECT_EQ(Tarnel::GetLong(SimpleBank::MONEY_KEY, -1), 5000000000LL);
+}
+
+TEST_F(GlueTest, TheBalanceTextShowsTheBankAndFollowsItUntilDestroyed) {
+    Tarnel::SetLong(SimpleBank::MONEY_KEY, 1234567);
+    auto* host = Engine::GameObject::Create("Balance");
+    auto* text = host->AddComponent<Engine::Text>();
+    auto* display = host->AddComponent<BankDisplay>();
+    display->m_bankBalance = text;
+    Step();
+    EXPECT_EQ(text->text(), "$1,234,567");
+
+    SimpleBank::Instance()->AddMoney(433);
+    EXPECT_EQ(text->text(), "$1,235,000");
+
+    Engine::Object::DestroyImmediate(host);
+    EXPECT_EQ(SimpleBank::MoneyValueChanged().Count(), 0u);
+    SimpleBank::Instance()->AddMoney(1);  // reaches no destroyed display
+}
+
+class PublishButtonTest : public GlueTest {
+protected:
+    PublishButton* MakeButton() {
+        auto* go = Engine::GameObject::Create("Publish");
+        auto* publish = go->AddComponent<PublishButton>();
+        auto* button = go->AddComponent<Engine::Button>();
+        Engine::PersistentCall call;
+        call.target = go;
+        call.function = PublishButton::CALL_NAME;
+        button->m_onClickCalls.push_back(call);
+        return publish;
+    }
+    int Count(const std::string& call) const {
+        return static_cast<int>(std::count(m_calls.begin(), m_calls.end(), call));
+    }
+};
+
+TEST_F(PublishButtonTest, WithoutALinkTheButtonHidesItself) {
+    for (const TNServer::Text& link : {TNServer::Text(), TNServer::Text(std::string())}) {
+        m_settings.settings->links->publishingLink = link;
+        PublishButton* publish = MakeButton();
+        Step();
+        EXPECT_FALSE(publish->gameObject()->activeSelf());
+    }
+}
+
+TEST_F(PublishButtonTest, APressReportsAndOpensTheLinkTheSettingsHoldNow) {
+    m_settings.settings->links->publishingLink = std::string("https://example.com/studio");
+    PublishButton* publish = MakeButton();
+    Step();
+    EXPECT_TRUE(publish->gameObject()->activeSelf());
+    EXPECT_EQ(publish->m_url, "https://example.com/studio");
+
+    m_settings.settings->links->publishingLink = std::string("https://example.com/games");
+    publish->GetComponent<Engine::Button>()->Press();
+    EXPECT_EQ(Count("AnalyticsHandler.SendEvent(settings_publish_pressed)"), 1);
+    EXPECT_EQ(m_platform.linkOpener->opened, (std::vector<std::string>{"https://example.com/games"}));
+
+    // A link of another kind is refused by the opener; the press is still reported.
+    m_settings.settings->links->publishingLink = std::string("file:///etc/passwd");
+    publish->OnPublishPressed();
+    EXPECT_EQ(Count("AnalyticsHandler.SendEvent(settings_publish_pressed)"), 2);
+    EXPECT_EQ(m_platform.linkOpener->opened.size(), 1u);
+}
+
+}  // namespace
