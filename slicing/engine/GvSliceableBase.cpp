@@ -315,16 +315,4 @@ void GvSliceableBase::InvokeEvents(Engine::GameObject* resultNeg, Engine::GameOb
                                                                  resultPos);
 }
 
-std::optional<GvSliceableBase::AdapterAndMesh> GvSliceableObjectBase::GetAdapterAndMesh(
-    Engine::Renderer& renderer) {
-    if (!dynamic_cast<Engine::MeshRenderer*>(&renderer)) return std::nullopt;
-    auto* filter = renderer.gameObject()->GetComponent<Engine::MeshFilter>();
-    if (!filter || !filter->sharedMesh()) return std::nullopt;
-    AdapterAndMesh out;
-    out.mesh = filter->sharedMesh();
-    out.adapter = std::make_shared<const GvSliceMeshFilterAdapter>(out.mesh->vertices(),
-                                                                   *renderer.gameObject());
-    return out;
-}
-
 }  // namespace Gorvane::ObjectSlicer

@@ -17,17 +17,11 @@
 #include "engine/Mesh.h"
 #include "engine/Renderer.h"
 #include "slicing/GvPlane.h"
+#include "slicing/engine/GvEngineSliceAdapter.h"
 #include "slicing/engine/GvSliceTry.h"
+#include "slicing/engine/IGvObjectSlicedEvent.h"
 
 namespace Gorvane::ObjectSlicer {
-
-/// Components on the sliced object told of every applied cut.
-class IGvObjectSlicedEvent {
-public:
-    virtual ~IGvObjectSlicedEvent() = default;
-    virtual void ObjectSliced(Engine::GameObject* original, Engine::GameObject* resutlNeg,
-                              Engine::GameObject* resultPos) = 0;
-};
 
 class GvSliceableBase : public Engine::Behaviour {
 public:
@@ -124,12 +118,6 @@ private:
     std::deque<std::shared_ptr<SliceTry>> m_sliceTrys;
     static std::vector<std::shared_ptr<SliceTry>> s_abandoned;
     std::shared_ptr<SliceTry> m_lastSuccessfulSlice;
-};
-
-/// Cuts plain mesh renderers through their mesh filter's shared mesh.
-class GvSliceableObjectBase : public GvSliceableBase {
-protected:
-    std::optional<AdapterAndMesh> GetAdapterAndMesh(Engine::Renderer& renderer) override;
 };
 
 }  // namespace Gorvane::ObjectSlicer

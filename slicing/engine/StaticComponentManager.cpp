@@ -5,6 +5,7 @@
 #include "slicing/SliceErrors.h"
 #include "slicing/engine/GvColliderMesh.h"
 #include "slicing/engine/GvEngineMesh.h"
+#include "slicing/engine/GvSliceColliderAdapter.h"
 #include "slicing/engine/GvSlicerHelper.h"
 #include "slicing/engine/LazyActionRunner.h"
 

@@ -12,7 +12,7 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "slicing/engine/GvSliceableBase.h"
+#include "slicing/engine/GvSliceableObjectBase.h"
 #include "slicing/engine/LazyActionRunner.h"
 #include "slicing/game/IGvSliceableNoRepeat.h"
 

@@ -12,7 +12,9 @@
 #include "engine/physics/SphereCollider.h"
 #include "slicing/SliceErrors.h"
 #include "slicing/engine/GvColliderMesh.h"
-#include "slicing/engine/GvPrimitiveMeshes.h"
+#include "slicing/engine/MeshGenerator/Capsule.h"
+#include "slicing/engine/MeshGenerator/Cube.h"
+#include "slicing/engine/MeshGenerator/IcoSphere.h"
 
 namespace {
 

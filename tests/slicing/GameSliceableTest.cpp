@@ -21,7 +21,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "settings/GameSettings.h"
 #include "settings/GameplaySettings.h"
-#include "slicing/engine/GvPrimitiveMeshes.h"
+#include "slicing/engine/MeshGenerator/Cube.h"
 #include "slicing/engine/LazyActionRunner.h"
 #include "slicing/game/GvFixMass.h"
 #include "slicing/game/ObjectSlicerSample.h"

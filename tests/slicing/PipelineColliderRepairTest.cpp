@@ -15,8 +15,8 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
-#include "slicing/engine/GvPrimitiveMeshes.h"
-#include "slicing/engine/GvSliceableBase.h"
+#include "slicing/engine/MeshGenerator/Cube.h"
+#include "slicing/engine/GvSliceableObjectBase.h"
 #include "slicing/engine/LazyActionRunner.h"
 #include "slicing/engine/StaticComponentManager.h"
 

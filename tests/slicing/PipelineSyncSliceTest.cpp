@@ -12,8 +12,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "slicing/SliceErrors.h"
 #include "slicing/engine/GvEngineMesh.h"
-#include "slicing/engine/GvPrimitiveMeshes.h"
-#include "slicing/engine/GvSliceableBase.h"
+#include "slicing/engine/MeshGenerator/Cube.h"
+#include "slicing/engine/GvSliceableObjectBase.h"
 #include "slicing/engine/StaticComponentManager.h"
 
 namespace PipelineTest {

@@ -1,0 +1,19 @@
+#pragma once
+// What a cut did to one renderer: the renderer on each half and its cap faces.
+
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Renderer.h"
+#include "slicing/engine/GvSliceEdgeResult.h"
+
+namespace Gorvane::ObjectSlicer {
+
+struct GvMeshSliceResult {
+    std::vector<GvSliceEdgeResult> sliceEdgesNeg;
+    Engine::Ref<Engine::Renderer> rendererNeg;
+    std::vector<GvSliceEdgeResult> sliceEdgesPos;
+    Engine::Ref<Engine::Renderer> rendererPos;
+};
+
+}  // namespace Gorvane::ObjectSlicer
