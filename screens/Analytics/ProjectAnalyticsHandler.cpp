@@ -6,12 +6,9 @@
 #include "core/Revovavo.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/Levels/Level.h"
-#if __has_include("gameplay/MultiShot/MultiShotManager.h")
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Cannon/LevelLink.h"
 #include "gameplay/MultiShot/MultiShotManager.h"
-#define SCREENS_HAVE_CANNON 1
-#endif
 #include "screens/Progress/GameProgressManager.h"
 
 namespace {
@@ -19,21 +16,13 @@ namespace {
 using AnalyticsParam = TNAnalytics::IAnalyticsHandler::Param;
 
 bool MultiShotInUse() {
-#ifdef SCREENS_HAVE_CANNON
     MultiShotManager* multiShot = MultiShotManager::Instance();
     return multiShot && multiShot->MultiShotActive();
-#else
-    return false;
-#endif
 }
 
 std::int32_t ShotsTaken() {
-#ifdef SCREENS_HAVE_CANNON
     Cannon* cannon = LevelLink::DefaultCannon();
     return cannon ? static_cast<std::int32_t>(cannon->GetShotsTaken()) : 0;
-#else
-    return 0;
-#endif
 }
 
 /// The equipped cosmetic's client id. The cosmetic catalogue is not part of this build, so no

@@ -7,11 +7,8 @@
 #include "engine/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "gameplay/Game/GameManager.h"
-#if __has_include("gameplay/MultiShot/MultiShotButton.h")
 #include "gameplay/MultiShot/MultiShotButton.h"
 #include "gameplay/MultiShot/MultiShotManager.h"
-#define SCREENS_HAVE_MULTISHOT 1
-#endif
 #include "screens/Ads/AdLocations.h"
 #include "screens/Ads/InterstitialManager.h"
 #include "screens/Glue/BankDisplay.h"
@@ -21,10 +18,9 @@
 ENGINE_REGISTER_COMPONENT(StartScreen, "StartScreen");
 
 void StartScreen::Reflect(Engine::FieldList& f) {
-#ifdef SCREENS_HAVE_MULTISHOT
-    f.Field("m_multiShotButton", &StartScreen::m_multiShotButton);
-#endif
-    f.Field("m_ambientAd", &StartScreen::m_ambientAd).Field("m_bank", &StartScreen::m_bank);
+    f.Field("m_multiShotButton", &StartScreen::m_multiShotButton)
+        .Field("m_ambientAd", &StartScreen::m_ambientAd)
+        .Field("m_bank", &StartScreen::m_bank);
 }
 
 void StartScreen::Awake() {
@@ -73,12 +69,10 @@ void StartScreen::TouchArea_Input(TNGameplay::TouchArea::PressType press) {
 }
 
 void StartScreen::SetupMultiShotUI() {
-#ifdef SCREENS_HAVE_MULTISHOT
     MultiShotButton* button = m_multiShotButton.Get();
     if (!button || !MultiShotManager::GetIsMultiShotEnabled()) return;
     const bool ftueComplete = MultiShotManager::GetIsMultiShotFTUEComplete();
     button->gameObject()->SetActive(true);
     button->Config(!ftueComplete);
     if (!ftueComplete) button->ShowMultiShotFTUE(true);
-#endif
 }
