@@ -12,14 +12,17 @@
 #include "core/Events/CoreEvents.h"
 #include "core/Haptics/HapticsManager.h"
 #include "core/Localisation/TextManager.h"
+#include "core/Network/NetworkSettingsManager.h"
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/SharedSystems.h"
 #include "core/Stats/UseStatsManager.h"
+#include "core/UI/CoreUI.h"
 #include "core/Utils/Application.h"
 #include "settings/GameSettingsManager.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Reflection.h"
@@ -57,6 +60,12 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     // One entry per service that this build has; the rest stay empty. Each later service
     // fills its entry here.
     ServiceFactories f;
+    f.coreUI = [](UI::ICoreUI::IDelegate* coreUIDelegate) -> std::unique_ptr<UI::ICoreUI> {
+        auto coreUI = std::make_unique<UI::CoreUI>();
+        coreUI->Initialise(coreUIDelegate);
+        return coreUI;
+    };
+    f.networkSettingsManager = [] { return std::make_unique<Network::NetworkSettingsManager>(); };
     f.clientABTestSystem = [] { return std::make_unique<TNServer::ClientAB::ClientABTestSystem>(); };
     f.server = [] { return std::make_unique<TNServer::Server>(); };
     f.playerHandler = [] { return std::make_unique<TNServer::Player::PlayerHandler>(); };
@@ -133,6 +142,11 @@ void Bootstrap::AwakeOnce() {
     SetCrossLinks();
     InitSceneExecutionOrder();
     Report("done");
+}
+
+void Bootstrap::Update() {
+    if (m_ownsServices && Engine::Input::BackPressed())
+        Events::CoreEvents::SendSystemBackPressedEvent();
 }
 
 void Bootstrap::InitDebugger() {

@@ -112,6 +112,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// Turns the back key into the framework's back-pressed event, which pop-ups and overlays
+    /// listen to.
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;

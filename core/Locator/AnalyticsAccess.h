@@ -66,6 +66,11 @@ public:
         auto* m = m_analyticsManager.Get();
         return m ? std::dynamic_pointer_cast<T>(m->GetOpenEventWithKey(key)) : nullptr;
     }
+    /// The open record with that key, whatever its type, or none.
+    std::shared_ptr<TNAnalytics::BaseSchema> GetOpenRecordWithKey(std::int32_t key) {
+        auto* m = m_analyticsManager.Get();
+        return m ? m->GetOpenEventWithKey(key) : nullptr;
+    }
     template <class T>
     void CloseOpenEvent() {
         if (auto* m = m_analyticsManager.Get()) m->CloseOpenEvent(typeid(T));

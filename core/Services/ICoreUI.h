@@ -1,12 +1,14 @@
 #pragma once
-// What the framework core relies on of the core UI service (built with the pop-up issue).
+// The core UI service: the information pop-up and the root canvas, both taken from the scene's
+// `CoreUIInterface`.
 
 #include <functional>
 #include <string>
 
 namespace Engine {
 class Canvas;
-}
+class GameObject;
+}  // namespace Engine
 
 namespace TNCore::UI {
 
@@ -16,6 +18,12 @@ public:
     class IDelegate {
     public:
         virtual ~IDelegate() = default;
+        /// Template of the information pop-up, or none.
+        virtual Engine::GameObject* GetInfoPopUp() = 0;
+        /// Template of the no-connection pop-up, or none.
+        virtual Engine::GameObject* GetForceConnectionPopUp() = 0;
+        /// The root canvas pop-ups are placed on, or none.
+        virtual Engine::Canvas* GetCanvas() = 0;
     };
 
     virtual ~ICoreUI() = default;

@@ -17,6 +17,7 @@
 #include "core/Tarnel.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Reflection.h"
 #include "engine/Scene.h"
@@ -247,6 +248,20 @@ TEST_F(BootstrapTest, PersistentServiceObjectsSurviveSceneLoads) {
             found = found || root->name() == name;
         EXPECT_TRUE(found) << name;
     }
+}
+
+TEST_F(BootstrapTest, TheBackKeyRaisesTheBackPressedEventOncePerPress) {
+    BuildFirstScene();
+    int heard = 0;
+    TNCore::Events::CoreEvents::SystemBackPressed().Add(Engine::HandlerKey(&heard),
+                                                       [&heard] { ++heard; });
+    Step();
+    EXPECT_EQ(heard, 0);
+    Engine::Input::FeedKey(Engine::KeyCode::Escape);
+    Step();
+    EXPECT_EQ(heard, 1);
+    Step(3);
+    EXPECT_EQ(heard, 1);
 }
 
 TEST_F(BootstrapTest, AnInstallWithStoredAuthenticationStartsAnalyticsWithItsPlayerId) {
