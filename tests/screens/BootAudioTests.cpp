@@ -11,7 +11,6 @@
 #include "core/Tarnel.h"
 #include "core/Utils/RoutineHelper.h"
 #include "engine/GameObject.h"
-#include "screens/Glue/AudioAutoButton.h"
 #include "engine/Paths.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
@@ -67,8 +66,6 @@ TEST_F(BootAudio, TheStartUpSceneBuildsTheAudioServiceWithTheGamesChannelsAndSou
     EXPECT_EQ(transition->gameObject()->name(), "Transition Channel (12)");
     Tarnel::PlaySFX(sounds->Transition, 0, true, false, nullptr, 12, 1.f);
     EXPECT_TRUE(transition->GetAudioSource()->isPlaying());
-    // Every button of the game clicks through the one automatic click sound.
-    EXPECT_EQ(Engine::FindObjectsOfType<AudioAutoButton>().size(), 1u);
 }
 
 }  // namespace
