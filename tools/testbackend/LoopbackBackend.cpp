@@ -100,6 +100,14 @@ std::map<std::string, std::string> LoopbackBackend::Players() const {
 void LoopbackBackend::AddPlayer(const std::string& id, const std::string& creationKey) {
     std::lock_guard lock(m_mutex);
     m_players[id] = creationKey;
+    if (!m_playerDocs.count(id))
+        m_playerDocs[id] = {{"object_type", "player"}, {"object_id", id}, {"updated_on", NowMs()}, {"created_on", NowMs()}};
+}
+
+std::string LoopbackBackend::PlayerDocument(const std::string& id) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_playerDocs.find(id);
+    return it == m_playerDocs.end() ? std::string() : it->second.dump();
 }
 
 std::string LoopbackBackend::Sign(const std::string& key, const std::string& data) {
@@ -205,6 +213,7 @@ std::string LoopbackBackend::Answer(const std::string& path, const Received& r, 
         const std::string key = Sign("loopback-key", id + std::to_string(NowMs()));
         m_players[id] = key;
         json doc = {{"object_type", "player"}, {"object_id", id}, {"updated_on", NowMs()}, {"created_on", NowMs()}};
+        m_playerDocs[id] = doc;
         resources = {{"hits", {{id, doc}}}, {"order", {id}}, {"creation_key", key}};
         if (code == 200) code = 201;
     } else if (!r.playerId.empty() && (!r.signaturePresent || !r.signatureValid)) {
@@ -212,6 +221,32 @@ std::string LoopbackBackend::Answer(const std::string& path, const Received& r, 
         code = 401;
         message = "Invalid signature";
         resources = json::object();
+    } else if (path.rfind("users/", 0) == 0 && (r.method == "GET" || r.method == "PUT")) {
+        // The player record: fetched, or updated with the request's arguments.
+        std::lock_guard lock(m_mutex);
+        const std::string id = path.substr(6);
+        auto doc = m_playerDocs.find(id);
+        if (doc == m_playerDocs.end() || id != r.playerId) {
+            code = 404;
+            message = "Unknown player";
+            resources = json::object();
+        } else {
+            if (r.method == "PUT") {
+                json args;
+                if (auto data = r.payload.find("request_data"); data != r.payload.end()) {
+                    json requestData = json::parse(data->second, nullptr, false);
+                    if (requestData.is_object() && requestData.contains("args")) args = requestData["args"];
+                }
+                for (const char* key : {"country", "push_notification_token", "advertising_id", "vendor_id", "name"}) {
+                    if (args.is_object() && args.contains(key)) doc->second[key] = args[key];
+                }
+                doc->second["updated_on"] = NowMs();
+                if (code == 200) code = 203;
+            }
+            resources = {{"hits", {{id, doc->second}}}, {"order", {id}}};
+            json helpers = json::parse(LoadResources("users_helpers"), nullptr, false);
+            if (helpers.is_object() && helpers.contains("helper_objects")) resources["helper_objects"] = helpers["helper_objects"];
+        }
     } else {
         std::lock_guard lock(m_mutex);
         resources = json::parse(LoadResources(path), nullptr, false);

@@ -6,12 +6,16 @@
 // the request data names the URL it was sent to. Answers are the envelope {"response": "<inner
 // JSON text>"} with the inner {"status": {"code", "message"}, "resources", "time"}.
 //
-// "POST users" creates a player (id and creation key). Any other endpoint path answers from the
-// fixture documents: "<path with / as _>.json" in the fixture folder, or a table set by the test.
+// "POST users" creates a player (id and creation key); "GET users/<id>" answers that player's
+// record and "PUT users/<id>" updates it from the request's arguments, both with the helper
+// objects of the fixture "users_helpers.json" (for example a consent record). Any other endpoint
+// path answers from the fixture documents: "<path with / as _>.json" in the fixture folder, or a table set by the test.
 // A test can script the next answers of a path: HTTP status, inner code, freeze, body form, or a
 // stall that holds the answer until released (or the server stops).
 
 #include <httplib.h>
+
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <condition_variable>
@@ -92,6 +96,8 @@ public:
     std::map<std::string, std::string> Players() const;
     /// Registers a player the server knows (as if created earlier).
     void AddPlayer(const std::string& id, const std::string& creationKey);
+    /// The JSON text of a player's record as the server keeps it; empty for an unknown id.
+    std::string PlayerDocument(const std::string& id) const;
 
     /// HMAC-SHA256 of `data` keyed by `key`, Base64: what the server expects as the signature.
     static std::string Sign(const std::string& key, const std::string& data);
@@ -113,6 +119,7 @@ private:
     std::map<std::string, std::deque<Scenario>> m_scripts;
     std::map<std::string, std::string> m_resources;
     std::map<std::string, std::string> m_players;
+    std::map<std::string, nlohmann::json> m_playerDocs;
     std::vector<Received> m_received;
     int m_nextPlayer = 1;
 };
