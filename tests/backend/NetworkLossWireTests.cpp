@@ -53,8 +53,8 @@ TEST_F(NetworkLossWireTest, AnUnansweredExchangeSlowsTheTickerUntilAnAnswerArriv
     server->SetBaseURI(revived.BaseUrl());
     log.clear();
     Queue(Get("games-settings"));
-    const float answered = TimeUntil([&] { return !log.empty(); }, 30.f);
-    ASSERT_GT(answered, 0.f);
+    // Bounded by wall time as well: the new server's handshake takes real time.
+    ASSERT_TRUE(Pump([&] { return !log.empty(); }));
     EXPECT_EQ(log, (std::vector<std::string>{"finished:0"}));
     EXPECT_FALSE(server->IsNetworkLoss());
     revived.Stop();

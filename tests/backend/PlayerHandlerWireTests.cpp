@@ -140,6 +140,8 @@ TEST_F(PlayerHandlerWireTest, TheFirstRunCreatesThePlayerAndARestartFetchesIt) {
     EXPECT_EQ(journal, (TestSupport::CallJournal{"GDPRManager.SetConsentRecord(record)"}));
     advertising->AnswerPending();
     Advance(2.f);
+    // Whatever was queued has been answered once the queue has emptied.
+    ASSERT_TRUE(Pump([&] { return server->GetRequestQueue().Empty(); }));
     EXPECT_EQ(Seen("PUT", "/users/" + id).size(), 1u);
     EXPECT_EQ(ab->AssignGroups(), std::nullopt) << "the group stays assigned";
 }
@@ -154,6 +156,8 @@ TEST_F(PlayerHandlerWireTest, APushTokenIsSentOnceAPlayerExistsAndOnlyWhenItChan
     ASSERT_TRUE(Pump([&] { return handler->GetPlayer()->pushNotificationToken == std::string("token-1"); }));
     tokens.Invoke("token-1");
     Advance(2.f);
+    // Whatever was queued has been answered once the queue has emptied.
+    ASSERT_TRUE(Pump([&] { return server->GetRequestQueue().Empty(); }));
     const auto updates = Seen("PUT", path);
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(ArgsOf(updates[0]), nlohmann::json({{"limit", 1000}, {"sort_by", "new"}, {"push_notification_token", "token-1"}}));
@@ -165,6 +169,8 @@ TEST_F(PlayerHandlerWireTest, AnAdvertisingIdWithTrackingDisabledIsNeverSent) {
     ASSERT_TRUE(Pump([&] { return HasPlayer(); }));
     advertising->AnswerPending();
     Advance(2.f);
+    // Whatever was queued has been answered once the queue has emptied.
+    ASSERT_TRUE(Pump([&] { return server->GetRequestQueue().Empty(); }));
     EXPECT_TRUE(Seen("PUT", "/users/" + server->GetAuthPlayerId()).empty());
 }
 

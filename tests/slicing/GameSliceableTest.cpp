@@ -428,7 +428,8 @@ TEST_F(GameSliceable, DestroyingTheObjectWhileItsWorkerCutsItNeverCallsBackOrPus
     s->SetAsynchronously(true);
     int calls = 0;
     s->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f), 11, [&](const GvSliceTryResult*) { ++calls; });
-    Engine::Object::Destroy(go);
+    // At once: a deferred destroy leaves the component alive for this frame's apply step.
+    Engine::Object::DestroyImmediate(go);
     for (int frame = 0; frame < 30; ++frame) m_world.Tick(1.f / 60.f);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(Find("D_pos"), nullptr);
