@@ -314,3 +314,41 @@ TEST_F(CacheFileTest, APauseWritesTheUnsentRetryRequestUnderTheFirstSavedRequest
     EXPECT_EQ(root.localCache[0].key, "saved_request_0");
     EXPECT_EQ(root.localCache[0].className, ServerCache::REQUEST_CLASS);
 }
+
+TEST_F(CacheFileTest, OnlyRegisteredDocumentClassesAndTheKnownRecordClassesAreRestored) {
+    using TNCore::Utils::JsonTable;
+    using TNCore::Utils::JsonValue;
+    auto body = [](const std::string& json) {
+        JsonTable t;
+        t.Set("fields", JsonValue(Parse(json)));
+        return JsonValue(std::move(t));
+    };
+    TNServer::Cache::GraphWriter w;
+    w.WriteHeader(ServerCache::ROOT_CLASS);
+    w.WriteTableHeader(3);
+    w.WriteString("cacheObjects");
+    w.WriteTableHeader(2);
+    w.WriteString("x");
+    w.WriteRecordHeader("not_registered");
+    w.WriteValue(body(Doc("not_registered", "x", 1)));
+    w.WriteString("b");
+    w.WriteRecordHeader("bank");
+    w.WriteValue(body(Doc("bank", "b", 1, "\"balance\": 4")));
+    w.WriteString("cacheRequests");
+    w.WriteTableHeader(1);
+    w.WriteString("k");
+    w.WriteRecordHeader("Some.Other.Answer");
+    w.WriteValue(JsonValue(Parse(R"({"hit_ids": ["b"]})")));
+    w.WriteString("localCache");
+    w.WriteTableHeader(1);
+    w.WriteString("saved_request_0");
+    w.WriteRecordHeader("Some.Other.Request");
+    w.WriteValue(JsonValue(Parse(R"({"method": "POST", "endpoint": "gdpr"})")));
+    ASSERT_TRUE(Engine::Files::WriteAllBytes(File(ServerCache::CURRENT_GENERATION), *PrefixedGZip::Pack(w.Buffer())));
+
+    Restart();
+    EXPECT_EQ(Balance(), 4);
+    EXPECT_FALSE(server->GetServerCache().GetObject(std::string("x")));
+    EXPECT_TRUE(server->GetServerCache().Requests().Empty());
+    EXPECT_TRUE(server->GetRequestQueue().Empty());
+}
