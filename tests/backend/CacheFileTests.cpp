@@ -1,10 +1,14 @@
 // The document cache's disk copy: what is written, the generation files, the fallbacks when a
 // copy is damaged, and the requests kept for retry.
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "CacheTestSupport.h"
 #include "backend/Cache/CacheRoot.h"
 #include "backend/Cache/ObjectGraphSerializer.h"
+#include "core/Utils/RoutineHelper.h"
+#include "engine/World.h"
 #include "support/LogCapture.h"
 
 using namespace BackendTest;
@@ -351,4 +355,23 @@ TEST_F(CacheFileTest, OnlyRegisteredDocumentClassesAndTheKnownRecordClassesAreRe
     EXPECT_FALSE(server->GetServerCache().GetObject(std::string("x")));
     EXPECT_TRUE(server->GetServerCache().Requests().Empty());
     EXPECT_TRUE(server->GetRequestQueue().Empty());
+}
+
+TEST_F(CacheFileTest, AThreadedWriteTakesItsSnapshotAtOnceAndWritesOnAWorker) {
+    auto world = std::make_unique<Engine::World>();
+    TNCore::Utils::RoutineHelper::ResetForTesting();
+    WriteBalance(1);
+    Store(Doc("bank", "b", 900, "\"balance\": 2"));
+    ASSERT_TRUE(server->GetServerCache().WriteOutSerializeCache(true));
+    // Changed after the call: the file holds the state of the call.
+    std::dynamic_pointer_cast<TestBank>(server->GetServerCache().GetObject(std::string("b"))->objectData)->balance = 99;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (BalanceIn(ServerCache::CURRENT_GENERATION) != 2 && std::chrono::steady_clock::now() < giveUp) {
+        world->Tick(1.f / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(BalanceIn(ServerCache::CURRENT_GENERATION), 2);
+    EXPECT_EQ(BalanceIn(ServerCache::PREVIOUS_GENERATION), 1);
+    world.reset();
+    TNCore::Utils::RoutineHelper::ResetForTesting();
 }
