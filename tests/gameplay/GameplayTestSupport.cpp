@@ -68,6 +68,11 @@ void GameplayFixture::SetUp() {
     m_ads = adsHost->AddComponent<TestSupport::AdsManagerDouble>();
     m_ads->SetJournal(&m_calls);
     locator.InitialiseAdsRevovavo(m_ads);
+    Engine::GameObject* hapticsHost = Engine::GameObject::Create("HapticsManager");
+    Engine::SceneManager::DontDestroyOnLoad(hapticsHost);
+    auto* haptics = hapticsHost->AddComponent<TestSupport::HapticsManagerDouble>();
+    haptics->SetJournal(&m_calls);
+    locator.InitialiseHapticsRevovavo(haptics);
 }
 
 void GameplayFixture::TearDown() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/Request.h"
+#include "core/Audio/AudioSoundList.h"
 #include "backend/ResponseObjectHandler.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Services/IServer.h"
@@ -63,6 +64,20 @@ public:
     std::shared_ptr<TNServer::ResponseObjectHandler> cachedAnswer;
 };
 
+/// Audio double with a sound list (whose clips are empty references).
+class AudioWithSounds : public TestSupport::AudioManagerDouble {
+public:
+    using AudioManagerDouble::AudioManagerDouble;
+    void Play(const TNAudio::AudioClipReference& clip, int channel, std::uint64_t delayMs, bool force, bool looping,
+              std::function<void()> onFinished, float pitch) override {
+        pitches.push_back(pitch);
+        AudioManagerDouble::Play(clip, channel, delayMs, force, looping, std::move(onFinished), pitch);
+    }
+    TNAudio::AudioSoundList* GetAudioSoundList() override { return &sounds; }
+    TNAudio::AudioSoundList sounds;
+    std::vector<float> pitches;
+};
+
 class GameplayFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -102,7 +117,7 @@ protected:
     TestSupport::GameSettingsManagerDouble m_settings{&m_calls};
     TestSupport::AnalyticsHandlerDouble m_analytics{&m_calls};
     TestSupport::AnalyticsManagerDouble m_analyticsManager{&m_calls};
-    TestSupport::AudioManagerDouble m_audio{&m_calls};
+    AudioWithSounds m_audio{&m_calls};
     TestSupport::AdsManagerDouble* m_ads = nullptr;
     BackendDouble m_backend;
 };
