@@ -6,6 +6,7 @@
 
 #include "engine/Reflection.h"
 #include "engine/Spline.h"
+#include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/SphereChecker.h"
@@ -27,6 +28,7 @@ void Level::Awake() {
     m_initialSpheresHit = 0;
     StartRoutine(InitialCount());
     m_levelSpline = GetComponentInChildren<Engine::Spline>(true);
+    m_levelDefaultCannon = GetComponentInChildren<Cannon>(true);
 }
 
 std::int32_t Level::SuccessCountFor(std::int32_t initial, float targetPercentage) {
@@ -72,3 +74,5 @@ std::int32_t Level::GetLevelCompletePercentage() {
 }
 
 Engine::Spline* Level::GetLevelSpline() const { return m_levelSpline.Get(); }
+
+Cannon* Level::GetLevelDefaultCannon() const { return m_levelDefaultCannon.Get(); }

@@ -17,12 +17,13 @@ namespace Engine {
 class Spline;
 }
 
+class Cannon;
 class SphereChecker;
 
 class Level : public Engine::Behaviour {
 public:
     /// Registers with the game loop (which copies the row in), empties the volume registry and
-    /// starts the initial count; finds the rail under the level.
+    /// starts the initial count; finds the rail and the cannon under the level.
     void Awake() override;
 
     void SetLevel(const LevelData::Level& row) { m_data = row; }
@@ -49,6 +50,8 @@ public:
     static std::int32_t GetLevelCompletePercentage();
 
     Engine::Spline* GetLevelSpline() const;
+    /// The first cannon under the level, found when the level was created.
+    Cannon* GetLevelDefaultCannon() const;
 
     /// A landed piece's re-count is scheduled; the out-of-shots decision waits until none is.
     void AddPendingResolve() { ++m_pendingResolves; }
@@ -72,6 +75,7 @@ private:
     bool m_levelComplete = false;
     LevelData::Level m_data;
     Engine::Ref<Engine::Spline> m_levelSpline;
+    Engine::Ref<Cannon> m_levelDefaultCannon;
     std::int32_t m_pendingResolves = 0;
 
     static inline std::vector<Engine::Ref<SphereChecker>> s_triggeredSpheres;

@@ -1,0 +1,224 @@
+// The optional slicing components: warm-up, falling-piece collector and the extra slice handlers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Joint.h"
+#include "slicing/engine/MeshGenerator/Cube.h"
+#include "slicing/engine/StaticComponentManager.h"
+#include "slicing/optional/FallingObjGC.h"
+#include "slicing/optional/GvDeleteSecondJoint.h"
+#include "slicing/optional/GvFixMassSmart.h"
+#include "slicing/optional/GvReaplyForce.h"
+#include "slicing/optional/GvSmoothDepenetration.h"
+#include "slicing/optional/ObjectSlicerInitializer.h"
+#include "support/LogCapture.h"
+
+namespace OptionalComponentsTest {
+
+using namespace Gorvane::ObjectSlicer;
+using namespace Gorvane::ObjectSlicer::EventHandlers;
+
+/// A plain sliceable that cuts its colliders and nothing more.
+class PlainSliceable final : public GvSliceableObjectBase {
+protected:
+    std::optional<GvSliceTryData> PrepareData(const GvPlane& plane) override {
+        GvSliceTryData d;
+        d.plane = plane;
+        d.componentManager = std::make_shared<StaticComponentManager>(
+            gameObject(), plane, gameObject()->GetComponentsInChildren<Engine::Collider>());
+        return d;
+    }
+    void OnSliceFinished(const GvSliceTryResult&) override {}
+};
+
+}  // namespace OptionalComponentsTest
+
+ENGINE_REGISTER_COMPONENT(OptionalComponentsTest::PlainSliceable, "OptionalComponentsTest.PlainSliceable");
+
+namespace OptionalComponentsTest {
+namespace {
+
+class OptionalComponents : public ::testing::Test {
+protected:
+    void SetUp() override { ObjectSlicerInitializer::ResetForTests(); }
+    void TearDown() override { ObjectSlicerInitializer::ResetForTests(); }
+
+    Engine::GameObject* MakeBox(const std::string& name, const glm::vec3& size, float mass = 1.f) {
+        auto* go = Engine::GameObject::Create(name);
+        go->AddComponent<Engine::MeshFilter>()->SetSharedMesh(MeshGenerator::Cube::Create(size, {}));
+        go->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(m_material);
+        go->AddComponent<Engine::BoxCollider>()->SetSize(size);
+        auto* body = go->AddComponent<Engine::Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetMass(mass);
+        return go;
+    }
+    PlainSliceable* Sliceable(Engine::GameObject* go) {
+        auto* s = go->AddComponent<PlainSliceable>();
+        s->SetDefaultSliceMaterial(m_material);
+        return s;
+    }
+    /// Cuts by x = `x` and gives the positive half.
+    Engine::GameObject* Cut(Engine::GameObject* go, float x) {
+        Engine::GameObject* pos = nullptr;
+        go->GetComponent<PlainSliceable>()->Slice(GvPlane(glm::vec3(1, 0, 0), -x),
+                                                  [&](const GvSliceTryResult* r) {
+                                                      if (r && r->sliced) pos = r->outObjectPos.Get();
+                                                  });
+        return pos;
+    }
+    void Frames(int n, float dt = 0.25f) {
+        for (int i = 0; i < n; ++i) m_world.Tick(dt);
+    }
+    std::vector<Engine::GameObject*> Named(const std::string& prefix) {
+        std::vector<Engine::GameObject*> out;
+        for (auto* go : m_world.AllObjects())
+            if (!go->IsDestroyed() && go->name().rfind(prefix, 0) == 0) out.push_back(go);
+        return out;
+    }
+
+    Engine::World m_world;
+    std::shared_ptr<Engine::Material> m_material = std::make_shared<Engine::Material>();
+};
+
+TEST_F(OptionalComponents, TheWarmUpCutsOneCubePerProcessAndRemovesBothHalves) {
+    auto* a = Engine::GameObject::Create("InitA");
+    a->AddComponent<ObjectSlicerInitializer>();
+    auto* b = Engine::GameObject::Create("InitB");
+    b->AddComponent<ObjectSlicerInitializer>();
+    EXPECT_TRUE(ObjectSlicerInitializer::Initialized());
+    EXPECT_EQ(Named("Cube").size(), 1u) << "one warm-up cube";
+    for (long i = 0; i < 10000000 && !Named("Cube").empty(); ++i) m_world.Tick(1.f / 60.f);
+    EXPECT_TRUE(Named("Cube").empty()) << "both halves destroyed";
+    // Enabling another initializer later starts nothing new.
+    Engine::GameObject::Create("InitC")->AddComponent<ObjectSlicerInitializer>();
+    EXPECT_TRUE(Named("Cube").empty());
+}
+
+TEST_F(OptionalComponents, TheCollectorLooksEveryTenSecondsAndRemovesSliceablesBelowTheLine) {
+    TestSupport::LogCapture log;
+    auto* gc = Engine::GameObject::Create("GC")->AddComponent<FallingObjGC>();
+    (void)gc;
+    m_world.Tick(0.25f);  // the first look, at time 0: nothing below yet
+    auto* low = MakeBox("Low", {1, 1, 1});
+    Sliceable(low);
+    low->GetComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    low->transform()->SetPosition({0, -10.5f, 0});
+    auto* asleep = MakeBox("Asleep", {1, 1, 1});
+    Sliceable(asleep);
+    asleep->transform()->SetPosition({0, -20, 0});
+    asleep->SetActive(false);
+    auto* high = MakeBox("High", {1, 1, 1});
+    Sliceable(high);
+    high->GetComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    high->transform()->SetPosition({0, -9.5f, 0});
+    auto* plain = MakeBox("Plain", {1, 1, 1});  // not a sliceable
+    plain->GetComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    plain->transform()->SetPosition({0, -30, 0});
+    // A template below the line is never touched.
+    auto* prototype = MakeBox("Template", {1, 1, 1});
+    Sliceable(prototype);
+    prototype->transform()->SetParent(m_world.PrototypeHolder()->transform(), false);
+    prototype->transform()->SetLocalPosition({0, -50, 0});
+    const Engine::Ref<Engine::GameObject> prototypeRef = prototype;
+
+    Frames(38);  // 9.75 s: not yet
+    EXPECT_EQ(Named("Low").size(), 1u);
+    Frames(2);  // 10.25 s: the second look
+    EXPECT_TRUE(Named("Low").empty());
+    EXPECT_TRUE(Named("Asleep").empty()) << "inactive ones too";
+    EXPECT_EQ(Named("High").size(), 1u);
+    EXPECT_EQ(Named("Plain").size(), 1u);
+    EXPECT_NE(prototypeRef.Get(), nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Info, "Destroyed by GC: Low"), 1);
+}
+
+TEST_F(OptionalComponents, TheSmartMassFixSplitsByMeshVolumeOneFrameLater) {
+    auto* go = MakeBox("V", {4, 1, 1}, 8.f);
+    Sliceable(go);
+    go->AddComponent<GvFixMassSmart>();
+    auto* pos = Cut(go, -1.f);  // volumes 1 and 3
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(go->GetComponent<Engine::Rigidbody>()->mass(), 8.f);
+    m_world.Tick(1.f / 60.f);
+    EXPECT_NEAR(go->GetComponent<Engine::Rigidbody>()->mass(), 2.f, 1e-3f);
+    EXPECT_NEAR(pos->GetComponent<Engine::Rigidbody>()->mass(), 6.f, 1e-3f);
+    EXPECT_NEAR(go->GetComponent<Engine::Rigidbody>()->centerOfMass().x, -1.5f, 1e-3f);
+    EXPECT_NEAR(pos->GetComponent<Engine::Rigidbody>()->centerOfMass().x, 0.5f, 1e-3f);
+    const auto measured = GvFixMassSmart::Measure(pos);
+    EXPECT_NEAR(measured.volume, 3.f, 1e-3f);
+}
+
+TEST_F(OptionalComponents, TheMotionOfTheCutBodyIsCopiedToBothHalves) {
+    auto* go = MakeBox("M", {1, 1, 1});
+    Sliceable(go);
+    go->AddComponent<GvReaplyForce>();
+    go->GetComponent<Engine::Rigidbody>()->SetVelocity({0, 0, 3});
+    go->GetComponent<Engine::Rigidbody>()->SetAngularVelocity({0, 2, 0});
+    auto* pos = Cut(go, 0.f);
+    ASSERT_NE(pos, nullptr);
+    m_world.Tick(1.f / 60.f);
+    for (auto* half : {go, pos}) {
+        auto* body = half->GetComponent<Engine::Rigidbody>();
+        EXPECT_NEAR(body->velocity().z, 3.f, 0.05f) << half->name();
+        EXPECT_NEAR(body->angularVelocity().y, 2.f, 0.05f) << half->name();
+    }
+}
+
+TEST_F(OptionalComponents, DepenetrationIsSlowedForOneSecondThenRestored) {
+    auto* go = MakeBox("D", {1, 1, 1});
+    Sliceable(go);
+    go->AddComponent<GvSmoothDepenetration>();
+    auto* child = Engine::GameObject::Create("Child");
+    child->transform()->SetParent(go->transform(), false);
+    child->AddComponent<Engine::Rigidbody>()->SetMaxDepenetrationVelocity(0.1f);
+    go->GetComponent<Engine::Rigidbody>()->SetMaxDepenetrationVelocity(7.f);
+    auto* pos = Cut(go, 0.f);
+    ASSERT_NE(pos, nullptr);
+    for (auto* half : {go, pos})
+        EXPECT_EQ(half->GetComponent<Engine::Rigidbody>()->maxDepenetrationVelocity(), 0.1f);
+    Frames(3);  // 0.75 s
+    EXPECT_EQ(go->GetComponent<Engine::Rigidbody>()->maxDepenetrationVelocity(), 0.1f);
+    Frames(2);  // 1.25 s
+    for (auto* half : {go, pos}) {
+        EXPECT_EQ(half->GetComponent<Engine::Rigidbody>()->maxDepenetrationVelocity(), 7.f);
+        EXPECT_EQ(half->transform()->GetChild(0)->gameObject()->GetComponent<Engine::Rigidbody>()
+                      ->maxDepenetrationVelocity(),
+                  0.1f)
+            << "a body that already had 0.1 gets 0.1 back";
+    }
+}
+
+TEST_F(OptionalComponents, TheJointStaysOnTheHalfNearerItsAnchorTiesGoingNegative) {
+    struct Row {
+        float anchorX;
+        bool onNegative;
+    };
+    for (const Row row : {Row{-0.4f, true}, Row{0.4f, false}, Row{0.f, true}}) {
+        SCOPED_TRACE(row.anchorX);
+        auto* go = MakeBox("J", {1, 1, 1});
+        Sliceable(go);
+        go->AddComponent<GvDeleteSecondJoint>();
+        go->AddComponent<Engine::FixedJoint>()->SetAnchor({row.anchorX, 0, 0});
+        auto* pos = Cut(go, 0.f);
+        ASSERT_NE(pos, nullptr);
+        m_world.Tick(1.f / 60.f);
+        EXPECT_EQ(go->GetComponent<Engine::Joint>() != nullptr, row.onNegative);
+        EXPECT_EQ(pos->GetComponent<Engine::Joint>() != nullptr, !row.onNegative);
+        Engine::Object::DestroyImmediate(go);
+        Engine::Object::DestroyImmediate(pos);
+    }
+}
+
+}  // namespace
+}  // namespace OptionalComponentsTest
