@@ -18,7 +18,10 @@
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Tarnel.h"
+#include "core/UI/UIAnimator.h"
 #include "core/Utils/RoutineHelper.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
@@ -32,6 +35,7 @@
 #include "monetisation/Ads/AdEvents.h"
 #include "screens/Bank/SimpleBank.h"
 #include "screens/Glue/AudioAutoButton.h"
+#include "screens/Glue/AudioEnabledChecker.h"
 #include "screens/Glue/BankDisplay.h"
 #include "screens/Glue/MoneyHelper.h"
 #include "screens/Glue/ProjectAudioInterface.h"
@@ -168,6 +172,32 @@ TEST_F(GlueTest, AudioVersionOneSelectsTheAlternativeSoundList) {
     // Without settings the base list plays.
     Revovavo::Instance().Reset();
     EXPECT_EQ(audioInterface->GetAudioSoundList(), base);
+}
+
+TEST_F(GlueTest, TheSoundIconShowsTheSettingsDefaultNotThePlayersSwitch) {
+    StartAudio();
+    for (bool audioEnabled : {true, false}) {
+        m_settings.settings->gameplaySettings->audioEnabled = audioEnabled;
+        // The player's own switch says the opposite; the icon does not follow it.
+        Revovavo::Instance().Audio()->SetSFXEnabled(!audioEnabled);
+        auto* icon = Engine::GameObject::Create("SoundIcon");
+        Engine::GameObject::Create("Slash", icon->transform());
+        auto* animator = icon->AddComponent<Engine::Animator>();
+        animator->SetController(
+            Engine::AnimatorController::Load("Animations/Glue/SoundIcon.controller.json"));
+        auto* ui = icon->AddComponent<TNCore::UI::UIAnimator>();
+        ui->AddState(AudioEnabledChecker::ANIM_ON);
+        ui->AddState(AudioEnabledChecker::ANIM_OFF);
+        // Created inactive so its reference is set before it wakes, as a scene file does it.
+        auto* host = Engine::GameObject::Create("Checker", icon->transform());
+        host->SetActive(false);
+        host->AddComponent<AudioEnabledChecker>()->m_soundUiAnimator = ui;
+        host->SetActive(true);
+        Step();
+        const char* want = audioEnabled ? AudioEnabledChecker::ANIM_ON : AudioEnabledChecker::ANIM_OFF;
+        EXPECT_EQ(ui->GetCurrentAnim(), want) << audioEnabled;
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(want)) << audioEnabled;
+    }
 }
 
 class AutoButtonTest : public GlueTest {
