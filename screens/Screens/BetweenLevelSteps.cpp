@@ -1,0 +1,30 @@
+#include "screens/Screens/BetweenLevelSteps.h"
+
+#include <utility>
+
+#include "core/Tarnel.h"
+#include "screens/BucketGameplaySubmodule.h"
+#include "settings/GameSettings.h"
+#include "settings/GameplaySettings.h"
+
+namespace BetweenLevelSteps {
+
+bool IsPrizeBoxEnabled() {
+    auto settings = Tarnel::GetGameSettings();
+    if (!settings) return false;
+    auto gameplay = settings->GetGameplaySettings();
+    return gameplay && gameplay->GetPrizeBoxSettings()->enabled;
+}
+
+std::int32_t GetKeyCount() { return Tarnel::GetInt(BucketGameplaySubmodule::PRIZE_BOX_KEYS, 0); }
+
+bool TryShowKeyUnlock(std::function<void()> callback) {
+    if (callback) callback();
+    return false;
+}
+
+void TryDoProgressReward(std::int32_t, std::function<void(RewardResult)> callback) {
+    if (callback) callback(RewardResult::PopupNotShown);
+}
+
+}  // namespace BetweenLevelSteps

@@ -1,0 +1,208 @@
+#include "ScreenFlowSupport.h"
+
+#include <cmath>
+
+#include "backend/ServerEvents.h"
+#include "core/Bootstrap.h"
+#include "core/Events/CoreEvents.h"
+#include "core/Events/UIEvents.h"
+#include "core/Revovavo.h"
+#include "core/Tarnel.h"
+#include "core/Utils/RoutineHelper.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Paths.h"
+#include "engine/Preferences.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "gameplay/Game/GameManager.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Scenario/ScenarioManager.h"
+#include "gameplay/TouchArea.h"
+#include "monetisation/Ads/AdEvents.h"
+#include "screens/Ads/InterstitialManager.h"
+#include "screens/Progress/GameProgressManager.h"
+#include "screens/ScreenStack/Screen.h"
+#include "screens/ScreenStack/ScreenManager.h"
+#include "screens/Screens/StartScreen.h"
+#include "settings/GameSettingsEvents.h"
+
+namespace ScreensTest {
+
+namespace {
+
+std::string Describe(const TNCore::Utils::JsonValue& value) {
+    if (const bool* b = value.GetBool()) return std::string("b:") + (*b ? "true" : "false");
+    if (const std::int32_t* i = value.GetInt()) return "i:" + std::to_string(*i);
+    if (const std::int64_t* l = value.GetLong()) return "l:" + std::to_string(*l);
+    if (const std::string* s = value.GetString()) return "s:" + *s;
+    return "?";
+}
+
+const char* StateName(TNAnalytics::IAnalyticsHandler::ProgressState state) {
+    switch (state) {
+        case TNAnalytics::IAnalyticsHandler::ProgressState::START: return "START";
+        case TNAnalytics::IAnalyticsHandler::ProgressState::COMPLETE: return "COMPLETE";
+        case TNAnalytics::IAnalyticsHandler::ProgressState::FAIL: return "FAIL";
+    }
+    return "?";
+}
+
+void ResetSingletonsAndHubs() {
+    GameManager::ResetForTesting();
+    TNGameplay::ScenarioManager::ResetForTesting();
+    TNUserInterface::ScreenManager::ResetForTesting();
+    TNGameplay::GameProgressManager::ResetForTesting();
+    InterstitialManager::ResetForTesting();
+    StartScreen::ResetForTesting();
+    GameplayEvents::ClearAll();
+    TNGameplay::TouchArea::Input.Clear();
+    TNServer::ServerEvents::NewPlayer.Clear();
+    TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Clear();
+    TNGameplay::GameProgressManager::LevelCompleted.Clear();
+    TNAds::Ads::AdEvents::ClearAllForTesting();
+    TNCore::Events::CoreEvents::ClearAllForTesting();
+    TNCore::Events::UIEvents::ClearAllForTesting();
+    TNCore::Utils::RoutineHelper::ResetForTesting();
+    Engine::Time::SetTimeScale(1.f);
+    Engine::Input::Reset();
+}
+
+}  // namespace
+
+void AnalyticsRecorder::SendEvent(const std::string& name, const std::vector<Param>& parameters) {
+    std::string line = name + "{";
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        line += (i ? "," : "") + parameters[i].name + "=" + Describe(parameters[i].value);
+    log.push_back(line + "}");
+}
+
+void AnalyticsRecorder::SendProgressionEvent(std::int32_t level, std::int32_t stage, ProgressPhase,
+                                             ProgressState state, std::int32_t score) {
+    log.push_back("progress(" + std::to_string(level) + "," + std::to_string(stage) + "," +
+                  StateName(state) + "," + std::to_string(score) + ")");
+}
+
+std::vector<std::string> AnalyticsRecorder::Starting(const std::string& prefix) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : log)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+void ScriptedAds::TryToShowInterstitial(const std::string& location, std::function<void()> onFinished) {
+    interstitialLocations.push_back(location);
+    if (!interstitialNeverAnswers && interstitialSeconds < 0.f) {
+        if (onFinished) onFinished();
+        return;
+    }
+    m_interstitial = std::move(onFinished);
+    m_elapsed = 0.f;
+}
+
+void ScriptedAds::Update() {
+    if (!m_interstitial || interstitialNeverAnswers) return;
+    m_elapsed += Engine::Time::UnscaledDeltaTime();
+    // Half a frame of slack, so "3 s" answers on the frame that reaches 3 s.
+    if (m_elapsed + 1e-4f >= interstitialSeconds) AnswerInterstitial();
+}
+
+void ScriptedAds::AnswerInterstitial() {
+    std::function<void()> done = std::move(m_interstitial);
+    m_interstitial = nullptr;
+    if (done) done();
+}
+
+void ScriptedAds::FinishVideo(VideoResult result) {
+    VideoCallback done = std::move(m_video);
+    m_video = nullptr;
+    if (done) done(result);
+}
+
+void ScreenFlowFixture::SetUp() {
+    Engine::Preferences::ResetDefaultForTesting(m_data.Path());
+    Engine::Paths::SetDataDirOverride(m_data.Path());
+    TNCore::Bootstrap::ResetForTesting();
+    TNCore::Revovavo::Instance().Reset();
+    ResetSingletonsAndHubs();
+    Engine::Screen::SetSize(720, 1280);
+    m_world = std::make_unique<Engine::World>();
+    InstallFactories();
+}
+
+void ScreenFlowFixture::InstallFactories() {
+    auto& f = TNCore::Bootstrap::Factories();
+    TestSupport::CallJournal* journal = &m_calls;
+    // No backend in these tests: the game runs on its packaged documents.
+    f.server = [journal] { return std::make_unique<TestSupport::ServerDouble>(journal); };
+    f.playerHandler = [journal] { return std::make_unique<TestSupport::PlayerHandlerDouble>(journal); };
+    f.analyticsHandler = [this] {
+        auto recorder = std::make_unique<AnalyticsRecorder>();
+        m_analytics = recorder.get();
+        return recorder;
+    };
+    f.analyticsManager = nullptr;
+    f.adsManager = [this](Engine::GameObject& host) -> TNAds::IAdsManager* {
+        m_ads = host.AddComponent<ScriptedAds>();
+        if (m_configureAds) m_configureAds(*m_ads);
+        return m_ads;
+    };
+    f.hapticsManager = [journal](Engine::GameObject& host) -> TNHaptics::Haptics::IHapticsManager* {
+        auto* haptics = host.AddComponent<TestSupport::HapticsManagerDouble>();
+        haptics->SetJournal(journal);
+        return haptics;
+    };
+}
+
+void ScreenFlowFixture::TearDown() {
+    m_world.reset();
+    TNCore::Bootstrap::ResetForTesting();
+    TNCore::Revovavo::Instance().Reset();
+    ResetSingletonsAndHubs();
+    Engine::Preferences::ResetDefaultForTesting();
+    Engine::Paths::SetDataDirOverride({});
+}
+
+void ScreenFlowFixture::Boot(int savedLevel) {
+    if (savedLevel) {
+        // An earlier run reached the level: it saved its progress and the process ended.
+        ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Boot"));
+        Step();
+        Tarnel::SetInt("progress_manager_level", savedLevel);
+        Tarnel::Save();
+        m_world.reset();
+        TNCore::Bootstrap::ResetForTesting();
+        TNCore::Revovavo::Instance().Reset();
+        ResetSingletonsAndHubs();
+        InstallFactories();
+        m_world = std::make_unique<Engine::World>();
+    }
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Boot"));
+    Step(3);
+}
+
+void ScreenFlowFixture::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        m_clock.Advance(17);
+        m_world->Tick(1.f / 60.f);
+    }
+}
+
+void ScreenFlowFixture::StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds * 60.f))); }
+
+void ScreenFlowFixture::Tap(float x, float y) {
+    Engine::Input::FeedPointerDown({x, y});
+    Step();
+    Engine::Input::FeedPointerUp({x, y});
+    Step();
+}
+
+std::string ScreenFlowFixture::TopScreen() const {
+    auto* screens = TNUserInterface::ScreenManager::Instance();
+    TNUserInterface::Screen* top = screens ? screens->GetCurrentScreen() : nullptr;
+    return top ? top->gameObject()->name() : "none";
+}
+
+int ScreenFlowFixture::SavedLevel() const { return Tarnel::GetInt("progress_manager_level", 0); }
+
+}  // namespace ScreensTest

@@ -1,0 +1,243 @@
+// The player's screens in the real start-up scene: the first launch straight into level 0, a
+// win through the level-complete screen back to the start screen with the next level loaded,
+// running out of shots, restart, skipping a level with a rewarded video, later launches on the
+// start screen, and the events each path sends, in order.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScreenFlowSupport.h"
+#include "core/Tarnel.h"
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "screens/Glue/BankDisplay.h"
+#include "screens/Progress/GameProgressManager.h"
+#include "engine/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "gameplay/Game/GameManager.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Levels/Level.h"
+#include "screens/Screens/GameScreen.h"
+#include "screens/Screens/LevelCompleteScreen.h"
+#include "screens/Screens/StartScreen.h"
+
+namespace {
+
+using ScreensTest::ScreenFlowFixture;
+using VideoResult = TNAds::IAdsManager::VideoResult;
+
+class ScreenFlowTest : public ScreenFlowFixture {
+protected:
+    GameManager* Game() { return GameManager::Instance(); }
+    GameScreen* Hud() { return Engine::FindObjectOfType<GameScreen>(); }
+    /// The progression and attempt-statistics events, in order.
+    std::vector<std::string> GameEvents() const {
+        std::vector<std::string> lines;
+        for (const std::string& line : m_analytics->log)
+            if (line.rfind("progress(", 0) == 0 || line.rfind("vantro3d_game_over_stats", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+    bool WaitForScreen(const std::string& name, int maxFrames = 600) {
+        return StepUntil([&] { return TopScreen() == name; }, maxFrames);
+    }
+    /// The statistics line this attempt would send now with `status`.
+    std::string StatsLine(const std::string& status, int levelNumber, long long seconds) {
+        return "vantro3d_game_over_stats{level_id=s:" + Game()->GetLevelName() +
+               ",level_number=i:" + std::to_string(levelNumber) + ",powerup_used=b:false,status=s:" + status +
+               ",percentage_complete=i:" + std::to_string(Level::GetLevelCompletePercentage()) +
+               ",time=l:" + std::to_string(seconds) + ",cosmetic_id=s:,number_of_shots=i:0}";
+    }
+};
+
+TEST_F(ScreenFlowTest, AFreshInstallBootsToTheGameScreenAndTheFirstPressStartsLevelZero) {
+    Boot();
+    ASSERT_EQ(TopScreen(), "GameScreen(Clone)");
+    GameScreen* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->m_currentLevel->text(), "1");
+    EXPECT_EQ(hud->m_nextLevel->text(), "2");
+    EXPECT_TRUE(hud->m_FTUE->activeSelf());
+    EXPECT_FALSE(hud->m_outOfShotsPopup->activeSelf());
+    EXPECT_FALSE(hud->m_screenTransition->activeSelf());
+    EXPECT_FLOAT_EQ(hud->m_progressBar->fillAmount(), 0.f);
+    Step(30);
+    EXPECT_FALSE(Game()->GameRunning()) << "level 0 waits for the player's first press";
+
+    Tap();
+    EXPECT_TRUE(Game()->GameRunning());
+    EXPECT_EQ(GameEvents(), std::vector<std::string>{"progress(0,0,START,0)"});
+    // The hint stays until the first projectile has ended; the next press then hides it.
+    Tap();
+    EXPECT_TRUE(hud->m_FTUE->activeSelf());
+    GameplayEvents::SendBulletDestroyedEvent();
+    Tap();
+    EXPECT_FALSE(hud->m_FTUE->activeSelf());
+    EXPECT_EQ(m_analytics->Count("progress("), 1);
+}
+
+TEST_F(ScreenFlowTest, AWinShowsLevelCompleteAfterThreeTenthsSavesLevelOneAndComesBackOnTheNextLevel) {
+    Boot();
+    Tap();
+    StepSeconds(2.f);
+    const std::string wonLevel = Game()->GetLevelName();
+    const std::string stats = StatsLine("completed", 1, 2);
+    Game()->LevelComplete();
+    Step(17);
+    EXPECT_EQ(TopScreen(), "GameScreen(Clone)");
+    Step(3);
+    ASSERT_EQ(TopScreen(), "LevelCompleteScreen(Clone)");
+    EXPECT_EQ(SavedLevel(), 1);
+    EXPECT_EQ(TNGameplay::GameProgressManager::CurrentLevel(), 1);
+    // The attempt is reported for the level won, before the progress advances.
+    EXPECT_EQ(GameEvents(), (std::vector<std::string>{"progress(0,0,START,0)", stats, "progress(0,0,COMPLETE,0)"}));
+
+    // Four bursts of three haptics, half a second apart.
+    EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "HapticsManager.TriggerBurst(3)"), 1);
+    StepSeconds(1.6f);
+    EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "HapticsManager.TriggerBurst(3)"), 4);
+
+    // The entry animation's event ran the steps; no ad at the level-complete point, so the
+    // transition runs at once and returns to the start screen with level 1 built behind it.
+    ASSERT_TRUE(WaitForScreen("StartScreen(Clone)"));
+    EXPECT_EQ(m_ads->interstitialLocations, std::vector<std::string>{"interstitial_level_complete"});
+    Step(2);
+    EXPECT_EQ(Game()->CurrentScenarioGenerated(), 1);
+    ASSERT_NE(Game()->CurrentLevel(), nullptr);
+    EXPECT_EQ(Engine::FindObjectOfType<LevelCompleteScreen>(), nullptr);
+    (void)wonLevel;
+
+    // The tap on the start screen starts level 1 on the game screen.
+    Tap();
+    ASSERT_TRUE(WaitForScreen("GameScreen(Clone)"));
+    EXPECT_EQ(Hud()->m_currentLevel->text(), "2");
+    EXPECT_EQ(Hud()->m_nextLevel->text(), "3");
+    EXPECT_FALSE(Hud()->m_FTUE->activeSelf());
+    EXPECT_EQ(m_analytics->Starting("progress("),
+              (std::vector<std::string>{"progress(0,0,START,0)", "progress(0,0,COMPLETE,0)", "progress(1,0,START,0)"}));
+}
+
+TEST_F(ScreenFlowTest, RunningOutOfShotsReportsOnceAndRebuildsTheSameLevelBehindTheStartScreen) {
+    Boot();
+    Tap();
+    GameplayEvents::SendOutOfShotsEvent();
+    GameScreen* hud = Hud();
+    EXPECT_TRUE(Game()->m_gameOver);
+    EXPECT_TRUE(hud->m_outOfShotsPopup->activeSelf());
+    EXPECT_EQ(m_analytics->Count("vantro3d_game_over_stats"), 1);
+    EXPECT_NE(m_analytics->Starting("vantro3d_game_over_stats")[0].find("status=s:failed"), std::string::npos);
+    // A second out-of-shots event and a restart press start nothing more and report nothing more.
+    GameplayEvents::SendOutOfShotsEvent();
+    hud->RestartLevel();
+    EXPECT_EQ(m_analytics->Count("vantro3d_game_over_stats"), 1);
+
+    // No prize box: the key step answers at once and the interstitial comes 1.05 s later.
+    StepSeconds(1.0f);
+    EXPECT_TRUE(m_ads->interstitialLocations.empty());
+    StepSeconds(0.1f);
+    EXPECT_EQ(m_ads->interstitialLocations, std::vector<std::string>{"interstitial_out_of_shots"});
+    EXPECT_TRUE(hud->m_screenTransition->activeSelf());
+    ASSERT_TRUE(WaitForScreen("StartScreen(Clone)"));
+    Step(2);
+    EXPECT_EQ(SavedLevel(), 0);
+    EXPECT_EQ(Game()->CurrentScenarioGenerated(), 0);
+    // A win is not possible once the shots ran out.
+    EXPECT_EQ(m_analytics->Count("progress(0,0,COMPLETE"), 0);
+
+    // The start screen starts level 0 again; the game screen that follows does not start it a
+    // second time when the player presses on it.
+    Tap();
+    ASSERT_TRUE(WaitForScreen("GameScreen(Clone)"));
+    EXPECT_TRUE(Hud()->m_FTUE->activeSelf());
+    Tap();
+    Step(5);
+    EXPECT_EQ(m_analytics->Count("progress(0,0,START,0)"), 2);
+    EXPECT_TRUE(Game()->GameRunning());
+}
+
+TEST_F(ScreenFlowTest, RestartSendsTheRetryAndOneTransitionAfterTheRestartInterstitial) {
+    int retries = 0;
+    GameplayEvents::RetryPressed.Add(Engine::HandlerKey(this), [&retries] { ++retries; });
+    Boot();
+    Tap();
+    Hud()->RestartLevel();
+    Hud()->RestartLevel();
+    EXPECT_EQ(retries, 2);
+    EXPECT_TRUE(Game()->m_gameOver);
+    EXPECT_EQ(m_analytics->Count("vantro3d_game_over_stats"), 1);
+    EXPECT_TRUE(m_ads->interstitialLocations.empty()) << "the request waits for the next frame";
+    Step();
+    EXPECT_EQ(m_ads->interstitialLocations, std::vector<std::string>{"restart_level"});
+    ASSERT_TRUE(WaitForScreen("StartScreen(Clone)"));
+    EXPECT_EQ(m_ads->interstitialLocations.size(), 1u);
+    EXPECT_EQ(SavedLevel(), 0);
+}
+
+TEST_F(ScreenFlowTest, SkippingALevelPausesItAndCompletesItOnlyWhenTheVideoFinished) {
+    Boot();
+    Tap();
+    Hud()->SkipLevel();
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.f);
+    EXPECT_EQ(m_ads->videoLocations, std::vector<std::string>{"skip_level"});
+    m_ads->FinishVideo(VideoResult::Skipped);
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.f);
+    StepSeconds(0.5f);
+    EXPECT_EQ(TopScreen(), "GameScreen(Clone)");
+
+    Hud()->SkipLevel();
+    m_ads->FinishVideo(VideoResult::Finished);
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.f);
+    ASSERT_TRUE(WaitForScreen("LevelCompleteScreen(Clone)", 30));
+    EXPECT_EQ(SavedLevel(), 1);
+}
+
+TEST_F(ScreenFlowTest, ASkipWhoseVideoFinishesAfterTheShotsRanOutOnlyResumesTime) {
+    Boot();
+    Tap();
+    Hud()->SkipLevel();
+    GameplayEvents::SendOutOfShotsEvent();
+    m_ads->FinishVideo(VideoResult::Finished);
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.f);
+    ASSERT_TRUE(WaitForScreen("StartScreen(Clone)"));
+    EXPECT_EQ(SavedLevel(), 0);
+}
+
+TEST_F(ScreenFlowTest, ALaterLaunchShowsTheStartScreenAndItsTapStartsTheSavedLevel) {
+    Boot(6);
+    ASSERT_EQ(TopScreen(), "StartScreen(Clone)");
+    EXPECT_EQ(Game()->CurrentScenarioGenerated(), 6);
+    // The first start screen of a run shows no interstitial.
+    EXPECT_TRUE(m_ads->interstitialLocations.empty());
+    // The shipped settings enable the prize box, so the coin balance shows.
+    EXPECT_TRUE(Engine::FindObjectOfType<StartScreen>()->m_bank->gameObject()->activeSelf());
+
+    Engine::Input::FeedPointerUp({360.f, 640.f});
+    Step();
+    EXPECT_FALSE(Game()->GameRunning()) << "a release never starts play";
+    Engine::Input::FeedPointerDown({360.f, 640.f});
+    Step();
+    Engine::Input::FeedPointerUp({360.f, 640.f});
+    Engine::Input::FeedPointerDown({360.f, 640.f});
+    Step();
+    Engine::Input::FeedPointerUp({360.f, 640.f});
+    Step();
+    EXPECT_TRUE(Game()->GameRunning());
+    EXPECT_EQ(m_analytics->Count("progress(6,0,START,0)"), 1) << "two quick presses start play once";
+    ASSERT_TRUE(WaitForScreen("GameScreen(Clone)", 60));
+    EXPECT_EQ(Hud()->m_currentLevel->text(), "7");
+    EXPECT_EQ(Hud()->m_nextLevel->text(), "8");
+    EXPECT_FALSE(Hud()->m_FTUE->activeSelf());
+
+    // The next start screen of the run asks for the "after_results" interstitial.
+    Hud()->RestartLevel();
+    ASSERT_TRUE(WaitForScreen("StartScreen(Clone)"));
+    Step();
+    EXPECT_EQ(m_ads->interstitialLocations, (std::vector<std::string>{"restart_level", "after_results"}));
+}
+
+}  // namespace
