@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,7 +61,19 @@ struct Outcome {
 class LevelWinnabilityTest : public GameplayTest::GameplayFixture,
                              public ::testing::WithParamInterface<std::string> {
 protected:
-    void SetUp() override {
+    void SetUp() override { Fresh(); }
+    /// A new world with the shipped settings: every attempt starts from the same state, whatever
+    /// the screens did after the previous one (a won level moves on to the next).
+    void Fresh() {
+        if (m_worldUp) {
+            TearDown();
+            // The saved progress of the previous attempt must not carry over either.
+            std::error_code ignored;
+            for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path(), ignored))
+                std::filesystem::remove_all(entry.path(), ignored);
+        }
+        m_worldUp = true;
+        m_started = false;
         GameplayFixture::SetUp();
         ASSERT_TRUE(Engine::Assets::SetRoot(TestSupport::SourceRoot() / "assets"));
         auto settings = Engine::Resources::LoadText("Configs/DefaultGameSettings");
@@ -114,6 +127,7 @@ protected:
 
     /// Plays `scene` with `row`, firing one shot at each rail position of `plan`.
     Outcome Play(const std::string& scene, const Row& row, const std::vector<float>& plan) {
+        Fresh();
         StartMain();
         auto* levels = Engine::FindObjectOfType<LevelManager>();
         levels->GetDataForLevel(0);
@@ -200,6 +214,7 @@ protected:
     }
 
     bool m_started = false;
+    bool m_worldUp = false;
     bool m_outOfShots = false;
 };
 
