@@ -14,7 +14,7 @@ namespace TNServer::Cache {
 class PrefixedGZip {
 public:
     /// Largest content a reader accepts; the cache of one install stays far below it.
-    static constexpr std::int64_t MAX_CONTENT_BYTES = 256ll << 20;
+    static constexpr std::int64_t MAX_CONTENT_BYTES = 64ll << 20;
     /// Deflate cannot shrink data by more than about 1032:1, so a prefix claiming more content
     /// than this many bytes per compressed byte (plus a small allowance) is a lie.
     static constexpr std::int64_t MAX_RATIO = 1040;

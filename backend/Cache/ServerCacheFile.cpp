@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "backend/Cache/CacheRoot.h"
 #include "backend/Cache/ObjectGraphSerializer.h"
 #include "backend/Cache/PrefixedGZip.h"
 #include "backend/QueueItem.h"
@@ -25,7 +26,6 @@
 
 namespace TNServer {
 
-using Cache::GraphReader;
 using Cache::GraphWriter;
 using Cache::PrefixedGZip;
 using TNCore::Utils::JsonList;
@@ -38,47 +38,13 @@ namespace {
 // The writer's buffer grows in steps of this size; N is the whole buffer, zero tail included.
 constexpr std::size_t BUFFER_STEP = 1024;
 
-struct DecodedEntry {
-    std::string key;
-    std::string className;
-    JsonValue body;
-};
-
-struct DecodedRoot {
-    bool otherClass = false;
-    std::vector<DecodedEntry> cacheObjects;
-    std::vector<DecodedEntry> cacheRequests;
-    std::vector<DecodedEntry> localCache;
-};
+using DecodedEntry = Cache::CacheRootEntry;
+using DecodedRoot = Cache::DecodedCacheRoot;
 
 // Reads the whole root before anything is restored, so a file that turns out damaged half-way
 // leaves the cache as it was.
 bool DecodeRoot(std::span<const std::uint8_t> content, DecodedRoot& root) {
-    GraphReader reader(content);
-    std::string rootClass;
-    if (!reader.ReadHeader(rootClass)) return false;
-    if (rootClass != ServerCache::ROOT_CLASS) {
-        root.otherClass = true;
-        return true;
-    }
-    std::uint32_t sections = 0;
-    if (!reader.ReadTableHeader(sections)) return false;
-    for (std::uint32_t s = 0; s < sections; ++s) {
-        std::string name;
-        std::uint32_t count = 0;
-        if (!reader.ReadString(name) || !reader.ReadTableHeader(count)) return false;
-        std::vector<DecodedEntry>* target = name == "cacheObjects"    ? &root.cacheObjects
-                                            : name == "cacheRequests" ? &root.cacheRequests
-                                            : name == "localCache"    ? &root.localCache
-                                                                      : nullptr;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            DecodedEntry e;
-            if (!reader.ReadString(e.key) || !reader.ReadRecordHeader(e.className) || !reader.ReadValue(e.body))
-                return false;
-            if (target) target->push_back(std::move(e));
-        }
-    }
-    return true;
+    return Cache::DecodeCacheRoot(content, ServerCache::ROOT_CLASS, root);
 }
 
 const std::string* TextIn(const JsonTable& t, const char* key) {

@@ -51,8 +51,8 @@ public:
     void Clear();
     void Reserve(std::size_t count);
 
-    std::size_t Size() const { return m_members.size(); }
-    bool Empty() const { return m_members.empty(); }
+    std::size_t Size() const;
+    bool Empty() const;
     std::vector<JsonMember>::const_iterator begin() const;
     std::vector<JsonMember>::const_iterator end() const;
     std::vector<JsonMember>::iterator begin();
@@ -165,6 +165,13 @@ struct JsonMember {
     bool operator==(const JsonMember& other) const = default;
 };
 
+// Defined once JsonMember is complete (clang needs it for the vector's size).
+inline std::size_t JsonTable::Size() const {
+    return m_members.size();
+}
+inline bool JsonTable::Empty() const {
+    return m_members.empty();
+}
 inline std::vector<JsonMember>::const_iterator JsonTable::begin() const {
     return m_members.begin();
 }

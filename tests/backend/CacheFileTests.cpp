@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "CacheTestSupport.h"
+#include "backend/Cache/CacheRoot.h"
 #include "backend/Cache/ObjectGraphSerializer.h"
 #include "support/LogCapture.h"
 
@@ -299,4 +300,17 @@ TEST(PrefixedGZipTest, ThePrefixIsBoundedBeforeAnythingIsAllocated) {
         EXPECT_TRUE(std::equal(content.begin(), content.end(), out->begin()));
         for (std::size_t i = content.size(); i < out->size(); ++i) ASSERT_EQ((*out)[i], 0);
     }
+}
+
+TEST_F(CacheFileTest, APauseWritesTheUnsentRetryRequestUnderTheFirstSavedRequestKey) {
+    server->PauseQueue();  // the pass after the write sends nothing here
+    Queue(RetryRequest("gdpr"), 0);
+    server->DoOnApplicationPause(true);
+    auto content = PrefixedGZip::Unpack(Bytes(ServerCache::CURRENT_GENERATION));
+    ASSERT_TRUE(content);
+    TNServer::Cache::DecodedCacheRoot root;
+    ASSERT_TRUE(TNServer::Cache::DecodeCacheRoot(*content, ServerCache::ROOT_CLASS, root));
+    ASSERT_EQ(root.localCache.size(), 1u);
+    EXPECT_EQ(root.localCache[0].key, "saved_request_0");
+    EXPECT_EQ(root.localCache[0].className, ServerCache::REQUEST_CLASS);
 }
