@@ -40,7 +40,19 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     std::printf("loopback backend at %s (fixtures %s)\n", backend.BaseUrl().c_str(), fixtures.c_str());
     std::fflush(stdout);
-    while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // One line per request, so a game run against this server shows what it asked for.
+    std::size_t printed = 0;
+    while (!s_stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto requests = backend.Requests();
+        for (; printed < requests.size(); ++printed) {
+            const auto& r = requests[printed];
+            std::printf("%s %s%s%s\n", r.method.c_str(), r.path.c_str(),
+                        r.playerId.empty() ? "" : (" player " + r.playerId).c_str(),
+                        r.signaturePresent ? (r.signatureValid ? " signed" : " BAD SIGNATURE") : " unsigned");
+        }
+        std::fflush(stdout);
+    }
     backend.Stop();
     return 0;
 }
