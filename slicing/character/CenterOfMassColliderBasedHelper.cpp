@@ -46,7 +46,8 @@ void CenterOfMassColliderBasedHelper::SetCenterOfMass(Engine::Rigidbody& body) {
     glm::vec3 sum(0.f);
     int count = 0;
     for (Engine::Collider* c : body.gameObject()->GetComponentsInChildren<Engine::Collider>()) {
-        if (c->attachedRigidbody() != &body) continue;
+        // A collider belongs to the nearest body on its object or above it.
+        if (c->gameObject()->GetComponentInParent<Engine::Rigidbody>() != &body) continue;
         sum += WorldCenter(*c) - body.transform()->position();
         ++count;
     }

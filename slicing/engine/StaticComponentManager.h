@@ -13,7 +13,7 @@
 
 namespace Gorvane::ObjectSlicer {
 
-class StaticComponentManager final : public IComponentManager {
+class StaticComponentManager : public IComponentManager {
 public:
     struct ColliderSliceResult {
         Engine::Ref<Engine::Collider> OriginalCollider;

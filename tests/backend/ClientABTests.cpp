@@ -57,6 +57,16 @@ TEST(ClientABDrawTest, TheFirstGroupWhoseRunningWeightReachesTheDrawIsChosen) {
     }
 }
 
+TEST(ClientABDrawTest, WithWeightsOneAndThreeAboutAQuarterOfInstallsGetTheFirstGroup) {
+    ClientABTestSystem system;  // the system's own random source
+    const ClientABTest test = MakeTest("t", {1, 3});
+    int first = 0;
+    const int draws = 4000;
+    for (int i = 0; i < draws; ++i) first += system.SelectGroupForTest(test).letter == "A" ? 1 : 0;
+    // Seven standard deviations either side: a wrong draw range fails, chance does not.
+    EXPECT_NEAR(static_cast<double>(first) / draws, 0.25, 0.05);
+}
+
 TEST(ClientABAssetTest, TheAssetReadsItsTestsAndRefusesABadWeight) {
     std::string error;
     auto asset = ClientABTestScriptable::FromText(

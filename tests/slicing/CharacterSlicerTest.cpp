@@ -126,3 +126,81 @@ TEST_F(CharacterSlicer, TheCentreOfMassIsTheMiddleOfTheBodysOwnColliders) {
 
 }  // namespace
 }  // namespace CharacterSlicerTest
+
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/physics/Joint.h"
+#include "slicing/character/CharacterSlicerSampleFast.h"
+#include "slicing/engine/MeshGenerator/Cube.h"
+
+namespace CharacterSlicerTest {
+namespace {
+
+using Gorvane::CharacterSlicerSamples::CharacterSlicerSampleFast;
+
+/// Two limbs, each a body with its own box, the right one jointed to the left (the root).
+Engine::GameObject* MakeRagdoll(std::shared_ptr<Engine::Material> material) {
+    auto* go = Engine::GameObject::Create("Ragdoll");
+    go->SetActive(false);
+    go->AddComponent<Engine::MeshFilter>()->SetSharedMesh(Gorvane::ObjectSlicer::MeshGenerator::Cube::Create({3, 1, 1}, {}));
+    go->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
+    Engine::Rigidbody* left = nullptr;
+    for (float x : {-1.f, 1.f}) {
+        auto* limb = Engine::GameObject::Create(x < 0 ? "rootChrSlr" : "Right");
+        limb->transform()->SetParent(go->transform(), false);
+        limb->transform()->SetLocalPosition({x, 0, 0});
+        auto* body = limb->AddComponent<Engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        limb->AddComponent<Engine::BoxCollider>()->SetSize({0.9f, 1, 1});
+        if (left) limb->AddComponent<Engine::FixedJoint>()->SetConnectedBody(left);
+        left = body;
+    }
+    auto* s = go->AddComponent<CharacterSlicerSampleFast>();
+    s->SetDefaultSliceMaterial(material);
+    s->_maxSliceCount = 2;
+    go->SetActive(true);
+    return go;
+}
+
+TEST_F(CharacterSlicer, ARagdollCutKeepsOnEachHalfOnlyTheLimbsWhoseCollidersItHolds) {
+    auto* go = MakeRagdoll(Engine::Material::Create("Standard"));
+    auto* s = go->GetComponent<CharacterSlicerSampleFast>();
+    Engine::GameObject* pos = nullptr;
+    s->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f), 4, [&](const GvSliceTryResult* r) {
+        if (r && r->sliced) pos = r->outObjectPos.Get();
+    });
+    ASSERT_NE(pos, nullptr);
+    auto limb = [](Engine::GameObject* half, int i) { return half->transform()->GetChild(i)->gameObject(); };
+    EXPECT_NE(limb(go, 0)->GetComponent<Engine::Rigidbody>(), nullptr);
+    EXPECT_EQ(limb(go, 1)->GetComponent<Engine::Rigidbody>(), nullptr) << "its collider went to the other half";
+    EXPECT_EQ(limb(go, 1)->GetComponent<Engine::Joint>(), nullptr);
+    EXPECT_EQ(limb(pos, 0)->GetComponent<Engine::Rigidbody>(), nullptr);
+    EXPECT_NE(limb(pos, 1)->GetComponent<Engine::Rigidbody>(), nullptr);
+    EXPECT_EQ(limb(pos, 1)->GetComponent<Engine::Joint>(), nullptr) << "its partner is gone";
+    // Ragdolls now, dead, with one cut less left on both halves.
+    EXPECT_FALSE(limb(go, 0)->GetComponent<Engine::Rigidbody>()->isKinematic());
+    EXPECT_TRUE(s->IsDead());
+    EXPECT_EQ(s->_maxSliceCount, 1);
+    EXPECT_EQ(pos->GetComponent<CharacterSlicerSampleFast>()->_maxSliceCount, 1);
+    EXPECT_NE(CharacterSlicerSampleFast::drawText.find("Ragdoll"), std::string::npos);
+}
+
+TEST_F(CharacterSlicer, TheEnemyRefusesRepeatsAndAnswersNothingWhenItHasNoCutsLeft) {
+    auto* go = MakeRagdoll(Engine::Material::Create("Standard"));
+    auto* s = go->GetComponent<CharacterSlicerSampleFast>();
+    s->_maxSliceCount = 0;
+    int calls = 0;
+    bool gotNothing = false;
+    s->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f), 4, [&](const GvSliceTryResult* r) {
+        ++calls;
+        gotNothing = r == nullptr;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(gotNothing);
+    s->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f), 4, [&](const GvSliceTryResult*) { ++calls; });
+    EXPECT_EQ(calls, 1) << "the same id again";
+    EXPECT_EQ(go->name(), "Ragdoll");
+}
+
+}  // namespace
+}  // namespace CharacterSlicerTest
