@@ -1,4 +1,5 @@
 #include "backend/Server.h"
+#include "backend/UI/PopupForceUpgrade.h"
 
 #include <cmath>
 #include <cstdio>
@@ -527,6 +528,8 @@ void Server::ProcessRedirect() {
 
 void Server::ProcessUpdateAvailable() {
     Engine::Log::Warning("backend demands an upgrade; requests stop until the game restarts");
+    const std::string popup = m_delegate ? m_delegate->GetForceUpgradePopUp() : std::string();
+    if (!popup.empty()) TNCore::UI::PopUpBase::ShowPopup<UI::PopupForceUpgrade>(popup, nullptr);
 }
 
 void Server::RegisterServerObjects() {
