@@ -83,8 +83,11 @@ void PlayerHandler::SetPlayer(const std::shared_ptr<Requests::Player>& player) {
     });
 }
 
-void PlayerHandler::GotAdvertisingIdentifier(const std::string& identifier, bool trackingEnabled, const std::string&) {
+void PlayerHandler::GotAdvertisingIdentifier(const std::string& identifier, bool trackingEnabled,
+                                             const std::string& error) {
     if (!trackingEnabled) return;
+    // A failed lookup has no identifier: the hash of nothing would overwrite the player's id.
+    if (identifier.empty() || !error.empty()) return;
     std::string upper = identifier;
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });

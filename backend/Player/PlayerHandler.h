@@ -39,7 +39,8 @@ public:
 
     /// Keeps the player; the first time in the process also asks for the advertising identifier.
     void SetPlayer(const std::shared_ptr<Requests::Player>& player);
-    /// Uploads MD5(upper-case identifier) when tracking is enabled and the player's copy differs.
+    /// Uploads MD5(upper-case identifier) when tracking is enabled, the lookup succeeded and the
+    /// player's copy differs.
     void GotAdvertisingIdentifier(const std::string& identifier, bool trackingEnabled, const std::string& error);
     /// Uploads a push token that differs from the player's; one that arrives before the player
     /// document is dropped.

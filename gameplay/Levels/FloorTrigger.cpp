@@ -20,6 +20,11 @@
 
 ENGINE_REGISTER_COMPONENT(FloorTrigger, "FloorTrigger");
 
+namespace {
+// The game loop once it runs; a floor in a scene without one must not create it.
+GameManager* RunningGameLoop() { return GameManager::IsInitialized() ? GameManager::Instance() : nullptr; }
+}  // namespace
+
 void FloorTrigger::Reflect(Engine::FieldList& f) { f.Field("m_vfxTemplate", &FloorTrigger::m_vfxTemplate); }
 
 void FloorTrigger::Awake() {
@@ -41,7 +46,7 @@ void FloorTrigger::Start() {
 }
 
 void FloorTrigger::Update() {
-    GameManager* game = GameManager::Instance();
+    GameManager* game = RunningGameLoop();
     if (!game || !game->GameRunning()) return;
     const float delta = Engine::Time::DeltaTime();
     m_fallTimer += delta;
@@ -51,7 +56,7 @@ void FloorTrigger::Update() {
 Engine::Routine FloorTrigger::ResolveAfterDelay(Engine::Ref<Level> scheduledOn) {
     co_await Engine::WaitSeconds{RESOLVE_DELAY};
     if (Level* level = scheduledOn.Get()) level->RemovePendingResolve();
-    GameManager* game = GameManager::Instance();
+    GameManager* game = RunningGameLoop();
     if (Level* current = game ? game->CurrentLevel() : nullptr) current->ResolveLevel();
 }
 
@@ -76,7 +81,7 @@ void FloorTrigger::OnTriggerEnter(Engine::Collider* other) {
         m_vfxTimer = 0.f;
     }
 
-    GameManager* game = GameManager::Instance();
+    GameManager* game = RunningGameLoop();
     Level* current = game ? game->CurrentLevel() : nullptr;
     if (current) current->AddPendingResolve();
     StartRoutine(ResolveAfterDelay(Engine::Ref<Level>(current)));

@@ -174,6 +174,16 @@ TEST_F(PlayerHandlerWireTest, AnAdvertisingIdWithTrackingDisabledIsNeverSent) {
     EXPECT_TRUE(Seen("PUT", "/users/" + server->GetAuthPlayerId()).empty());
 }
 
+TEST_F(PlayerHandlerWireTest, AFailedAdvertisingIdLookupSendsNothing) {
+    advertising->error = "no advertising id on this device";
+    Start();
+    ASSERT_TRUE(Pump([&] { return HasPlayer(); }));
+    advertising->AnswerPending();
+    Advance(2.f);
+    ASSERT_TRUE(Pump([&] { return server->GetRequestQueue().Empty(); }));
+    EXPECT_TRUE(Seen("PUT", "/users/" + server->GetAuthPlayerId()).empty());
+}
+
 TEST_F(PlayerHandlerWireTest, AFailedCreationLeavesNoPlayerUntilTheNextStart) {
     TestBackend::Scenario refused;
     refused.innerCode = 500;

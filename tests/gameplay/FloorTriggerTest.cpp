@@ -150,3 +150,23 @@ TEST_F(FloorTriggerTest, EffectsStayInsideTheScreensBottomEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+class FloorWithoutGameLoopTest : public GameplayTest::GameplayFixture {};
+
+TEST_F(FloorWithoutGameLoopTest, AFloorInASceneWithoutAGameLoopCreatesNoneAndStillRemovesPieces) {
+    LoadNow("FloorOnly");
+    Step();
+    auto* piece = Engine::GameObject::Create("Piece");
+    piece->AddComponent<Engine::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    piece->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    piece->AddComponent<Sliceable>();
+    Engine::Ref<Engine::GameObject> ref(piece);
+    Step(90, 0.02f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Engine::FindObjectOfType<GameManager>(), nullptr);
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"FloorOnly"});
+}
+
+}  // namespace

@@ -152,6 +152,7 @@ void ScreenFlowFixture::InstallFactories() {
         haptics->SetJournal(journal);
         return haptics;
     };
+    if (m_moreFactories) m_moreFactories(f);
 }
 
 void ScreenFlowFixture::TearDown() {
@@ -164,6 +165,7 @@ void ScreenFlowFixture::TearDown() {
 }
 
 void ScreenFlowFixture::Boot(int savedLevel) {
+    InstallFactories();
     if (savedLevel) {
         // An earlier run reached the level: it saved its progress and the process ended.
         ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Boot"));

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Bootstrap.h"
+#include "core/Device/DeviceSettingsManager.h"
 #include "core/Services/IAdsManager.h"
 #include "core/Services/IAnalyticsHandler.h"
 #include "engine/Component.h"
@@ -127,6 +129,8 @@ protected:
     ScriptedAds* m_ads = nullptr;
     /// How the ads double is set up before start-up builds it (by Boot).
     std::function<void(ScriptedAds&)> m_configureAds;
+    /// Further factory changes, applied before every start-up of the test.
+    std::function<void(TNCore::Bootstrap::ServiceFactories&)> m_moreFactories;
 };
 
 }  // namespace ScreensTest

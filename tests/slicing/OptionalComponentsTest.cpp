@@ -222,3 +222,120 @@ TEST_F(OptionalComponents, TheJointStaysOnTheHalfNearerItsAnchorTiesGoingNegativ
 
 }  // namespace
 }  // namespace OptionalComponentsTest
+
+#include "slicing/game/ObjectSlicerSample.h"
+#include "slicing/samples/GvKnife.h"
+#include "slicing/samples/KnifeSliceableAsync.h"
+
+namespace OptionalComponentsTest {
+namespace {
+
+using Gorvane::ObjectSlicerSamples::GvKnife;
+using Gorvane::ObjectSlicerSamples::KnifeSliceableAsync;
+using Gorvane::ObjectSlicerSamples::ObjectSlicerSample;
+
+TEST_F(OptionalComponents, TheKnifePlaneHoldsTheBladeAndTheMovementThroughTheTarget) {
+    auto* go = Engine::GameObject::Create("Knife");
+    auto* knife = go->AddComponent<GvKnife>();
+    knife->_origin = {0, 0, 0};
+    knife->_direction = {0, 0, 2};  // along depth, not unit
+    m_world.Tick(1.f / 60.f);
+    go->transform()->SetPosition({0, -1, 0});  // moving down
+    m_world.Tick(1.f / 60.f);
+    EXPECT_EQ(knife->MoveDirection(), glm::vec3(0, -1, 0));
+    EXPECT_EQ(knife->BladeDirection(), glm::vec3(0, 0, 1));
+    const GvPlane plane = KnifeSliceableAsync::KnifePlane(*knife, {3, 5, 7});
+    // Down x depth = -x: a vertical plane through the knife (x = 0), unit normal.
+    EXPECT_LT(glm::distance(plane.normal, glm::vec3(-1, 0, 0)), 1e-6f);
+    EXPECT_NEAR(plane.GetDistanceToPoint({0, 9, 9}), 0.f, 1e-6f);
+}
+
+TEST_F(OptionalComponents, AKnifeEnteringASliceableCutsItOneFrameLater) {
+    auto* target = MakeBox("Target", {1, 1, 1});
+    target->GetComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    target->AddComponent<ObjectSlicerSample>()->SetDefaultSliceMaterial(m_material);
+    target->AddComponent<KnifeSliceableAsync>();
+    auto* blade = Engine::GameObject::Create("Blade");
+    blade->transform()->SetPosition({0, 3, 0});
+    blade->AddComponent<Engine::BoxCollider>()->SetIsTrigger(true);
+    blade->GetComponent<Engine::BoxCollider>()->SetSize({0.05f, 0.2f, 3.f});
+    auto* body = blade->AddComponent<Engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    auto* knife = blade->AddComponent<GvKnife>();
+    knife->_origin = {0, 0, 0};
+    knife->_direction = {0, 0, 1};
+    // Sweep down through the box.
+    for (int i = 0; i < 40 && Named("Target_pos").empty(); ++i) {
+        blade->transform()->SetPosition(blade->transform()->position() - glm::vec3(0, 0.1f, 0));
+        m_world.Tick(1.f / 60.f);
+    }
+    ASSERT_EQ(Named("Target_pos").size(), 1u);
+    EXPECT_EQ(target->name(), "Target_neg");
+    // Cut at the blade's x = 0: the negative half lies on +x or -x, the halves do not overlap.
+    const float negX = target->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.x;
+    const float posX = Named("Target_pos")[0]->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.x;
+    EXPECT_LT(negX * posX, 0.f);
+}
+
+}  // namespace
+}  // namespace OptionalComponentsTest
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "slicing/game/MeshSlicer.h"
+#include "slicing/samples/SampleMouseSlicer.h"
+
+namespace OptionalComponentsTest {
+namespace {
+
+class PointerTools : public OptionalComponents {
+protected:
+    void SetUp() override {
+        OptionalComponents::SetUp();
+        Engine::Input::Reset();
+        auto* camera = Engine::GameObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Engine::Camera>();
+        m_camera = camera;
+        m_target = MakeBox("Target", {1, 1, 1});
+        m_target->GetComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+        m_target->transform()->SetPosition({0, 0, 5});
+        m_target->AddComponent<ObjectSlicerSample>()->SetDefaultSliceMaterial(m_material);
+        m_world.Tick(1.f / 60.f);
+    }
+    void TearDown() override {
+        Engine::Input::Reset();
+        OptionalComponents::TearDown();
+    }
+    void ClickCentre() {
+        Engine::Input::FeedPointerDown({360, 640});
+        m_world.Tick(1.f / 60.f);
+        Engine::Input::FeedPointerUp({360, 640});
+        m_world.Tick(1.f / 60.f);
+    }
+    Engine::GameObject* m_camera = nullptr;
+    Engine::GameObject* m_target = nullptr;
+};
+
+TEST_F(PointerTools, TheMeshSlicerFindsTheClickedSliceableButCutsNothing) {
+    auto* tool = m_camera->AddComponent<MeshSlicer>();
+    ClickCentre();
+    ASSERT_EQ(tool->LastPlanes().size(), 1u);
+    // Through the camera ray, upright on screen: ray direction x camera up.
+    EXPECT_LT(glm::distance(tool->LastPlanes()[0].normal, glm::vec3(-1, 0, 0)), 1e-4f);
+    EXPECT_EQ(m_target->name(), "Target");
+}
+
+TEST_F(PointerTools, TheMouseSlicerCutsTheClickedSliceableLevelAcrossTheScreen) {
+    m_camera->AddComponent<Gorvane::ObjectSlicerSamples::SampleMouseSlicer>();
+    ClickCentre();
+    EXPECT_EQ(m_target->name(), "Target_neg");
+    ASSERT_EQ(Named("Target_pos").size(), 1u);
+    // The plane y = 0 (ray direction x camera right points down): the halves lie above and below.
+    const float negY = m_target->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.y;
+    const float posY = Named("Target_pos")[0]->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.y;
+    EXPECT_LT(negY * posY, 0.f);
+}
+
+}  // namespace
+}  // namespace OptionalComponentsTest
