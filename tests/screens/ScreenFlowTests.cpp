@@ -25,6 +25,8 @@
 #include "screens/Screens/GameScreen.h"
 #include "screens/Screens/LevelCompleteScreen.h"
 #include "screens/Screens/StartScreen.h"
+#include "settings/GameSettings.h"
+#include "settings/GameplaySettings.h"
 
 namespace {
 
@@ -238,6 +240,35 @@ TEST_F(ScreenFlowTest, ALaterLaunchShowsTheStartScreenAndItsTapStartsTheSavedLev
     ASSERT_TRUE(WaitForScreen("StartScreen(Clone)"));
     Step();
     EXPECT_EQ(m_ads->interstitialLocations, (std::vector<std::string>{"restart_level", "after_results"}));
+}
+
+}  // namespace
+
+namespace {
+
+class SkipButtonTest : public ScreensTest::ScreenFlowFixture {};
+
+TEST_F(SkipButtonTest, TheSkipButtonShowsExactlyWhenTheSettingsSwitchItOn) {
+    for (bool active : {false, true}) {
+        SCOPED_TRACE(active);
+        TearDown();
+        SetUp();
+        auto settings = std::make_shared<TNGameSettings::GameSettings>();
+        auto gameplay = std::make_shared<TNGameSettings::GameSettings::GameplaySettings>();
+        gameplay->skipButtonActive = active;
+        settings->gameplaySettings = gameplay;
+        m_moreFactories = [this, settings](TNCore::Bootstrap::ServiceFactories& f) {
+            f.gameSettingsManager = [this, settings] {
+                auto manager = std::make_unique<TestSupport::GameSettingsManagerDouble>(&m_calls);
+                manager->settings = settings;
+                return manager;
+            };
+        };
+        Boot();
+        GameScreen* hud = Engine::FindObjectOfType<GameScreen>();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->m_skipButton->activeSelf(), active);
+    }
 }
 
 }  // namespace
