@@ -19,6 +19,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/Level.h"
@@ -49,11 +50,12 @@ protected:
         return StepUntil([&] { return TopScreen() == name; }, maxFrames);
     }
     /// The statistics line this attempt would send now with `status`.
-    std::string StatsLine(const std::string& status, int levelNumber, long long seconds) {
+    std::string StatsLine(const std::string& status, int levelNumber, long long seconds, int shots = 0) {
         return "vantro3d_game_over_stats{level_id=s:" + Game()->GetLevelName() +
                ",level_number=i:" + std::to_string(levelNumber) + ",powerup_used=b:false,status=s:" + status +
                ",percentage_complete=i:" + std::to_string(Level::GetLevelCompletePercentage()) +
-               ",time=l:" + std::to_string(seconds) + ",cosmetic_id=s:,number_of_shots=i:0}";
+               ",time=l:" + std::to_string(seconds) + ",cosmetic_id=s:,number_of_shots=i:" +
+               std::to_string(shots) + "}";
     }
 };
 
@@ -86,9 +88,12 @@ TEST_F(ScreenFlowTest, AFreshInstallBootsToTheGameScreenAndTheFirstPressStartsLe
 TEST_F(ScreenFlowTest, AWinShowsLevelCompleteAfterThreeTenthsSavesLevelOneAndComesBackOnTheNextLevel) {
     Boot();
     Tap();
-    StepSeconds(2.f);
+    // The first release also fires the level's cannon; the win comes before that shot could
+    // run the level out of shots.
+    StepSeconds(1.f);
     const std::string wonLevel = Game()->GetLevelName();
-    const std::string stats = StatsLine("completed", 1, 2);
+    Cannon* cannon = Game()->CurrentLevel()->GetLevelDefaultCannon();
+    const std::string stats = StatsLine("completed", 1, 1, cannon ? cannon->GetShotsTaken() : 0);
     Game()->LevelComplete();
     Step(17);
     EXPECT_EQ(TopScreen(), "GameScreen(Clone)");
