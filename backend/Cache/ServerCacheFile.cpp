@@ -317,7 +317,10 @@ std::optional<std::vector<std::uint8_t>> ServerCache::GetStreamForGZip(const std
         if (content && DecodeRoot(*content, probe)) return content;
         if (Engine::Files::Exists(path)) {
             Engine::Log::Warning("cache file '" + name + "' is damaged; trying the previous generation");
-            if (name == CURRENT_GENERATION) m_writeState->currentGenerationBad = true;
+            if (name == CURRENT_GENERATION) {
+                std::lock_guard<std::mutex> guard(m_writeState->lock);
+                m_writeState->currentGenerationBad = true;
+            }
         }
         FailedLoad();
     }
@@ -480,6 +483,8 @@ bool ServerCache::RestoreJSON(const std::string& text) {
 void ServerCache::NukeLocalCache() {
     ClearMaps();
     const fs::path folder = Folder();
+    // Held so that a threaded write in progress finishes before its files go.
+    std::lock_guard<std::mutex> guard(m_writeState->lock);
     for (const char* name : {OLD_GZIP_FILE, CURRENT_GENERATION, PREVIOUS_GENERATION, OLD_BINARY_FILE}) {
         if (!Engine::Files::Delete(folder / name)) Engine::Log::Warning(std::string("cache file '") + name + "' could not be deleted");
     }

@@ -61,7 +61,10 @@ void StartScreen::TouchArea_Input(TNGameplay::TouchArea::PressType press) {
     if (!Tarnel::CheckCanPlay(nullptr) || m_transitioning || IsOverUI()) return;
     m_transitioning = true;
     if (GameManager* game = GameManager::Instance()) game->StartGame();
-    auto replace = [] { GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAMEPLAY_SCREEN, false); };
+    // Only while this screen is still the one shown: a screen replaced meanwhile has left.
+    auto replace = [self = Engine::Ref<StartScreen>(this)] {
+        if (self) GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAMEPLAY_SCREEN, false);
+    };
     if (TNCore::UI::UIAnimator* animator = m_uiAnimator.Get())
         animator->PlayAnimation(ANIM_OUTRO, replace);
     else

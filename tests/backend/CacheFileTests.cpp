@@ -1,10 +1,14 @@
 // The document cache's disk copy: what is written, the generation files, the fallbacks when a
 // copy is damaged, and the requests kept for retry.
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "CacheTestSupport.h"
 #include "backend/Cache/CacheRoot.h"
 #include "backend/Cache/ObjectGraphSerializer.h"
+#include "core/Utils/RoutineHelper.h"
+#include "engine/World.h"
 #include "support/LogCapture.h"
 
 using namespace BackendTest;
@@ -313,4 +317,61 @@ TEST_F(CacheFileTest, APauseWritesTheUnsentRetryRequestUnderTheFirstSavedRequest
     ASSERT_EQ(root.localCache.size(), 1u);
     EXPECT_EQ(root.localCache[0].key, "saved_request_0");
     EXPECT_EQ(root.localCache[0].className, ServerCache::REQUEST_CLASS);
+}
+
+TEST_F(CacheFileTest, OnlyRegisteredDocumentClassesAndTheKnownRecordClassesAreRestored) {
+    using TNCore::Utils::JsonTable;
+    using TNCore::Utils::JsonValue;
+    auto body = [](const std::string& json) {
+        JsonTable t;
+        t.Set("fields", JsonValue(Parse(json)));
+        return JsonValue(std::move(t));
+    };
+    TNServer::Cache::GraphWriter w;
+    w.WriteHeader(ServerCache::ROOT_CLASS);
+    w.WriteTableHeader(3);
+    w.WriteString("cacheObjects");
+    w.WriteTableHeader(2);
+    w.WriteString("x");
+    w.WriteRecordHeader("not_registered");
+    w.WriteValue(body(Doc("not_registered", "x", 1)));
+    w.WriteString("b");
+    w.WriteRecordHeader("bank");
+    w.WriteValue(body(Doc("bank", "b", 1, "\"balance\": 4")));
+    w.WriteString("cacheRequests");
+    w.WriteTableHeader(1);
+    w.WriteString("k");
+    w.WriteRecordHeader("Some.Other.Answer");
+    w.WriteValue(JsonValue(Parse(R"({"hit_ids": ["b"]})")));
+    w.WriteString("localCache");
+    w.WriteTableHeader(1);
+    w.WriteString("saved_request_0");
+    w.WriteRecordHeader("Some.Other.Request");
+    w.WriteValue(JsonValue(Parse(R"({"method": "POST", "endpoint": "gdpr"})")));
+    ASSERT_TRUE(Engine::Files::WriteAllBytes(File(ServerCache::CURRENT_GENERATION), *PrefixedGZip::Pack(w.Buffer())));
+
+    Restart();
+    EXPECT_EQ(Balance(), 4);
+    EXPECT_FALSE(server->GetServerCache().GetObject(std::string("x")));
+    EXPECT_TRUE(server->GetServerCache().Requests().Empty());
+    EXPECT_TRUE(server->GetRequestQueue().Empty());
+}
+
+TEST_F(CacheFileTest, AThreadedWriteTakesItsSnapshotAtOnceAndWritesOnAWorker) {
+    auto world = std::make_unique<Engine::World>();
+    TNCore::Utils::RoutineHelper::ResetForTesting();
+    WriteBalance(1);
+    Store(Doc("bank", "b", 900, "\"balance\": 2"));
+    ASSERT_TRUE(server->GetServerCache().WriteOutSerializeCache(true));
+    // Changed after the call: the file holds the state of the call.
+    std::dynamic_pointer_cast<TestBank>(server->GetServerCache().GetObject(std::string("b"))->objectData)->balance = 99;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (BalanceIn(ServerCache::CURRENT_GENERATION) != 2 && std::chrono::steady_clock::now() < giveUp) {
+        world->Tick(1.f / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(BalanceIn(ServerCache::CURRENT_GENERATION), 2);
+    EXPECT_EQ(BalanceIn(ServerCache::PREVIOUS_GENERATION), 1);
+    world.reset();
+    TNCore::Utils::RoutineHelper::ResetForTesting();
 }

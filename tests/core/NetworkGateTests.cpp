@@ -47,14 +47,25 @@ protected:
         Platform::Services::Install<Platform::IReachability>(m_reachability);
     }
     void TearDown() override {
+        ForgetServices();
+        Platform::Services::Install<Platform::INetworkSettings>(nullptr);
+        Platform::Services::Install<Platform::IReachability>(nullptr);
+        CoreFixture::TearDown();
+    }
+    void ForgetServices() {
         TNCore::Revovavo::Instance().Reset();
         m_gate.reset();
         m_stats.reset();
         m_store.reset();
         m_prefs.reset();
-        Platform::Services::Install<Platform::INetworkSettings>(nullptr);
-        Platform::Services::Install<Platform::IReachability>(nullptr);
-        CoreFixture::TearDown();
+    }
+    /// Starts a case of a table afresh: no services, no objects, a new preferences file.
+    void NextCase() {
+        ForgetServices();
+        m_world.reset();
+        m_world = std::make_unique<Engine::World>();
+        m_calls.clear();
+        ++m_case;
     }
 
     void SetOffline(bool offline) {
@@ -76,7 +87,8 @@ protected:
             ui->m_forceConnectionPopUp = Engine::Resources::LoadTemplate("Popups/PopUpForceConnection");
         m_coreUI.Initialise(ui);
 
-        m_prefs = std::make_unique<Engine::Preferences>(m_dir / "prefs.sqlite");
+        m_prefs = std::make_unique<Engine::Preferences>(
+            m_dir / ("prefs" + std::to_string(m_case) + ".sqlite"));
         m_store = std::make_unique<TNCore::SaveData::SaveDataManager>("1.0", m_prefs.get());
         m_store->Initialise(nullptr);
         for (int i = 0; i < boots; ++i) {
@@ -118,6 +130,7 @@ protected:
     }
 
     TestSupport::TempFolder m_dir;
+    int m_case = 0;
     std::shared_ptr<PlatformFakes::FakeNetworkSettings> m_plugin;
     std::shared_ptr<PlatformFakes::FakeReachability> m_reachability;
     std::unique_ptr<Engine::Preferences> m_prefs;
@@ -180,8 +193,7 @@ TEST_F(NetworkGateTest, CheckCanPlayFollowsItsDecisionTable) {
         {"every threshold met", true, true, true, true, 3, 3, 10, 3, 3, 12, false},
     };
     for (const Case& c : cases) {
-        SetUp();
-        m_calls.clear();
+        NextCase();
         SetOffline(c.offline);
         Build(c.withTemplate,
               c.withSettings ? Settings(c.enabled, c.needBoots, c.needSessions, c.needGames) : nullptr,
@@ -192,7 +204,6 @@ TEST_F(NetworkGateTest, CheckCanPlayFollowsItsDecisionTable) {
         EXPECT_EQ(shown, !c.canPlay) << c.what << ": the pop-up opens exactly when play is held";
         EXPECT_EQ(NoInternetEventSent(), !c.canPlay) << c.what;
         EXPECT_EQ(PopUpBase::NumPopupsActive(), c.canPlay ? 0 : 1) << c.what;
-        TearDown();
     }
 }
 

@@ -44,6 +44,12 @@ class UIAnimatorTest : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
+        BuildElement();
+    }
+    /// A new element (the old one, if any, destroyed) and an empty journal.
+    void BuildElement() {
+        if (m_element) Engine::Object::DestroyImmediate(m_element);
+        m_calls.clear();
         m_element = Engine::GameObject::Create("Element");
         m_animator = m_element->AddComponent<Engine::Animator>();
         auto controller = std::make_shared<Engine::AnimatorController>();
@@ -88,14 +94,12 @@ TEST_F(UIAnimatorTest, ARequestThatCannotPlayCallsBackAtOnce) {
         {"no animator", [this] { m_ui->SetAnimator(nullptr); }, "Outro"},
     };
     for (const Case& c : cases) {
-        SetUp();
-        m_calls.clear();
+        BuildElement();
         c.arrange();
         m_ui->PlayAnimation(c.state, Note("done"));
         EXPECT_EQ(m_calls, std::vector<std::string>{"done"}) << c.what;
         Step(60);
         EXPECT_EQ(m_calls.size(), 1u) << c.what << ": and never again";
-        TearDown();
     }
 }
 

@@ -19,12 +19,15 @@
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/Level.h"
 #include "screens/Screens/GameScreen.h"
 #include "screens/Screens/LevelCompleteScreen.h"
 #include "screens/Screens/StartScreen.h"
+#include "settings/GameSettings.h"
+#include "settings/GameplaySettings.h"
 
 namespace {
 
@@ -47,11 +50,12 @@ protected:
         return StepUntil([&] { return TopScreen() == name; }, maxFrames);
     }
     /// The statistics line this attempt would send now with `status`.
-    std::string StatsLine(const std::string& status, int levelNumber, long long seconds) {
+    std::string StatsLine(const std::string& status, int levelNumber, long long seconds, int shots = 0) {
         return "vantro3d_game_over_stats{level_id=s:" + Game()->GetLevelName() +
                ",level_number=i:" + std::to_string(levelNumber) + ",powerup_used=b:false,status=s:" + status +
                ",percentage_complete=i:" + std::to_string(Level::GetLevelCompletePercentage()) +
-               ",time=l:" + std::to_string(seconds) + ",cosmetic_id=s:,number_of_shots=i:0}";
+               ",time=l:" + std::to_string(seconds) + ",cosmetic_id=s:,number_of_shots=i:" +
+               std::to_string(shots) + "}";
     }
 };
 
@@ -84,9 +88,12 @@ TEST_F(ScreenFlowTest, AFreshInstallBootsToTheGameScreenAndTheFirstPressStartsLe
 TEST_F(ScreenFlowTest, AWinShowsLevelCompleteAfterThreeTenthsSavesLevelOneAndComesBackOnTheNextLevel) {
     Boot();
     Tap();
-    StepSeconds(2.f);
+    // The first release also fires the level's cannon; the win comes before that shot could
+    // run the level out of shots.
+    StepSeconds(1.f);
     const std::string wonLevel = Game()->GetLevelName();
-    const std::string stats = StatsLine("completed", 1, 2);
+    Cannon* cannon = Game()->CurrentLevel()->GetLevelDefaultCannon();
+    const std::string stats = StatsLine("completed", 1, 1, cannon ? cannon->GetShotsTaken() : 0);
     Game()->LevelComplete();
     Step(17);
     EXPECT_EQ(TopScreen(), "GameScreen(Clone)");
@@ -238,6 +245,62 @@ TEST_F(ScreenFlowTest, ALaterLaunchShowsTheStartScreenAndItsTapStartsTheSavedLev
     ASSERT_TRUE(WaitForScreen("StartScreen(Clone)"));
     Step();
     EXPECT_EQ(m_ads->interstitialLocations, (std::vector<std::string>{"restart_level", "after_results"}));
+}
+
+}  // namespace
+
+namespace {
+
+class SkipButtonTest : public ScreensTest::ScreenFlowFixture {};
+
+TEST_F(SkipButtonTest, TheSkipButtonShowsExactlyWhenTheSettingsSwitchItOn) {
+    for (bool active : {false, true}) {
+        SCOPED_TRACE(active);
+        TearDown();
+        SetUp();
+        auto settings = std::make_shared<TNGameSettings::GameSettings>();
+        auto gameplay = std::make_shared<TNGameSettings::GameSettings::GameplaySettings>();
+        gameplay->skipButtonActive = active;
+        settings->gameplaySettings = gameplay;
+        m_moreFactories = [this, settings](TNCore::Bootstrap::ServiceFactories& f) {
+            f.gameSettingsManager = [this, settings] {
+                auto manager = std::make_unique<TestSupport::GameSettingsManagerDouble>(&m_calls);
+                manager->settings = settings;
+                return manager;
+            };
+        };
+        Boot();
+        GameScreen* hud = Engine::FindObjectOfType<GameScreen>();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->m_skipButton->activeSelf(), active);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class OutOfShotsDelayTest : public ScreensTest::ScreenFlowFixture {};
+
+TEST_F(OutOfShotsDelayTest, ADuePrizeBoxDelaysTheOutOfShotsInterstitialByOneAndAHalfSeconds) {
+    struct Case {
+        int keys;
+        float requestAfter;
+    };
+    // The shipped settings enable the prize box; three keys make one due.
+    for (const Case& c : {Case{2, 1.05f}, Case{3, 2.55f}}) {
+        SCOPED_TRACE(c.keys);
+        TearDown();
+        SetUp();
+        Boot();
+        Tarnel::SetInt("prize_box_keys", c.keys);
+        Tap();
+        GameplayEvents::SendOutOfShotsEvent();
+        StepSeconds(c.requestAfter - 0.1f);
+        EXPECT_TRUE(m_ads->interstitialLocations.empty());
+        StepSeconds(0.15f);
+        EXPECT_EQ(m_ads->interstitialLocations, std::vector<std::string>{"interstitial_out_of_shots"});
+    }
 }
 
 }  // namespace

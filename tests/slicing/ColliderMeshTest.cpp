@@ -168,3 +168,28 @@ TEST_F(ColliderMeshFromComponent, AnUnknownColliderKindIsRefusedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Gorvane::ObjectSlicer;
+using namespace Gorvane::ObjectSlicer::MeshGenerator;
+
+TEST(ColliderMeshLayout, CapsuleSideTestUsesTheEndsPushedByTheRadius) {
+    Engine::World world;
+    auto* go = Engine::GameObject::Create("Capsule");
+    go->transform()->SetPosition({0, 5, 0});
+    const Engine::Transform& t = *go->transform();
+    struct Row {
+        float planeY;  ///< the plane y = planeY, normal up
+        SliceResult expected;
+    };
+    // Height 2 on y = 5: ends at 4 and 6; radius 0.5 reaches 3.5 and 6.5.
+    for (const Row row : {Row{3.f, SliceResult::Pos}, Row{3.6f, SliceResult::Sliced},
+                          Row{5.f, SliceResult::Sliced}, Row{6.6f, SliceResult::Neg},
+                          Row{6.5f, SliceResult::Neg}}) {
+        const GvPlane plane(glm::vec3(0, 1, 0), -row.planeY);
+        EXPECT_EQ(Capsule::IntersectsPlane(t, 0.5f, 2.f, 0, {9, 9, 9}, plane), row.expected) << row.planeY;
+    }
+}
+
+}  // namespace

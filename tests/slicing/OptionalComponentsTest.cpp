@@ -279,3 +279,63 @@ TEST_F(OptionalComponents, AKnifeEnteringASliceableCutsItOneFrameLater) {
 
 }  // namespace
 }  // namespace OptionalComponentsTest
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "slicing/game/MeshSlicer.h"
+#include "slicing/samples/SampleMouseSlicer.h"
+
+namespace OptionalComponentsTest {
+namespace {
+
+class PointerTools : public OptionalComponents {
+protected:
+    void SetUp() override {
+        OptionalComponents::SetUp();
+        Engine::Input::Reset();
+        auto* camera = Engine::GameObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Engine::Camera>();
+        m_camera = camera;
+        m_target = MakeBox("Target", {1, 1, 1});
+        m_target->GetComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+        m_target->transform()->SetPosition({0, 0, 5});
+        m_target->AddComponent<ObjectSlicerSample>()->SetDefaultSliceMaterial(m_material);
+        m_world.Tick(1.f / 60.f);
+    }
+    void TearDown() override {
+        Engine::Input::Reset();
+        OptionalComponents::TearDown();
+    }
+    void ClickCentre() {
+        Engine::Input::FeedPointerDown({360, 640});
+        m_world.Tick(1.f / 60.f);
+        Engine::Input::FeedPointerUp({360, 640});
+        m_world.Tick(1.f / 60.f);
+    }
+    Engine::GameObject* m_camera = nullptr;
+    Engine::GameObject* m_target = nullptr;
+};
+
+TEST_F(PointerTools, TheMeshSlicerFindsTheClickedSliceableButCutsNothing) {
+    auto* tool = m_camera->AddComponent<MeshSlicer>();
+    ClickCentre();
+    ASSERT_EQ(tool->LastPlanes().size(), 1u);
+    // Through the camera ray, upright on screen: ray direction x camera up.
+    EXPECT_LT(glm::distance(tool->LastPlanes()[0].normal, glm::vec3(-1, 0, 0)), 1e-4f);
+    EXPECT_EQ(m_target->name(), "Target");
+}
+
+TEST_F(PointerTools, TheMouseSlicerCutsTheClickedSliceableLevelAcrossTheScreen) {
+    m_camera->AddComponent<Gorvane::ObjectSlicerSamples::SampleMouseSlicer>();
+    ClickCentre();
+    EXPECT_EQ(m_target->name(), "Target_neg");
+    ASSERT_EQ(Named("Target_pos").size(), 1u);
+    // The plane y = 0 (ray direction x camera right points down): the halves lie above and below.
+    const float negY = m_target->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.y;
+    const float posY = Named("Target_pos")[0]->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.y;
+    EXPECT_LT(negY * posY, 0.f);
+}
+
+}  // namespace
+}  // namespace OptionalComponentsTest

@@ -67,4 +67,19 @@ std::shared_ptr<Engine::Mesh> Capsule::Create(float radius, float height, int di
     return mesh;
 }
 
+SliceResult Capsule::IntersectsPlane(const Engine::Transform& transform, float radius, float height,
+                                     int, const glm::vec3&, const GvPlane& plane) {
+    int positive = 0, total = 0;
+    for (float end : {height * 0.5f, -height * 0.5f}) {
+        const glm::vec3 p = transform.TransformPoint(glm::vec3(0.f, end, 0.f));
+        for (float side : {1.f, -1.f}) {
+            positive += plane.GetSide(p + plane.normal * radius * side);
+            ++total;
+        }
+    }
+    if (positive == total) return SliceResult::Pos;
+    if (positive == 0) return SliceResult::Neg;
+    return SliceResult::Sliced;
+}
+
 }  // namespace Gorvane::ObjectSlicer::MeshGenerator

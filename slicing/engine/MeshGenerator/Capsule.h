@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "engine/Mesh.h"
+#include "engine/Transform.h"
+#include "slicing/GvPlane.h"
+#include "slicing/SliceResult.h"
 
 namespace Gorvane::ObjectSlicer::MeshGenerator {
 
@@ -15,6 +18,11 @@ public:
     /// Positions and triangles only.
     static std::shared_ptr<Engine::Mesh> Create(float radius, float height, int direction,
                                                 const glm::vec3& center, int nbLong, int nbLat);
+    /// Which side of `plane` a capsule of `radius` and `height` on `transform` lies on, judged
+    /// from its two end points along the local y axis pushed `radius` towards and away from the
+    /// plane (`direction` and `center` are not taken into account): Pos, Neg or Sliced.
+    static SliceResult IntersectsPlane(const Engine::Transform& transform, float radius, float height,
+                                       int direction, const glm::vec3& center, const GvPlane& plane);
 };
 
 }  // namespace Gorvane::ObjectSlicer::MeshGenerator
