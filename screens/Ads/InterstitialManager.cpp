@@ -12,6 +12,9 @@ ENGINE_REGISTER_COMPONENT(InterstitialManager, "InterstitialManager");
 
 void InterstitialManager::TryShowAd(const std::string& location, std::function<void()> callback) {
     m_closed = std::move(callback);
+    // An overlay the player is closing belongs to the request being replaced: its late closed
+    // callback must not end this one.
+    if (m_initPopup && m_initPopup->IsClosing()) m_initPopup.Reset();
     // A request that replaces a pending one keeps the one timer or the open overlay, so no
     // overlay is ever left behind without a request to close it.
     if (!m_initPopup) StartOverlayTimer();

@@ -109,6 +109,23 @@ TEST_F(InterstitialPointTest, ClosingTheOverlayBeforeTheAnswerContinuesOnceAndTh
     }
 }
 
+TEST_F(InterstitialPointTest, ARequestWhileTheOverlayIsClosingIsNotEndedByThatOverlay) {
+    m_configureAds = [](ScreensTest::ScriptedAds& ads) { ads.interstitialNeverAnswers = true; };
+    Boot(3);
+    Manager()->TryShowAd("first", [this] { m_ran.push_back("first"); });
+    StepSeconds(0.6f);
+    ASSERT_NE(PopupClearInterstitial::Current(), nullptr);
+    PopupClearInterstitial::Current()->Close();  // the back button's way: the outro starts
+    Manager()->TryShowAd("second", [this] { m_ran.push_back("second"); });
+    StepSeconds(1.f);
+    EXPECT_TRUE(m_ran.empty()) << "the second advertisement has not answered";
+    EXPECT_EQ(Overlays(), 1) << "the second request's own overlay";
+    m_ads->AnswerInterstitial();
+    StepSeconds(1.f);
+    EXPECT_EQ(m_ran, std::vector<std::string>{"second"});
+    EXPECT_EQ(Overlays(), 0);
+}
+
 TEST_F(InterstitialPointTest, WithoutAnAdsServiceTheContinuationRunsAtOnce) {
     TNCore::Bootstrap::Factories().adsManager = nullptr;
     Boot(3);

@@ -277,3 +277,30 @@ TEST_F(SkipButtonTest, TheSkipButtonShowsExactlyWhenTheSettingsSwitchItOn) {
 }
 
 }  // namespace
+
+namespace {
+
+class OutOfShotsDelayTest : public ScreensTest::ScreenFlowFixture {};
+
+TEST_F(OutOfShotsDelayTest, ADuePrizeBoxDelaysTheOutOfShotsInterstitialByOneAndAHalfSeconds) {
+    struct Case {
+        int keys;
+        float requestAfter;
+    };
+    // The shipped settings enable the prize box; three keys make one due.
+    for (const Case& c : {Case{2, 1.05f}, Case{3, 2.55f}}) {
+        SCOPED_TRACE(c.keys);
+        TearDown();
+        SetUp();
+        Boot();
+        Tarnel::SetInt("prize_box_keys", c.keys);
+        Tap();
+        GameplayEvents::SendOutOfShotsEvent();
+        StepSeconds(c.requestAfter - 0.1f);
+        EXPECT_TRUE(m_ads->interstitialLocations.empty());
+        StepSeconds(0.15f);
+        EXPECT_EQ(m_ads->interstitialLocations, std::vector<std::string>{"interstitial_out_of_shots"});
+    }
+}
+
+}  // namespace
