@@ -6,6 +6,7 @@
 
 #include "core/Locator/HapticsAccess.h"
 #include "core/Revovavo.h"
+#include "core/UI/PopUpBase.h"
 #include "engine/Input.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
@@ -123,7 +124,10 @@ bool Cannon::CanFire(int numShots) const {
 
 void Cannon::TouchArea_Input(PressType press) {
     Engine::EventSystem* events = Engine::EventSystem::current();
-    if (events && events->currentSelectedGameObject()) return;
+    // A press that a selected UI element or an open pop-up owns is not the cannon's.
+    const bool uiSelected = events && events->currentSelectedGameObject();
+    const bool popUpOpen = TNCore::UI::PopUpBase::IsTherePopupActive();
+    if (uiSelected || popUpOpen) return;
 
     if (press == PressType::DOWN) {
         m_aiming = true;

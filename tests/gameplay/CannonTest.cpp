@@ -10,6 +10,8 @@
 
 #include "GameplayTestSupport.h"
 #include "core/Revovavo.h"
+#include "core/Tarnel.h"
+#include "core/UI/PopUpBase.h"
 #include "engine/Input.h"
 #include "engine/Spline.h"
 #include "engine/SplineController.h"
@@ -162,6 +164,21 @@ TEST_F(CannonTest, APressWhileAUIObjectIsSelectedNeitherAimsNorFires) {
     TNGameplay::TouchArea::SendInputEvent(Press::UP);
     EXPECT_EQ(m_cannon->GetShotsTaken(), 0);
     events->SetSelectedGameObject(nullptr);
+    Tap();
+    EXPECT_EQ(m_cannon->GetShotsTaken(), 1);
+}
+
+TEST_F(CannonTest, APressWhileAPopUpIsOpenNeitherAimsNorFires) {
+    Play(5);
+    auto* popup = Engine::GameObject::Create("PopUp")->AddComponent<TNCore::UI::PopUpBase>();
+    popup->InitialiseBase(nullptr);
+    ASSERT_TRUE(TNCore::UI::PopUpBase::IsTherePopupActive());
+    TNGameplay::TouchArea::SendInputEvent(Press::DOWN);
+    EXPECT_FALSE(m_cannon->IsAiming());
+    TNGameplay::TouchArea::SendInputEvent(Press::UP);
+    EXPECT_EQ(m_cannon->GetShotsTaken(), 0);
+    Engine::Object::DestroyImmediate(popup->gameObject());
+    ASSERT_FALSE(TNCore::UI::PopUpBase::IsTherePopupActive());
     Tap();
     EXPECT_EQ(m_cannon->GetShotsTaken(), 1);
 }
@@ -329,6 +346,55 @@ TEST_F(MultiShotFireTest, WithoutMultiShotTheCapStaysAtTheSetting) {
     EXPECT_EQ(Cannon::MaxNumBulletsAllowed(), 1);
     GameplayEvents::SendLevelLoadedEvent();
     EXPECT_FALSE(MultiShotManager::Instance()->MultiShotActive());
+}
+
+class MultiShotGrantTest : public CannonTest {
+protected:
+    static bool Saved(const char* key) { return Tarnel::GetBool(key, false); }
+};
+
+TEST_F(MultiShotGrantTest, TheFirstUseIsFreeAndSavedTheNextCostsAFinishedVideo) {
+    Play(5);
+    MultiShotManager* manager = MultiShotManager::Instance();
+    int granted = 0;
+    manager->OnMultiShotClicked([&] { ++granted; });
+    EXPECT_EQ(granted, 1);
+    EXPECT_TRUE(manager->MultiShotActive());
+    EXPECT_TRUE(Saved("multishot_ftue_complete"));
+    EXPECT_EQ(Calls("ShowUserRequestedAd(multi_shot)"), 0);
+
+    // The next level: a video is asked for; a skipped one grants nothing.
+    GameplayEvents::SendLevelLoadedEvent();
+    EXPECT_FALSE(manager->MultiShotActive());
+    manager->OnMultiShotClicked([&] { ++granted; });
+    EXPECT_EQ(Calls("ShowUserRequestedAd(multi_shot)"), 1);
+    m_ads->FinishVideo(TNAds::IAdsManager::VideoResult::Skipped);
+    EXPECT_EQ(granted, 1);
+    EXPECT_FALSE(manager->MultiShotActive());
+    // A finished one grants it.
+    manager->OnMultiShotClicked([&] { ++granted; });
+    m_ads->FinishVideo(TNAds::IAdsManager::VideoResult::Finished);
+    EXPECT_EQ(granted, 2);
+    EXPECT_TRUE(manager->MultiShotActive());
+}
+
+TEST_F(MultiShotGrantTest, ItIsIntroducedAtTheConfiguredLevelAndEndsWithTheLevel) {
+    Play(5, R"("introduceMultiShotOnLevel": 0)");
+    MultiShotManager* manager = MultiShotManager::Instance();
+    GameplayEvents::SendLevelLoadedEvent();
+    EXPECT_TRUE(MultiShotManager::GetIsMultiShotEnabled());
+    manager->GivePlayerMultiShot(nullptr);
+    ASSERT_TRUE(manager->MultiShotActive());
+    GameplayEvents::SendOutOfShotsEvent();
+    EXPECT_FALSE(manager->MultiShotActive());
+    // The extras stay in the scene until it unloads.
+    EXPECT_FALSE(manager->GetAllMultiShotCannons().empty());
+}
+
+TEST_F(MultiShotGrantTest, ALevelBelowTheConfiguredOneLeavesItUnintroduced) {
+    Play(5, R"("introduceMultiShotOnLevel": 3)");
+    GameplayEvents::SendLevelLoadedEvent();
+    EXPECT_FALSE(MultiShotManager::GetIsMultiShotEnabled());
 }
 
 }  // namespace
