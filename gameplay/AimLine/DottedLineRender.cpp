@@ -41,6 +41,7 @@ void DottedLineRender::Awake() {
             Engine::GameObject* plain =
                 Engine::GameObject::Create(i == 0 ? "AimLine" : "BounceLine", transform());
             line = plain->AddComponent<Engine::LineRenderer>();
+            line->material();  // its own material of the line shader: none would draw magenta
         }
         line->SetUseWorldSpace(true);
         m_aimLines.emplace_back(line);

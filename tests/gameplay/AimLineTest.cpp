@@ -10,6 +10,7 @@
 #include "ShotTestSupport.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/Assets.h"
 #include "gameplay/AimLine/DottedLineRender.h"
 
 using namespace ShotTest;
@@ -59,6 +60,23 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const char* 
     EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
     EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
+}
+
+TEST_F(AimLineTest, BothLinesDrawWithTheLineShaderNotTheMissingMaterialColour) {
+    // The shipped model and the plain lines made when a cannon has no model.
+    ASSERT_TRUE(Engine::Assets::SetRoot(Engine::Assets::DefaultRoot()));
+    Engine::GameObject* model = Engine::Resources::LoadTemplate("Gameplay/AimLine");
+    ASSERT_NE(model, nullptr);
+    auto* shipped = model->GetComponent<Engine::LineRenderer>();
+    ASSERT_NE(shipped, nullptr);
+    ASSERT_NE(shipped->sharedMaterial(), nullptr) << "the shipped aim line would draw magenta";
+    EXPECT_EQ(shipped->sharedMaterial()->shaderName(), "Vantro/Line");
+    for (int i = 0; i < 2; ++i) {
+        Engine::LineRenderer* line = m_line->AimLine(i);
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(line->sharedMaterial(), nullptr) << "line " << i << " would draw magenta";
+        EXPECT_EQ(line->sharedMaterial()->shaderName(), "Vantro/Line") << "line " << i;
+    }
 }
 
 TEST_F(AimLineTest, GeometryOfTheDirectAndBounceLines) {
