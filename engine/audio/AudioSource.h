@@ -56,6 +56,8 @@ public:
     void Pause();
     void UnPause();
     bool isPlaying() const;
+    /// One-shot voices still sounding on top of the source's own clip.
+    int oneShotsPlaying() const { return static_cast<int>(m_oneShots.size()); }
     bool isPaused() const { return m_paused; }
     /// The gain sent to the mixer now: volume × the group's effective volume (0 when muted).
     float outputVolume() const { return m_volume * OutputGain(); }

@@ -7,10 +7,20 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Reflection.h"
+#include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 
 ENGINE_REGISTER_COMPONENT(AudioAutoButton, "AudioAutoButton");
+
+namespace {
+// Screens and overlays each carry the component, and every instance sees the same press: the
+// first one to play in a frame plays for all, so one press gives one click.
+struct AutoClickFrame {
+    long frame = -1;
+};
+}  // namespace
 
 void AudioAutoButton::LateUpdate() {
     auto* audio = TNCore::Revovavo::Instance().Audio();
@@ -23,5 +33,11 @@ void AudioAutoButton::LateUpdate() {
     if (!selected || !selected->GetComponent<Engine::Selectable>() ||
         selected->CompareTag(DONT_TRIGGER_AUTO_SOUND_TAG))
         return;
+    Engine::World* world = Engine::World::Current();
+    if (world) {
+        AutoClickFrame& last = world->System<AutoClickFrame>();
+        if (last.frame == Engine::Time::FrameCount()) return;
+        last.frame = Engine::Time::FrameCount();
+    }
     audio->PlayOneShotSFX(sounds->AutoButton, 1.f, TNAudio::AudioManager::CHANNEL_SFX, 1.f);
 }

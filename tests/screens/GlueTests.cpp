@@ -236,6 +236,27 @@ protected:
     Engine::Canvas* m_canvas = nullptr;
 };
 
+TEST_F(AutoButtonTest, SeveralInstancesStillClickOncePerPress) {
+    StartAudio();
+    // A second screen with its own instance, as when an overlay covers the game screen.
+    Engine::GameObject::Create("OverlayAutoSound")->AddComponent<AudioAutoButton>();
+    MakeButton("Play", {0, 0});
+    Step();
+    Engine::AudioSource* effects = m_audio->GetAudioSourceForChannel(2);
+    m_audio->Stop(2);
+    Engine::Input::FeedPointerDown({50, 50});
+    Step();
+    EXPECT_EQ(effects->oneShotsPlaying(), 1);
+    Engine::Input::FeedPointerUp({50, 50});
+    Step();
+    m_audio->Stop(2);
+    Engine::Input::FeedPointerDown({50, 50});
+    Step();
+    EXPECT_EQ(effects->oneShotsPlaying(), 1) << "the next press clicks again, once";
+    Engine::Input::FeedPointerUp({50, 50});
+    Step();
+}
+
 TEST_F(AutoButtonTest, APressOnAButtonClicksUnlessTaggedEmptyOrSwitchedOff) {
     StartAudio();
     MakeButton("Play", {0, 0});
