@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace Engine {
@@ -9,7 +11,10 @@ struct InputState {
     glm::vec2 position{0.f};
     glm::vec2 frameStart{0.f};
     bool back = false;
-    bool keys[5] = {false, false, false, false, false};
+    bool keys[KEY_CODE_COUNT] = {};
+    bool keysHeld[KEY_CODE_COUNT] = {};
+    bool keysUp[KEY_CODE_COUNT] = {};
+    bool buttonsHeld[3] = {};
     std::string text;
 };
 InputState& S() {
@@ -28,7 +33,10 @@ ScreenState& Scr() {
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
-bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
+bool Input::GetMouseButton(int button) {
+    if (button == 0) return S().held;
+    return button > 0 && button < 3 && S().buttonsHeld[button];
+}
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
 glm::vec2 Input::MousePosition() { return S().position; }
 
@@ -40,6 +48,23 @@ float Input::GetAxis(const std::string& name) {
 }
 
 bool Input::GetKeyDown(KeyCode key) { return S().keys[static_cast<int>(key)]; }
+bool Input::GetKey(KeyCode key) { return S().keysHeld[static_cast<int>(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return S().keysUp[static_cast<int>(key)]; }
+
+std::optional<KeyCode> Input::KeyFromName(const std::string& name) {
+    std::string n = name;
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'a'));
+    static const std::pair<const char*, KeyCode> named[] = {
+        {"leftshift", KeyCode::LeftShift}, {"rightshift", KeyCode::RightShift}, {"space", KeyCode::Space},
+        {"escape", KeyCode::Escape},       {"return", KeyCode::Return},         {"backspace", KeyCode::Backspace},
+        {"back", KeyCode::Back},
+    };
+    for (const auto& [text, key] : named)
+        if (n == text) return key;
+    return std::nullopt;
+}
 bool Input::BackPressed() { return S().back; }
 const std::string& Input::InputString() { return S().text; }
 void Input::FeedText(const std::string& utf8) { S().text += utf8; }
@@ -82,10 +107,37 @@ void Input::FeedKey(KeyCode key) {
     if (key == KeyCode::Escape || key == KeyCode::Back) s.back = true;
 }
 
+void Input::FeedKeyDown(KeyCode key) {
+    InputState& s = S();
+    const int i = static_cast<int>(key);
+    if (s.keysHeld[i]) return;
+    s.keysHeld[i] = true;
+    FeedKey(key);
+}
+
+void Input::FeedKeyUp(KeyCode key) {
+    InputState& s = S();
+    const int i = static_cast<int>(key);
+    if (!s.keysHeld[i]) return;
+    s.keysHeld[i] = false;
+    s.keysUp[i] = true;
+}
+
+void Input::FeedMouseButton(int button, bool down) {
+    if (button > 0 && button < 3) S().buttonsHeld[button] = down;
+}
+
+void Input::FeedFocusLost() {
+    InputState& s = S();
+    for (int i = 0; i < KEY_CODE_COUNT; ++i) FeedKeyUp(static_cast<KeyCode>(i));
+    for (bool& b : s.buttonsHeld) b = false;
+}
+
 void Input::EndFrame() {
     InputState& s = S();
     s.down = s.up = s.back = false;
     for (bool& k : s.keys) k = false;
+    for (bool& k : s.keysUp) k = false;
     s.text.clear();
     s.frameStart = s.position;
 }
@@ -131,7 +183,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         }
         if (frame < 0) return fail("frame numbers start at 0");
         if (frame < lastFrame) return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
-        if (!(in >> verb)) return fail("expected down, move, up, back or drag");
+        if (!(in >> verb)) return fail("expected down, move, up, back, drag or key");
         Event e;
         e.frame = frame;
         if (verb == "back") {
@@ -142,6 +194,15 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             if (!(in >> x >> y)) return fail("'" + verb + "' needs x and y");
             e.kind = verb == "down" ? Event::Kind::Down : (verb == "move" ? Event::Kind::Move : Event::Kind::Up);
             e.position = {x, y};
+            script.m_events.push_back(e);
+        } else if (verb == "key") {
+            std::string name, state;
+            if (!(in >> name >> state) || (state != "down" && state != "up"))
+                return fail("'key' needs a key name and down or up");
+            const std::optional<KeyCode> key = Input::KeyFromName(name);
+            if (!key) return fail("unknown key '" + name + "'");
+            e.kind = state == "down" ? Event::Kind::KeyDown : Event::Kind::KeyUp;
+            e.key = *key;
             script.m_events.push_back(e);
         } else if (verb == "drag") {
             float x0, y0, x1, y1;
@@ -173,6 +234,8 @@ void InputScript::Apply(long frame) const {
             case Event::Kind::Move: Input::FeedPointerMove(e.position); break;
             case Event::Kind::Up: Input::FeedPointerUp(e.position); break;
             case Event::Kind::Back: Input::FeedKey(KeyCode::Back); break;
+            case Event::Kind::KeyDown: Input::FeedKeyDown(e.key); break;
+            case Event::Kind::KeyUp: Input::FeedKeyUp(e.key); break;
         }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Input of the current frame: the primary pointer (mouse or first touch), touches, the
-// "Mouse X" axis and the back key. A source (the window, or a script in tests and headless
-// runs) feeds events before the frame; edge flags (down/up this frame) last one frame.
+// "Mouse X" axis, the back key and held keyboard keys. A source (the window, or a script in
+// tests and headless runs) feeds events before the frame; edge flags (down/up this frame) last
+// one frame, held states until released.
 
 #include <optional>
 #include <string>
@@ -20,13 +21,18 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { Escape, Back, Space, Return, Backspace };
+enum class KeyCode {
+    Escape, Back, Space, Return, Backspace,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    LeftShift, RightShift,
+};
+inline constexpr int KEY_CODE_COUNT = static_cast<int>(KeyCode::RightShift) + 1;
 
 class Input {
 public:
     /// Pointer button 0 went down this frame.
     static bool GetMouseButtonDown(int button);
-    /// Pointer button 0 is held.
+    /// Pointer button 0 is held; buttons 1 (right) and 2 (middle) of a mouse likewise.
     static bool GetMouseButton(int button);
     /// Pointer button 0 went up this frame.
     static bool GetMouseButtonUp(int button);
@@ -35,7 +41,15 @@ public:
     /// "Mouse X": the pointer's horizontal movement this frame in pixels times 0.1; "Mouse Y"
     /// likewise. Unknown axes read 0.
     static float GetAxis(const std::string& name);
+    /// The key went down this frame (text keys also on each repeat while held).
     static bool GetKeyDown(KeyCode key);
+    /// The key is held.
+    static bool GetKey(KeyCode key);
+    /// The key was released this frame.
+    static bool GetKeyUp(KeyCode key);
+    /// "a".."z", "LeftShift", "RightShift", "Space", "Escape", "Return", "Backspace", "Back";
+    /// case does not matter.
+    static std::optional<KeyCode> KeyFromName(const std::string& name);
     /// The back button (Escape on desktop) was pressed this frame.
     static bool BackPressed();
     /// Text typed this frame (UTF-8), for focused text fields.
@@ -47,7 +61,16 @@ public:
     static void FeedPointerDown(const glm::vec2& position);
     static void FeedPointerMove(const glm::vec2& position);
     static void FeedPointerUp(const glm::vec2& position);
+    /// A one-frame press without a held state (key repeats, the back button).
     static void FeedKey(KeyCode key);
+    /// A key went down / up; a second down while held, or an up while not held, changes nothing.
+    static void FeedKeyDown(KeyCode key);
+    static void FeedKeyUp(KeyCode key);
+    /// A mouse button other than the pointer's (1 right, 2 middle) went down or up.
+    static void FeedMouseButton(int button, bool down);
+    /// The window lost the keyboard focus: its releases will not arrive, so every held key and
+    /// extra mouse button is released now.
+    static void FeedFocusLost();
     static void FeedText(const std::string& utf8);
     /// Clears the edge flags and deltas; the World calls it after each frame.
     static void EndFrame();
@@ -72,14 +95,16 @@ public:
 ///   <frame> move <x> <y>     pointer moved
 ///   <frame> up <x> <y>       pointer released
 ///   <frame> back             back button
+///   <frame> key <name> down|up   keyboard key pressed / released (names as Input::KeyFromName)
 ///   <frame> drag <x0> <y0> <x1> <y1> <frames>   press, move evenly over <frames>, release
 /// Frames count from 0 and must not decrease.
 class InputScript {
 public:
     struct Event {
         long frame = 0;
-        enum class Kind { Down, Move, Up, Back } kind = Kind::Down;
+        enum class Kind { Down, Move, Up, Back, KeyDown, KeyUp } kind = Kind::Down;
         glm::vec2 position{0.f};
+        KeyCode key = KeyCode::Escape;
     };
 
     /// Parses a script; on error returns none and sets `error` to "line N: reason".

@@ -1,8 +1,10 @@
 #pragma once
 // Turns SDL window events into engine input: the left mouse button and motion become the touch
 // pointer (origin moved from SDL's top-left to the engine's bottom-left, and scaled from window
-// points to drawable pixels), Escape and the Android back key become the back button. What the
-// window itself must do (quit, resize, pause) is returned to the caller.
+// points to drawable pixels), Escape and the Android back key become the back button, the right
+// and middle buttons and the known keyboard keys keep a held state (dropped when the window loses
+// the keyboard focus). What the window itself must do (quit, resize, pause) is returned to the
+// caller.
 
 #include <glm/glm.hpp>
 
