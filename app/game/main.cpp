@@ -23,6 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/Threads.h"
 #include "engine/World.h"
+#include "engine/audio/AudioDevice.h"
 #include "platform/Services.h"
 #include "platform/desktop/DesktopAdPanels.h"
 #include "platform/desktop/DesktopServices.h"
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
     bool window = !options->headless && (options->forceWindow || HasDisplay()) && !screenshot;
 
     Engine::World world;
+    // Opening the sound device can take a tenth of a second (longer when it falls back to the
+    // silent driver); do it before play, not on the frame that plays the first sound.
+    Engine::AudioDevice::Open();
     // The ad stand-in draws its panels in the game's own window (and headless, in its UI).
     std::unique_ptr<Platform::DesktopAdPanels> adPanels;
     if (auto ads = std::dynamic_pointer_cast<Platform::DesktopAdMediation>(
