@@ -13,16 +13,9 @@ namespace TNCore::Debugging {
 
 namespace {
 
-/// A child UI element stretched over the given fraction of its parent's rectangle.
 Engine::GameObject* Element(const char* name, Engine::Transform* parent, glm::vec2 anchorMin,
                             glm::vec2 anchorMax) {
-    Engine::GameObject* object = Engine::GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<Engine::RectTransform>();
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetSizeDelta(glm::vec2(0.f));
-    rect->SetAnchoredPosition(glm::vec2(0.f));
-    return object;
+    return Engine::RectTransform::CreateStretched(name, parent, anchorMin, anchorMax);
 }
 
 Engine::Text* Label(const char* name, Engine::Transform* parent, glm::vec2 anchorMin,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 
@@ -15,6 +16,17 @@ void RectTransform::Reflect(FieldList& f) {
         .Field("m_anchoredPosition", &RectTransform::m_anchoredPosition);
 }
 ENGINE_REGISTER_COMPONENT(RectTransform, "RectTransform");
+
+GameObject* RectTransform::CreateStretched(const char* name, Transform* parent, glm::vec2 anchorMin,
+                                           glm::vec2 anchorMax) {
+    GameObject* object = GameObject::Create(name, parent);
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->SetAnchorMin(anchorMin);
+    rect->SetAnchorMax(anchorMax);
+    rect->SetSizeDelta(glm::vec2(0.f));
+    rect->SetAnchoredPosition(glm::vec2(0.f));
+    return object;
+}
 
 void RectTransform::ApplyPendingPosition() const {
     // A file may give the anchored position as a field; it is moved into the Transform the first

@@ -33,6 +33,9 @@ struct UIRect {
 class RectTransform final : public Component {
 public:
     static void Reflect(FieldList& f);
+    /// A new child object whose rectangle stretches over the given fraction of its parent's
+    /// (no offsets): how code-built panels lay out their parts.
+    static GameObject* CreateStretched(const char* name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax);
     void Awake() override { ApplyPendingPosition(); }
 
     glm::vec2 anchorMin() const { return m_anchorMin; }

@@ -61,16 +61,9 @@ const Engine::Color BUTTON_COLOUR{0.2f, 0.22f, 0.28f, 1.f};
 const Engine::Color BANNER_COLOUR{0.16f, 0.56f, 0.86f, 1.f};
 const Engine::Color WHITE{1.f, 1.f, 1.f, 1.f};
 
-/// A child element stretched over the given fraction of its parent's rectangle.
 Engine::GameObject* Element(const char* name, Engine::Transform* parent, glm::vec2 anchorMin,
                             glm::vec2 anchorMax) {
-    Engine::GameObject* object = Engine::GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<Engine::RectTransform>();
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetSizeDelta(glm::vec2(0.f));
-    rect->SetAnchoredPosition(glm::vec2(0.f));
-    return object;
+    return Engine::RectTransform::CreateStretched(name, parent, anchorMin, anchorMax);
 }
 
 Engine::Text* Label(const char* name, Engine::Transform* parent, glm::vec2 anchorMin,

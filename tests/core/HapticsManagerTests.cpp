@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "support/TempFolder.h"
 #include "support/platform/FakePlatform.h"
+#include "support/UiButtons.h"
 
 namespace CoreTest {
 namespace {
@@ -163,16 +164,7 @@ protected:
         Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
     }
     Engine::GameObject* MakeButton(const std::string& name, glm::vec2 min) {
-        auto* go = Engine::GameObject::Create(name, m_canvas->transform());
-        auto* rt = go->AddComponent<Engine::RectTransform>();
-        rt->SetAnchorMin({0, 0});
-        rt->SetAnchorMax({0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetSizeDelta({100, 100});
-        rt->SetAnchoredPosition(min);
-        go->AddComponent<Engine::Image>();
-        go->AddComponent<Engine::Button>();
-        return go;
+        return TestSupport::MakeButton(m_canvas->transform(), name, min);
     }
     void Press(glm::vec2 at) {
         Engine::Input::FeedPointerDown(at);

@@ -47,6 +47,7 @@
 #include "support/ServiceDoubles.h"
 #include "support/TempFolder.h"
 #include "support/platform/FakePlatform.h"
+#include "support/UiButtons.h"
 
 namespace {
 
@@ -210,16 +211,7 @@ protected:
         Engine::GameObject::Create("AutoSound")->AddComponent<AudioAutoButton>();
     }
     Engine::GameObject* MakeButton(const std::string& name, glm::vec2 min) {
-        auto* go = Engine::GameObject::Create(name, m_canvas->transform());
-        auto* rt = go->AddComponent<Engine::RectTransform>();
-        rt->SetAnchorMin({0, 0});
-        rt->SetAnchorMax({0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetSizeDelta({100, 100});
-        rt->SetAnchoredPosition(min);
-        go->AddComponent<Engine::Image>();
-        go->AddComponent<Engine::Button>();
-        return go;
+        return TestSupport::MakeButton(m_canvas->transform(), name, min);
     }
     /// Presses and releases at a point; true when the press frame played the click.
     bool PressPlaysClick(glm::vec2 at) {
