@@ -22,8 +22,10 @@
 #include "engine/RenderSystem.h"
 #include "engine/Scene.h"
 #include "engine/Threads.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
+#include "gameplay/GameplayEvents.h"
 #include "platform/Services.h"
 #include "platform/desktop/DesktopAdPanels.h"
 #include "platform/desktop/DesktopServices.h"
@@ -130,6 +132,16 @@ int main(int argc, char** argv) {
         Engine::Log::Info("scene loaded: " + s->name() + " (" + std::to_string(s->GetRootGameObjects().size()) +
                           " root objects)");
     });
+    // What happens in play, one line each, so a headless run shows whether its shots won.
+    const auto said = [](const char* what) {
+        return [what] { Engine::Log::Info("frame " + std::to_string(Engine::Time::FrameCount()) + ": " + what); };
+    };
+    GameplayEvents::GameStarted.Add(key, said("level started"));
+    GameplayEvents::BulletDestroyedEvent.Add(key, said("projectile ended"));
+    GameplayEvents::SphereTriggeredEvent.Add(key, said("check volume changed"));
+    GameplayEvents::OutOfShotsEvent.Add(key, said("out of shots"));
+    GameplayEvents::LevelComplete.Add(key, said("level complete"));
+    GameplayEvents::RestartedGame.Add(key, said("level restarted"));
     Engine::Log::Info("starting: first scene '" + first + "', data in " +
                       Engine::Paths::PersistentDataPath().generic_string());
     if (!Engine::SceneManager::CanLoadScene(first)) {
@@ -181,5 +193,10 @@ int main(int argc, char** argv) {
     std::fprintf(stdout, "summary: %ld frames, %d scene loads\n", result.frames, result.scenesLoaded + 1);
     std::fflush(stdout);
     Engine::SceneManager::SceneLoaded().Remove(key);
+    for (auto* event : {&GameplayEvents::GameStarted, &GameplayEvents::BulletDestroyedEvent,
+                        &GameplayEvents::SphereTriggeredEvent, &GameplayEvents::OutOfShotsEvent,
+                        &GameplayEvents::LevelComplete, &GameplayEvents::RestartedGame}) {
+        event->Remove(key);
+    }
     return 0;
 }
