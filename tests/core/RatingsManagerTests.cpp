@@ -284,6 +284,28 @@ TEST_F(RateUsTest, ALowRatingWaitsAndTheLastOfQuickPressesCounts) {
     EXPECT_TRUE(prompt->Rated());
 }
 
+TEST_F(RateUsTest, StarsFillOneAfterAnotherATenthOfASecondApart) {
+    RatePopUp* prompt = ShowPrompt();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_EQ(prompt->m_stars.size(), 5u);
+    auto filled = [&](int i) {
+        return prompt->m_stars[i]->GetCurrentAnimatorStateInfo().IsName(RatePopUp::ANIM_FILLEDIN);
+    };
+    prompt->OnStarPressed(2);  // low: still open to a change
+    Step(20);
+    EXPECT_TRUE(filled(1));
+    prompt->OnStarPressed(5);  // every star restarts from empty
+    EXPECT_FALSE(filled(1));
+    Step();
+    EXPECT_TRUE(filled(0));
+    EXPECT_FALSE(filled(1));
+    Step(20);  // 0.35 s after the press
+    EXPECT_TRUE(filled(3));
+    EXPECT_FALSE(filled(4));
+    Step(6);
+    EXPECT_TRUE(filled(4));
+}
+
 TEST_F(RateUsTest, LowRatingConfirmNeedsAConnectionThenMailsAndCloses) {
     RatePopUp* prompt = ShowPrompt();
     ASSERT_NE(prompt, nullptr);
