@@ -13,6 +13,7 @@
 #include "core/Haptics/HapticsManager.h"
 #include "core/Localisation/TextManager.h"
 #include "core/Network/NetworkSettingsManager.h"
+#include "core/Rating/RatingsManager.h"
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/SharedSystems.h"
@@ -75,6 +76,7 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     };
     f.gameSettingsManager = [] { return std::make_unique<TNGameSettings::GameSettingsManager>(); };
     f.audioManager = [] { return std::make_unique<TNAudio::AudioManager>(); };
+    f.ratingsManager = [] { return std::make_unique<TNRating::Rating::RatingsManager>(); };
     return f;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
-// What the framework core relies on of the rate-us prompt (built with the rating issue).
+// What the framework core relies on of the rate-us prompt.
+
+namespace Engine {
+class GameObject;
+}
 
 namespace TNRating {
 
@@ -9,6 +13,8 @@ public:
     class IDelegate {
     public:
         virtual ~IDelegate() = default;
+        /// The prompt's template; none when the scene gives none.
+        virtual const Engine::GameObject* GetRatingTemplateObject() const = 0;
     };
 
     virtual ~IRatingsManager() = default;
