@@ -174,6 +174,19 @@ JsonTable Server::CreateAuthPayload(Request& request, const std::string& url) co
     return payload;
 }
 
+std::string Server::EscapeURLForMailLink(const std::string& text) {
+    const std::string escaped = EscapeURL(text);
+    std::string out;
+    out.reserve(escaped.size());
+    for (char c : escaped) {
+        if (c == '+')
+            out += "%20";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string Server::EscapeURL(const std::string& text) {
     static constexpr std::string_view RESERVED = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
     static constexpr char HEX[] = "0123456789abcdef";

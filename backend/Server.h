@@ -89,6 +89,8 @@ public:
     static std::string SerializePayload(const TNCore::Utils::JsonTable& payload);
     /// UTF-8 bytes, space as "+", reserved and non-printable bytes as lower-case "%xx".
     static std::string EscapeURL(const std::string& text);
+    /// EscapeURL with blanks as "%20" rather than '+': the form mail links need.
+    static std::string EscapeURLForMailLink(const std::string& text);
     /// The player creation's new-user hook: keeps and stores the new identity.
     void SaveNewPlayerCreatedAuthDetails(const ResponseObjectHandler& answer);
 

@@ -147,16 +147,7 @@ void RatePopUp::OpenReviewPage() {
 }
 
 std::string RatePopUp::EscapeURL(const std::string& text) {
-    std::string escaped = TNServer::Server::EscapeURL(text);
-    std::string out;
-    out.reserve(escaped.size());
-    for (char c : escaped) {
-        if (c == '+')
-            out += "%20";
-        else
-            out += c;
-    }
-    return out;
+    return TNServer::Server::EscapeURLForMailLink(text);
 }
 
 std::string RatePopUp::AppStoreURL() {

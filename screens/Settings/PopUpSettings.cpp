@@ -154,16 +154,7 @@ void PopUpSettings::CreateEmail() {
 }
 
 std::string PopUpSettings::MyEscapeURL(const std::string& text) {
-    const std::string escaped = TNServer::Server::EscapeURL(text);
-    std::string out;
-    out.reserve(escaped.size());
-    for (char c : escaped) {
-        if (c == '+')
-            out += "%20";
-        else
-            out += c;
-    }
-    return out;
+    return TNServer::Server::EscapeURLForMailLink(text);
 }
 
 void PopUpSettings::OnPrivacyPolicyPressed() {
