@@ -5,8 +5,8 @@
 #include "backend/ResponseObjectHandler.h"
 #include "core/Utils/Crypto.h"
 #include "core/Utils/TimeUtils.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/io/Log.h"
+#include "engine/io/Preferences.h"
 #include "platform/ICredentialStore.h"
 #include "platform/Services.h"
 

@@ -9,7 +9,7 @@
 
 #include "backend/IBackendClient.h"
 #include "backend/Request.h"
-#include "engine/Routine.h"
+#include "engine/scene/Routine.h"
 
 namespace TNServer {
 

@@ -15,13 +15,13 @@
 #include "core/Utils/Application.h"
 #include "core/Utils/RoutineHelper.h"
 #include "core/Utils/WaitForThreadedTask.h"
-#include "engine/Preferences.h"
-#include "engine/World.h"
+#include "engine/io/Preferences.h"
+#include "engine/scene/World.h"
 #include "core/Utils/Crypto.h"
 #include "core/Utils/JsonSerializer.h"
 #include "core/Utils/TimeUtils.h"
-#include "engine/Assets.h"
-#include "engine/Log.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Log.h"
 #include "settings/GameSettings.h"
 
 namespace TNServer {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 
 namespace TNServer {
 

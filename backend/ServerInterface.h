@@ -8,8 +8,8 @@
 
 #include "backend/ClientAB/ClientABTestScriptable.h"
 #include "core/Services/IServer.h"
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNServer {
 

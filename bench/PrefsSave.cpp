@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 
 namespace {
 std::filesystem::path MakeFolder() {

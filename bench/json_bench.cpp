@@ -16,7 +16,7 @@
 
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Utils/JsonSerializer.h"
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 #include "screens/ProjectSaveDataInterface.h"
 
 using TNCore::Utils::JsonSerializer;

@@ -7,21 +7,21 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Assets.h"
-#include "engine/Camera.h"
-#include "engine/GLRenderBackend.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/LineRenderer.h"
-#include "engine/Log.h"
-#include "engine/MeshPrimitives.h"
-#include "engine/MeshRenderer.h"
-#include "engine/NullRenderBackend.h"
-#include "engine/RenderSystem.h"
-#include "engine/Scene.h"
-#include "engine/SkinnedMeshRenderer.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/io/Assets.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/io/Log.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 using namespace Engine;
 

@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

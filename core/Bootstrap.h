@@ -36,8 +36,8 @@
 #include "core/Services/IRatingsManager.h"
 #include "core/Services/IServer.h"
 #include "core/Services/ITextManager.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace Engine {
 class FieldList;

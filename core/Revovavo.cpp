@@ -1,6 +1,6 @@
 #include "core/Revovavo.h"
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 
 namespace TNCore {
 

@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 
 class GameplayEvents {
 public:

@@ -1,6 +1,6 @@
 #include "gameplay/TouchArea.h"
 
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
 namespace TNGameplay {

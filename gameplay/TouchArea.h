@@ -3,9 +3,9 @@
 // the cannon aims on DOWN and fires on UP, the start screen starts the level on DOWN. The object
 // needs a raycast target (an image, possibly transparent) for the pointer to reach it.
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Reflection.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace TNGameplay {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 
 namespace Engine {
 class GameObject;

@@ -1,6 +1,6 @@
 #include "screens/ProjectSaveDataInterface.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "screens/BucketGameplay.h"
 #include "screens/BucketGameplaySubmodule.h"
 

@@ -2,7 +2,7 @@
 // The settings-updated event: raised after each new settings document has been taken in.
 // Listeners re-read what they need from the new document.
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 
 namespace TNGameSettings {
 

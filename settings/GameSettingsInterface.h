@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 #include "settings/GameSettingsManager.h"
 #include "settings/GameSettingsScriptable.h"
 

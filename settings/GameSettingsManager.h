@@ -12,7 +12,7 @@
 
 #include "backend/Requests/GameSettingsServer.h"
 #include "core/Services/IGameSettingsManager.h"
-#include "engine/Routine.h"
+#include "engine/scene/Routine.h"
 #include "settings/GameSettings.h"
 
 namespace TNServer::Requests {

@@ -1,8 +1,8 @@
 #include "settings/GameSettingsScriptable.h"
 
 #include "core/JSON.h"
-#include "engine/Assets.h"
-#include "engine/Log.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Log.h"
 
 namespace TNGameSettings {
 

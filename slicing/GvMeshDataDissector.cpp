@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "slicing/GvMeshDataEditor.h"
 #include "slicing/MeshTriangleOptimizer.h"
 #include "slicing/SliceErrors.h"

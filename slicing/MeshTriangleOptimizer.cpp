@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "slicing/GvMeshDataEditor.h"
 #include "slicing/GvSliceWorkspace.h"
 

@@ -1,7 +1,7 @@
 #include "HeadlessRunner.h"
 
-#include "engine/Scene.h"
-#include "engine/World.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 
 Engine::InputScript HeadlessRunner::DemoInput() {
     const float w = static_cast<float>(Engine::Screen::Width());

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "engine/GLRenderBackend.h"
-#include "engine/ImageFile.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/RenderSystem.h"
-#include "engine/Scene.h"
-#include "engine/WindowEvents.h"
-#include "engine/World.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/ImageFile.h"
+#include "engine/input/Input.h"
+#include "engine/io/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/input/WindowEvents.h"
+#include "engine/scene/World.h"
 #include "platform/Services.h"
 #include "platform/desktop/DesktopApplicationMessages.h"
 

@@ -17,12 +17,12 @@
 #include "core/Utils/RoutineHelper.h"
 #include "core/Utils/TimeUtils.h"
 #include "core/Utils/WaitForThreadedTask.h"
-#include "engine/Assets.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Preferences.h"
-#include "engine/World.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Files.h"
+#include "engine/io/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
+#include "engine/scene/World.h"
 
 namespace TNServer {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/JSON.h"
-#include "engine/Assets.h"
-#include "engine/Log.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Log.h"
 
 namespace TNServer::ClientAB {
 

@@ -4,7 +4,7 @@
 
 #include "core/Locator/CoreAccess.h"
 #include "core/Revovavo.h"
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 
 namespace TNServer::ClientAB {
 

@@ -5,7 +5,7 @@
 
 #include "backend/HTTP/ResponseCallbackDispatcher.h"
 #include "core/Utils/JsonSerializer.h"
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "engine/web/WebClient.h"
 #include "engine/web/WebRequest.h"
 

@@ -1,10 +1,10 @@
 #include "backend/HTTP/ResponseCallbackDispatcher.h"
 
 #include "backend/HTTP/HTTPRequest.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 
 namespace TNServer::HTTP {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace TNServer::HTTP {
 

@@ -1,6 +1,6 @@
 #include "backend/Requests/BaseOptions.h"
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 
 namespace TNServer::Requests {
 

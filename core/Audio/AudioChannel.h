@@ -10,8 +10,8 @@
 
 #include "core/Audio/AudioClipReference.h"
 #include "core/Utils/BaseBehaviour.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 

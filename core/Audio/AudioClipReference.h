@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/audio/AudioClip.h"
 
 namespace TNAudio {

@@ -1,6 +1,6 @@
 #include "core/Audio/AudioInterface.h"
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "engine/audio/AudioSystem.h"
 
 namespace TNAudio::Interface {

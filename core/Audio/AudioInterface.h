@@ -9,8 +9,8 @@
 
 #include "core/Audio/AudioSoundList.h"
 #include "core/Services/IAudioManager.h"
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 #include "engine/audio/AudioMixer.h"
 
 namespace TNAudio::Interface {

@@ -21,8 +21,8 @@
 #include "core/Audio/AudioSoundList.h"
 #include "core/Locator/ServiceHandle.h"
 #include "core/Services/IAudioManager.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 
 namespace TNAudio {
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "engine/Assets.h"
-#include "engine/Log.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Log.h"
 
 namespace TNAudio {
 

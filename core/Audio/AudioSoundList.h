@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Audio/AudioClipReference.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNAudio {
 

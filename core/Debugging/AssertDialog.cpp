@@ -1,8 +1,8 @@
 #include "core/Debugging/AssertDialog.h"
 
-#include "engine/GameObject.h"
-#include "engine/Reflection.h"
-#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/Debugging/AssertManager.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Debugging/AssertDialog.h"
 #include "core/Utils/Encryption.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace TNCore::Debugging {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace TNCore::Debugging {
 

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "platform/IApplicationMessages.h"
 #include "platform/Services.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 
 namespace TNCore::Utils {
 

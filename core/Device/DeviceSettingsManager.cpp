@@ -1,7 +1,7 @@
 #include "core/Device/DeviceSettingsManager.h"
 
 #include "core/Device/AndroidDeviceSettings.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNCore::Utils {
 

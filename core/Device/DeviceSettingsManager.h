@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Device/DeviceSettings.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace TNCore::Utils {
 

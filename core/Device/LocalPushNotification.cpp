@@ -1,7 +1,7 @@
 #include "core/Device/LocalPushNotification.h"
 
 #include "core/Revovavo.h"
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "platform/ILocalNotifications.h"
 #include "platform/Services.h"
 

@@ -4,7 +4,7 @@
 // and the hardware back button. Listeners run in subscription order; a Send... helper works on a
 // snapshot of the listeners and does nothing when there are none. Main thread only.
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 
 namespace TNCore::UI {
 class PopUpBase;

@@ -2,7 +2,7 @@
 // Pop-up count changes, raised by the pop-up base with the number of active pop-ups after the
 // change. Same conventions as CoreEvents.
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 
 namespace TNCore::Events {
 

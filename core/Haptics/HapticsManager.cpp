@@ -7,8 +7,8 @@
 #include "core/Locator/CoreAccess.h"
 #include "core/Locator/HapticsAccess.h"
 #include "core/Revovavo.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 

@@ -9,8 +9,8 @@
 
 #include "core/Haptics/HapticsBase.h"
 #include "core/Services/IHapticsManager.h"
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 
 namespace TNHaptics::Haptics {
 

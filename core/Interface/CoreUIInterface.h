@@ -3,10 +3,10 @@
 // The start-up sequence hands it to the core UI and to the connection gate.
 
 #include "core/Services/ICoreUI.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 #include "engine/ui/Canvas.h"
 
 namespace TNCore::Interface {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/SaveData/SaveDataManager.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace TNCore::Interface {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "core/Utils/JsonSerializer.h"
-#include "engine/Assets.h"
-#include "engine/Log.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Log.h"
 
 namespace TNLocalisation::Localisation {
 

@@ -3,7 +3,7 @@
 // component that the engine may destroy. Get() reads as none once a component service is gone,
 // so no access object ever calls into a destroyed service.
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace TNCore {
 

@@ -2,10 +2,10 @@
 // Scene component that hands the ratings manager the rate-us prompt's template.
 
 #include "core/Services/IRatingsManager.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNRating::Interface {
 

@@ -2,8 +2,8 @@
 
 #include "core/Utils/Compression.h"
 #include "core/Utils/JsonSerializer.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/io/Log.h"
+#include "engine/io/Preferences.h"
 
 namespace TNCore::SaveData {
 

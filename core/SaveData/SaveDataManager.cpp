@@ -15,9 +15,9 @@
 #include "core/SaveData/BucketRating.h"
 #include "core/SaveData/BucketSpecialOffer.h"
 #include "core/SaveData/BucketUseStats.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
-#include "engine/Threads.h"
+#include "engine/io/Log.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/Threads.h"
 
 namespace TNCore::SaveData {
 

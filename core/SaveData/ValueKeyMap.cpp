@@ -1,7 +1,7 @@
 #include "core/SaveData/ValueKeyMap.h"
 
 #include "core/SaveData/BucketBase.h"
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 
 namespace TNCore::SaveData {
 

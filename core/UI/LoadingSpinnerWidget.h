@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/Utils/BaseBehaviour.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNCore::UI {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 #include "engine/ui/Text.h"
 
 namespace TNCore::UI {

@@ -11,8 +11,8 @@
 #include "core/Locator/CoreAccess.h"
 #include "core/Revovavo.h"
 #include "core/Utils/TypeName.h"
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Transform.h"
 #include "engine/animation/AnimationEvents.h"
 #include "engine/ui/Canvas.h"
 

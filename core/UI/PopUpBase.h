@@ -18,10 +18,10 @@
 
 #include "core/UI/UIAnimator.h"
 #include "core/Utils/BaseBehaviour.h"
-#include "engine/Assets.h"
-#include "engine/GameObject.h"
-#include "engine/Instantiate.h"
-#include "engine/Object.h"
+#include "engine/io/Assets.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Object.h"
 
 namespace TNAnalytics {
 class BaseSchema;

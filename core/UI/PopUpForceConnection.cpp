@@ -2,7 +2,7 @@
 
 #include "core/Locator/CoreAccess.h"
 #include "core/Revovavo.h"
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 
 namespace TNCore::UI {
 

@@ -4,7 +4,7 @@
 // The back button never closes it.
 
 #include "core/UI/PopUpBase.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNCore::UI {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/UI/PopUpBase.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 #include "engine/ui/Text.h"
 
 namespace TNCore::UI {

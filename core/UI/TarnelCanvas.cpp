@@ -1,7 +1,7 @@
 #include "core/UI/TarnelCanvas.h"
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
 
 namespace TNCore::UI {
 

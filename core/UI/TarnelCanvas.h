@@ -7,10 +7,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

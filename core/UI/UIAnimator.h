@@ -19,9 +19,9 @@
 #include <glm/glm.hpp>
 
 #include "core/Utils/BaseBehaviour.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 #include "engine/animation/Animator.h"
 
 namespace TNCore::UI {

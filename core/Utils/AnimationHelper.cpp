@@ -1,7 +1,7 @@
 #include "core/Utils/AnimationHelper.h"
 
-#include "engine/GameObject.h"
-#include "engine/Reflection.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNCore::Utils {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Utils/WebImage.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace TNCore::Utils {
 

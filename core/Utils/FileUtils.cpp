@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/Utils/TextEncoding.h"
-#include "engine/Files.h"
+#include "engine/io/Files.h"
 
 namespace TNCore::Utils {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/Routine.h"
+#include "engine/scene/Routine.h"
 
 namespace TNCore::Utils {
 

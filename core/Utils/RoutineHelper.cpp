@@ -1,6 +1,6 @@
 #include "core/Utils/RoutineHelper.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNCore::Utils {
 ENGINE_REGISTER_COMPONENT(RoutineHelper, "TNCore.Utils.RoutineHelper");

@@ -3,7 +3,7 @@
 // Routines run here survive scene loads with the helper and stop only when stopped or finished.
 
 #include "core/Utils/SceneSingleton.h"
-#include "engine/Routine.h"
+#include "engine/scene/Routine.h"
 
 namespace TNCore::Utils {
 

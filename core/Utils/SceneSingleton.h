@@ -16,10 +16,10 @@
 #include "core/Utils/ApplicationQuitting.h"
 #include "core/Utils/BaseBehaviour.h"
 #include "core/Utils/TypeName.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 
 namespace TNCore::Utils {
 

@@ -1,6 +1,6 @@
 #include "core/Utils/ToggleBehaviourByTrigger.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNCore::Utils {
 

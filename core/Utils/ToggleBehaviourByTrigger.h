@@ -1,8 +1,8 @@
 #pragma once
 // Flips the enabled state of an editor-set component whenever something enters its trigger.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace Engine {
 class FieldList;

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Routine.h"
-#include "engine/Threads.h"
+#include "engine/scene/Routine.h"
+#include "engine/io/Threads.h"
 
 namespace TNCore::Utils {
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "engine/Reflection.h"
-#include "engine/Transform.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Transform.h"
 #include "engine/animation/AnimationEvents.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Engine {
 

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Assets.h"
-#include "engine/Log.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Log.h"
 
 namespace Engine {
 

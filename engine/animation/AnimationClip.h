@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AnimationCurve.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/animation/AnimationEvents.h"
 
 namespace Engine {

@@ -6,10 +6,10 @@
 
 #include <zlib.h>
 
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/animation/AnimationBindings.h"
 #include "engine/animation/AnimationSystem.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Reflection.h"
 #include "engine/animation/AnimatorController.h"
 
 namespace Engine {

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Assets.h"
-#include "engine/Log.h"
-#include "engine/Reflection.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Reflection.h"
 #include "engine/animation/Animator.h"
 
 namespace Engine {

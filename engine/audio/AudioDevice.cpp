@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 
 namespace Engine {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Assets.h"
-#include "engine/Log.h"
-#include "engine/Reflection.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 

@@ -5,9 +5,9 @@
 
 #include <SDL_mixer.h>
 
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 

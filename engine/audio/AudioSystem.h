@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 

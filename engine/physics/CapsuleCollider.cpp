@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine {

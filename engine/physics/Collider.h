@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Bounds.h"
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/math/Bounds.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 #include "engine/physics/PhysicMaterial.h"
 
 namespace Engine {

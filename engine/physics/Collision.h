@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace Engine {
 

@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <set>
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 
 namespace Engine {
 namespace {

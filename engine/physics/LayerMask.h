@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 

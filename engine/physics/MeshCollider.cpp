@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/MeshLibrary.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine {

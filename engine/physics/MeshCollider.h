@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/Mesh.h"
+#include "engine/render/Mesh.h"
 #include "engine/physics/Collider.h"
 
 namespace Engine {

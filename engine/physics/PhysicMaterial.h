@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -24,7 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RaycastHit.h"
 

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 #include <limits>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace Engine {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 #include "engine/ui/PersistentCall.h"
 #include "engine/ui/Selectable.h"
 

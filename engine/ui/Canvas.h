@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 

@@ -4,8 +4,8 @@
 // through every graphic below. With `m_ignoreParentGroups` the groups above are not consulted.
 // A disabled group has no effect.
 
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 

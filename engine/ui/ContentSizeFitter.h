@@ -2,8 +2,8 @@
 // Sizes its element to the preferred size of what it holds (the layout group or text on the same
 // object) along the chosen axes, in each layout pass before the group lays out its children.
 
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Input.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
 
 namespace Engine {

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/UISystem.h"
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/Assets.h"
-#include "engine/Log.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Log.h"
 
 namespace Engine {
 

@@ -12,7 +12,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace Engine {
 

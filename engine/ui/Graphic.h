@@ -3,9 +3,9 @@
 // draws into the frame's UI draw list inside its rectangle and, when `m_raycastTarget` is set,
 // can receive the pointer.
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawList.h"
 

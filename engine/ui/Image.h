@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/ui/Graphic.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace Engine {
 
@@ -29,7 +29,7 @@ public:
     void Populate(UIDrawList& list, const RectTransform::Frame& frame, float pixelsPerUnit,
                   float alpha) const override;
 
-    /// In files a texture path or a sprite record (see engine/Sprite.h).
+    /// In files a texture path or a sprite record (see engine/render/Sprite.h).
     std::shared_ptr<Sprite> m_sprite;
     Type m_type = Type::Simple;
     FillMethod m_fillMethod = FillMethod::Horizontal;

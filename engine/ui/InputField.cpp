@@ -1,6 +1,6 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Font.h"
 
 namespace Engine {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 

@@ -2,8 +2,8 @@
 // Overrides how a layout group sizes one child: preferred sizes in canvas units (negative:
 // unset, the child's own size or text size is used), or leaving the child out altogether.
 
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/LayoutElement.h"
 
 namespace Engine {

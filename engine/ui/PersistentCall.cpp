@@ -1,6 +1,6 @@
 #include "engine/ui/PersistentCall.h"
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "engine/animation/AnimationEvents.h"
 
 namespace Engine {

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Reflection.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/RawImage.h"
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/RectMask2D.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 ENGINE_REGISTER_COMPONENT(RectMask2D, "RectMask2D");

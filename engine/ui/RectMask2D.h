@@ -1,7 +1,7 @@
 #pragma once
 // Clips the graphics below it (and its own) to its rectangle, for drawing and for the pointer.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 
 namespace Engine {

@@ -5,7 +5,7 @@
 // `m_decelerationRate` per second. Normalised positions run 0..1: (0, 0) shows the content's
 // lower-left corner, (0, 1) its top.
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 

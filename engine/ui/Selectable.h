@@ -4,9 +4,9 @@
 // system makes it the selected object when it is pressed. Its target graphic is tinted with the
 // colour of its state.
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
 

@@ -2,7 +2,7 @@
 // A toggle: a click flips `isOn` (when interactable) and raises `onValueChanged`; the check mark
 // graphic is shown while on.
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 #include "engine/ui/Selectable.h"
 
 namespace Engine {

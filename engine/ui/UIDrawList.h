@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Color.h"
-#include "engine/Texture2D.h"
+#include "engine/math/Color.h"
+#include "engine/render/Texture2D.h"
 
 namespace Engine {
 

@@ -9,9 +9,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Material.h"
-#include "engine/Mesh.h"
-#include "engine/RenderBackend.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace Engine {

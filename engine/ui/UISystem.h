@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIRenderer.h"
 

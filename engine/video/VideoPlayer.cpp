@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Log.h"
-#include "engine/Reflection.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 

@@ -7,9 +7,9 @@
 #include <exception>
 #include <mutex>
 
-#include "engine/Log.h"
-#include "engine/Threads.h"
-#include "engine/World.h"
+#include "engine/io/Log.h"
+#include "engine/io/Threads.h"
+#include "engine/scene/World.h"
 #include "engine/web/ImageHeader.h"
 
 namespace Engine {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "engine/web/WebRequest.h"
 
 namespace Engine {

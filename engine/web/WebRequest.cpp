@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "engine/web/WebClient.h"
 
 namespace Engine {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Instantiate.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/Physics.h"
 #include "gameplay/Cannon/CannonTuning.h"
 #include "gameplay/Cannon/LevelLink.h"

@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/LineRenderer.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
-#include "engine/Routine.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Routine.h"
 #include "engine/physics/LayerMask.h"
 
 class DottedLineRender : public Engine::Behaviour {

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
-#include "engine/Routine.h"
-#include "engine/SplineController.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SplineController.h"
 #include "engine/ui/Text.h"
 #include "gameplay/AimLine/DottedLineRender.h"
 #include "gameplay/TouchArea.h"

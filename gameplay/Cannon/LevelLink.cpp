@@ -1,7 +1,7 @@
 #include "gameplay/Cannon/LevelLink.h"
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/Levels/Level.h"

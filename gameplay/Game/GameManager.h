@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/Utils/SceneSingleton.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 
 namespace Engine {
 class Canvas;

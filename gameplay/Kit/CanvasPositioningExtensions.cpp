@@ -1,9 +1,9 @@
 #include "gameplay/Kit/CanvasPositioningExtensions.h"
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

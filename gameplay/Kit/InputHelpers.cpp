@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/Rigidbody.h"
 
 using TNGameplay::InfinityControls;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Random.h"
+#include "engine/scene/Object.h"
+#include "engine/math/Random.h"
 
 namespace ListExtensions {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 
 namespace TNGameplay {
 

@@ -13,9 +13,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/AnimationCurve.h"
-#include "engine/Color.h"
-#include "engine/Routine.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Routine.h"
 
 namespace Engine {
 class Transform;

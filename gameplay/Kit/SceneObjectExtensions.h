@@ -1,9 +1,9 @@
 #pragma once
 // Helpers on scene objects and their transforms.
 
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 
 namespace TransformExtensions {
 

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 
 namespace Engine {
 class Camera;

@@ -1,7 +1,7 @@
 #include "gameplay/Levels/GameServerInterface.h"
 
 #include "backend/ServerObjectFactory.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "gameplay/Levels/GameRequests.h"
 
 ENGINE_REGISTER_COMPONENT(GameServerInterface, "GameServerInterface");

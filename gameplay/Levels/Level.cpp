@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Reflection.h"
-#include "engine/Spline.h"
+#include "engine/scene/Reflection.h"
+#include "engine/math/Spline.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"

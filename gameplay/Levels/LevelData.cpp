@@ -5,7 +5,7 @@
 #include "core/Debugging/Debugger.h"
 #include "core/Locator/GameSettingsAccess.h"
 #include "core/Revovavo.h"
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "settings/GameSettings.h"
 #include "settings/GameplaySettings.h"
 

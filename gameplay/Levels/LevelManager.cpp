@@ -1,6 +1,6 @@
 #include "gameplay/Levels/LevelManager.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 ENGINE_REGISTER_COMPONENT(LevelManager, "LevelManager");
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "gameplay/Levels/LevelData.h"
 
 class LevelManager : public Engine::Behaviour {

@@ -1,6 +1,6 @@
 #include "gameplay/Levels/SphereChecker.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/Level.h"

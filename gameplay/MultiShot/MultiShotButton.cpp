@@ -1,6 +1,6 @@
 #include "gameplay/MultiShot/MultiShotButton.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/animation/AnimationEvents.h"
 #include "gameplay/MultiShot/MultiShotManager.h"
 

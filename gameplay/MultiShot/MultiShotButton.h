@@ -3,9 +3,9 @@
 // the first-time hint while it is; a press asks the multi-shot manager and hides the button once
 // the power-up was granted.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 
 class MultiShotButton : public Engine::Behaviour {
 public:

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "core/Tarnel.h"
-#include "engine/Instantiate.h"
-#include "engine/Log.h"
-#include "engine/Spline.h"
-#include "engine/SplineController.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/io/Log.h"
+#include "engine/math/Spline.h"
+#include "engine/scene/SplineController.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Cannon/CannonTuning.h"
 #include "gameplay/Cannon/LevelLink.h"

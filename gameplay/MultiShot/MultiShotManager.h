@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Utils/SceneSingleton.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 class Spline;

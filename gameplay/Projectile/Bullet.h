@@ -14,11 +14,11 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Routine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"

@@ -1,7 +1,7 @@
 #include "gameplay/Scenario/Chunk.h"
 
-#include "engine/Reflection.h"
-#include "engine/Transform.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Transform.h"
 #include "gameplay/Scenario/ScenarioManager.h"
 
 namespace TNGameplay {

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Engine {
 class FieldList;

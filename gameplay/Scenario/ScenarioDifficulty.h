@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNGameplay {
 

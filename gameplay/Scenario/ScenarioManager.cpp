@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Reflection.h"
-#include "engine/Scene.h"
-#include "engine/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/math/Random.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "gameplay/Scenario/Chunk.h"
 #include "gameplay/Scenario/Chunks.h"
 

@@ -14,8 +14,8 @@
 #include <glm/glm.hpp>
 
 #include "core/Utils/SceneSingleton.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 #include "gameplay/Scenario/ScenarioDifficulty.h"
 
 namespace Engine {

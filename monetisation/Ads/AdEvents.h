@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 
 namespace TNAds::Ads {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/io/Log.h"
 #include "platform/FrameTicker.h"
 
 namespace Platform {

@@ -21,7 +21,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "platform/desktop/DesktopAdMediation.h"
 #include "platform/desktop/IAdPanelPresenter.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/Files.h"
+#include "engine/io/Files.h"
 #include "platform/FrameTicker.h"
 
 namespace Platform {

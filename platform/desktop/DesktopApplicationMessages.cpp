@@ -1,6 +1,6 @@
 #include "platform/desktop/DesktopApplicationMessages.h"
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 
 namespace Platform {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Log.h"
 
 namespace Platform {
 

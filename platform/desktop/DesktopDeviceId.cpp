@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/Files.h"
-#include "engine/Paths.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
 
 namespace Platform {
 

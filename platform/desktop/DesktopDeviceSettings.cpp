@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 
 namespace Platform {
 

@@ -2,7 +2,7 @@
 // Haptics on a desktop, which cannot vibrate: each pulse is counted and raised as an event, so
 // the window can flash a brief visual and tests and the headless summary can see it.
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 #include "platform/IHaptics.h"
 
 namespace Platform {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "platform/LinkPolicy.h"
 
 extern char** environ;

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "engine/Files.h"
+#include "engine/io/Files.h"
 
 namespace Platform {
 

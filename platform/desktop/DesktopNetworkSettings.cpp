@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/Files.h"
+#include "engine/io/Files.h"
 
 namespace Platform {
 

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 
 namespace Platform {
 

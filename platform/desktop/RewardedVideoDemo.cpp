@@ -1,7 +1,7 @@
 #include "platform/desktop/RewardedVideoDemo.h"
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/animation/AnimationEvents.h"
 #include "engine/ui/Text.h"
 #include "platform/Services.h"

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "platform/IAdMediation.h"
 
 namespace Platform {

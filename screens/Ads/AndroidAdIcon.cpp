@@ -1,5 +1,5 @@
 #include "screens/Ads/AndroidAdIcon.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 ENGINE_REGISTER_COMPONENT(AndroidAdIcon, "AndroidAdIcon");

@@ -5,7 +5,7 @@
 #include "core/Locator/AdsAccess.h"
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "screens/Ads/PopupClearInterstitial.h"
 
 ENGINE_REGISTER_COMPONENT(InterstitialManager, "InterstitialManager");

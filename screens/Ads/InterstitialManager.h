@@ -13,8 +13,8 @@
 #include <string>
 
 #include "core/Utils/SceneSingleton.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 #include "screens/Ads/PopupClearInterstitial.h"
 
 

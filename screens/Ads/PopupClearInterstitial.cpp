@@ -1,6 +1,6 @@
 #include "screens/Ads/PopupClearInterstitial.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/animation/AnimationEvents.h"
 
 ENGINE_REGISTER_COMPONENT(PopupClearInterstitial, "PopupClearInterstitial");

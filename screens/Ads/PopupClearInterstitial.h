@@ -6,7 +6,7 @@
 // class-level `ClosePopUp`. Main thread only.
 
 #include "core/UI/PopUpBase.h"
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 class PopupClearInterstitial : public TNCore::UI::PopUpBase {
 public:

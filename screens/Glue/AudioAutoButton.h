@@ -5,7 +5,7 @@
 // provided sound effects are on. One instance serves every button; when several are active
 // (each screen carries one), a press still clicks once.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 class AudioAutoButton : public Engine::Behaviour {
 public:

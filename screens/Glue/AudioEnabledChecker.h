@@ -4,9 +4,9 @@
 // default, not the player's own switch.
 
 #include "core/UI/UIAnimator.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 
 class AudioEnabledChecker : public Engine::Behaviour {
 public:

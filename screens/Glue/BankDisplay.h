@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 #include "engine/ui/Text.h"
 
 class BankDisplay : public Engine::Behaviour {

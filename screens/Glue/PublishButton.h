@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 class PublishButton : public Engine::Behaviour {
 public:

@@ -1,6 +1,6 @@
 #include "screens/Names/RandomAINameManager.h"
 
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 #include "gameplay/Kit/ListExtensions.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/Locator/AnalyticsAccess.h"
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNGameplay {
 

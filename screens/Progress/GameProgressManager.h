@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/Utils/SceneSingleton.h"
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 
 namespace TNGameplay {
 

@@ -3,7 +3,7 @@
 // from the stack operation that shows it until the one that takes it off; its back and
 // outside-click handlers are for binding to the screen's own controls.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace TNUserInterface {
 

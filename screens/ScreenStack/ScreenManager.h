@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "core/Utils/SceneSingleton.h"
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace Engine {
 class Canvas;

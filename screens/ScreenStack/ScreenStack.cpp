@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "engine/Assets.h"
-#include "engine/GameObject.h"
-#include "engine/Instantiate.h"
-#include "engine/Log.h"
-#include "engine/Reflection.h"
-#include "engine/Transform.h"
+#include "engine/io/Assets.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Transform.h"
 #include "engine/animation/AnimationEvents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/Tarnel.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Time.h"
 #include "engine/animation/AnimationEvents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -8,9 +8,9 @@
 // The transition starts at most once per screen, whichever of restart and out of shots comes
 // first; the failed statistics event is sent once per attempt. Main thread only.
 
-#include "engine/Object.h"
-#include "engine/Reflection.h"
-#include "engine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Routine.h"
 #include "gameplay/TouchArea.h"
 #include "screens/ScreenStack/Screen.h"
 

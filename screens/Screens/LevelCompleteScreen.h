@@ -6,9 +6,9 @@
 // video) and finally its transition overlay, which builds the next level and returns to the
 // start screen. Main thread only.
 
-#include "engine/Object.h"
-#include "engine/Reflection.h"
-#include "engine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Routine.h"
 #include "screens/ScreenStack/Screen.h"
 #include "screens/Screens/BetweenLevelSteps.h"
 

@@ -1,6 +1,6 @@
 #include "screens/Screens/ScreenTransition.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/animation/AnimationEvents.h"
 #include "gameplay/Game/GameManager.h"
 #include "screens/ScreenStack/GameScreenManager.h"

@@ -4,7 +4,7 @@
 // events call ResetScene (while the overlay covers the screen) and then ReplaceScreen (the last
 // event: the overlay goes with its screen). Main thread only.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 class ScreenTransition : public Engine::Behaviour {
 public:

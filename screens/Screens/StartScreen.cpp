@@ -4,7 +4,7 @@
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
 #include "core/UI/UIAnimator.h"
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/MultiShot/MultiShotButton.h"

@@ -6,8 +6,8 @@
 // and the coin balance only while the prize box is enabled. It leaves by playing its "Outro"
 // and replacing itself with the game screen. Main thread only.
 
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 #include "gameplay/TouchArea.h"
 #include "screens/ScreenStack/Screen.h"
 

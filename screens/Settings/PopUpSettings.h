@@ -7,9 +7,9 @@
 
 #include "core/UI/PopUpBase.h"
 #include "core/UI/UIAnimator.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNUserInterface {
 

@@ -4,7 +4,7 @@
 #include "core/Audio/AudioSoundList.h"
 #include "core/Locator/AudioAccess.h"
 #include "core/Revovavo.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace TNGameplay {
 

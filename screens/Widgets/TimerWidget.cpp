@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 
 namespace TNGameplay {
 

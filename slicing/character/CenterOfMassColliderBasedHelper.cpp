@@ -7,8 +7,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"

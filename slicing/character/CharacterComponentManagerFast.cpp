@@ -4,8 +4,8 @@
 #include <deque>
 #include <set>
 
-#include "engine/SkinnedMeshRenderer.h"
-#include "engine/Transform.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Joint.h"

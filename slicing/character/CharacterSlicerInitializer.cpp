@@ -1,9 +1,9 @@
 #include "slicing/character/CharacterSlicerInitializer.h"
 
-#include "engine/Material.h"
-#include "engine/Reflection.h"
-#include "engine/SkinnedMeshRenderer.h"
-#include "engine/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Reflection.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "slicing/SliceErrors.h"

@@ -2,7 +2,7 @@
 // Warms the character slicer up once per process: at its first enable it builds a small
 // two-bone skinned rig, cuts it at once and destroys both halves.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "slicing/character/GvSliceableCharacterBase.h"
 
 namespace Gorvane::CharacterSlicer {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "engine/Instantiate.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "slicing/character/CharacterComponentManagerFast.h"

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 #include "slicing/character/GvSliceableCharacterBase.h"
 #include "slicing/character/IDeadable.h"
 #include "slicing/game/IGvSliceableNoRepeat.h"

@@ -1,7 +1,7 @@
 #include "slicing/character/EnemyManager.h"
 
-#include "engine/Instantiate.h"
-#include "engine/Transform.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Transform.h"
 #include "slicing/SliceErrors.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::CharacterSlicerSamples::EnemyManager, "EnemyManager");

@@ -2,9 +2,9 @@
 // Keeps one enemy alive: clones the template under `_attachEnemiesTo` whenever there is none or
 // the current one has died.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
 #include "slicing/character/IDeadable.h"
 
 namespace Gorvane::CharacterSlicerSamples {

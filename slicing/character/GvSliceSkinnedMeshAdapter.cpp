@@ -1,6 +1,6 @@
 #include "slicing/character/GvSliceSkinnedMeshAdapter.h"
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 
 namespace Gorvane::CharacterSlicer {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Mesh.h"
-#include "engine/SkinnedMeshRenderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "slicing/engine/GvEngineSliceAdapter.h"
 
 namespace Gorvane::CharacterSlicer {

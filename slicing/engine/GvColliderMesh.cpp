@@ -6,7 +6,7 @@
 #include <memory>
 #include <typeindex>
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/Mesh.h"
+#include "engine/render/Mesh.h"
 #include "engine/physics/Collider.h"
 
 namespace Gorvane::ObjectSlicer {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Material.h"
-#include "engine/Mesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "slicing/GvMeshData.h"
 #include "slicing/engine/GvMaterialTable.h"
 

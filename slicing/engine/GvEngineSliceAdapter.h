@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Material.h"
-#include "engine/Mesh.h"
-#include "engine/Renderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "slicing/IGvSliceAdapter.h"
 
 namespace Gorvane::ObjectSlicer {

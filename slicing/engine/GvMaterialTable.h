@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 #include "slicing/GvMeshData.h"
 
 namespace Gorvane::ObjectSlicer {

@@ -1,6 +1,6 @@
 #include "slicing/engine/GvSliceColliderAdapter.h"
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "slicing/SliceErrors.h"
 
 namespace Gorvane::ObjectSlicer {

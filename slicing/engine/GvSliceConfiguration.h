@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Reflection.h"
 #include "slicing/GvSliceConfigurationData.h"
 #include "slicing/engine/GvMaterialTable.h"
 

@@ -1,7 +1,7 @@
 #include "slicing/engine/GvSliceMeshFilterAdapter.h"
 
-#include "engine/MeshFilter.h"
-#include "engine/Transform.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/Transform.h"
 
 namespace Gorvane::ObjectSlicer {
 

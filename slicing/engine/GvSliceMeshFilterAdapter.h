@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "slicing/engine/GvEngineSliceAdapter.h"
 
 namespace Gorvane::ObjectSlicer {

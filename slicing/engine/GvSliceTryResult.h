@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
 #include "slicing/engine/GvMeshSliceResult.h"
 
 namespace Gorvane::ObjectSlicer {

@@ -2,13 +2,13 @@
 
 #include <thread>
 
-#include "engine/Instantiate.h"
-#include "engine/Log.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Reflection.h"
-#include "engine/Threads.h"
-#include "engine/Transform.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/io/Log.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Reflection.h"
+#include "engine/io/Threads.h"
+#include "engine/scene/Transform.h"
 #include "slicing/SliceErrors.h"
 #include "slicing/engine/GvEngineMesh.h"
 #include "slicing/engine/GvSliceConfiguration.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Mesh.h"
-#include "engine/Renderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "slicing/GvPlane.h"
 #include "slicing/engine/GvEngineSliceAdapter.h"
 #include "slicing/engine/GvSliceTry.h"

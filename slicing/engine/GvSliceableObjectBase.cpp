@@ -1,7 +1,7 @@
 #include "slicing/engine/GvSliceableObjectBase.h"
 
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "slicing/engine/GvSliceMeshFilterAdapter.h"
 
 namespace Gorvane::ObjectSlicer {

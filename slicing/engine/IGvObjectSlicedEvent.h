@@ -1,7 +1,7 @@
 #pragma once
 // Told of every applied cut by the sliceable on the same object (main thread).
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace Gorvane::ObjectSlicer {
 

@@ -1,6 +1,6 @@
 #include "slicing/engine/LazyActionRunner.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace Gorvane::ObjectSlicer {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 
 namespace Gorvane::ObjectSlicer {
 

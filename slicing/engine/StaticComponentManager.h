@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "slicing/engine/GvSliceTry.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/MeshFilter.h"
-#include "engine/Reflection.h"
-#include "engine/Transform.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/Rigidbody.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicer::EventHandlers::GvFixMass, "GvFixMass");

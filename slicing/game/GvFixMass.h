@@ -3,8 +3,8 @@
 // frame after the cut (when both halves hold their rebuilt meshes), and puts each half's centre
 // of mass at the mean of its mesh's vertices.
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 #include "slicing/engine/GvSliceableBase.h"
 
 namespace Gorvane::ObjectSlicer::EventHandlers {

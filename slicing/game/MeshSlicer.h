@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "slicing/GvPlane.h"
 
 class MeshSlicer final : public Engine::Behaviour {

@@ -3,10 +3,10 @@
 #include <glm/glm.hpp>
 
 #include "core/Tarnel.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Reflection.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"

@@ -10,8 +10,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 #include "slicing/engine/GvSliceableObjectBase.h"
 #include "slicing/engine/LazyActionRunner.h"
 #include "slicing/game/IGvSliceableNoRepeat.h"

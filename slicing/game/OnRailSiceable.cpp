@@ -1,7 +1,7 @@
 #include "slicing/game/OnRailSiceable.h"
 
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "slicing/game/ObjectSlicerSample.h"
 
 ENGINE_REGISTER_COMPONENT(OnRailSiceable, "OnRailSiceable");

@@ -1,5 +1,5 @@
 #include "slicing/game/Sliceable.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 ENGINE_REGISTER_COMPONENT(Sliceable, "Sliceable");

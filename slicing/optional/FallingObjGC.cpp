@@ -1,9 +1,9 @@
 #include "slicing/optional/FallingObjGC.h"
 
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "slicing/engine/GvSliceableBase.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicer::FallingObjGC, "FallingObjGC");

@@ -3,8 +3,8 @@
 // destroys each loaded sliceable (active or not, templates never) whose object lies below
 // `_minPosY`.
 
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 
 namespace Gorvane::ObjectSlicer {
 

@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/MeshFilter.h"
-#include "engine/Reflection.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/Reflection.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Joint.h"
 

@@ -2,7 +2,7 @@
 // A jointed object cut in two keeps its joint on one half only: the half whose mesh centre is
 // nearer the joint's anchor (the negative half on a tie).
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "slicing/engine/IGvObjectSlicedEvent.h"
 
 namespace Gorvane::ObjectSlicer::EventHandlers {

@@ -2,8 +2,8 @@
 // Splits the mass of a cut body by the signed volumes of the halves' meshes (children
 // included), one frame after the cut, and puts each centre of mass at its half's volume centre.
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 #include "slicing/engine/IGvObjectSlicedEvent.h"
 
 namespace Gorvane::ObjectSlicer::EventHandlers {

@@ -1,6 +1,6 @@
 #include "slicing/optional/GvReaplyForce.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/physics/Rigidbody.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicer::EventHandlers::GvReaplyForce, "GvReaplyForce");

@@ -2,8 +2,8 @@
 // Gives both halves the motion the cut body had: one frame after the cut its angular velocity
 // and velocity are copied to both halves' bodies.
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 #include "slicing/engine/IGvObjectSlicedEvent.h"
 
 namespace Gorvane::ObjectSlicer::EventHandlers {

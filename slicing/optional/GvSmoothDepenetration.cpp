@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/physics/Rigidbody.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicer::EventHandlers::GvSmoothDepenetration,

@@ -2,8 +2,8 @@
 // Lets freshly cut halves drift apart instead of being shot out of each other: for one second
 // every body of each half may leave an overlap at 0.1 m/s at most, then gets its own limit back.
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 #include "slicing/engine/IGvObjectSlicedEvent.h"
 
 namespace Gorvane::ObjectSlicer::EventHandlers {

@@ -1,8 +1,8 @@
 #include "slicing/optional/ObjectSlicerInitializer.h"
 
-#include "engine/Material.h"
-#include "engine/PrimitiveObject.h"
-#include "engine/Reflection.h"
+#include "engine/render/Material.h"
+#include "engine/scene/PrimitiveObject.h"
+#include "engine/scene/Reflection.h"
 #include "engine/physics/Collider.h"
 #include "slicing/SliceErrors.h"
 #include "slicing/engine/StaticComponentManager.h"

@@ -3,7 +3,7 @@
 // thread pool, so the first real cut of a level does not pay for first-use costs. Both halves of
 // the cube are destroyed when the cut completes.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "slicing/engine/GvSliceableObjectBase.h"
 
 namespace Gorvane::ObjectSlicer {

@@ -1,6 +1,6 @@
 #include "slicing/samples/AdderSliceableAsync.h"
 
-#include "engine/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/physics/Rigidbody.h"
 #include "slicing/samples/KnifeSliceableAsync.h"
 

@@ -2,7 +2,7 @@
 // Makes every body under this object cuttable by a knife: at its first enable it adds a
 // KnifeSliceableAsync to each descendant with a rigid body that has none.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Gorvane::ObjectSlicerSamples {
 

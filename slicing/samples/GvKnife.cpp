@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "slicing/game/SliceIdProvider.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicerSamples::GvKnife, "GvKnife");

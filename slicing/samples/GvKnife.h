@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 
 namespace Gorvane::ObjectSlicerSamples {
 

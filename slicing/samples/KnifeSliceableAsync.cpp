@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Reflection.h"
-#include "engine/Transform.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/Collider.h"
 #include "slicing/samples/GvKnife.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Cuts its sliceable when a knife's trigger enters it, one frame later, along the knife's blade.
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 #include "slicing/game/IGvSliceableNoRepeat.h"
 
 namespace Gorvane::ObjectSlicerSamples {

@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Input.h"
-#include "engine/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Transform.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicerSamples::MoveCamera, "MoveCamera");
 

@@ -3,8 +3,8 @@
 // left/right and down/up in its own space, faster while left shift is held; dragging with the
 // right mouse button turns it.
 
-#include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 
 namespace Gorvane::ObjectSlicerSamples {
 

@@ -1,9 +1,9 @@
 #include "slicing/samples/SampleKnifeSlicer.h"
 
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "slicing/samples/GvKnife.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicerSamples::SampleKnifeSlicer, "SampleKnifeSlicer");

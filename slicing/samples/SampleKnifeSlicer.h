@@ -2,10 +2,10 @@
 // Swings a blade in front of the camera on a click: the blade starts a new cut and sweeps for
 // half a second.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Reflection.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Routine.h"
 
 namespace Gorvane::ObjectSlicerSamples {
 

@@ -2,10 +2,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Reflection.h"
-#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "slicing/game/IGvSliceableNoRepeat.h"

@@ -2,7 +2,7 @@
 // Cuts what the pointer clicks: every sliceable under the pointer (up to 100 units away) is cut
 // by the plane through the camera ray that lies level across the screen.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Gorvane::ObjectSlicerSamples {
 

@@ -1,6 +1,6 @@
 #include "BackendTestSupport.h"
 
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 
 namespace BackendTest {
 

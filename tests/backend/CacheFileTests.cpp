@@ -8,7 +8,7 @@
 #include "backend/Cache/CacheRoot.h"
 #include "backend/Cache/ObjectGraphSerializer.h"
 #include "core/Utils/RoutineHelper.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "support/LogCapture.h"
 
 using namespace BackendTest;

@@ -12,9 +12,9 @@
 
 #include "BackendTestSupport.h"
 #include "backend/ServerCache.h"
-#include "engine/Assets.h"
-#include "engine/Files.h"
-#include "engine/Preferences.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Files.h"
+#include "engine/io/Preferences.h"
 #include "support/TempFolder.h"
 
 using BackendTest::Token;

@@ -11,9 +11,9 @@
 
 #include "BackendTestSupport.h"
 #include "backend/Cache/PrefixedGZip.h"
-#include "engine/Assets.h"
-#include "engine/Files.h"
-#include "engine/Preferences.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Files.h"
+#include "engine/io/Preferences.h"
 
 namespace BackendTest {
 

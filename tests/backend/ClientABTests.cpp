@@ -11,7 +11,7 @@
 #include "backend/ClientAB/ClientABTestSystem.h"
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/Interface/CoreUIInterface.h"
 #include "core/Revovavo.h"
 #include "core/UI/CoreUI.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "platform/Services.h"

@@ -7,7 +7,7 @@
 
 #include "WireTestSupport.h"
 #include "backend/AuthDetails.h"
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 #include "platform/Services.h"
 #include "platform/desktop/DesktopCredentialStore.h"
 

@@ -4,8 +4,8 @@
 
 #include "WireTestSupport.h"
 #include "backend/ResponseObjectHandler.h"
-#include "engine/Preferences.h"
-#include "engine/Time.h"
+#include "engine/io/Preferences.h"
+#include "engine/scene/Time.h"
 #include "engine/web/WebClient.h"
 
 namespace BackendTest {

@@ -18,7 +18,7 @@
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Utils/Encryption.h"
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 #include "platform/Services.h"
 #include "support/ServiceDoubles.h"
 #include "support/platform/FakeAdvertisingId.h"

@@ -4,11 +4,11 @@
 #include "backend/ServerObjectFactory.h"
 #include "BackendTestSupport.h"
 #include "core/Utils/RoutineHelper.h"
-#include "engine/Paths.h"
-#include "engine/Preferences.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
 #include "engine/web/WebClient.h"
 #include "platform/Services.h"
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 #include <chrono>
 #include <cstdio>
 #include <thread>

@@ -13,7 +13,7 @@
 #include "LoopbackBackend.h"
 #include "backend/Server.h"
 #include "backend/ServerSettings.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "engine/WebTestServer.h"
 #include "support/FakeClock.h"
 #include "support/TempFolder.h"

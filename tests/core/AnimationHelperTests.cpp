@@ -5,8 +5,8 @@
 
 #include "CoreTestSupport.h"
 #include "core/Utils/AnimationHelper.h"
-#include "engine/AnimationCurve.h"
-#include "engine/GameObject.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/scene/GameObject.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 

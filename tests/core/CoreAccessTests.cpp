@@ -12,7 +12,7 @@
 #include "core/SaveData/BucketUseStats.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Tarnel.h"
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 #include "support/TempFolder.h"
 
 namespace CoreTest {

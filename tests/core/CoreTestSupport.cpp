@@ -3,7 +3,7 @@
 #include "core/Events/CoreEvents.h"
 #include "core/Events/UIEvents.h"
 #include "core/Revovavo.h"
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 
 namespace CoreTest {
 

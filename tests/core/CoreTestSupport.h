@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/io/Log.h"
+#include "engine/scene/World.h"
 #include "support/ServiceDoubles.h"
 
 namespace CoreTest {

@@ -7,8 +7,8 @@
 #include "core/Debugging/AssertManager.h"
 #include "core/Debugging/Debugger.h"
 #include "core/Utils/Encryption.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 
 namespace CoreTest {
 namespace {

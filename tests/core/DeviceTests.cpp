@@ -9,7 +9,7 @@
 #include "core/Device/AppDelegateLoudspeaker.h"
 #include "core/Device/DeviceSettingsManager.h"
 #include "core/Utils/Application.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace CoreTest {
 namespace {

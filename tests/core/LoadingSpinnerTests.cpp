@@ -3,7 +3,7 @@
 
 #include "CoreTestSupport.h"
 #include "core/UI/LoadingSpinnerWidget.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace CoreTest {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/Localisation/TextManager.h"
 #include "core/Locator/LocalisationAccess.h"
 #include "core/Revovavo.h"
-#include "engine/Assets.h"
+#include "engine/io/Assets.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "CoreTestSupport.h"
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace CoreTest {
 namespace {

@@ -16,7 +16,7 @@
 #include "core/Utils/Base64.h"
 #include "core/Utils/Compression.h"
 #include "core/Utils/JsonSerializer.h"
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

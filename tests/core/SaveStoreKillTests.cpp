@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/SaveData/SaveDataManager.h"
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 #include "support/TempFolder.h"
 
 using TNCore::SaveData::BucketBase;

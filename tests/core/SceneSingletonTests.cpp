@@ -6,9 +6,9 @@
 #include "CoreTestSupport.h"
 #include "core/Utils/RoutineHelper.h"
 #include "core/Utils/SceneSingleton.h"
-#include "engine/GameObject.h"
-#include "engine/Reflection.h"
-#include "engine/Scene.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Scene.h"
 
 namespace CoreTest {
 

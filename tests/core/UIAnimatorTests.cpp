@@ -8,9 +8,9 @@
 
 #include "CoreTestSupport.h"
 #include "core/UI/UIAnimator.h"
-#include "engine/AnimationCurve.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/Stats/UseStatsManager.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SortingLayers.h"
 

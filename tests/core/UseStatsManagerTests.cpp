@@ -8,7 +8,7 @@
 
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Stats/UseStatsManager.h"
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 #include "support/FakeClock.h"
 #include "support/TempFolder.h"
 

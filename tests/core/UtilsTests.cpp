@@ -19,7 +19,7 @@
 #include "core/Utils/TextEncoding.h"
 #include "core/Utils/TimeUtils.h"
 #include "core/Utils/WaitForThreadedTask.h"
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "support/FakeClock.h"
 
 using namespace TNCore::Utils;

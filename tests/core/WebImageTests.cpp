@@ -20,8 +20,8 @@
 #include "core/Utils/BaseBehaviour.h"
 #include "settings/GameSettings.h"
 #include "core/Utils/WebImage.h"
-#include "engine/GameObject.h"
-#include "engine/Paths.h"
+#include "engine/scene/GameObject.h"
+#include "engine/io/Paths.h"
 #include "engine/web/WebClient.h"
 #include "support/TempFolder.h"
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "UiTestSupport.h"
-#include "engine/Time.h"
-#include "engine/AnimationCurve.h"
+#include "engine/scene/Time.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 

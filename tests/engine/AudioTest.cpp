@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "EngineTestSupport.h"
-#include "engine/Assets.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/io/Assets.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"

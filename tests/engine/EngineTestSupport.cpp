@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "support/SourcePaths.h"
 
 namespace EngineTest {

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Assets.h"
-#include "engine/Component.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Reflection.h"
-#include "engine/World.h"
+#include "engine/io/Assets.h"
+#include "engine/scene/Component.h"
+#include "engine/input/Input.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/World.h"
 
 namespace EngineTest {
 

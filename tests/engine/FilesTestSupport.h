@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "support/TempFolder.h"
 
 namespace EngineTests {

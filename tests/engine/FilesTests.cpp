@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "FilesTestSupport.h"
-#include "engine/Files.h"
+#include "engine/io/Files.h"
 
 using Engine::Files;
 using EngineTests::LogCapture;

@@ -6,8 +6,8 @@
 #include <SDL2/SDL.h>
 
 #include "EngineTestSupport.h"
-#include "engine/Input.h"
-#include "engine/WindowEvents.h"
+#include "engine/input/Input.h"
+#include "engine/input/WindowEvents.h"
 
 using namespace Engine;
 using namespace EngineTest;

@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "EngineTestSupport.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 
 using namespace Engine;
 using namespace EngineTest;

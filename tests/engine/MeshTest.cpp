@@ -2,14 +2,14 @@
 #include <limits>
 
 #include "EngineTestSupport.h"
-#include "engine/GameObject.h"
-#include "engine/Instantiate.h"
-#include "engine/Material.h"
-#include "engine/Mesh.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshPrimitives.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Scene.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
 
 using namespace Engine;
 using namespace EngineTest;

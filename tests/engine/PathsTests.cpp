@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FilesTestSupport.h"
-#include "engine/Paths.h"
+#include "engine/io/Paths.h"
 
 using Engine::Paths;
 using EngineTests::TempFolder;

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
-#include "engine/MeshPrimitives.h"
+#include "engine/render/MeshPrimitives.h"
 
 using namespace Engine;
 using namespace PhysicsTest;

@@ -1,5 +1,5 @@
 #include "PhysicsTestSupport.h"
-#include "engine/Instantiate.h"
+#include "engine/scene/Instantiate.h"
 
 using namespace Engine;
 using namespace PhysicsTest;

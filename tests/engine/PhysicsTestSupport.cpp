@@ -1,7 +1,7 @@
 #include "PhysicsTestSupport.h"
 
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 
 using namespace Engine;
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "FilesTestSupport.h"
-#include "engine/Files.h"
-#include "engine/Preferences.h"
+#include "engine/io/Files.h"
+#include "engine/io/Preferences.h"
 
 using Engine::Preferences;
 using EngineTests::LogCapture;

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "FilesTestSupport.h"
-#include "engine/Files.h"
-#include "engine/Paths.h"
-#include "engine/Preferences.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
 
 using Engine::Files;
 using Engine::Preferences;

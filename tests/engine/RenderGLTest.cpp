@@ -5,21 +5,21 @@
 #define GL_GLEXT_PROTOTYPES 1
 
 #include "EngineTestSupport.h"
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include <GL/glcorearb.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "engine/GLRenderBackend.h"
-#include "engine/ImageFile.h"
-#include "engine/GameObject.h"
-#include "engine/MeshPrimitives.h"
-#include "engine/MeshRenderer.h"
-#include "engine/RenderSettings.h"
-#include "engine/RenderSystem.h"
-#include "engine/Transform.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/ImageFile.h"
+#include "engine/scene/GameObject.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Transform.h"
 
 using namespace Engine;
 using namespace EngineTest;

@@ -1,14 +1,14 @@
 #include <algorithm>
 
 #include "EngineTestSupport.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/MeshPrimitives.h"
-#include "engine/MeshRenderer.h"
-#include "engine/NullRenderBackend.h"
-#include "engine/RenderSettings.h"
-#include "engine/RenderSystem.h"
-#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Transform.h"
 
 using namespace Engine;
 using namespace EngineTest;

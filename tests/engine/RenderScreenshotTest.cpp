@@ -6,10 +6,10 @@
 #include <set>
 
 #include "EngineTestSupport.h"
-#include "engine/GLRenderBackend.h"
-#include "engine/ImageFile.h"
-#include "engine/RenderSystem.h"
-#include "engine/Scene.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
 #include "support/SourcePaths.h"
 
 using namespace Engine;

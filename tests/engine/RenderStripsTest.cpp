@@ -4,16 +4,16 @@
 #include <limits>
 
 #include "EngineTestSupport.h"
-#include "engine/AnimationCurve.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/LineRenderer.h"
-#include "engine/NullRenderBackend.h"
-#include "engine/RenderSystem.h"
-#include "engine/SkinnedMeshRenderer.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/TrailRenderer.h"
-#include "engine/Transform.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Transform.h"
 
 using namespace Engine;
 using namespace EngineTest;

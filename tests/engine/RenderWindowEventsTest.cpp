@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "EngineTestSupport.h"
-#include "engine/WindowEvents.h"
+#include "engine/input/WindowEvents.h"
 
 using namespace Engine;
 using namespace EngineTest;

@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
-#include "engine/GameObject.h"
-#include "engine/Routine.h"
-#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Time.h"
 
 using namespace Engine;
 using namespace EngineTest;

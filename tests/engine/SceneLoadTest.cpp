@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "EngineTestSupport.h"
-#include "engine/GameObject.h"
-#include "engine/Instantiate.h"
-#include "engine/Scene.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Scene.h"
 
 using namespace Engine;
 using namespace EngineTest;

@@ -6,11 +6,11 @@
 #include <numbers>
 
 #include "EngineTestSupport.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Spline.h"
-#include "engine/SplineController.h"
-#include "engine/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/math/Spline.h"
+#include "engine/scene/SplineController.h"
+#include "engine/scene/Transform.h"
 
 using namespace Engine;
 

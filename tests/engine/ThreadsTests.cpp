@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "FilesTestSupport.h"
-#include "engine/Preferences.h"
-#include "engine/Threads.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/Threads.h"
 
 using Engine::MainThread;
 using Engine::ThreadPool;

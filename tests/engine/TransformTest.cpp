@@ -1,7 +1,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "EngineTestSupport.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 using namespace Engine;
 

@@ -5,8 +5,8 @@
 #include <SDL2/SDL.h>
 
 #include "UiTestSupport.h"
-#include "engine/WindowEvents.h"
-#include "engine/Instantiate.h"
+#include "engine/input/WindowEvents.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"

@@ -2,10 +2,10 @@
 // the vertices; on the real OpenGL back end the pixels show it.
 
 #include "UiTestSupport.h"
-#include "engine/Camera.h"
-#include "engine/GLRenderBackend.h"
-#include "engine/NullRenderBackend.h"
-#include "engine/RenderSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"

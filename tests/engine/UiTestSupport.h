@@ -3,8 +3,8 @@
 // canvas units are pixels) and an event system; helpers to add elements and to tap the screen.
 
 #include "EngineTestSupport.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

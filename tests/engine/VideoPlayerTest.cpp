@@ -6,8 +6,8 @@
 
 #include "EngineTestSupport.h"
 #include "FilesTestSupport.h"
-#include "engine/Files.h"
-#include "engine/GameObject.h"
+#include "engine/io/Files.h"
+#include "engine/scene/GameObject.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "EngineTestSupport.h"
 #include "WebTestServer.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "engine/web/ImageHeader.h"
 #include "engine/web/WebClient.h"
 

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "ShotTestSupport.h"
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/Assets.h"
+#include "engine/io/Assets.h"
 #include "gameplay/AimLine/DottedLineRender.h"
 
 using namespace ShotTest;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ShotTestSupport.h"
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Projectile/Bullet.h"

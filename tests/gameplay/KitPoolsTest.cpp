@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/Tarnel.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Preferences.h"
-#include "engine/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/io/Preferences.h"
+#include "engine/math/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/Kit/CanvasPositioningExtensions.h"

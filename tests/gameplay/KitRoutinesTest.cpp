@@ -13,13 +13,13 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/AnimationCurve.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Material.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "gameplay/Kit/RoutineUtils.h"
 
 using namespace Engine;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/Game/GameManager.h"

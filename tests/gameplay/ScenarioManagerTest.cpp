@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "gameplay/Scenario/Chunk.h"
 #include "gameplay/Scenario/ScenarioManager.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "screens/ScreenStack/GameOverScreen.h"
 #include "screens/ScreenStack/GameScreenManager.h"

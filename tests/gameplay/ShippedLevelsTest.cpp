@@ -8,8 +8,8 @@
 
 #include "GameplayTestSupport.h"
 #include "core/JSON.h"
-#include "engine/Assets.h"
-#include "engine/Scene.h"
+#include "engine/io/Assets.h"
+#include "engine/scene/Scene.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/Levels/GameRequests.h"
 #include "gameplay/Levels/LevelData.h"

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "core/Revovavo.h"
-#include "engine/Assets.h"
-#include "engine/Input.h"
-#include "engine/Instantiate.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/io/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/Cannon/Cannon.h"

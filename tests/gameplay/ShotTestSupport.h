@@ -14,8 +14,8 @@
 #include <glm/glm.hpp>
 
 #include "core/Audio/AudioSoundList.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "settings/GameSettings.h"
 #include "settings/GameplaySettings.h"
 #include "slicing/game/IGvSliceableNoRepeat.h"

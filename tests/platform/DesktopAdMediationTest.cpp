@@ -8,7 +8,7 @@
 
 #include "AdCallbackJournal.h"
 #include "PlatformTestSupport.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "platform/desktop/DesktopAdMediation.h"
 
 using namespace Platform;

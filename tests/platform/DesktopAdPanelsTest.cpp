@@ -9,8 +9,8 @@
 
 #include "AdCallbackJournal.h"
 #include "PlatformTestSupport.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
-#include "engine/Files.h"
+#include "engine/io/Files.h"
 #include "platform/desktop/DesktopApplicationMessages.h"
 #include "platform/desktop/DesktopDeviceId.h"
 #include "platform/desktop/DesktopDeviceSettings.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "platform/Services.h"
 #include "support/platform/FakePlatform.h"
 

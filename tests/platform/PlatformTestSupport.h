@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/FilesTestSupport.h"
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace PlatformTest {
 

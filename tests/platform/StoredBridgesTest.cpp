@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
-#include "engine/Files.h"
+#include "engine/io/Files.h"
 #include "platform/SdkCallLog.h"
 #include "platform/desktop/DesktopAdvertisingId.h"
 #include "platform/desktop/DesktopAttributionSdk.h"

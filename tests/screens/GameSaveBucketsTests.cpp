@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/SaveData/SaveDataManager.h"
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 #include "screens/BucketGameplay.h"
 #include "screens/BucketGameplaySubmodule.h"
 #include "screens/ProjectSaveDataInterface.h"

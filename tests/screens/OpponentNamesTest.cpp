@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 #include "screens/Names/RandomAINameManager.h"
 
 namespace {

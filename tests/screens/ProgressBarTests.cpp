@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ScreenFlowSupport.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"

@@ -12,11 +12,11 @@
 #include "core/Tarnel.h"
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
 #include "screens/Glue/BankDisplay.h"
 #include "screens/Progress/GameProgressManager.h"
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/Cannon/Cannon.h"

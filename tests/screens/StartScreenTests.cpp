@@ -11,7 +11,7 @@
 #include "core/Bootstrap.h"
 #include "core/Device/DeviceSettingsManager.h"
 #include "core/Tarnel.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/MultiShot/MultiShotButton.h"

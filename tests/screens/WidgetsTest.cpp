@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Revovavo.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "screens/Widgets/TextWriter.h"
 #include "screens/Widgets/TimerWidget.h"

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Mesh.h"
-#include "engine/SkinnedMeshRenderer.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -127,8 +127,8 @@ TEST_F(CharacterSlicer, TheCentreOfMassIsTheMiddleOfTheBodysOwnColliders) {
 }  // namespace
 }  // namespace CharacterSlicerTest
 
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/Joint.h"
 #include "slicing/character/CharacterSlicerSampleFast.h"
 #include "slicing/engine/MeshGenerator/Cube.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "SliceChecks.h"
-#include "engine/Log.h"
+#include "engine/io/Log.h"
 #include "slicing/GvMeshDataEditor.h"
 #include "slicing/SliceErrors.h"
 

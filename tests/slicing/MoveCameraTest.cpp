@@ -7,10 +7,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "slicing/samples/MoveCamera.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Joint.h"
@@ -280,8 +280,8 @@ TEST_F(OptionalComponents, AKnifeEnteringASliceableCutsItOneFrameLater) {
 }  // namespace
 }  // namespace OptionalComponentsTest
 
-#include "engine/Camera.h"
-#include "engine/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/input/Input.h"
 #include "slicing/game/MeshSlicer.h"
 #include "slicing/samples/SampleMouseSlicer.h"
 

@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "slicing/engine/GvEngineMesh.h"
 #include "slicing/engine/MeshGenerator/Cube.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "slicing/engine/LazyActionRunner.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Mesh.h"
+#include "engine/render/Mesh.h"
 #include "slicing/engine/GvEngineMesh.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "SliceChecks.h"
-#include "engine/GameObject.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"

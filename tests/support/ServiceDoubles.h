@@ -26,7 +26,7 @@
 #include "core/Services/IRatingsManager.h"
 #include "core/Services/IServer.h"
 #include "core/Services/ITextManager.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace TestSupport {
 

@@ -16,7 +16,7 @@
 
 #include "backend/Cache/PackagedCache.h"
 #include "core/Utils/JsonSerializer.h"
-#include "engine/Files.h"
+#include "engine/io/Files.h"
 
 namespace fs = std::filesystem;
 using TNServer::Cache::PackagedCache;

@@ -11,7 +11,7 @@
 
 #include "core/Tarnel.h"
 #include "core/Utils/SceneSingleton.h"
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 #include "gameplay/Kit/ListExtensions.h"
 
 namespace TNGameplay {

@@ -5,10 +5,10 @@
 
 #include <deque>
 
-#include "engine/GameObject.h"
-#include "engine/Instantiate.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 
 namespace TNGameplay {
 

@@ -5,8 +5,8 @@
 #include <glm/glm.hpp>
 #include <memory>
 
-#include "engine/Mesh.h"
-#include "engine/Transform.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Transform.h"
 #include "slicing/GvPlane.h"
 #include "slicing/SliceResult.h"
 

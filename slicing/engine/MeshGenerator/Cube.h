@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 
-#include "engine/Mesh.h"
+#include "engine/render/Mesh.h"
 
 namespace Gorvane::ObjectSlicer::MeshGenerator {
 

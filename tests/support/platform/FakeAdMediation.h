@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "platform/FrameTicker.h"
 #include "platform/IAdMediation.h"
 #include "support/platform/RecordingFake.h"
