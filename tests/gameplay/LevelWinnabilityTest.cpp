@@ -15,10 +15,10 @@
 #include "core/JSON.h"
 #include "core/Revovavo.h"
 #include "engine/io/Assets.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SplineController.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
@@ -168,7 +168,8 @@ protected:
             if (GameManager::Instance()->IsLevelComplete() || m_outOfShots) break;
         }
         // Let the last pieces land and be counted.
-        for (int f = 0; f < SHOT_FRAMES && !GameManager::Instance()->IsLevelComplete() && !m_outOfShots; ++f)
+        for (int f = 0;
+             f < SHOT_FRAMES && !GameManager::Instance()->IsLevelComplete() && !m_outOfShots; ++f)
             Step(1, FRAME);
         level = GameManager::Instance()->CurrentLevel();
         outcome.won = GameManager::Instance()->IsLevelComplete();
@@ -186,7 +187,8 @@ protected:
     }
 
     /// Searches a winning plan; the shots chosen, or none.
-    bool Search(const std::string& scene, const Row& row, std::vector<float>& plan, std::string& why) {
+    bool Search(const std::string& scene, const Row& row, std::vector<float>& plan,
+                std::string& why) {
         plan.clear();
         const float length = 6.f;
         for (int shot = 0; shot < row.shots; ++shot) {
@@ -243,6 +245,8 @@ TEST_P(LevelWinnabilityTest, IsWonWithinItsShotCount) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelWinnabilityTest,
                          ::testing::ValuesIn(TNGameplay::Chunks::SimpleLevels),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 }  // namespace

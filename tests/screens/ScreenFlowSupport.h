@@ -62,7 +62,8 @@ public:
     void LoadInterstitial() override {}
     void DoOnApplicationPause(bool) override {}
     bool CanShowIntersitial(const std::string&) override { return true; }
-    void TryToShowInterstitial(const std::string& location, std::function<void()> onFinished) override;
+    void TryToShowInterstitial(const std::string& location,
+                               std::function<void()> onFinished) override;
     bool CanShowUserRequestedAd(const std::string&) override { return true; }
     void ShowUserRequestedAd(const std::string& location, VideoCallback onResult) override {
         videoLocations.push_back(location);

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/scene/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
-#include "slicing/engine/MeshGenerator/Cube.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "slicing/engine/GvSliceableObjectBase.h"
 #include "slicing/engine/LazyActionRunner.h"
+#include "slicing/engine/MeshGenerator/Cube.h"
 #include "slicing/engine/StaticComponentManager.h"
 
 namespace PipelineRepairTest {
@@ -52,7 +52,8 @@ public:
         if (original != neg) line += " (original is not the negative half)";
         if (gameObject() != neg) line += " (told on " + gameObject()->name() + ")";
         // Colliders and meshes are repaired before anyone is told.
-        if (!neg->GetComponent<Engine::MeshCollider>() || !pos->GetComponent<Engine::MeshCollider>())
+        if (!neg->GetComponent<Engine::MeshCollider>() ||
+            !pos->GetComponent<Engine::MeshCollider>())
             line += " (colliders not repaired)";
         if (neg->GetComponent<Engine::MeshFilter>()->sharedMesh()->subMeshCount() != 2)
             line += " (mesh not rebuilt)";
@@ -62,8 +63,10 @@ public:
 
 }  // namespace PipelineRepairTest
 
-ENGINE_REGISTER_COMPONENT(PipelineRepairTest::RepairSliceable, "PipelineRepairTest.RepairSliceable");
-ENGINE_REGISTER_COMPONENT(PipelineRepairTest::RecordingHandler, "PipelineRepairTest.RecordingHandler");
+ENGINE_REGISTER_COMPONENT(PipelineRepairTest::RepairSliceable,
+                          "PipelineRepairTest.RepairSliceable");
+ENGINE_REGISTER_COMPONENT(PipelineRepairTest::RecordingHandler,
+                          "PipelineRepairTest.RecordingHandler");
 
 namespace PipelineRepairTest {
 namespace {
@@ -75,7 +78,8 @@ protected:
     /// An object with a `size` box mesh and no collider yet.
     Engine::GameObject* MakeObject(const std::string& name, const glm::vec3& size = {1, 1, 1}) {
         auto* go = Engine::GameObject::Create(name);
-        go->AddComponent<Engine::MeshFilter>()->SetSharedMesh(MeshGenerator::Cube::Create(size, {}));
+        go->AddComponent<Engine::MeshFilter>()->SetSharedMesh(
+            MeshGenerator::Cube::Create(size, {}));
         go->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(m_material);
         return go;
     }
@@ -84,7 +88,8 @@ protected:
         s->SetDefaultSliceMaterial(m_cap);
         return s;
     }
-    Engine::BoxCollider* AddBox(Engine::GameObject* go, const glm::vec3& size, const glm::vec3& centre = {}) {
+    Engine::BoxCollider* AddBox(Engine::GameObject* go, const glm::vec3& size,
+                                const glm::vec3& centre = {}) {
         auto* box = go->AddComponent<Engine::BoxCollider>();
         box->SetSize(size);
         box->SetCenter(centre);
@@ -220,8 +225,9 @@ TEST_F(PipelineColliderRepair, TheApplyStepTellsHandlersThenTheSliceableThenTheC
     EXPECT_EQ(s_journal, expected);
     // A cut that misses tells only the sliceable and the caller.
     s_journal.clear();
-    go->GetComponent<RepairSliceable>()->Slice(GvPlane(glm::vec3(1, 0, 0), -5.f),
-                                               [](const GvSliceTryResult*) { s_journal.push_back("callback"); });
+    go->GetComponent<RepairSliceable>()->Slice(
+        GvPlane(glm::vec3(1, 0, 0), -5.f),
+        [](const GvSliceTryResult*) { s_journal.push_back("callback"); });
     EXPECT_EQ(s_journal, (std::vector<std::string>{"finished whole", "callback"}));
 }
 
