@@ -9,6 +9,9 @@
 // Adding a service: its manager derives from its interface under core/Services/, its access
 // object already forwards to that interface, and Bootstrap's factory table names the concrete
 // class. Main thread only.
+//
+// This header declares the locator alone; code that calls a service includes that service's access
+// header (core/Locator/<Name>Access.h), so one include does not pull in every service.
 
 #include <memory>
 
@@ -147,17 +150,3 @@ private:
 };
 
 }  // namespace TNCore
-
-// Every access object, so that one include gives the whole locator.
-#include "core/Locator/AdsAccess.h"
-#include "core/Locator/AnalyticsAccess.h"
-#include "core/Locator/AudioAccess.h"
-#include "core/Locator/CoreAccess.h"
-#include "core/Locator/CrossPromotionAccess.h"
-#include "core/Locator/GDPRAccess.h"
-#include "core/Locator/GameSettingsAccess.h"
-#include "core/Locator/HapticsAccess.h"
-#include "core/Locator/LocalisationAccess.h"
-#include "core/Locator/MarketAccess.h"
-#include "core/Locator/RatingAccess.h"
-#include "core/Locator/ServerAccess.h"

@@ -12,7 +12,18 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Locator/CoreAccess.h"
 #include "core/Revovavo.h"
+#include "core/Services/IAdsManager.h"
+#include "core/Services/IAnalyticsHandler.h"
+#include "core/Services/IHapticsManager.h"
+
+namespace TNAudio {
+class AudioClipReference;
+}
+namespace TNGameSettings {
+class GameSettings;
+}
 
 class Tarnel {
 public:

@@ -2,6 +2,7 @@
 
 #include "backend/ResponseObjectHandler.h"
 #include "backend/ServerEvents.h"
+#include "core/Locator/ServerAccess.h"
 #include "core/Revovavo.h"
 #include "core/Utils/TimeUtils.h"
 #include "settings/GameSettingsEvents.h"

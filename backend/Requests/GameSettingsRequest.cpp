@@ -1,5 +1,6 @@
 #include "backend/Requests/GameSettingsRequest.h"
 
+#include "core/Locator/ServerAccess.h"
 #include "core/Revovavo.h"
 
 namespace TNServer::Requests {

@@ -1,5 +1,6 @@
 #include "core/Device/LocalPushNotification.h"
 
+#include "core/Locator/LocalisationAccess.h"
 #include "core/Revovavo.h"
 #include "engine/io/Log.h"
 #include "platform/ILocalNotifications.h"

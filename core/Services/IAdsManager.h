@@ -35,7 +35,7 @@ public:
     virtual void DoOnApplicationPause(bool paused) = 0;
 
     virtual bool CanShowIntersitial(const std::string& location) = 0;
-    /// Calls `onFinished` once when the interstitial closes or cannot be shown (see its Part).
+    /// Calls `onFinished` once when the interstitial closes or cannot be shown.
     virtual void TryToShowInterstitial(const std::string& location,
                                        std::function<void()> onFinished) = 0;
     virtual bool CanShowUserRequestedAd(const std::string& location) = 0;

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "core/Locator/CoreAccess.h"
 #include "core/Revovavo.h"
 #include "core/Utils/Encryption.h"
 #include "core/Utils/TimeUtils.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "core/Locator/CoreAccess.h"
 #include "core/Revovavo.h"
 #include "core/SaveData/BucketGDPR.h"
 #include "core/SaveData/BucketUseStats.h"

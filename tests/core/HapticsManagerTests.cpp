@@ -10,6 +10,7 @@
 #include "CoreTestSupport.h"
 #include "core/Haptics/HapticsAndroid.h"
 #include "core/Haptics/HapticsManager.h"
+#include "core/Locator/CoreAccess.h"
 #include "core/Locator/HapticsAccess.h"
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"

@@ -10,6 +10,7 @@
 #include "core/Device/AppDelegateLoudspeaker.h"
 #include "core/Device/DeviceSettingsManager.h"
 #include "core/Device/LocalPushNotification.h"
+#include "core/Locator/CoreAccess.h"
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Tarnel.h"

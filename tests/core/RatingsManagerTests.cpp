@@ -9,6 +9,7 @@
 #include "CoreTestSupport.h"
 #include "core/Interface/CoreUIInterface.h"
 #include "core/Locator/CoreAccess.h"
+#include "core/Locator/RatingAccess.h"
 #include "core/Rating/RatePopUp.h"
 #include "core/Rating/RatingInterface.h"
 #include "core/Rating/RatingsManager.h"
