@@ -142,6 +142,23 @@ bool ParseFloat(std::string_view text, float& out) {
     return true;
 }
 
+// The writer's scientific form of a number without a fractional digit ("1E+15", "-1E-05"): an
+// optional "-", digits, an upper-case E, a sign and at least two digits. It reads as a float like
+// any text with a point; other exponent texts without a point stay malformed integers.
+bool IsWriterExponentForm(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == digits || i >= text.size() || text[i] != 'E') return false;
+    ++i;
+    if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return false;
+    ++i;
+    const std::size_t exponent = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i == text.size() && i - exponent >= 2;
+}
+
 // Character classes of the reader, one table lookup per character.
 enum : std::uint8_t { CLASS_WHITE = 1, CLASS_NUMBER = 2, CLASS_STRING_STOP = 4 };
 
@@ -389,7 +406,11 @@ private:
     void ParseStringBody(std::size_t& pos, bool& success, std::string& out) {
         // Fast path: no escape before the closing quote.
         std::size_t scan = pos;
-        while (scan < m_len && !(ClassOf(m_s[scan]) & CLASS_STRING_STOP)) ++scan;
+        unsigned char seen = 0;  // any byte above 127 sets the top bit
+        while (scan < m_len && !(ClassOf(m_s[scan]) & CLASS_STRING_STOP)) {
+            seen |= static_cast<unsigned char>(m_s[scan]);
+            ++scan;
+        }
         if (scan >= m_len) {
             success = false;
             pos = m_len;
@@ -398,6 +419,7 @@ private:
         if (m_s[scan] == '"') {
             out.assign(m_s + pos, scan - pos);
             pos = scan + 1;
+            if (seen & 0x80) RepairUtf8(out);
             return;
         }
         m_scratch.clear();
@@ -414,6 +436,7 @@ private:
             char c = m_s[pos++];
             if (c == '"') break;
             if (c != '\\') {
+                seen |= static_cast<unsigned char>(c);
                 m_scratch.push_back(c);
                 continue;
             }
@@ -483,10 +506,39 @@ private:
                     break;
                 }
                 default:
-                    break;  // an unknown escape is dropped with its backslash
+                    // An unknown escape is dropped with its backslash; after a character beyond
+                    // ASCII that is the whole character, not only its first byte.
+                    if (static_cast<unsigned char>(c) >= 0x80) {
+                        std::uint32_t cp = 0;
+                        std::size_t length = TextEncoding::DecodeUtf8(
+                            std::string_view(m_s + pos - 1, m_len - (pos - 1)), cp);
+                        if (length > 1) pos += length - 1;
+                    }
+                    break;
             }
         }
         out = m_scratch;
+        // Escapes always give whole characters, so only copied bytes can be malformed.
+        if (seen & 0x80) RepairUtf8(out);
+    }
+
+    // Malformed UTF-8 becomes U+FFFD, one for each byte that is not part of a valid sequence (as
+    // the writer escapes it), so a value read is always valid text.
+    static void RepairUtf8(std::string& text) {
+        std::size_t i = 0;
+        std::uint32_t cp = 0;
+        while (i < text.size()) {
+            if (static_cast<unsigned char>(text[i]) < 0x80) {
+                ++i;
+                continue;
+            }
+            std::size_t length = TextEncoding::DecodeUtf8(std::string_view(text).substr(i), cp);
+            if (length == 0) {
+                text = TextEncoding::SanitiseUtf8(text);
+                return;
+            }
+            i += length;
+        }
     }
 
     // Called at the number's first character.
@@ -501,7 +553,7 @@ private:
         }
         std::string_view text(s + pos, end - pos);
         pos = end;
-        if (hasPoint) {
+        if (hasPoint || IsWriterExponentForm(text)) {
             float value = 0.0f;
             if (!ParseSimpleFloat(text, value) && !ParseFloat(text, value)) {
                 success = false;

@@ -211,17 +211,11 @@ public:
             case JsonValue::Kind::Int:
                 WriteInteger(*value.GetInt(), m_out);
                 return true;
-            case JsonValue::Kind::Long: {
-                std::int64_t v = *value.GetLong();
-                // Whole numbers below 10^15 are exact in the general form; larger ones go through
-                // the 64-bit float like every other number.
-                if (v > -1000000000000000LL && v < 1000000000000000LL) {
-                    WriteInteger(v, m_out);
-                } else {
-                    WriteNumber(static_cast<double>(v), m_out);
-                }
+            case JsonValue::Kind::Long:
+                // Every digit, at any size: the general form would round 16 digits and more to
+                // a float text that reads back as another number of another kind.
+                WriteInteger(*value.GetLong(), m_out);
                 return true;
-            }
             case JsonValue::Kind::Float:
                 WriteNumber(static_cast<double>(*value.GetFloat()), m_out);
                 return true;
