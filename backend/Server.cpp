@@ -90,6 +90,13 @@ void Server::InitialiseCache(const std::string& runningVersion) {
     }
     m_isNewInstallation = stored.empty();
     Engine::Preferences& prefs = Engine::Preferences::Default();
+    if (prefs.IsDiskUnavailable()) {
+        // The stored version is unknown, not absent: this is no new install and no new version,
+        // and the cache of the last run stays as it is.
+        m_isNewInstallation = false;
+        m_serverCache.LoadCache();
+        return;
+    }
     if (m_isNewInstallation) {
         prefs.SetString(INSTALLED_ON_VERSION_KEY, runningVersion);
     } else if (!prefs.HasKey(INSTALLED_ON_VERSION_KEY)) {
