@@ -351,11 +351,11 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
             if (SamePosition(xLast, LocalPosition(y->first->value))) {
                 KeepSurfaceVertex(*x->last, *y->first);
                 y->first->Remove();
-                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::ConcatList(x, y);
+                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(x, y);
             } else {
                 KeepSurfaceVertex(*y->last, *x->first);
                 x->first->Remove();
-                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::ConcatList(y, x);
+                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(y, x);
             }
             alive[std::size_t(best)] = 0;
         }

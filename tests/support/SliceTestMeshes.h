@@ -198,9 +198,9 @@ inline GvMeshData Torus(int major, int minor, float R = 1.0f, float r = 0.35f) {
     return Outward(std::move(m));
 }
 
-/// A ring (a thick washer around the y axis): outer radius R, inner radius r, height h, `segments`
+/// A ring (a thick tube around the y axis): outer radius R, inner radius r, height h, `segments`
 /// flat quads around on each of its four faces (eight triangles per segment).
-inline GvMeshData Ring(int segments, float R = 1.0f, float r = 0.6f, float h = 0.5f) {
+inline GvMeshData Ring(int segments, float R = 1.0f, float r = 0.6f, float h = 1.0f) {
     GvMeshData m = Empty();
     m.SubMeshes.emplace_back();
     auto& tris = m.SubMeshes[0];
