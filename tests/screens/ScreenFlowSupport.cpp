@@ -9,10 +9,10 @@
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
 #include "core/Utils/RoutineHelper.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "gameplay/Game/GameManager.h"
@@ -41,9 +41,12 @@ std::string Describe(const TNCore::Utils::JsonValue& value) {
 
 const char* StateName(TNAnalytics::IAnalyticsHandler::ProgressState state) {
     switch (state) {
-        case TNAnalytics::IAnalyticsHandler::ProgressState::START: return "START";
-        case TNAnalytics::IAnalyticsHandler::ProgressState::COMPLETE: return "COMPLETE";
-        case TNAnalytics::IAnalyticsHandler::ProgressState::FAIL: return "FAIL";
+        case TNAnalytics::IAnalyticsHandler::ProgressState::START:
+            return "START";
+        case TNAnalytics::IAnalyticsHandler::ProgressState::COMPLETE:
+            return "COMPLETE";
+        case TNAnalytics::IAnalyticsHandler::ProgressState::FAIL:
+            return "FAIL";
     }
     return "?";
 }
@@ -90,7 +93,8 @@ std::vector<std::string> AnalyticsRecorder::Starting(const std::string& prefix) 
     return lines;
 }
 
-void ScriptedAds::TryToShowInterstitial(const std::string& location, std::function<void()> onFinished) {
+void ScriptedAds::TryToShowInterstitial(const std::string& location,
+                                        std::function<void()> onFinished) {
     interstitialLocations.push_back(location);
     if (!interstitialNeverAnswers && interstitialSeconds < 0.f) {
         if (onFinished) onFinished();
@@ -135,7 +139,9 @@ void ScreenFlowFixture::InstallFactories() {
     TestSupport::CallJournal* journal = &m_calls;
     // No backend in these tests: the game runs on its packaged documents.
     f.server = [journal] { return std::make_unique<TestSupport::ServerDouble>(journal); };
-    f.playerHandler = [journal] { return std::make_unique<TestSupport::PlayerHandlerDouble>(journal); };
+    f.playerHandler = [journal] {
+        return std::make_unique<TestSupport::PlayerHandlerDouble>(journal);
+    };
     f.analyticsHandler = [this] {
         auto recorder = std::make_unique<AnalyticsRecorder>();
         m_analytics = recorder.get();
@@ -183,6 +189,17 @@ void ScreenFlowFixture::Boot(int savedLevel) {
     Step(3);
 }
 
+void ScreenFlowFixture::Relaunch() {
+    m_world.reset();
+    TNCore::Bootstrap::ResetForTesting();
+    TNCore::Revovavo::Instance().Reset();
+    ResetSingletonsAndHubs();
+    // Closes the store without saving: only what reached the disk survives.
+    Engine::Preferences::ResetDefaultForTesting(m_data.Path());
+    m_world = std::make_unique<Engine::World>();
+    Boot();
+}
+
 void ScreenFlowFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         m_clock.Advance(17);
@@ -190,7 +207,9 @@ void ScreenFlowFixture::Step(int frames) {
     }
 }
 
-void ScreenFlowFixture::StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds * 60.f))); }
+void ScreenFlowFixture::StepSeconds(float seconds) {
+    Step(static_cast<int>(std::lround(seconds * 60.f)));
+}
 
 void ScreenFlowFixture::Tap(float x, float y) {
     Engine::Input::FeedPointerDown({x, y});
@@ -205,6 +224,8 @@ std::string ScreenFlowFixture::TopScreen() const {
     return top ? top->gameObject()->name() : "none";
 }
 
-int ScreenFlowFixture::SavedLevel() const { return Tarnel::GetInt("progress_manager_level", 0); }
+int ScreenFlowFixture::SavedLevel() const {
+    return Tarnel::GetInt("progress_manager_level", 0);
+}
 
 }  // namespace ScreensTest
