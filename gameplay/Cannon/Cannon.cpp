@@ -8,12 +8,12 @@
 #include "core/Revovavo.h"
 #include "core/UI/PopUpBase.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/io/Log.h"
 #include "engine/math/Spline.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/EventSystem.h"
 #include "gameplay/AimLine/DottedLineRender.h"
 #include "gameplay/Cannon/CannonTuning.h"
@@ -33,7 +33,9 @@ namespace {
 using PressType = TNGameplay::TouchArea::PressType;
 using HapticType = TNCore::Revovavo::HapticsAccess::HapticType;
 
-MultiShotManager* MultiShot() { return MultiShotManager::Instance(); }
+MultiShotManager* MultiShot() {
+    return MultiShotManager::Instance();
+}
 
 }  // namespace
 
@@ -62,7 +64,9 @@ void Cannon::RemoveActiveBullet(Bullet* bullet) {
     if (it != s_activeBullets.end()) s_activeBullets.erase(it);
 }
 
-void Cannon::BulletDestroyed(Bullet* bullet) { RemoveActiveBullet(bullet); }
+void Cannon::BulletDestroyed(Bullet* bullet) {
+    RemoveActiveBullet(bullet);
+}
 
 float Cannon::WholeSecondsOf(std::int64_t milliseconds) {
     return static_cast<float>(CannonTuning::GameplaySettings::WholeSeconds(milliseconds));
@@ -259,9 +263,13 @@ void Cannon::OnBulletDestroyed() {
     m_bulletResolve = StartRoutine(ResolveOutOfBulletsCheck());
 }
 
-void Cannon::OnSphereTriggered() { m_gameOverTimer = GAME_OVER_COUNTDOWN; }
+void Cannon::OnSphereTriggered() {
+    m_gameOverTimer = GAME_OVER_COUNTDOWN;
+}
 
-void Cannon::OnLevelComplete() { m_canShoot = false; }
+void Cannon::OnLevelComplete() {
+    m_canShoot = false;
+}
 
 Engine::Routine Cannon::ResolveOutOfBulletsCheck() {
     co_await Engine::WaitFrame{};
@@ -277,7 +285,8 @@ Engine::Routine Cannon::ResolveOutOfBulletsCheck() {
             // have cleared the level.
             co_await Engine::WaitFrame{};
         } else {
-            GameplayEvents::SendOutOfShotsEvent();
+            // That count may have won the level: a won level is never out of shots.
+            if (m_canShoot) GameplayEvents::SendOutOfShotsEvent();
             co_return;
         }
     }
@@ -287,5 +296,5 @@ Engine::Routine Cannon::ForceGameOverDelay(float delay) {
     co_await Engine::WaitSeconds{delay};
     while (LevelLink::RecountPending()) co_await Engine::WaitFrame{};
     StopRoutine(m_bulletResolve);
-    GameplayEvents::SendOutOfShotsEvent();
+    if (m_canShoot) GameplayEvents::SendOutOfShotsEvent();
 }
