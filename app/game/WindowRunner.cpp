@@ -3,14 +3,16 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <string>
 
+#include "QuitSignal.h"
+#include "engine/input/Input.h"
+#include "engine/input/WindowEvents.h"
+#include "engine/io/Log.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/ImageFile.h"
-#include "engine/input/Input.h"
-#include "engine/io/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/input/WindowEvents.h"
 #include "engine/scene/World.h"
 #include "platform/Services.h"
 #include "platform/desktop/DesktopApplicationMessages.h"
@@ -27,7 +29,8 @@ void PostAppMessage(const char* message) {
 
 void SyncScreen(const Engine::GLRenderBackend& gl) {
     const glm::ivec2 size = gl.targetSize();
-    if (size.x > 0 && size.y > 0 && (size.x != Engine::Screen::Width() || size.y != Engine::Screen::Height())) {
+    if (size.x > 0 && size.y > 0 &&
+        (size.x != Engine::Screen::Width() || size.y != Engine::Screen::Height())) {
         Engine::Screen::SetSize(size.x, size.y);
         Engine::Screen::SetSafeArea({0, 0, size.x, size.y});
     }
@@ -35,7 +38,8 @@ void SyncScreen(const Engine::GLRenderBackend& gl) {
 
 }  // namespace
 
-bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessResult& result, std::string& error) {
+bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessResult& result,
+                       std::string& error) {
     Engine::World* world = Engine::World::Current();
     if (!world) {
         error = "no world";
@@ -47,13 +51,15 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
     auto created = Engine::GLRenderBackend::Create(o, &error);
     if (!created) return false;
     std::shared_ptr<Engine::GLRenderBackend> gl(std::move(created));
-    Engine::Log::Info("window: " + std::to_string(o.width) + "x" + std::to_string(o.height) + ", " + gl->description());
+    Engine::Log::Info("window: " + std::to_string(o.width) + "x" + std::to_string(o.height) + ", " +
+                      gl->description());
     Engine::RenderSystem::Attach(*world, gl);
     SDL_Window* window = gl->window();
     SyncScreen(*gl);
 
     const Engine::HandlerKey key(&result);
-    Engine::SceneManager::SceneLoaded().Add(key, [&result](Engine::Scene*) { ++result.scenesLoaded; });
+    Engine::SceneManager::SceneLoaded().Add(key,
+                                            [&result](Engine::Scene*) { ++result.scenesLoaded; });
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true, paused = false;
@@ -68,7 +74,9 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
                     PostAppMessage(Platform::AppMessage::WILL_TERMINATE);
                     running = false;
                     break;
-                case Engine::WindowEvent::Resized: SyncScreen(*gl); break;
+                case Engine::WindowEvent::Resized:
+                    SyncScreen(*gl);
+                    break;
                 // Minimising is what a phone's home button does: the game is paused.
                 case Engine::WindowEvent::Minimized:
                     if (!paused) world->SendApplicationPause(paused = true);
@@ -78,12 +86,21 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
                     if (paused) world->SendApplicationPause(paused = false);
                     PostAppMessage(Platform::AppMessage::DID_BECOME_ACTIVE);
                     break;
-                case Engine::WindowEvent::None: break;
+                case Engine::WindowEvent::None:
+                    break;
             }
+        }
+        if (QuitSignal::Requested()) {
+            // A signal is the desktop's way of ending the app: the same path as closing it.
+            Engine::Log::Info("quit requested (signal " + std::to_string(QuitSignal::Signal()) +
+                              ")");
+            PostAppMessage(Platform::AppMessage::WILL_TERMINATE);
+            break;
         }
         input.Apply(result.frames);
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float delta = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.f, MAX_FRAME_DELTA);
+        const float delta = std::clamp(
+            static_cast<float>(static_cast<double>(now - last) / frequency), 0.f, MAX_FRAME_DELTA);
         last = now;
         world->Tick(delta);
         ++result.frames;
@@ -94,8 +111,9 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
     return true;
 }
 
-bool WindowRunner::Screenshot(const std::string& file, long frames, const Engine::InputScript& input,
-                              HeadlessResult& result, std::string& error) {
+bool WindowRunner::Screenshot(const std::string& file, long frames,
+                              const Engine::InputScript& input, HeadlessResult& result,
+                              std::string& error) {
     Engine::World* world = Engine::World::Current();
     if (!world) {
         error = "no world";

@@ -9,22 +9,23 @@
 #include <vector>
 
 #include "GameOptions.h"
-#include "backend/ServerSettings.h"
-#include "engine/web/WebClient.h"
 #include "HeadlessRunner.h"
+#include "QuitSignal.h"
 #include "WindowRunner.h"
+#include "backend/ServerSettings.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/io/Assets.h"
-#include "engine/scene/GameObject.h"
 #include "engine/io/Log.h"
-#include "engine/render/NullRenderBackend.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/scene/Scene.h"
 #include "engine/io/Threads.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "engine/audio/AudioDevice.h"
+#include "engine/web/WebClient.h"
 #include "gameplay/GameplayEvents.h"
 #include "platform/Services.h"
 #include "platform/desktop/DesktopAdPanels.h"
@@ -50,7 +51,9 @@ void InstallLog(bool quiet) {
             std::fprintf(stdout, "%s\n", line.c_str());
             std::fflush(stdout);
         } else {
-            std::fprintf(stderr, "%s%s\n", level == Engine::LogLevel::Warning ? "warning: " : "error: ", line.c_str());
+            std::fprintf(
+                stderr, "%s%s\n",
+                level == Engine::LogLevel::Warning ? "warning: " : "error: ", line.c_str());
         }
     });
 }
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
     }
     InstallLog(options->quiet);
     Engine::MainThread::MarkCurrent();
+    QuitSignal::Install();
 
     if (!options->dataDir.empty()) Engine::Paths::SetDataDirOverride(options->dataDir);
     // Device and SDK bridges; their files (credentials, notifications, SDK call log) live in
@@ -125,36 +129,44 @@ int main(int argc, char** argv) {
         }
         Engine::WebClient::Of(world).SetExtraCaFile(options->backendCaFile);
     }
-    const std::string first = options->scene.empty() ? Engine::Assets::FirstScene() : options->scene;
-    if (first.empty()) return Fail("no first scene: assets/manifest.json names none (or pass --scene NAME)");
+    const std::string first =
+        options->scene.empty() ? Engine::Assets::FirstScene() : options->scene;
+    if (first.empty())
+        return Fail("no first scene: assets/manifest.json names none (or pass --scene NAME)");
     const Engine::HandlerKey key(&world);
     Engine::SceneManager::SceneLoaded().Add(key, [](Engine::Scene* s) {
-        Engine::Log::Info("scene loaded: " + s->name() + " (" + std::to_string(s->GetRootGameObjects().size()) +
-                          " root objects)");
+        Engine::Log::Info("frame " + std::to_string(Engine::Time::FrameCount()) +
+                          ": scene loaded: " + s->name() + " (" +
+                          std::to_string(s->GetRootGameObjects().size()) + " root objects)");
     });
     // What happens in play, one line each, so a headless run shows whether its shots won.
     const auto said = [](const char* what) {
-        return [what] { Engine::Log::Info("frame " + std::to_string(Engine::Time::FrameCount()) + ": " + what); };
+        return [what] {
+            Engine::Log::Info("frame " + std::to_string(Engine::Time::FrameCount()) + ": " + what);
+        };
     };
     GameplayEvents::GameStarted.Add(key, said("level started"));
     GameplayEvents::BulletDestroyedEvent.Add(key, said("projectile ended"));
     GameplayEvents::SphereTriggeredEvent.Add(key, said("check volume changed"));
     GameplayEvents::OutOfShotsEvent.Add(key, said("out of shots"));
     GameplayEvents::LevelComplete.Add(key, said("level complete"));
-    GameplayEvents::RestartedGame.Add(key, said("level restarted"));
+    // The restart button's press; the level is rebuilt behind the start screen after it.
+    GameplayEvents::RetryPressed.Add(key, said("level restarted"));
     Engine::Log::Info("starting: first scene '" + first + "', data in " +
                       Engine::Paths::PersistentDataPath().generic_string());
     if (!Engine::SceneManager::CanLoadScene(first)) {
-        return Fail("first scene '" + first + "' is not among the assets (" + Engine::Assets::Root().generic_string() +
-                    "/Scenes/" + first + ".scene.json)");
+        return Fail("first scene '" + first + "' is not among the assets (" +
+                    Engine::Assets::Root().generic_string() + "/Scenes/" + first + ".scene.json)");
     }
-    if (!Engine::SceneManager::LoadSceneNow(first)) return Fail("first scene '" + first + "' could not be loaded");
+    if (!Engine::SceneManager::LoadSceneNow(first))
+        return Fail("first scene '" + first + "' could not be loaded");
 
     HeadlessResult result;
     if (screenshot) {
         // One frame unless told otherwise; with an input script, until it has played out.
-        long shotFrames = options->frames >= 0 ? options->frames
-                                               : (options->inputFile.empty() ? 1 : input.LastFrame() + 1);
+        long shotFrames = options->frames >= 0
+                              ? options->frames
+                              : (options->inputFile.empty() ? 1 : input.LastFrame() + 1);
         if (!WindowRunner::Screenshot(options->screenshotFile, shotFrames, input, result, error)) {
             return Fail("screenshot failed: " + error);
         }
@@ -174,7 +186,8 @@ int main(int argc, char** argv) {
         if (options->inputFile.empty()) {
             input = HeadlessRunner::DemoInput();
             frames = HeadlessRunner::DEMO_FRAMES;
-            Engine::Log::Info("no --frames or --input: playing the built-in demo (" + std::to_string(frames) + " frames)");
+            Engine::Log::Info("no --frames or --input: playing the built-in demo (" +
+                              std::to_string(frames) + " frames)");
         } else {
             frames = input.LastFrame() + 120;  // let the last action play out
         }
@@ -190,12 +203,13 @@ int main(int argc, char** argv) {
     world.SendApplicationQuit();
     Engine::Preferences::Default().Save();
     // The summary is printed also with --quiet.
-    std::fprintf(stdout, "summary: %ld frames, %d scene loads\n", result.frames, result.scenesLoaded + 1);
+    std::fprintf(stdout, "summary: %ld frames, %d scene loads\n", result.frames,
+                 result.scenesLoaded + 1);
     std::fflush(stdout);
     Engine::SceneManager::SceneLoaded().Remove(key);
     for (auto* event : {&GameplayEvents::GameStarted, &GameplayEvents::BulletDestroyedEvent,
                         &GameplayEvents::SphereTriggeredEvent, &GameplayEvents::OutOfShotsEvent,
-                        &GameplayEvents::LevelComplete, &GameplayEvents::RestartedGame}) {
+                        &GameplayEvents::LevelComplete, &GameplayEvents::RetryPressed}) {
         event->Remove(key);
     }
     return 0;

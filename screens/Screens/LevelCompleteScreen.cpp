@@ -20,8 +20,8 @@ const bool s_operationsRegistered = [] {
     using E = const Engine::AnimationEvent&;
     Engine::AnimationEvents::Register<LevelCompleteScreen>(
         "ShowProgressRewardPopup", [](LevelCompleteScreen& s, E) { s.ShowProgressRewardPopup(); });
-    Engine::AnimationEvents::Register<LevelCompleteScreen>("OnContinuePressed",
-                                                           [](LevelCompleteScreen& s, E) { s.OnContinuePressed(); });
+    Engine::AnimationEvents::Register<LevelCompleteScreen>(
+        "OnContinuePressed", [](LevelCompleteScreen& s, E) { s.OnContinuePressed(); });
     return true;
 }();
 }  // namespace
@@ -49,7 +49,10 @@ void LevelCompleteScreen::OnEnable() {
     m_firstEnable = false;
     // Reported before the advance, so it still names the level just won.
     ProjectAnalyticsHandler::SendGameOverEvent(true);
-    if (auto* progress = TNGameplay::GameProgressManager::Instance()) progress->CompleteStage(1, -1);
+    if (auto* progress = TNGameplay::GameProgressManager::Instance())
+        progress->CompleteStage(1, -1);
+    // The win reaches disk now: a crash or a kill before the next pause must not lose it.
+    Tarnel::Save();
 }
 
 void LevelCompleteScreen::ShowProgressRewardPopup() {
@@ -66,7 +69,8 @@ void LevelCompleteScreen::ShowProgressRewardPopup() {
 
 void LevelCompleteScreen::AfterTryShowKeyUnlock() {
     auto settings = Tarnel::GetGameSettings();
-    const bool afterChest = !settings || settings->GetGameplaySettings()->progressRewardScreenAfterChestUnlockScreen;
+    const bool afterChest =
+        !settings || settings->GetGameplaySettings()->progressRewardScreenAfterChestUnlockScreen;
     if (!m_prizeBoxShown || afterChest)
         ShowProgressScreen();
     else
@@ -100,6 +104,7 @@ void LevelCompleteScreen::ScreenTransition(BetweenLevelSteps::RewardResult resul
 }
 
 void LevelCompleteScreen::ActivateTransition() {
-    if (::ScreenTransition* overlay = m_screenTransition.Get()) overlay->gameObject()->SetActive(true);
+    if (::ScreenTransition* overlay = m_screenTransition.Get())
+        overlay->gameObject()->SetActive(true);
     ScreenSounds::Play(&TNAudio::AudioSoundList::Transition, ScreenSounds::TRANSITION_CHANNEL);
 }
