@@ -40,7 +40,9 @@ std::string LoadSecret(Engine::Preferences& prefs, const char* key) {
 bool SaveSecret(const char* key, const std::string& value) {
     auto store = Platform::Services::Get<Platform::ICredentialStore>();
     if (!store) {
-        if (!value.empty()) Engine::Log::Warning(std::string("backend identity: no credential store for '") + key + "'");
+        if (!value.empty())
+            Engine::Log::Warning(std::string("backend identity: no credential store for '") + key +
+                                 "'");
         return value.empty();
     }
     const bool ok = value.empty() ? store->Delete(key) : store->Set(key, value);
@@ -78,7 +80,8 @@ void AuthDetails::SaveAuth(const ResponseObjectHandler& answer, Engine::Preferen
     if (!answer.GetObjectId() || answer.GetObjectId()->empty() || !answer.GetCreationKey() ||
         answer.GetCreationKey()->empty()) {
         // An answer without the new player must not wipe a stored identity.
-        Engine::Log::Warning("backend identity: the player creation answer holds no player id or creation key");
+        Engine::Log::Warning(
+            "backend identity: the player creation answer holds no player id or creation key");
         return;
     }
     authPlayerId = answer.GetObjectId().value_or("");
@@ -88,8 +91,8 @@ void AuthDetails::SaveAuth(const ResponseObjectHandler& answer, Engine::Preferen
 }
 
 void AuthDetails::initAuthInstallId(std::int32_t seed) {
-    authInstallId = TNCore::Utils::Crypto::GetHMAC(std::to_string(TNCore::Utils::TimeUtils::GetEpochTimeMills()),
-                                                   std::to_string(seed));
+    authInstallId = TNCore::Utils::Crypto::GetHMAC(
+        std::to_string(TNCore::Utils::TimeUtils::GetEpochTimeMills()), std::to_string(seed));
 }
 
 std::int32_t AuthDetails::RandomSeed() {

@@ -29,10 +29,13 @@ std::optional<Request::RequestData> Request::RequestData::FromHashtable(const Js
     data.args = *args->GetTable();
     data.time = 0;
     if (const JsonValue* time = table.Find("time")) {
-        if (const auto* l = time->GetLong()) data.time = *l;
-        else if (const auto* i = time->GetInt()) data.time = *i;
+        if (const auto* l = time->GetLong())
+            data.time = *l;
+        else if (const auto* i = time->GetInt())
+            data.time = *i;
     }
-    if (const JsonValue* uri = table.Find("uri"); uri && uri->GetString()) data.uri = *uri->GetString();
+    if (const JsonValue* uri = table.Find("uri"); uri && uri->GetString())
+        data.uri = *uri->GetString();
     return data;
 }
 

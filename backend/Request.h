@@ -26,7 +26,9 @@ struct CacheSearchCriteria {
     template <class T>
     static CacheSearchCriteria Of() {
         CacheSearchCriteria c;
-        c.type = [](const ServerObjectDocument& d) { return dynamic_cast<const T*>(&d) != nullptr; };
+        c.type = [](const ServerObjectDocument& d) {
+            return dynamic_cast<const T*>(&d) != nullptr;
+        };
         return c;
     }
 };

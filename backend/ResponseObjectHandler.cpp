@@ -12,7 +12,8 @@ using TNCore::Utils::JsonTable;
 using TNCore::Utils::JsonValue;
 
 namespace {
-constexpr std::array<const char*, 5> STANDARD_KEYS = {"hits", "order", "helper_objects", "creation_key", "extra_data"};
+constexpr std::array<const char*, 5> STANDARD_KEYS = {"hits", "order", "helper_objects",
+                                                      "creation_key", "extra_data"};
 
 bool IsStandardKey(const std::string& key) {
     for (const char* k : STANDARD_KEYS) {
@@ -28,10 +29,12 @@ RecordResult Normalise(JsonTable& t) {
     if (!t.Contains("hits")) t.Set("hits", JsonValue(JsonTable()));
     if (!t.Contains("order")) t.Set("order", JsonValue(JsonList()));
     if (!t.Contains("helper_objects")) t.Set("helper_objects", JsonValue(JsonTable()));
-    if (!t.Find("hits")->GetTable()) return RecordResult::Error("hits", "expected a table of documents");
+    if (!t.Find("hits")->GetTable())
+        return RecordResult::Error("hits", "expected a table of documents");
     if (const JsonValue* oid = t.Find("object_id"); oid && oid->GetString()) {
         const std::string x = *oid->GetString();
-        if (t.Find("hits")->GetTable()->Contains(x)) return RecordResult::Error("resources." + x, "short-form id is already a hit");
+        if (t.Find("hits")->GetTable()->Contains(x))
+            return RecordResult::Error("resources." + x, "short-form id is already a hit");
         const JsonValue* value = t.Find(x);
         JsonValue moved = value ? *value : JsonValue();
         t.Erase(x);
@@ -52,7 +55,8 @@ RecordResult Normalise(JsonTable& t) {
         if (helpersValue.IsAbsent()) helpersValue = JsonValue(JsonTable());
         JsonTable* h = helpersValue.GetTable();
         if (!h) return RecordResult::Error("helper_objects", "expected a table of documents");
-        if (h->Contains(key)) return RecordResult::Error("resources." + key, "key is already a helper object");
+        if (h->Contains(key))
+            return RecordResult::Error("resources." + key, "key is already a helper object");
         h->Set(key, std::move(value));
     }
     return RecordResult::Ok();
@@ -66,8 +70,8 @@ const std::string* TextOf(const JsonTable& t, const char* key) {
 
 ResponseObjectHandler::ResponseObjectHandler(ServerCache* cache) : m_cache(cache) {}
 
-std::shared_ptr<ResponseObjectHandler> ResponseObjectHandler::FromResources(const JsonTable& resources,
-                                                                            ServerCache& cache, RecordResult* error) {
+std::shared_ptr<ResponseObjectHandler> ResponseObjectHandler::FromResources(
+    const JsonTable& resources, ServerCache& cache, RecordResult* error) {
     auto answer = std::make_shared<ResponseObjectHandler>(&cache);
     answer->m_creationTime = cache.ServerNow();
     RecordResult result = answer->Parse(resources);
@@ -95,7 +99,9 @@ RecordResult ResponseObjectHandler::Parse(JsonTable t) {
     } else if (const JsonList* list = orderValue->GetList()) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string* id = (*list)[i].GetString();
-            if (!id) return RecordResult::Error("order[" + std::to_string(i) + "]", "expected an id text");
+            if (!id)
+                return RecordResult::Error("order[" + std::to_string(i) + "]",
+                                           "expected an id text");
             order.push_back(*id);
         }
     } else {
@@ -107,14 +113,16 @@ RecordResult ResponseObjectHandler::Parse(JsonTable t) {
         const JsonTable* table = entry ? entry->GetTable() : nullptr;
         if (!table) continue;  // stays in the order without a document
         const std::string* type = TextOf(*table, ServerObjectDocument::KEY_OBJECT_TYPE);
-        auto doc = ServerObjectFactory::CreateInstance(type ? std::optional<std::string>(*type) : std::nullopt);
+        auto doc = ServerObjectFactory::CreateInstance(type ? std::optional<std::string>(*type)
+                                                            : std::nullopt);
         if (!doc) continue;
         if (RecordResult r = doc->ParseResponse(*table, true); !r) return r.Nested("hits." + id);
         if (m_hitIds.insert(id).second) m_hitOrder.push_back(id);
         m_cacheFallback[id] = m_cache->SetObject(id, doc);
     }
     // Helpers.
-    if (const JsonValue* helpersValue = t.Find("helper_objects"); helpersValue && !helpersValue->IsAbsent()) {
+    if (const JsonValue* helpersValue = t.Find("helper_objects");
+        helpersValue && !helpersValue->IsAbsent()) {
         const JsonTable* helpers = helpersValue->GetTable();
         if (!helpers) return RecordResult::Error("helper_objects", "expected a table of documents");
         for (const auto& m : *helpers) {
@@ -127,22 +135,25 @@ RecordResult ResponseObjectHandler::Parse(JsonTable t) {
                 table.Set(ServerObjectDocument::KEY_OBJECT_ID, JsonValue("settings"));
             }
             const std::string* type = TextOf(table, ServerObjectDocument::KEY_OBJECT_TYPE);
-            auto doc = ServerObjectFactory::CreateInstance(type ? std::optional<std::string>(*type) : std::nullopt);
+            auto doc = ServerObjectFactory::CreateInstance(type ? std::optional<std::string>(*type)
+                                                                : std::nullopt);
             if (!doc) continue;
-            if (RecordResult r = doc->ParseResponse(table, true); !r) return r.Nested("helper_objects." + m.key);
+            if (RecordResult r = doc->ParseResponse(table, true); !r)
+                return r.Nested("helper_objects." + m.key);
             AddHelperId(m.key, m_cache->SetObject(m.key, doc));
         }
     }
     // Extra data.
     if (const JsonValue* extra = t.Find("extra_data"); extra && extra->GetTable()) {
-        if (const std::string* key = TextOf(*extra->GetTable(), "creation_key")) m_creationKey = *key;
+        if (const std::string* key = TextOf(*extra->GetTable(), "creation_key"))
+            m_creationKey = *key;
     }
     return RecordResult::Ok();
 }
 
-std::shared_ptr<ResponseObjectHandler> ResponseObjectHandler::FromCache(const std::vector<Document>& hits,
-                                                                        const std::vector<Document>& helpers,
-                                                                        ServerCache& cache, std::int64_t creationTime) {
+std::shared_ptr<ResponseObjectHandler> ResponseObjectHandler::FromCache(
+    const std::vector<Document>& hits, const std::vector<Document>& helpers, ServerCache& cache,
+    std::int64_t creationTime) {
     auto answer = std::make_shared<ResponseObjectHandler>(&cache);
     answer->m_creationTime = creationTime;
     for (const Document& d : hits) {
@@ -168,7 +179,8 @@ void ResponseObjectHandler::AddHit(Document document) {
 
 void ResponseObjectHandler::AddHelperObject(Document document) {
     if (!document) return;
-    const std::string id = document->objectID.value_or("#helper" + std::to_string(m_helperOrder.size()));
+    const std::string id =
+        document->objectID.value_or("#helper" + std::to_string(m_helperOrder.size()));
     auto item = std::make_shared<CacheItem>();
     item->objectData = std::move(document);
     AddHelperId(id, std::move(item));
@@ -191,7 +203,8 @@ ResponseObjectHandler::Document ResponseObjectHandler::Resolve(const std::string
         auto it = m_cacheFallback.find(id);
         if (it != m_cacheFallback.end() && it->second) doc = it->second->objectData;
     }
-    if (doc && !doc->IsPopulated() && doc->GetResponseData()) (void)doc->Populate();  // pending parse
+    if (doc && !doc->IsPopulated() && doc->GetResponseData())
+        (void)doc->Populate();  // pending parse
     return doc;
 }
 
@@ -204,15 +217,18 @@ ResponseObjectHandler::Document ResponseObjectHandler::GetHitFromIndex(int index
     return GetHit(m_order[static_cast<std::size_t>(index)]);
 }
 
-ResponseObjectHandler::Document ResponseObjectHandler::GetHelperObject(const std::string& id) const {
+ResponseObjectHandler::Document ResponseObjectHandler::GetHelperObject(
+    const std::string& id) const {
     return m_helperIds.count(id) ? Resolve(id) : nullptr;
 }
 
-bool ResponseObjectHandler::IsCachedAs(const std::string& id, bool (*test)(const ServerObjectDocument&)) const {
+bool ResponseObjectHandler::IsCachedAs(const std::string& id,
+                                       bool (*test)(const ServerObjectDocument&)) const {
     if (!m_cache) {
         // An answer bound to no cache judges by its own references.
         auto it = m_cacheFallback.find(id);
-        return it != m_cacheFallback.end() && it->second && it->second->objectData && test(*it->second->objectData);
+        return it != m_cacheFallback.end() && it->second && it->second->objectData &&
+               test(*it->second->objectData);
     }
     auto item = m_cache->GetObject(id);
     return item && item->objectData && test(*item->objectData);
@@ -275,7 +291,8 @@ JsonTable ResponseObjectHandler::GenerateHashTable() {
     if (m_cache) {
         for (const auto* list : {&m_hitOrder, &m_helperOrder}) {
             for (const std::string& id : *list) {
-                if (auto item = m_cache->GetObject(id); item && item->objectData) item->objectData->SetWriteToDisk(true);
+                if (auto item = m_cache->GetObject(id); item && item->objectData)
+                    item->objectData->SetWriteToDisk(true);
             }
         }
     }
@@ -284,8 +301,10 @@ JsonTable ResponseObjectHandler::GenerateHashTable() {
 
 void ResponseObjectHandler::LoadFromHashtable(const JsonTable& table) {
     if (const JsonValue* v = table.Find("creation_time")) {
-        if (const auto* l = v->GetLong()) m_creationTime = *l;
-        else if (const auto* i = v->GetInt()) m_creationTime = *i;
+        if (const auto* l = v->GetLong())
+            m_creationTime = *l;
+        else if (const auto* i = v->GetInt())
+            m_creationTime = *i;
     }
     if (const std::string* key = TextOf(table, "creation_key")) m_creationKey = *key;
     auto each = [&](const char* key, auto&& fn) {
@@ -297,14 +316,18 @@ void ResponseObjectHandler::LoadFromHashtable(const JsonTable& table) {
         }
     };
     each("order", [&](const std::string& id) { m_order.push_back(id); });
-    each("hit_ids", [&](const std::string& id) { AddHitId(id, m_cache ? m_cache->GetObject(id) : nullptr); });
-    each("helper_object_ids", [&](const std::string& id) { AddHelperId(id, m_cache ? m_cache->GetObject(id) : nullptr); });
+    each("hit_ids",
+         [&](const std::string& id) { AddHitId(id, m_cache ? m_cache->GetObject(id) : nullptr); });
+    each("helper_object_ids", [&](const std::string& id) {
+        AddHelperId(id, m_cache ? m_cache->GetObject(id) : nullptr);
+    });
 }
 
 std::string ResponseObjectHandler::ToString() const {
-    return "\n\t\t\t\tm_creationTime " + std::to_string(m_creationTime) + "\n\t\t\t\tm_creationKey " +
-           m_creationKey.value_or("") + "\n\t\t\t\tm_hitObjectIDs " + std::to_string(m_hitOrder.size()) +
-           "\n\t\t\t\tm_helperObjectIDs " + std::to_string(m_helperOrder.size()) + "\n\t\t\t";
+    return "\n\t\t\t\tm_creationTime " + std::to_string(m_creationTime) +
+           "\n\t\t\t\tm_creationKey " + m_creationKey.value_or("") + "\n\t\t\t\tm_hitObjectIDs " +
+           std::to_string(m_hitOrder.size()) + "\n\t\t\t\tm_helperObjectIDs " +
+           std::to_string(m_helperOrder.size()) + "\n\t\t\t";
 }
 
 }  // namespace TNServer

@@ -36,12 +36,13 @@ public:
 
     /// Reads a network answer's "resources" table: its documents enter the cache. Resources of
     /// the wrong JSON kind cannot be read: none, with the reason in `error`.
-    static std::shared_ptr<ResponseObjectHandler> FromResources(const TNCore::Utils::JsonTable& resources,
-                                                                ServerCache& cache, RecordResult* error);
+    static std::shared_ptr<ResponseObjectHandler> FromResources(
+        const TNCore::Utils::JsonTable& resources, ServerCache& cache, RecordResult* error);
     /// An answer made of documents the cache already holds.
     static std::shared_ptr<ResponseObjectHandler> FromCache(const std::vector<Document>& hits,
                                                             const std::vector<Document>& helpers,
-                                                            ServerCache& cache, std::int64_t creationTime);
+                                                            ServerCache& cache,
+                                                            std::int64_t creationTime);
 
     /// The hit document of `id`, none when `id` is not a hit with a document.
     Document GetHit(const std::string& id) const;
@@ -64,7 +65,9 @@ public:
     template <class T>
     std::shared_ptr<T> GetHelperObject() const {
         for (const std::string& id : m_helperOrder) {
-            if (IsCachedAs(id, [](const ServerObjectDocument& d) { return dynamic_cast<const T*>(&d) != nullptr; }))
+            if (IsCachedAs(id, [](const ServerObjectDocument& d) {
+                    return dynamic_cast<const T*>(&d) != nullptr;
+                }))
                 return std::dynamic_pointer_cast<T>(GetHelperObject(id));
         }
         return nullptr;
@@ -74,8 +77,11 @@ public:
     std::vector<std::shared_ptr<T>> GetHelperObjects() const {
         std::vector<std::shared_ptr<T>> out;
         for (const std::string& id : m_helperOrder) {
-            if (IsCachedAs(id, [](const ServerObjectDocument& d) { return dynamic_cast<const T*>(&d) != nullptr; })) {
-                if (auto t = std::dynamic_pointer_cast<T>(GetHelperObject(id))) out.push_back(std::move(t));
+            if (IsCachedAs(id, [](const ServerObjectDocument& d) {
+                    return dynamic_cast<const T*>(&d) != nullptr;
+                })) {
+                if (auto t = std::dynamic_pointer_cast<T>(GetHelperObject(id)))
+                    out.push_back(std::move(t));
             }
         }
         return out;
@@ -98,8 +104,12 @@ public:
     bool IsImportant() const { return m_important; }
     /// Sets the important mark of the cache item of every hit, then every helper.
     void SetObjectsAsImportant(bool flag);
-    const std::optional<std::string>& DeletedDependantObjectID() const { return m_deletedDependantObjectID; }
-    void SetDeletedDependantObjectID(std::optional<std::string> id) { m_deletedDependantObjectID = std::move(id); }
+    const std::optional<std::string>& DeletedDependantObjectID() const {
+        return m_deletedDependantObjectID;
+    }
+    void SetDeletedDependantObjectID(std::optional<std::string> id) {
+        m_deletedDependantObjectID = std::move(id);
+    }
     /// References become the cache's current items wherever the cache holds the id.
     void UpdateFromCacheFallback();
 

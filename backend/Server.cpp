@@ -1,27 +1,27 @@
 #include "backend/Server.h"
-#include "backend/UI/PopupForceUpgrade.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "backend/Cache/VersionNumber.h"
 #include "backend/Documents/CrossPromotionDocuments.h"
 #include "backend/Documents/EconomyDocuments.h"
 #include "backend/Documents/GDPRConsentRecord.h"
 #include "backend/Documents/Player.h"
 #include "backend/Requests/PlayersRequest.h"
-#include "backend/Cache/VersionNumber.h"
 #include "backend/ServerObjectFactory.h"
 #include "backend/ServerSettings.h"
+#include "backend/UI/PopupForceUpgrade.h"
 #include "core/Utils/Application.h"
-#include "core/Utils/RoutineHelper.h"
-#include "core/Utils/WaitForThreadedTask.h"
-#include "engine/io/Preferences.h"
-#include "engine/scene/World.h"
 #include "core/Utils/Crypto.h"
 #include "core/Utils/JsonSerializer.h"
+#include "core/Utils/RoutineHelper.h"
 #include "core/Utils/TimeUtils.h"
+#include "core/Utils/WaitForThreadedTask.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Log.h"
+#include "engine/io/Preferences.h"
+#include "engine/scene/World.h"
 #include "settings/GameSettings.h"
 
 namespace TNServer {
@@ -30,7 +30,9 @@ using TNCore::Utils::JsonTable;
 using TNCore::Utils::JsonValue;
 
 namespace {
-bool IsWrite(const std::string& method) { return method != "GET" && method != "HEAD"; }
+bool IsWrite(const std::string& method) {
+    return method != "GET" && method != "HEAD";
+}
 }  // namespace
 
 Server::Server() : m_serverCache([this] { return GetServerAdjustedEpochTimeMills(); }, this) {}
@@ -65,9 +67,10 @@ void Server::Initialise(IDelegate* serverDelegate) {
     InitialiseCache();
     // The player creation tells this client its new identity before its caller hears of it.
     s_newUserHookOwner = this;
-    Requests::PlayersRequest::SetNewUserCreatedServerCallback([this](const ResponseObjectHandler& answer) {
-        if (s_newUserHookOwner == this) SaveNewPlayerCreatedAuthDetails(answer);
-    });
+    Requests::PlayersRequest::SetNewUserCreatedServerCallback(
+        [this](const ResponseObjectHandler& answer) {
+            if (s_newUserHookOwner == this) SaveNewPlayerCreatedAuthDetails(answer);
+        });
 }
 
 void Server::AddObjectsTypesToKeepInCache() {
@@ -75,7 +78,9 @@ void Server::AddObjectsTypesToKeepInCache() {
     m_objectTypesToKeepInCache.push_back("bank");
 }
 
-void Server::InitialiseCache() { InitialiseCache(TNCore::Utils::Application::GetApplicationVersion()); }
+void Server::InitialiseCache() {
+    InitialiseCache(TNCore::Utils::Application::GetApplicationVersion());
+}
 
 void Server::InitialiseCache(const std::string& runningVersion) {
     const std::string stored = m_authDetails.authGameEditionVersion;
@@ -92,19 +97,23 @@ void Server::InitialiseCache(const std::string& runningVersion) {
     }
     std::vector<std::string> diffs;
     if (!m_isNewInstallation && m_authDetails.freezeRequests) {
-        if (auto list = Engine::Resources::LoadText(ServerCache::DIFF_VERSIONS)) diffs = DiffVersionsAfter(*list, stored);
+        if (auto list = Engine::Resources::LoadText(ServerCache::DIFF_VERSIONS))
+            diffs = DiffVersionsAfter(*list, stored);
     }
     m_isNewVersion = true;
     m_serverCache.CleanAndLoadCache(m_objectTypesToKeepInCache, diffs);
     m_authDetails.authGameEditionVersion = runningVersion;
-    if (!m_authDetails.SaveToPlayerPreferences()) Engine::Log::Warning("backend identity could not be saved after the version change");
+    if (!m_authDetails.SaveToPlayerPreferences())
+        Engine::Log::Warning("backend identity could not be saved after the version change");
 }
 
-std::vector<std::string> Server::DiffVersionsAfter(const std::string& listText, const std::string& storedVersion) {
+std::vector<std::string> Server::DiffVersionsAfter(const std::string& listText,
+                                                   const std::string& storedVersion) {
     std::vector<std::string> out;
     const auto stored = Cache::VersionNumber::Parse(storedVersion);
     if (!stored) {
-        Engine::Log::Warning("stored app version '" + storedVersion + "' is not a version number; no cache diffs applied");
+        Engine::Log::Warning("stored app version '" + storedVersion +
+                             "' is not a version number; no cache diffs applied");
         return out;
     }
     std::size_t start = 0;
@@ -117,7 +126,8 @@ std::vector<std::string> Server::DiffVersionsAfter(const std::string& listText, 
         if (line.empty()) continue;
         const auto version = Cache::VersionNumber::Parse(line);
         if (!version) {
-            Engine::Log::Warning("cache diff list line '" + line + "' is not a version number; skipped");
+            Engine::Log::Warning("cache diff list line '" + line +
+                                 "' is not a version number; skipped");
             continue;
         }
         if (*version > *stored) out.push_back(line);
@@ -136,7 +146,9 @@ void Server::LoadEnvironment() {
     } else {
         // Not chosen yet, or a value no build knows: live, so a damaged preference cannot send
         // the game to an unknown place.
-        if (stored != 0) Engine::Log::Warning("unknown backend environment " + std::to_string(stored) + ", using live");
+        if (stored != 0)
+            Engine::Log::Warning("unknown backend environment " + std::to_string(stored) +
+                                 ", using live");
         m_environment = ServerEnviromentID::LIVE;
         prefs.SetInt(ENVIRONMENT_PREFERENCE, static_cast<std::int32_t>(ServerEnviromentID::LIVE));
         prefs.Save();
@@ -146,10 +158,13 @@ void Server::LoadEnvironment() {
 
 void Server::SetURLForEnviroment() {
     const ServerSettings& settings = ServerSettings::Current();
-    SetBaseURI(m_environment == ServerEnviromentID::LIVE ? settings.liveBaseURI : settings.testBaseURI);
+    SetBaseURI(m_environment == ServerEnviromentID::LIVE ? settings.liveBaseURI
+                                                         : settings.testBaseURI);
 }
 
-void Server::SaveNewPlayerCreatedAuthDetails(const ResponseObjectHandler& answer) { m_authDetails.SaveAuth(answer); }
+void Server::SaveNewPlayerCreatedAuthDetails(const ResponseObjectHandler& answer) {
+    m_authDetails.SaveAuth(answer);
+}
 
 // --- Signing ----------------------------------------------------------------------------------
 
@@ -158,7 +173,8 @@ JsonTable Server::CreateAuthPayload(Request& request, const std::string& url) co
     payload.Set("install_id", JsonValue(m_authDetails.authInstallId));
     payload.Set("game_id", JsonValue(GAME_ID));
     payload.Set("game_edition_id", JsonValue(m_authDetails.authGameEditionId));
-    payload.Set("game_edition_version", JsonValue(TNCore::Utils::Application::GetApplicationVersion()));
+    payload.Set("game_edition_version",
+                JsonValue(TNCore::Utils::Application::GetApplicationVersion()));
     payload.Set("auth_resource_variant", JsonValue(m_authDetails.authResourceVariant));
     payload.Set("utc_offset", JsonValue(static_cast<std::int64_t>(request.utcOffset)));
     request.requestData.uri = url;
@@ -169,8 +185,10 @@ JsonTable Server::CreateAuthPayload(Request& request, const std::string& url) co
     if (!m_authDetails.authCreationKey.empty()) {
         request.requestHash = TNCore::Utils::Crypto::GetHMAC(m_authDetails.authCreationKey, data);
     }
-    if (request.requestHash && !request.requestHash->empty()) payload.Set("request_data_hash", JsonValue(*request.requestHash));
-    if (!m_authDetails.authPlayerId.empty()) payload.Set("auth_player_id", JsonValue(m_authDetails.authPlayerId));
+    if (request.requestHash && !request.requestHash->empty())
+        payload.Set("request_data_hash", JsonValue(*request.requestHash));
+    if (!m_authDetails.authPlayerId.empty())
+        payload.Set("auth_player_id", JsonValue(m_authDetails.authPlayerId));
     return payload;
 }
 
@@ -195,7 +213,8 @@ std::string Server::EscapeURL(const std::string& text) {
     for (unsigned char c : text) {
         if (c == ' ') {
             out += '+';
-        } else if (c < 0x20 || c > 0x7E || RESERVED.find(static_cast<char>(c)) != std::string_view::npos) {
+        } else if (c < 0x20 || c > 0x7E ||
+                   RESERVED.find(static_cast<char>(c)) != std::string_view::npos) {
             out += '%';
             out += HEX[c >> 4];
             out += HEX[c & 0xF];
@@ -238,7 +257,8 @@ Engine::RoutineHandle Server::Run(Engine::Routine routine) {
 
 void Server::StopRoutine(const Engine::RoutineHandle& handle) {
     if (!handle.IsRunning()) return;
-    if (TNCore::Utils::RoutineHelper* helper = TNCore::Utils::RoutineHelper::Instance()) helper->Stop(handle);
+    if (TNCore::Utils::RoutineHelper* helper = TNCore::Utils::RoutineHelper::Instance())
+        helper->Stop(handle);
 }
 
 // --- Queue --------------------------------------------------------------------------------------
@@ -251,7 +271,8 @@ void Server::StartQueue() {
 
 Engine::Routine Server::QueueTicker() {
     while (m_queueActive) {
-        co_await Engine::WaitRealSeconds{m_networkLoss ? QUEUE_REFRESH_TIME_NO_NETWORK : QUEUE_REFRESH_TIME};
+        co_await Engine::WaitRealSeconds{m_networkLoss ? QUEUE_REFRESH_TIME_NO_NETWORK
+                                                       : QUEUE_REFRESH_TIME};
         if (!m_queuePaused) CheckQueue();
     }
 }
@@ -269,7 +290,8 @@ void Server::CheckQueue() {
                 AuthRequest(key);
                 sent = true;
             } catch (const std::exception& e) {
-                Engine::Log::Warning("backend request to '" + item->uri.substr(0, item->uri.find('?')) +
+                Engine::Log::Warning("backend request to '" +
+                                     item->uri.substr(0, item->uri.find('?')) +
                                      "' could not be sent: " + e.what());
             } catch (...) {
                 Engine::Log::Warning("backend request to '" + item->uri + "' could not be sent");
@@ -285,7 +307,8 @@ void Server::AuthRequest(const std::string& queueKey) {
     QueueItem* item = m_requestQueue.Find(queueKey);
     if (!item) return;
     Request& request = item->request;
-    const std::string url = CreateAuthURLPrefix(request.endpoint, request.uriObject, request.action);
+    const std::string url =
+        CreateAuthURLPrefix(request.endpoint, request.uriObject, request.action);
     item->uri = url;
     JsonTable payload = CreateAuthPayload(request, url);
     if (request.unAuthPayload) {
@@ -298,9 +321,9 @@ void Server::AuthRequest(const std::string& queueKey) {
         item->uri = url + "?auth_player_id=" + EscapeURL(m_authDetails.authPlayerId);
     }
     const std::string method = request.doHeadRequest ? std::string("HEAD") : request.method;
-    std::shared_ptr<HTTP::Request> http = get || request.doHeadRequest
-                                              ? std::make_shared<HTTP::Request>(method, item->uri)
-                                              : std::make_shared<HTTP::Request>(method, item->uri, payload);
+    std::shared_ptr<HTTP::Request> http =
+        get || request.doHeadRequest ? std::make_shared<HTTP::Request>(method, item->uri)
+                                     : std::make_shared<HTTP::Request>(method, item->uri, payload);
     item->status = QueueStatus::IN_PROGRESS;
     std::erase_if(m_inFlight, [&](const auto& p) { return p.first == queueKey; });
     m_inFlight.emplace_back(queueKey, http);
@@ -309,16 +332,22 @@ void Server::AuthRequest(const std::string& queueKey) {
     // shorter response time-out of the request wins.
     const float transport = ServerSettings::Current().transportTimeoutSeconds;
     float limit = transport > 0.f ? transport : 0.f;
-    if (item->responseTimeout > 0.f && (limit <= 0.f || item->responseTimeout < limit)) limit = item->responseTimeout;
+    if (item->responseTimeout > 0.f && (limit <= 0.f || item->responseTimeout < limit))
+        limit = item->responseTimeout;
     StopRoutine(item->timeoutRoutine);
-    if (limit > 0.f) item->timeoutRoutine = Run(TimeoutRequest(queueKey, limit, REQUEST_TIMEOUT, TIMEOUT_MESSAGE));
+    if (limit > 0.f)
+        item->timeoutRoutine =
+            Run(TimeoutRequest(queueKey, limit, REQUEST_TIMEOUT, TIMEOUT_MESSAGE));
 
-    const long transportMs = transport > 0.f ? static_cast<long>(std::ceil(transport * 1000.f)) + 5000 : 0;
-    http->Send([this, queueKey](HTTP::Request& done) { HandleResponse(queueKey, done.shared_from_this()); },
+    const long transportMs =
+        transport > 0.f ? static_cast<long>(std::ceil(transport * 1000.f)) + 5000 : 0;
+    http->Send([this, queueKey](
+                   HTTP::Request& done) { HandleResponse(queueKey, done.shared_from_this()); },
                transportMs);
 }
 
-Engine::Routine Server::TimeoutRequest(std::string queueKey, float seconds, std::int32_t code, std::string message) {
+Engine::Routine Server::TimeoutRequest(std::string queueKey, float seconds, std::int32_t code,
+                                       std::string message) {
     co_await Engine::WaitRealSeconds{seconds};
     QueueItem* item = m_requestQueue.Find(queueKey);
     if (!item || item->status != QueueStatus::IN_PROGRESS) co_return;
@@ -346,8 +375,10 @@ void Server::HandleResponse(const std::string& queueKey, std::shared_ptr<HTTP::R
     Run(ProcessResponseRecieved(std::move(http), queueKey));
 }
 
-Engine::Routine Server::ProcessResponseRecieved(std::shared_ptr<HTTP::Request> http, std::string queueKey) {
-    std::erase_if(m_inFlight, [&](const auto& p) { return p.first == queueKey && p.second == http; });
+Engine::Routine Server::ProcessResponseRecieved(std::shared_ptr<HTTP::Request> http,
+                                                std::string queueKey) {
+    std::erase_if(m_inFlight,
+                  [&](const auto& p) { return p.first == queueKey && p.second == http; });
     QueueItem* item = m_requestQueue.Find(queueKey);
     if (!item || item->status == QueueStatus::TIMEOUT) co_return;
     StopRoutine(item->timeoutRoutine);
@@ -392,7 +423,8 @@ Engine::Routine Server::ProcessResponseRecieved(std::shared_ptr<HTTP::Request> h
     }
     const JsonValue* inner = body->Find("response");
     if (!inner || !inner->GetString()) {
-        HandleError(queueKey, MakeError(NO_CODE_RETURNED, std::string("Answer without a response text")),
+        HandleError(queueKey,
+                    MakeError(NO_CODE_RETURNED, std::string("Answer without a response text")),
                     QueueStatus::ERROR);
         co_return;
     }
@@ -406,8 +438,10 @@ Engine::Routine Server::ProcessResponseRecieved(std::shared_ptr<HTTP::Request> h
     item = m_requestQueue.Find(queueKey);
     if (!item || item->status != QueueStatus::IN_PROGRESS) co_return;
     if (!decoded->GetTable()) {
-        HandleError(queueKey, MakeError(NO_CODE_RETURNED, std::string("Answer response is not a JSON object")),
-                    QueueStatus::ERROR);
+        HandleError(
+            queueKey,
+            MakeError(NO_CODE_RETURNED, std::string("Answer response is not a JSON object")),
+            QueueStatus::ERROR);
         co_return;
     }
     HandleInnerAnswer(queueKey, *decoded->GetTable());
@@ -419,13 +453,16 @@ void Server::HandleInnerAnswer(const std::string& queueKey, const JsonTable& inn
     if (const JsonValue* time = inner.Find("time")) {
         double t = 0;
         if (time->TryGetNumber(t) && std::isfinite(t)) {
-            m_lastServerTimeOffset = static_cast<std::int64_t>(t) - TNCore::Utils::TimeUtils::GetEpochTimeMills();
+            m_lastServerTimeOffset =
+                static_cast<std::int64_t>(t) - TNCore::Utils::TimeUtils::GetEpochTimeMills();
         }
     }
     const JsonValue* statusValue = inner.Find("status");
     const JsonTable* status = statusValue ? statusValue->GetTable() : nullptr;
     if (statusValue && !status) {
-        HandleError(queueKey, MakeError(NO_CODE_RETURNED, std::string("Answer status is not a table")), QueueStatus::ERROR);
+        HandleError(queueKey,
+                    MakeError(NO_CODE_RETURNED, std::string("Answer status is not a table")),
+                    QueueStatus::ERROR);
         return;
     }
     std::int32_t code = NO_CODE_RETURNED;
@@ -440,7 +477,8 @@ void Server::HandleInnerAnswer(const std::string& queueKey, const JsonTable& inn
         const JsonValue* extra = resTable ? resTable->Find("extra_data") : nullptr;
         const bool frozen = ShouldFreezeRequests(extra);
         if (!resTable) {
-            HandleError(queueKey, MakeError(NO_CODE_RETURNED, std::string("Success without resources")),
+            HandleError(queueKey,
+                        MakeError(NO_CODE_RETURNED, std::string("Success without resources")),
                         QueueStatus::ERROR);
             return;
         }
@@ -449,13 +487,15 @@ void Server::HandleInnerAnswer(const std::string& queueKey, const JsonTable& inn
             // the answer itself, so nobody waits for ever.
             Engine::Log::Info("backend requests are frozen");
         }
-        if (item->dependantObject && item->dependantObject->objectID) m_serverCache.RemoveObject(*item->dependantObject->objectID);
+        if (item->dependantObject && item->dependantObject->objectID)
+            m_serverCache.RemoveObject(*item->dependantObject->objectID);
         HandleAnswer(queueKey, *resTable);
         return;
     }
     if (code == NOTHING) {
         // Inner code 0 carries no outcome; the entry still ends so it never stays in progress.
-        HandleError(queueKey, MakeError(NOTHING, std::string("Answer without an outcome")), QueueStatus::ERROR);
+        HandleError(queueKey, MakeError(NOTHING, std::string("Answer without an outcome")),
+                    QueueStatus::ERROR);
         return;
     }
     const JsonValue* message = status ? status->Find("message") : nullptr;
@@ -480,7 +520,8 @@ void Server::RetryQueueItem(const std::string& queueKey, bool forced) {
         ++item->numRetries;
         return;
     }
-    HandleError(queueKey, MakeError(NETWORK_LOSS, std::string(RETRIES_MESSAGE)), QueueStatus::ERROR);
+    HandleError(queueKey, MakeError(NETWORK_LOSS, std::string(RETRIES_MESSAGE)),
+                QueueStatus::ERROR);
 }
 
 bool Server::CheckServerKnownErrors(const HTTP::Request& http, const std::string& queueKey) {
@@ -507,7 +548,8 @@ bool Server::CheckServerKnownErrors(const HTTP::Request& http, const std::string
             m_queuePaused = true;
             ProcessUpdateAvailable();
             // The entry ends here: nothing will be sent before a restart, and its callers learn it.
-            HandleError(queueKey, MakeError(VERSION_ERROR, std::string("Upgrade required")), QueueStatus::ERROR);
+            HandleError(queueKey, MakeError(VERSION_ERROR, std::string("Upgrade required")),
+                        QueueStatus::ERROR);
             return true;
         case MAINTENANCE_ERROR:
         case SOFT_SERVER_MAINTENANCE:
@@ -516,7 +558,8 @@ bool Server::CheckServerKnownErrors(const HTTP::Request& http, const std::string
             return true;
         case LOCKED:
             m_queuePaused = true;
-            HandleError(queueKey, MakeError(LOCKED, std::string("Player locked")), QueueStatus::ERROR);
+            HandleError(queueKey, MakeError(LOCKED, std::string("Player locked")),
+                        QueueStatus::ERROR);
             return true;
         default:
             return false;
@@ -530,8 +573,10 @@ Engine::Routine Server::ProcessingPauseTicker() {
 
 void Server::ProcessRedirect() {
     m_queuePaused = true;
-    if (m_environment == ServerEnviromentID::LIVE) m_environment = ServerEnviromentID::UAT;
-    else if (m_environment == ServerEnviromentID::UAT) m_environment = ServerEnviromentID::STAGING;
+    if (m_environment == ServerEnviromentID::LIVE)
+        m_environment = ServerEnviromentID::UAT;
+    else if (m_environment == ServerEnviromentID::UAT)
+        m_environment = ServerEnviromentID::STAGING;
     Engine::Preferences& prefs = Engine::Preferences::Default();
     prefs.SetInt(ENVIRONMENT_PREFERENCE, static_cast<std::int32_t>(m_environment));
     prefs.Save();
@@ -577,7 +622,8 @@ std::int64_t Server::GetServerAdjustedEpochTimeMills() const {
     return TNCore::Utils::TimeUtils::GetEpochTimeMills() + m_lastServerTimeOffset;
 }
 
-std::string Server::CreateAuthURLPrefix(const std::string& endpoint, const Text& object, const Text& action) const {
+std::string Server::CreateAuthURLPrefix(const std::string& endpoint, const Text& object,
+                                        const Text& action) const {
     std::string url = m_baseURI + endpoint;
     if (object && !object->empty()) url += "/" + *object;
     if (action && !action->empty()) url += "/" + *action;
@@ -589,11 +635,13 @@ std::optional<std::string> Server::CreateQueueKey(const QueueItem& item) const {
     if (!json || json->empty()) return std::nullopt;
     // A write must never share an entry or a cached answer with a read of the same URL, so its
     // method is part of the key; reads keep the plain key.
-    const std::string key = IsWrite(item.request.method) ? item.request.method + " " + item.uri : item.uri;
+    const std::string key =
+        IsWrite(item.request.method) ? item.request.method + " " + item.uri : item.uri;
     return TNCore::Utils::Crypto::GetHMAC(key, *json);
 }
 
-JsonTable Server::MakeError(std::int32_t code, const std::optional<std::string>& status, const JsonValue* resources) {
+JsonTable Server::MakeError(std::int32_t code, const std::optional<std::string>& status,
+                            const JsonValue* resources) {
     JsonTable t;
     t.Set("code", JsonValue(code));
     t.Set("status", status ? JsonValue(*status) : JsonValue());
@@ -601,15 +649,17 @@ JsonTable Server::MakeError(std::int32_t code, const std::optional<std::string>&
     return t;
 }
 
-std::string Server::QueueRequest(const Request& requestIn, const std::string& requestGroupId, ErrorCallback onError,
-                                 ResponseCallback onFinished, ResponseCallback onCache, std::int64_t cacheTimeOut,
+std::string Server::QueueRequest(const Request& requestIn, const std::string& requestGroupId,
+                                 ErrorCallback onError, ResponseCallback onFinished,
+                                 ResponseCallback onCache, std::int64_t cacheTimeOut,
                                  float responseTimeOut) {
     QueueItem item;
     item.request = requestIn;
     item.request.utcOffset = m_lastServerTimeOffset;
     const bool maySend = item.request.forceDoRequest || !m_authDetails.authPlayerId.empty();
     item.creationTimeStamp = TNCore::Utils::TimeUtils::GetEpochTimeMills();
-    item.uri = CreateAuthURLPrefix(item.request.endpoint, item.request.uriObject, item.request.action);
+    item.uri =
+        CreateAuthURLPrefix(item.request.endpoint, item.request.uriObject, item.request.action);
     item.callbacks.push_back(QueueCallbacks{onError, onFinished, onCache, requestGroupId});
     item.cacheTimeout = cacheTimeOut;
     item.responseTimeout = responseTimeOut;
@@ -617,8 +667,11 @@ std::string Server::QueueRequest(const Request& requestIn, const std::string& re
     auto key = CreateQueueKey(item);
     if (!key) {
         // An empty key would merge unrelated requests: this one gets an outcome of its own.
-        Engine::Log::Error("backend request to '" + item.uri + "' not queued: its arguments cannot be written as JSON");
-        if (onError) onError(MakeError(NO_CODE_RETURNED, std::string("Request arguments cannot be written as JSON")));
+        Engine::Log::Error("backend request to '" + item.uri +
+                           "' not queued: its arguments cannot be written as JSON");
+        if (onError)
+            onError(MakeError(NO_CODE_RETURNED,
+                              std::string("Request arguments cannot be written as JSON")));
         return {};
     }
     item.cacheKey = *key;
@@ -646,10 +699,12 @@ std::string Server::QueueRequest(const Request& requestIn, const std::string& re
         }
     }
     if (!maySend) return item.cacheKey;
-    if (m_authDetails.freezeRequests && !item.request.ignoreFrozenRequestsFlag) return item.cacheKey;
+    if (m_authDetails.freezeRequests && !item.request.ignoreFrozenRequestsFlag)
+        return item.cacheKey;
 
     const std::string queueKey = item.cacheKey;
-    if (QueueItem* existing = m_requestQueue.Find(queueKey); existing && IsActive(existing->status)) {
+    if (QueueItem* existing = m_requestQueue.Find(queueKey);
+        existing && IsActive(existing->status)) {
         existing->callbacks.push_back(item.callbacks.front());
     } else {
         m_requestQueue.Set(queueKey, std::move(item));
@@ -673,9 +728,11 @@ void Server::CancelGroupRequest(const std::string& groupId) {
     for (const std::string& key : m_requestQueue.Keys()) {
         QueueItem* item = m_requestQueue.Find(key);
         for (std::size_t i = item->callbacks.size(); i-- > 0;) {
-            if (item->callbacks[i].group == groupId) item->callbacks.erase(item->callbacks.begin() + static_cast<long>(i));
+            if (item->callbacks[i].group == groupId)
+                item->callbacks.erase(item->callbacks.begin() + static_cast<long>(i));
         }
-        if (item->ditchRequestIfCanceled && item->callbacks.empty()) item->status = QueueStatus::CANCELED;
+        if (item->ditchRequestIfCanceled && item->callbacks.empty())
+            item->status = QueueStatus::CANCELED;
     }
 }
 
@@ -689,8 +746,10 @@ bool Server::HandleAnswer(const std::string& queueKey, const JsonTable& resource
     RecordResult error = RecordResult::Ok();
     auto answer = m_serverCache.CreateObjectHandler(resources, *item, &error);
     if (!answer) {
-        Engine::Log::Warning("backend answer for '" + item->uri + "' cannot be read: " + error.Describe());
-        return HandleError(queueKey, MakeError(NO_CODE_RETURNED, "Malformed answer: " + error.Describe()),
+        Engine::Log::Warning("backend answer for '" + item->uri +
+                             "' cannot be read: " + error.Describe());
+        return HandleError(queueKey,
+                           MakeError(NO_CODE_RETURNED, "Malformed answer: " + error.Describe()),
                            QueueStatus::ERROR);
     }
     item->status = QueueStatus::FINISHED;
@@ -713,6 +772,8 @@ bool Server::HandleError(const std::string& queueKey, const JsonTable& error, Qu
     return true;
 }
 
-void Server::WriteOutCache(bool threaded) { (void)m_serverCache.WriteOutSerializeCache(threaded); }
+void Server::WriteOutCache(bool threaded) {
+    (void)m_serverCache.WriteOutSerializeCache(threaded);
+}
 
 }  // namespace TNServer

@@ -52,7 +52,13 @@ public:
     static constexpr float PROCESSING_PAUSE_TIME = 30.f;
     static constexpr const char* TRANSPORT_TIMEOUT_MESSAGE = "Transport time-out reached";
 
-    enum class ServerEnviromentID : std::int32_t { UNKNOWN = 0, STAGING = 1, UAT = 2, LIVE = 3, NUM = 4 };
+    enum class ServerEnviromentID : std::int32_t {
+        UNKNOWN = 0,
+        STAGING = 1,
+        UAT = 2,
+        LIVE = 3,
+        NUM = 4
+    };
 
     Server();
     ~Server() override;
@@ -63,12 +69,15 @@ public:
     /// This client never runs in forced A/B test mode.
     bool IsForceABTestMode() const override { return false; }
     std::string GetAuthPlayerId() const override { return m_authDetails.authPlayerId; }
-    std::string QueueRequest(const Request& request, const std::string& requestGroupId, ErrorCallback onError,
-                             ResponseCallback onFinished, ResponseCallback onCache, std::int64_t cacheTimeOut,
+    std::string QueueRequest(const Request& request, const std::string& requestGroupId,
+                             ErrorCallback onError, ResponseCallback onFinished,
+                             ResponseCallback onCache, std::int64_t cacheTimeOut,
                              float responseTimeOut) override;
     void WriteOutCache() override { WriteOutCache(false); }
     void WriteOutCache(bool threaded) override;
-    bool IsCurrentEnvironmentLive() const override { return m_environment == ServerEnviromentID::LIVE; }
+    bool IsCurrentEnvironmentLive() const override {
+        return m_environment == ServerEnviromentID::LIVE;
+    }
     /// Paused: writes the cache and runs one pass over the queue unless the queue is paused.
     void DoOnApplicationPause(bool paused) override;
     void DoOnApplicationQuit() override {}
@@ -119,7 +128,8 @@ public:
     /// Sets the freeze flag from an answer's "extra_data": frozen only by "freeze_requests": true.
     bool ShouldFreezeRequests(const TNCore::Utils::JsonValue* extraData);
     static bool CheckStatusCodeSuccess(std::int32_t code) {
-        return code == REQUEST_SUCCESS || code == CREATE_SUCCESS || code == UPDATE_SUCCESS || code == AUTH_SUCCESS;
+        return code == REQUEST_SUCCESS || code == CREATE_SUCCESS || code == UPDATE_SUCCESS ||
+               code == AUTH_SUCCESS;
     }
     /// The inner answer object's handling once decoded (status, time, freeze, callbacks).
     void HandleInnerAnswer(const std::string& queueKey, const TNCore::Utils::JsonTable& inner);
@@ -130,7 +140,9 @@ public:
     // --- Cache across app versions ---
     /// Lists the document types kept across a version change: "base_inventory", then "bank".
     void AddObjectsTypesToKeepInCache();
-    const std::vector<std::string>& GetObjectTypesToKeepInCache() const { return m_objectTypesToKeepInCache; }
+    const std::vector<std::string>& GetObjectTypesToKeepInCache() const {
+        return m_objectTypesToKeepInCache;
+    }
     /// Loads the disk copy as it is when the stored edition version equals `runningVersion`;
     /// otherwise runs the version change (with the packaged diffs newer than the stored
     /// version while requests are frozen) and stores the running version with the identity.
@@ -141,11 +153,13 @@ public:
     bool IsNewInstallation() const { return m_isNewInstallation; }
     /// The lines of the packaged diff list that are versions greater than `storedVersion`, in
     /// file order; empty and malformed lines, or a stored version that is not one, give none.
-    static std::vector<std::string> DiffVersionsAfter(const std::string& listText, const std::string& storedVersion);
+    static std::vector<std::string> DiffVersionsAfter(const std::string& listText,
+                                                      const std::string& storedVersion);
 
     bool KeyExistsAndIsActive(const std::string& queueKey) const;
     /// Base address + endpoint (+ "/" object) (+ "/" action).
-    std::string CreateAuthURLPrefix(const std::string& endpoint, const Text& object, const Text& action) const;
+    std::string CreateAuthURLPrefix(const std::string& endpoint, const Text& object,
+                                    const Text& action) const;
     /// HMAC of the argument JSON keyed by the URL (by method and URL for writes); none when the
     /// arguments cannot be written.
     std::optional<std::string> CreateQueueKey(const QueueItem& item) const;
@@ -158,9 +172,11 @@ public:
     /// callbacks instead. Returns whether the entry was active.
     bool HandleAnswer(const std::string& queueKey, const TNCore::Utils::JsonTable& resources);
     /// Ends the entry with the error table, to every caller's error callback in joining order.
-    bool HandleError(const std::string& queueKey, const TNCore::Utils::JsonTable& error, QueueStatus status);
+    bool HandleError(const std::string& queueKey, const TNCore::Utils::JsonTable& error,
+                     QueueStatus status);
     /// The error table {"code", "status"[, "resources"]}.
-    static TNCore::Utils::JsonTable MakeError(std::int32_t code, const std::optional<std::string>& status,
+    static TNCore::Utils::JsonTable MakeError(std::int32_t code,
+                                              const std::optional<std::string>& status,
                                               const TNCore::Utils::JsonValue* resources = nullptr);
 
     std::int64_t GetServerAdjustedEpochTimeMills() const;
@@ -176,8 +192,10 @@ public:
 
 private:
     Engine::Routine QueueTicker();
-    Engine::Routine ProcessResponseRecieved(std::shared_ptr<HTTP::Request> http, std::string queueKey);
-    Engine::Routine TimeoutRequest(std::string queueKey, float seconds, std::int32_t code, std::string message);
+    Engine::Routine ProcessResponseRecieved(std::shared_ptr<HTTP::Request> http,
+                                            std::string queueKey);
+    Engine::Routine TimeoutRequest(std::string queueKey, float seconds, std::int32_t code,
+                                   std::string message);
     Engine::Routine ProcessingPauseTicker();
     void ProcessRedirect();
     void ProcessUpdateAvailable();

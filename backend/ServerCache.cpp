@@ -37,7 +37,8 @@ void ServerCache::SetCacheItem(const std::string& id, std::shared_ptr<CacheItem>
         return;
     }
     std::shared_ptr<CacheItem>& old = *held;
-    const bool newer = item->objectData && item->objectData->IsNewer(old ? old->objectData.get() : nullptr);
+    const bool newer =
+        item->objectData && item->objectData->IsNewer(old ? old->objectData.get() : nullptr);
     if (newer) {
         item->isImportant = old ? old->isImportant : item->isImportant;
         old = std::move(item);
@@ -50,9 +51,13 @@ void ServerCache::SetCacheItemImportant(const std::string& id, bool flag) {
     if (auto* held = m_cachedObjects.Find(id); held && *held) (*held)->isImportant = flag;
 }
 
-void ServerCache::RemoveObject(const std::string& id) { m_cachedObjects.Erase(id); }
+void ServerCache::RemoveObject(const std::string& id) {
+    m_cachedObjects.Erase(id);
+}
 
-void ServerCache::AddRequest(const std::string& queueKey, Answer answer) { m_requestCache.Set(queueKey, std::move(answer)); }
+void ServerCache::AddRequest(const std::string& queueKey, Answer answer) {
+    m_requestCache.Set(queueKey, std::move(answer));
+}
 
 ServerCache::Answer ServerCache::GetRequest(const std::string& queueKey) const {
     const auto* a = m_requestCache.Find(queueKey);
@@ -104,8 +109,8 @@ ServerCache::Answer ServerCache::GetCachedObjectHandler(const QueueItem& item) {
     return answer;
 }
 
-ServerCache::Answer ServerCache::CreateObjectHandler(const JsonTable& resources, const QueueItem& item,
-                                                     RecordResult* error) {
+ServerCache::Answer ServerCache::CreateObjectHandler(const JsonTable& resources,
+                                                     const QueueItem& item, RecordResult* error) {
     Answer answer = ResponseObjectHandler::FromResources(resources, *this, error);
     if (!answer) return nullptr;
     if (item.request.cacheToDisk) answer->SetWriteToDisk(true);
@@ -116,7 +121,8 @@ ServerCache::Answer ServerCache::CreateObjectHandler(const JsonTable& resources,
     return answer;
 }
 
-std::vector<ServerCache::Document> ServerCache::SearchCache(const CacheSearchCriteria& criteria) const {
+std::vector<ServerCache::Document> ServerCache::SearchCache(
+    const CacheSearchCriteria& criteria) const {
     std::vector<Document> out;
     if (!criteria.type) return out;
     m_cachedObjects.ForEach([&](const std::string&, const std::shared_ptr<CacheItem>& item) {

@@ -111,7 +111,8 @@ public:
     /// Writes `content` as the current generation: the new file is complete and flushed before
     /// the generations rotate, so a failure or a kill never loses the last good copy. False
     /// (and logged) on failure; the files on disk are then as they were.
-    bool ProcessFileCacheWrite(const std::filesystem::path& folder, std::span<const std::uint8_t> content);
+    bool ProcessFileCacheWrite(const std::filesystem::path& folder,
+                               std::span<const std::uint8_t> content);
     /// Start-up load: the newest readable disk copy, else the packaged copy.
     void LoadCache();
     void LoadCacheSerialized();
@@ -138,7 +139,8 @@ public:
     /// The version change: the cache is kept and patched by the listed diffs while requests are
     /// frozen; otherwise it is rebuilt from the packaged copy, keeping only the documents of the
     /// kept types and the unsent requests of the old disk copy. Ends with a disk write.
-    void CleanAndLoadCache(const std::vector<std::string>& keptTypes, const std::vector<std::string>& diffVersions);
+    void CleanAndLoadCache(const std::vector<std::string>& keptTypes,
+                           const std::vector<std::string>& diffVersions);
     /// Applies the packaged diff "Configs/Diffs/<version>" to the cache.
     void LoadAndApplyDiff(const std::string& version);
     /// Stores each kept document under its key, marked for disk, over any loaded copy.
@@ -165,8 +167,9 @@ private:
     void RequeueSavedRequest(Request request);
     std::optional<std::vector<std::uint8_t>> ReadPrefixedFile(const std::filesystem::path& path);
     /// Kept documents and unsent requests of one old disk copy, for a version change.
-    bool GatherFromOldCopy(std::span<const std::uint8_t> content, const std::vector<std::string>& keptTypes,
-                           OrderedMap<Document>& kept, std::vector<Request>& requests);
+    bool GatherFromOldCopy(std::span<const std::uint8_t> content,
+                           const std::vector<std::string>& keptTypes, OrderedMap<Document>& kept,
+                           std::vector<Request>& requests);
 
     /// Shared with a threaded write, which may outlive nothing it does not own.
     struct WriteState {

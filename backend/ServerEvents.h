@@ -21,7 +21,9 @@ public:
     static void SendNewPlayer(const std::shared_ptr<Requests::Player>& player) {
         if (!NewPlayer.IsEmpty()) NewPlayer.Invoke(player);
     }
-    static void SendNewPlayerEvent(const std::shared_ptr<Requests::Player>& player) { SendNewPlayer(player); }
+    static void SendNewPlayerEvent(const std::shared_ptr<Requests::Player>& player) {
+        SendNewPlayer(player);
+    }
     static void SendPlayableAdShownEvent() {
         if (!PlayableAdShown.IsEmpty()) PlayableAdShown.Invoke();
     }

@@ -21,7 +21,8 @@ Registry& TheRegistry() {
 }
 }  // namespace
 
-void ServerObjectFactory::RegisterFactory(const std::string& name, std::type_index type, Factory factory) {
+void ServerObjectFactory::RegisterFactory(const std::string& name, std::type_index type,
+                                          Factory factory) {
     Registry& r = TheRegistry();
     if (r.idFuncs.count(name)) return;
     r.idFuncs.emplace(name, std::move(factory));
@@ -30,7 +31,8 @@ void ServerObjectFactory::RegisterFactory(const std::string& name, std::type_ind
     if (auto doc = CreateInstance(name)) doc->EnsureMappings();
 }
 
-std::shared_ptr<ServerObjectDocument> ServerObjectFactory::CreateInstance(const std::optional<std::string>& name) {
+std::shared_ptr<ServerObjectDocument> ServerObjectFactory::CreateInstance(
+    const std::optional<std::string>& name) {
     if (!name) return nullptr;
     Registry& r = TheRegistry();
     auto it = r.idFuncs.find(*name);

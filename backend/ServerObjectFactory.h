@@ -27,7 +27,8 @@ public:
     static void RegisterFactory(const std::string& name, std::type_index type, Factory factory);
 
     /// A new, empty document of the registered class; none for an unregistered or empty name.
-    static std::shared_ptr<ServerObjectDocument> CreateInstance(const std::optional<std::string>& name);
+    static std::shared_ptr<ServerObjectDocument> CreateInstance(
+        const std::optional<std::string>& name);
     /// The first name registered for exactly this class; none when there is none.
     static std::optional<std::string> GetObjectType(std::type_index type);
     /// Names in registration order.

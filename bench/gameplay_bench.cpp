@@ -30,15 +30,15 @@
 #include <vector>
 
 #include "engine/io/Assets.h"
-#include "engine/scene/GameObject.h"
 #include "engine/io/Log.h"
-#include "engine/render/NullRenderBackend.h"
 #include "engine/io/Paths.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/scene/Scene.h"
-#include "engine/math/Spline.h"
-#include "engine/scene/SplineController.h"
 #include "engine/io/Threads.h"
+#include "engine/math/Spline.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SplineController.h"
 #include "engine/scene/World.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
@@ -100,8 +100,12 @@ Level* LoadLevel(int index) {
     // level the new one.
     const Engine::Ref<Level> old(game->CurrentLevel());
     game->CleanScenario(index);
-    if (!TickUntil([&] { return !old.Get() && game->CurrentLevel() && game->CurrentScenarioGenerated() == index; },
-                   600))
+    if (!TickUntil(
+            [&] {
+                return !old.Get() && game->CurrentLevel() &&
+                       game->CurrentScenarioGenerated() == index;
+            },
+            600))
         return nullptr;
     game->StartGame();
     Engine::World::Current()->Tick(FRAME);
@@ -132,7 +136,8 @@ struct Shot {
 /// ended.
 Shot PlayShot(Cannon* cannon, float railPosition) {
     Shot out;
-    if (Engine::SplineController* rail = cannon->SplineController()) rail->SetAbsolutePosition(railPosition);
+    if (Engine::SplineController* rail = cannon->SplineController())
+        rail->SetAbsolutePosition(railPosition);
     Engine::World::Current()->Tick(FRAME);
     const int before = PieceCount();
     const auto t0 = std::chrono::steady_clock::now();
@@ -143,7 +148,8 @@ Shot PlayShot(Cannon* cannon, float railPosition) {
         first = false;
         Engine::World::Current()->Tick(FRAME);
         out.frameMs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     // The halves of the last cuts come a few frames later.
     for (int f = 0; f < 6; ++f) Engine::World::Current()->Tick(FRAME);
@@ -161,7 +167,8 @@ float BestRailPosition(int index) {
     for (int i = 0; i < TRIES; ++i) {
         Level* level = LoadLevel(index);
         Cannon* cannon = level ? DefaultCannon(level) : nullptr;
-        if (!cannon || !cannon->SplineController() || !cannon->SplineController()->GetSpline()) return 0.f;
+        if (!cannon || !cannon->SplineController() || !cannon->SplineController()->GetSpline())
+            return 0.f;
         const float length = cannon->SplineController()->GetSpline()->GetLength();
         const float position = length * float(i) / float(TRIES - 1);
         const int pieces = PlayShot(cannon, position).pieces;
@@ -201,8 +208,9 @@ void BM_ShotFrames(benchmark::State& state, std::string scene) {
     state.counters["pieces_per_shot"] = double(pieces) / shots;
     state.counters["rail_position"] = railPosition;
     if (s_firstShotWorstMs >= 0) state.counters["process_first_shot_worst_ms"] = s_firstShotWorstMs;
-    std::printf("%s: median frame %.3f ms (goal < 2), worst frame %.3f ms (goal < 8), over %d frames\n",
-                scene.c_str(), Median(all), *std::max_element(all.begin(), all.end()), int(all.size()));
+    std::printf(
+        "%s: median frame %.3f ms (goal < 2), worst frame %.3f ms (goal < 8), over %d frames\n",
+        scene.c_str(), Median(all), *std::max_element(all.begin(), all.end()), int(all.size()));
 }
 
 void BM_TenLevelsPeakMemory(benchmark::State& state) {
@@ -212,11 +220,13 @@ void BM_TenLevelsPeakMemory(benchmark::State& state) {
             Level* level = LoadLevel(index);
             Cannon* cannon = level ? DefaultCannon(level) : nullptr;
             if (!cannon) {
-                state.SkipWithError(("level " + std::to_string(index) + " did not load with a cannon").c_str());
+                state.SkipWithError(
+                    ("level " + std::to_string(index) + " did not load with a cannon").c_str());
                 return;
             }
             scenes += (scenes.empty() ? "" : " ") + level->gameObject()->scene()->name();
-            Engine::Spline* rail = cannon->SplineController() ? cannon->SplineController()->GetSpline() : nullptr;
+            Engine::Spline* rail =
+                cannon->SplineController() ? cannon->SplineController()->GetSpline() : nullptr;
             PlayShot(cannon, rail ? rail->GetLength() / 2 : 0.f);
         }
     }
@@ -246,18 +256,22 @@ int main(int argc, char** argv) {
         const std::string first = Engine::Assets::FirstScene();
         if (first.empty() || !Engine::SceneManager::LoadSceneNow(first) ||
             !TickUntil([] { return Game() && Game()->CurrentLevel(); }, 600)) {
-            std::fprintf(stderr, "gameplay_bench: the game did not reach its first level (assets in %s)\n",
+            std::fprintf(stderr,
+                         "gameplay_bench: the game did not reach its first level (assets in %s)\n",
                          Engine::Assets::Root().generic_string().c_str());
             status = 1;
         } else {
             for (const char* scene : {"B01", "B31"}) {
-                benchmark::RegisterBenchmark(("shot/" + std::string(scene)).c_str(), BM_ShotFrames, std::string(scene))
+                benchmark::RegisterBenchmark(("shot/" + std::string(scene)).c_str(), BM_ShotFrames,
+                                             std::string(scene))
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(10);
             }
             // Last: the peak covers everything the process did before it too.
-            benchmark::RegisterBenchmark("ten_levels", BM_TenLevelsPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("ten_levels", BM_TenLevelsPeakMemory)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
             benchmark::Initialize(&argc, argv);
             if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
                 status = 1;

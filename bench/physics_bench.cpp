@@ -8,13 +8,13 @@
 #include <random>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 using namespace Engine;
 

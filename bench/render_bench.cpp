@@ -7,19 +7,19 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/input/Input.h"
 #include "engine/io/Assets.h"
+#include "engine/io/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLRenderBackend.h"
-#include "engine/scene/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/io/Log.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/Scene.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
@@ -40,7 +40,8 @@ void BoxesOnNullBackend(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         GameObject* go = GameObject::Create("Box");
-        go->transform()->SetPosition({static_cast<float>(i % 20) - 10.f, static_cast<float>(i / 20), 0});
+        go->transform()->SetPosition(
+            {static_cast<float>(i % 20) - 10.f, static_cast<float>(i / 20), 0});
         go->AddComponent<MeshFilter>()->SetSharedMesh(MeshPrimitives::Shared(PrimitiveType::Cube));
         go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     }

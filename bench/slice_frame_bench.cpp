@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
 #include "engine/io/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "slicing/engine/GvEngineMesh.h"
 #include "slicing/engine/LazyActionRunner.h"
 #include "slicing/game/ObjectSlicerSample.h"
@@ -76,11 +76,13 @@ Frames RunOnce(Mode mode, const std::shared_ptr<Engine::Mesh>& mesh) {
         const auto t0 = std::chrono::steady_clock::now();
         if (cut) {
             for (ObjectSlicerSample* s : sliceables)
-                s->Slice(plane, 1, [&applied](const GvSliceTryResult* r) { applied += r && r->sliced; });
+                s->Slice(plane, 1,
+                         [&applied](const GvSliceTryResult* r) { applied += r && r->sliced; });
         }
         world.Tick(FRAME);
         const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
         out.worstMs = std::max(out.worstMs, ms);
         out.totalMs += ms;
         ++out.count;
@@ -98,7 +100,8 @@ Frames RunOnce(Mode mode, const std::shared_ptr<Engine::Mesh>& mesh) {
 std::map<Mode, double> s_worst;
 
 void BM_FrameWithFifteenCuts(benchmark::State& state, Mode mode) {
-    const auto mesh = GvEngineMesh::GenerateMesh(SliceTestMeshes::Torus(50, 20, 1.f, 0.35f), "Torus");
+    const auto mesh =
+        GvEngineMesh::GenerateMesh(SliceTestMeshes::Torus(50, 20, 1.f, 0.35f), "Torus");
     double worst = 0, cutFrame = 0, afterCut = 0;
     int frames = 0;
     for (auto _ : state) {
@@ -121,8 +124,9 @@ void BM_FrameWithFifteenCuts(benchmark::State& state, Mode mode) {
 
 int main(int argc, char** argv) {
     Engine::Log::SetVerbose(false);
-    for (auto [name, mode] : {std::pair{"frame15/sync", Mode::Sync}, std::pair{"frame15/async", Mode::Async},
-                              std::pair{"frame15/async_lazy", Mode::AsyncLazy}}) {
+    for (auto [name, mode] :
+         {std::pair{"frame15/sync", Mode::Sync}, std::pair{"frame15/async", Mode::Async},
+          std::pair{"frame15/async_lazy", Mode::AsyncLazy}}) {
         benchmark::RegisterBenchmark(name, BM_FrameWithFifteenCuts, mode)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,17 +20,20 @@ struct Screen {
     explicit Screen(int rows) {
         Engine::Screen::SetSize(720, 1280);
         auto* canvas = Engine::GameObject::Create("Canvas")->AddComponent<Engine::Canvas>();
-        auto* list = Engine::GameObject::Create("List", canvas->transform())->AddComponent<Engine::RectTransform>();
+        auto* list = Engine::GameObject::Create("List", canvas->transform())
+                         ->AddComponent<Engine::RectTransform>();
         list->Stretch();
         auto* group = list->gameObject()->AddComponent<Engine::VerticalLayoutGroup>();
         group->m_childControlHeight = false;
         group->m_spacing = 4;
         for (int i = 0; i < rows; ++i) {
-            auto* row = Engine::GameObject::Create("Row", list->transform())->AddComponent<Engine::RectTransform>();
+            auto* row = Engine::GameObject::Create("Row", list->transform())
+                            ->AddComponent<Engine::RectTransform>();
             row->SetSizeDelta({0, 60});
             row->gameObject()->AddComponent<Engine::Image>();
             row->gameObject()->AddComponent<Engine::Button>();
-            auto* label = Engine::GameObject::Create("Label", row->transform())->AddComponent<Engine::RectTransform>();
+            auto* label = Engine::GameObject::Create("Label", row->transform())
+                              ->AddComponent<Engine::RectTransform>();
             label->Stretch();
             auto* text = label->gameObject()->AddComponent<Engine::Text>();
             text->SetText("Row " + std::to_string(i) + ": upgrade the cannon");

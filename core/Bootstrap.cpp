@@ -3,7 +3,6 @@
 #include "backend/ClientAB/ClientABTestSystem.h"
 #include "backend/Player/PlayerHandler.h"
 #include "backend/Server.h"
-
 #include "core/Audio/AudioManager.h"
 #include "core/Debugging/Debugger.h"
 #include "core/Device/AppDelegateLoudspeaker.h"
@@ -20,16 +19,16 @@
 #include "core/Stats/UseStatsManager.h"
 #include "core/UI/CoreUI.h"
 #include "core/Utils/Application.h"
-#include "settings/GameSettingsManager.h"
-#include "engine/io/Assets.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/io/Assets.h"
 #include "engine/io/Log.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "platform/IPermissions.h"
 #include "platform/Services.h"
+#include "settings/GameSettingsManager.h"
 
 namespace TNCore {
 
@@ -67,7 +66,9 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
         return coreUI;
     };
     f.networkSettingsManager = [] { return std::make_unique<Network::NetworkSettingsManager>(); };
-    f.clientABTestSystem = [] { return std::make_unique<TNServer::ClientAB::ClientABTestSystem>(); };
+    f.clientABTestSystem = [] {
+        return std::make_unique<TNServer::ClientAB::ClientABTestSystem>();
+    };
     f.server = [] { return std::make_unique<TNServer::Server>(); };
     f.playerHandler = [] { return std::make_unique<TNServer::Player::PlayerHandler>(); };
     f.textManager = [] { return std::make_unique<TNLocalisation::Localisation::TextManager>(); };

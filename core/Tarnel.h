@@ -91,9 +91,8 @@ public:
                                      ProgressState state, std::int32_t score);
     static void PlaySFX(const TNAudio::AudioClipReference& clip, std::uint64_t delay, bool force,
                         bool looping, std::function<void()> onFinished, int channel, float pitch);
-    static void PlayMusic(const TNAudio::AudioClipReference& clip, std::uint64_t delay,
-                          bool force, bool looping, std::function<void()> onFinished, int channel,
-                          float pitch);
+    static void PlayMusic(const TNAudio::AudioClipReference& clip, std::uint64_t delay, bool force,
+                          bool looping, std::function<void()> onFinished, int channel, float pitch);
     static void PlayOneShotSFX(const TNAudio::AudioClipReference& clip, float volume, int channel,
                                float pitch);
     static void StopSFX(int channel);

@@ -9,7 +9,7 @@ PACKAGES=(
   libbullet-dev libstb-dev fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
-  libcpp-httplib-dev ccache
+  libcpp-httplib-dev ccache clang-format
   # benchmark-only peers for side-by-side figures
   libcgal-dev rapidjson-dev
 )

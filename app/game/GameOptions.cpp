@@ -19,7 +19,8 @@ const char* GameOptions::Usage() {
            "  --help              show this text\n";
 }
 
-std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args,
+                                              std::string& error) {
     GameOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -16,7 +16,8 @@ public:
 
     /// Opens the window and runs until it is closed (or `frames` frames when >= 0). False, with
     /// the reason in `error`, when no window or GL context could be made.
-    static bool Run(long frames, const Engine::InputScript& input, HeadlessResult& result, std::string& error);
+    static bool Run(long frames, const Engine::InputScript& input, HeadlessResult& result,
+                    std::string& error);
 
     /// Runs `frames` frames (at least one) drawn offscreen at the default size and writes the
     /// last one to `file`. False with the reason when GL or the file fails.

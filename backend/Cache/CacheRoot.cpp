@@ -4,7 +4,8 @@
 
 namespace TNServer::Cache {
 
-bool DecodeCacheRoot(std::span<const std::uint8_t> content, const std::string& rootClass, DecodedCacheRoot& root) {
+bool DecodeCacheRoot(std::span<const std::uint8_t> content, const std::string& rootClass,
+                     DecodedCacheRoot& root) {
     GraphReader reader(content);
     std::string found;
     if (!reader.ReadHeader(found)) return false;
@@ -24,7 +25,9 @@ bool DecodeCacheRoot(std::span<const std::uint8_t> content, const std::string& r
                                                                         : nullptr;
         for (std::uint32_t i = 0; i < count; ++i) {
             CacheRootEntry e;
-            if (!reader.ReadString(e.key) || !reader.ReadRecordHeader(e.className) || !reader.ReadValue(e.body)) return false;
+            if (!reader.ReadString(e.key) || !reader.ReadRecordHeader(e.className) ||
+                !reader.ReadValue(e.body))
+                return false;
             if (target) target->push_back(std::move(e));
         }
     }

@@ -28,6 +28,7 @@ struct DecodedCacheRoot {
 /// Reads the whole root whose class is `rootClass` from the start of `content` (bytes after it
 /// are ignored). False when the bytes do not hold a readable root; `root` is then partial and
 /// must not be used.
-bool DecodeCacheRoot(std::span<const std::uint8_t> content, const std::string& rootClass, DecodedCacheRoot& root);
+bool DecodeCacheRoot(std::span<const std::uint8_t> content, const std::string& rootClass,
+                     DecodedCacheRoot& root);
 
 }  // namespace TNServer::Cache

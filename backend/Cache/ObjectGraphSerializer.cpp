@@ -23,7 +23,8 @@ void GraphWriter::U64(std::uint64_t v) {
 }
 
 void GraphWriter::WriteHeader(const std::string& rootClass) {
-    m_buffer.insert(m_buffer.end(), std::begin(ObjectGraphSerializer::MAGIC), std::end(ObjectGraphSerializer::MAGIC));
+    m_buffer.insert(m_buffer.end(), std::begin(ObjectGraphSerializer::MAGIC),
+                    std::end(ObjectGraphSerializer::MAGIC));
     m_buffer.push_back(static_cast<std::uint8_t>(ObjectGraphSerializer::FORMAT_VERSION & 0xFF));
     m_buffer.push_back(static_cast<std::uint8_t>(ObjectGraphSerializer::FORMAT_VERSION >> 8));
     WriteString(rootClass);
@@ -122,7 +123,8 @@ bool GraphReader::ReadHeader(std::string& rootClass) {
     if (!Need(6)) return false;
     if (std::memcmp(m_bytes.data() + m_pos, ObjectGraphSerializer::MAGIC, 4) != 0) return Fail();
     m_pos += 4;
-    const std::uint16_t version = static_cast<std::uint16_t>(m_bytes[m_pos] | (m_bytes[m_pos + 1] << 8));
+    const std::uint16_t version =
+        static_cast<std::uint16_t>(m_bytes[m_pos] | (m_bytes[m_pos + 1] << 8));
     m_pos += 2;
     if (version != ObjectGraphSerializer::FORMAT_VERSION) return Fail();
     return ReadString(rootClass);
@@ -152,7 +154,9 @@ bool GraphReader::ReadRecordHeader(std::string& className) {
     return ReadString(className);
 }
 
-bool GraphReader::ReadValue(JsonValue& out) { return ReadValueAt(out, 0); }
+bool GraphReader::ReadValue(JsonValue& out) {
+    return ReadValueAt(out, 0);
+}
 
 bool GraphReader::ReadValueAt(JsonValue& out, int depth) {
     if (depth > ObjectGraphSerializer::MAX_DEPTH) return Fail();

@@ -11,11 +11,13 @@ using TNCore::Utils::JsonTable;
 using TNCore::Utils::JsonValue;
 
 namespace {
-bool AddOne(const JsonValue& value, const std::string& where, JsonTable& documents, std::string& error) {
+bool AddOne(const JsonValue& value, const std::string& where, JsonTable& documents,
+            std::string& error) {
     const JsonTable* doc = value.GetTable();
     const JsonValue* type = doc ? doc->Find("object_type") : nullptr;
     const JsonValue* id = doc ? doc->Find("object_id") : nullptr;
-    if (!type || !type->GetString() || type->GetString()->empty() || !id || !id->GetString() || id->GetString()->empty()) {
+    if (!type || !type->GetString() || type->GetString()->empty() || !id || !id->GetString() ||
+        id->GetString()->empty()) {
         error = where + ": a document needs the texts \"object_type\" and \"object_id\"";
         return false;
     }
@@ -28,7 +30,8 @@ bool AddOne(const JsonValue& value, const std::string& where, JsonTable& documen
 }
 }  // namespace
 
-bool PackagedCache::CollectDocuments(const JsonValue& source, JsonTable& documents, std::string& error) {
+bool PackagedCache::CollectDocuments(const JsonValue& source, JsonTable& documents,
+                                     std::string& error) {
     if (const TNCore::Utils::JsonList* list = source.GetList()) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             if (!AddOne((*list)[i], "[" + std::to_string(i) + "]", documents, error)) return false;
@@ -53,7 +56,8 @@ std::string PackagedCache::BuildJSON(const JsonTable& documents) {
     return TNCore::Utils::JsonSerializer::JsonEncode(JsonValue(std::move(root))).value_or("{}");
 }
 
-std::optional<std::vector<std::uint8_t>> PackagedCache::BuildSerialized(const JsonTable& documents) {
+std::optional<std::vector<std::uint8_t>> PackagedCache::BuildSerialized(
+    const JsonTable& documents) {
     GraphWriter w;
     w.WriteHeader(ServerCache::ROOT_CLASS);
     w.WriteTableHeader(3);

@@ -24,13 +24,14 @@ public:
     /// Adds the documents of one decoded source: a document table (with "object_type" and
     /// "object_id"), a list of them, or a table of them by id. False, with the reason, when the
     /// source holds something else or a document lacks its type or id.
-    static bool CollectDocuments(const TNCore::Utils::JsonValue& source, TNCore::Utils::JsonTable& documents,
-                                 std::string& error);
+    static bool CollectDocuments(const TNCore::Utils::JsonValue& source,
+                                 TNCore::Utils::JsonTable& documents, std::string& error);
     /// {"cached_objects": documents} as JSON text.
     static std::string BuildJSON(const TNCore::Utils::JsonTable& documents);
     /// The same documents in the disk copy's layout (prefixed gzip of the serialised root);
     /// none when compression fails.
-    static std::optional<std::vector<std::uint8_t>> BuildSerialized(const TNCore::Utils::JsonTable& documents);
+    static std::optional<std::vector<std::uint8_t>> BuildSerialized(
+        const TNCore::Utils::JsonTable& documents);
 };
 
 }  // namespace TNServer::Cache

@@ -8,13 +8,17 @@
 namespace TNServer::Cache {
 
 std::optional<std::vector<std::uint8_t>> PrefixedGZip::Pack(std::span<const std::uint8_t> content) {
-    if (content.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+    if (content.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
     z_stream zs{};
     // 15 window bits + 16: a gzip header and trailer instead of the zlib ones.
-    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
+    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        return std::nullopt;
     std::vector<std::uint8_t> out(4);
     const std::uint32_t n = static_cast<std::uint32_t>(content.size());
-    for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
     out.resize(4 + deflateBound(&zs, static_cast<uLong>(content.size())) + 64);
     zs.next_in = const_cast<Bytef*>(content.data());
     zs.avail_in = static_cast<uInt>(content.size());
@@ -31,7 +35,8 @@ std::optional<std::vector<std::uint8_t>> PrefixedGZip::Pack(std::span<const std:
 std::optional<std::vector<std::uint8_t>> PrefixedGZip::Unpack(std::span<const std::uint8_t> image) {
     if (image.size() < 4) return std::nullopt;
     std::uint32_t raw = 0;
-    for (int i = 0; i < 4; ++i) raw |= static_cast<std::uint32_t>(image[static_cast<std::size_t>(i)]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        raw |= static_cast<std::uint32_t>(image[static_cast<std::size_t>(i)]) << (8 * i);
     const std::int64_t n = static_cast<std::int32_t>(raw);
     const std::int64_t member = static_cast<std::int64_t>(image.size()) - 4;
     // Bounded before the buffer exists: a damaged or hostile prefix must not claim memory.

@@ -62,7 +62,9 @@ bool FlagIn(const JsonTable& t, const char* key, bool fallback) {
     return v && v->GetBool() ? *v->GetBool() : fallback;
 }
 
-JsonValue TextValue(const Text& t) { return t ? JsonValue(*t) : JsonValue(); }
+JsonValue TextValue(const Text& t) {
+    return t ? JsonValue(*t) : JsonValue();
+}
 
 JsonTable RequestTable(const Request& r) {
     JsonTable t;
@@ -95,8 +97,10 @@ std::optional<Request> RequestFromTable(const JsonTable& t) {
     r.action = OptionalText(t, "action");
     r.requestHash = OptionalText(t, "request_hash");
     if (const JsonValue* offset = t.Find("utc_offset")) {
-        if (const auto* l = offset->GetLong()) r.utcOffset = *l;
-        else if (const auto* i = offset->GetInt()) r.utcOffset = *i;
+        if (const auto* l = offset->GetLong())
+            r.utcOffset = *l;
+        else if (const auto* i = offset->GetInt())
+            r.utcOffset = *i;
     }
     const JsonValue* data = t.Find("request_data");
     const JsonTable* dataTable = data ? data->GetTable() : nullptr;
@@ -110,19 +114,23 @@ std::optional<Request> RequestFromTable(const JsonTable& t) {
         r.cacheToDisk = FlagIn(flags, "cache_to_disk", r.cacheToDisk);
         r.doHeadRequest = FlagIn(flags, "do_head_request", r.doHeadRequest);
         r.forceDoRequest = FlagIn(flags, "force_do_request", r.forceDoRequest);
-        r.ignoreFrozenRequestsFlag = FlagIn(flags, "ignore_frozen_requests", r.ignoreFrozenRequestsFlag);
-        r.requireCacheDependencies = FlagIn(flags, "require_cache_dependencies", r.requireCacheDependencies);
+        r.ignoreFrozenRequestsFlag =
+            FlagIn(flags, "ignore_frozen_requests", r.ignoreFrozenRequestsFlag);
+        r.requireCacheDependencies =
+            FlagIn(flags, "require_cache_dependencies", r.requireCacheDependencies);
     }
     return r;
 }
 
 // A document of a registered type from its field table; none for an unregistered type or
 // fields that do not fit the class.
-ServerCache::Document DocumentFrom(const std::string& type, const JsonTable& fields, const std::string& key) {
+ServerCache::Document DocumentFrom(const std::string& type, const JsonTable& fields,
+                                   const std::string& key) {
     auto doc = ServerObjectFactory::CreateInstance(type);
     if (!doc) return nullptr;
     if (RecordResult r = doc->ParseResponse(fields, true); !r) {
-        Engine::Log::Warning("cached document '" + key + "' of type '" + type + "' skipped: " + r.Describe());
+        Engine::Log::Warning("cached document '" + key + "' of type '" + type +
+                             "' skipped: " + r.Describe());
         return nullptr;
     }
     doc->SetWriteToDisk(true);
@@ -141,7 +149,9 @@ void SyncFolder(const fs::path& folder) {
 
 // --- Snapshot and write -------------------------------------------------------------------------
 
-fs::path ServerCache::Folder() const { return m_folder.empty() ? Engine::Paths::PersistentDataPath() : m_folder; }
+fs::path ServerCache::Folder() const {
+    return m_folder.empty() ? Engine::Paths::PersistentDataPath() : m_folder;
+}
 
 ServerCache::CacheSerializer ServerCache::Snapshot() {
     CacheSerializer root;
@@ -153,7 +163,8 @@ ServerCache::CacheSerializer ServerCache::Snapshot() {
         m_server->GetRequestQueue().ForEach([&](const std::string&, const QueueItem& item) {
             // Only what has not been answered yet is retried: an entry that ended was either
             // delivered or given up, and sending it again after a restart would repeat it.
-            if (item.request.retryRequestFromDisk && IsActive(item.status)) addRequest(item.request);
+            if (item.request.retryRequestFromDisk && IsActive(item.status))
+                addRequest(item.request);
         });
     }
     for (const Request& r : m_heldRequests) addRequest(r);
@@ -184,7 +195,9 @@ std::vector<std::uint8_t> ServerCache::SerializeSnapshot() {
 
     // Answers first: writing one marks its documents for disk before the documents are walked.
     std::vector<std::pair<std::string, JsonTable>> answers;
-    root.cacheRequests.ForEach([&](const std::string& key, const Answer& a) { answers.emplace_back(key, a->GenerateHashTable()); });
+    root.cacheRequests.ForEach([&](const std::string& key, const Answer& a) {
+        answers.emplace_back(key, a->GenerateHashTable());
+    });
 
     std::vector<std::tuple<std::string, std::string, JsonTable>> documents;
     root.cacheObjects.ForEach([&](const std::string& key, const Document& doc) {
@@ -197,7 +210,8 @@ std::vector<std::uint8_t> ServerCache::SerializeSnapshot() {
         JsonTable body;
         body.Set("fields", JsonValue(std::move(fields)));
         body.Set("is_temp", JsonValue(doc->isTempObject));
-        documents.emplace_back(key, *ServerObjectFactory::GetObjectType(typeid(d)), std::move(body));
+        documents.emplace_back(key, *ServerObjectFactory::GetObjectType(typeid(d)),
+                               std::move(body));
     });
     w.WriteString("cacheObjects");
     w.WriteTableHeader(static_cast<std::uint32_t>(documents.size()));
@@ -229,11 +243,13 @@ std::vector<std::uint8_t> ServerCache::SerializeSnapshot() {
 bool ServerCache::WriteOutSerializeCache(bool threaded) {
     std::vector<std::uint8_t> content = SerializeSnapshot();
     const fs::path folder = Folder();
-    TNCore::Utils::RoutineHelper* helper = threaded && Engine::World::Current() ? TNCore::Utils::RoutineHelper::Instance() : nullptr;
+    TNCore::Utils::RoutineHelper* helper =
+        threaded && Engine::World::Current() ? TNCore::Utils::RoutineHelper::Instance() : nullptr;
     if (!helper) return ProcessFileCacheWrite(folder, content);
     // The worker owns its copy of the bytes and a share of the write state, so it is safe even
     // if the cache is gone before it ends.
-    auto routine = [](std::shared_ptr<WriteState> state, fs::path dir, std::vector<std::uint8_t> bytes) -> Engine::Routine {
+    auto routine = [](std::shared_ptr<WriteState> state, fs::path dir,
+                      std::vector<std::uint8_t> bytes) -> Engine::Routine {
         TNCore::Utils::WaitForThreadedTask task(
             [state, dir, data = std::move(bytes)] { (void)WriteGeneration(*state, dir, data); });
         co_await task.Wait();
@@ -242,11 +258,13 @@ bool ServerCache::WriteOutSerializeCache(bool threaded) {
     return true;
 }
 
-bool ServerCache::ProcessFileCacheWrite(const fs::path& folder, std::span<const std::uint8_t> content) {
+bool ServerCache::ProcessFileCacheWrite(const fs::path& folder,
+                                        std::span<const std::uint8_t> content) {
     return WriteGeneration(*m_writeState, folder, content);
 }
 
-bool ServerCache::WriteGeneration(WriteState& state, const fs::path& folder, std::span<const std::uint8_t> content) {
+bool ServerCache::WriteGeneration(WriteState& state, const fs::path& folder,
+                                  std::span<const std::uint8_t> content) {
     std::lock_guard<std::mutex> guard(state.lock);
     auto image = PrefixedGZip::Pack(content);
     if (!image) {
@@ -259,7 +277,8 @@ bool ServerCache::WriteGeneration(WriteState& state, const fs::path& folder, std
     // The new copy is complete and on disk before any generation moves: a failure or a kill
     // from here on leaves the current generation or, after the first rename, the previous one.
     if (!Engine::Files::WriteAllBytes(incoming, *image)) {
-        Engine::Log::Error("Failed to serialize. Reason: '" + incoming.string() + "' could not be written");
+        Engine::Log::Error("Failed to serialize. Reason: '" + incoming.string() +
+                           "' could not be written");
         return false;
     }
     std::error_code ec;
@@ -271,14 +290,16 @@ bool ServerCache::WriteGeneration(WriteState& state, const fs::path& folder, std
             fs::rename(current, previous, ec);
         }
         if (ec) {
-            Engine::Log::Error("cache generation '" + current.string() + "' could not be moved: " + ec.message());
+            Engine::Log::Error("cache generation '" + current.string() +
+                               "' could not be moved: " + ec.message());
             fs::remove(incoming, ec);
             return false;
         }
     }
     fs::rename(incoming, current, ec);
     if (ec) {
-        Engine::Log::Error("cache file '" + current.string() + "' could not be written: " + ec.message());
+        Engine::Log::Error("cache file '" + current.string() +
+                           "' could not be written: " + ec.message());
         fs::remove(incoming, ec);
         return false;
     }
@@ -291,7 +312,8 @@ bool ServerCache::WriteGeneration(WriteState& state, const fs::path& folder, std
 
 std::string ServerCache::GetFileToLoad(const std::string& baseName) {
     Engine::Preferences& prefs = Engine::Preferences::Default();
-    const std::int32_t forced = prefs.HasKey(FILE_TO_LOAD_PREFERENCE) ? prefs.GetInt(FILE_TO_LOAD_PREFERENCE, -1) : -1;
+    const std::int32_t forced =
+        prefs.HasKey(FILE_TO_LOAD_PREFERENCE) ? prefs.GetInt(FILE_TO_LOAD_PREFERENCE, -1) : -1;
     if (forced != -1) {
         m_fileToLoad = forced;
         prefs.SetInt(FILE_TO_LOAD_PREFERENCE, -1);
@@ -306,7 +328,8 @@ std::optional<std::vector<std::uint8_t>> ServerCache::ReadPrefixedFile(const fs:
     return PrefixedGZip::Unpack(*bytes);
 }
 
-std::optional<std::vector<std::uint8_t>> ServerCache::GetStreamForGZip(const std::string& baseName) {
+std::optional<std::vector<std::uint8_t>> ServerCache::GetStreamForGZip(
+    const std::string& baseName) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::string name = GetFileToLoad(baseName);
         const fs::path path = Folder() / name;
@@ -316,7 +339,8 @@ std::optional<std::vector<std::uint8_t>> ServerCache::GetStreamForGZip(const std
         DecodedRoot probe;
         if (content && DecodeRoot(*content, probe)) return content;
         if (Engine::Files::Exists(path)) {
-            Engine::Log::Warning("cache file '" + name + "' is damaged; trying the previous generation");
+            Engine::Log::Warning("cache file '" + name +
+                                 "' is damaged; trying the previous generation");
             if (name == CURRENT_GENERATION) {
                 std::lock_guard<std::mutex> guard(m_writeState->lock);
                 m_writeState->currentGenerationBad = true;
@@ -327,17 +351,20 @@ std::optional<std::vector<std::uint8_t>> ServerCache::GetStreamForGZip(const std
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> ServerCache::GetStreamForBZip(const std::string& fileName) {
+std::optional<std::vector<std::uint8_t>> ServerCache::GetStreamForBZip(
+    const std::string& fileName) {
     return ReadPrefixedFile(Folder() / fileName);
 }
 
-std::optional<std::vector<std::uint8_t>> ServerCache::GetStreamForBinary(const std::string& fileName) {
+std::optional<std::vector<std::uint8_t>> ServerCache::GetStreamForBinary(
+    const std::string& fileName) {
     return Engine::Files::ReadAllBytes(Folder() / fileName);
 }
 
 void ServerCache::LoadCache() {
     const fs::path folder = Folder();
-    const bool anyDiskFile = Engine::Files::Exists(folder / OLD_BINARY_FILE) || Engine::Files::Exists(folder / OLD_GZIP_FILE) ||
+    const bool anyDiskFile = Engine::Files::Exists(folder / OLD_BINARY_FILE) ||
+                             Engine::Files::Exists(folder / OLD_GZIP_FILE) ||
                              Engine::Files::Exists(folder / CURRENT_GENERATION) ||
                              Engine::Files::Exists(folder / PREVIOUS_GENERATION);
     if (!anyDiskFile && !Engine::Assets::ResourceFile(PACKAGED_SERIALIZED)) {
@@ -350,21 +377,28 @@ void ServerCache::LoadCache() {
 void ServerCache::LoadCacheSerialized() {
     const fs::path folder = Folder();
     // Disk copies, newest format first; each is used only when its root reads back.
-    if (Engine::Files::Exists(folder / CURRENT_GENERATION) || Engine::Files::Exists(folder / PREVIOUS_GENERATION)) {
-        if (auto content = GetStreamForGZip(GZIP_BASE_NAME); content && RestoreSerialized(*content)) return;
+    if (Engine::Files::Exists(folder / CURRENT_GENERATION) ||
+        Engine::Files::Exists(folder / PREVIOUS_GENERATION)) {
+        if (auto content = GetStreamForGZip(GZIP_BASE_NAME); content && RestoreSerialized(*content))
+            return;
     }
     if (Engine::Files::Exists(folder / OLD_GZIP_FILE)) {
-        if (auto content = GetStreamForBZip(OLD_GZIP_FILE); content && RestoreSerialized(*content)) return;
+        if (auto content = GetStreamForBZip(OLD_GZIP_FILE); content && RestoreSerialized(*content))
+            return;
         Engine::Log::Warning(std::string("cache file '") + OLD_GZIP_FILE + "' is damaged; skipped");
     }
     if (Engine::Files::Exists(folder / OLD_BINARY_FILE)) {
-        if (auto content = GetStreamForBinary(OLD_BINARY_FILE); content && RestoreSerialized(*content)) return;
-        Engine::Log::Warning(std::string("cache file '") + OLD_BINARY_FILE + "' is damaged; skipped");
+        if (auto content = GetStreamForBinary(OLD_BINARY_FILE);
+            content && RestoreSerialized(*content))
+            return;
+        Engine::Log::Warning(std::string("cache file '") + OLD_BINARY_FILE +
+                             "' is damaged; skipped");
     }
     // No disk copy could be read: the copy packaged with the game. The unreadable disk files stay
     // where they are; the next write replaces them.
     if (auto packaged = Engine::Resources::LoadText(PACKAGED_SERIALIZED)) {
-        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(packaged->data()), packaged->size());
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(packaged->data()), packaged->size());
         auto content = PrefixedGZip::Unpack(bytes);
         if (content && RestoreSerialized(*content)) return;
         Engine::Log::Error(std::string("packaged cache '") + PACKAGED_SERIALIZED +
@@ -379,7 +413,8 @@ void ServerCache::LoadCacheJSON() {
     if (packaged) text = Engine::Resources::LoadText(PACKAGED_JSON);
     if (!text || text->empty()) return;
     if (!RestoreJSON(*text) && packaged) {
-        Engine::Log::Error(std::string("packaged cache '") + PACKAGED_JSON + "' is not a JSON object: rebuild it with the cache packer");
+        Engine::Log::Error(std::string("packaged cache '") + PACKAGED_JSON +
+                           "' is not a JSON object: rebuild it with the cache packer");
     }
 }
 
@@ -450,7 +485,8 @@ bool ServerCache::RestoreJSON(const std::string& text) {
     if (const JsonValue* s = root->Find("cached_objects"); s && s->GetTable()) {
         for (const auto& m : *s->GetTable()) {
             const JsonTable* t = m.value.GetTable();
-            const std::string* type = t ? TextIn(*t, ServerObjectDocument::KEY_OBJECT_TYPE) : nullptr;
+            const std::string* type =
+                t ? TextIn(*t, ServerObjectDocument::KEY_OBJECT_TYPE) : nullptr;
             if (!type || m_cachedObjects.Contains(m.key)) continue;
             auto doc = DocumentFrom(*type, *t, m.key);
             if (!doc) continue;
@@ -485,15 +521,18 @@ void ServerCache::NukeLocalCache() {
     const fs::path folder = Folder();
     // Held so that a threaded write in progress finishes before its files go.
     std::lock_guard<std::mutex> guard(m_writeState->lock);
-    for (const char* name : {OLD_GZIP_FILE, CURRENT_GENERATION, PREVIOUS_GENERATION, OLD_BINARY_FILE}) {
-        if (!Engine::Files::Delete(folder / name)) Engine::Log::Warning(std::string("cache file '") + name + "' could not be deleted");
+    for (const char* name :
+         {OLD_GZIP_FILE, CURRENT_GENERATION, PREVIOUS_GENERATION, OLD_BINARY_FILE}) {
+        if (!Engine::Files::Delete(folder / name))
+            Engine::Log::Warning(std::string("cache file '") + name + "' could not be deleted");
     }
     m_writeState->currentGenerationBad = false;
 }
 
 // --- Across app versions ------------------------------------------------------------------------
 
-bool ServerCache::GatherFromOldCopy(std::span<const std::uint8_t> content, const std::vector<std::string>& keptTypes,
+bool ServerCache::GatherFromOldCopy(std::span<const std::uint8_t> content,
+                                    const std::vector<std::string>& keptTypes,
                                     OrderedMap<Document>& kept, std::vector<Request>& requests) {
     DecodedRoot root;
     if (!DecodeRoot(content, root) || root.otherClass) return false;
@@ -516,7 +555,8 @@ bool ServerCache::GatherFromOldCopy(std::span<const std::uint8_t> content, const
     return true;
 }
 
-void ServerCache::CleanAndLoadCache(const std::vector<std::string>& keptTypes, const std::vector<std::string>& diffVersions) {
+void ServerCache::CleanAndLoadCache(const std::vector<std::string>& keptTypes,
+                                    const std::vector<std::string>& diffVersions) {
     const bool frozen = m_server && m_server->GetRequestsFrozen();
     if (frozen) {
         LoadCache();
@@ -527,12 +567,15 @@ void ServerCache::CleanAndLoadCache(const std::vector<std::string>& keptTypes, c
         std::vector<Request> requests;
         const fs::path folder = Folder();
         if (Engine::Files::Exists(folder / OLD_GZIP_FILE)) {
-            if (auto content = GetStreamForBZip(OLD_GZIP_FILE)) (void)GatherFromOldCopy(*content, keptTypes, kept, requests);
+            if (auto content = GetStreamForBZip(OLD_GZIP_FILE))
+                (void)GatherFromOldCopy(*content, keptTypes, kept, requests);
         }
-        if (Engine::Files::Exists(folder / GetFileToLoad(GZIP_BASE_NAME)) || Engine::Files::Exists(folder / PREVIOUS_GENERATION)) {
+        if (Engine::Files::Exists(folder / GetFileToLoad(GZIP_BASE_NAME)) ||
+            Engine::Files::Exists(folder / PREVIOUS_GENERATION)) {
             if (auto content = GetStreamForGZip(GZIP_BASE_NAME)) {
                 std::vector<Request> newer;
-                if (GatherFromOldCopy(*content, keptTypes, kept, newer)) requests = std::move(newer);
+                if (GatherFromOldCopy(*content, keptTypes, kept, newer))
+                    requests = std::move(newer);
             }
         }
         // Requests held back at an earlier start (no player, or frozen) are not in the queue yet.
@@ -551,14 +594,17 @@ void ServerCache::LoadAndApplyDiff(const std::string& version) {
     auto text = Engine::Resources::LoadText(DIFF_FOLDER + version);
     // A resource path ends at the first dot of a file name, so a diff named by its version is
     // found by its file name ("Configs/Diffs/1.2.1.json"). The version is digits and dots only.
-    if (!text) text = Engine::Assets::ReadAsset(std::string("Resources/") + DIFF_FOLDER + version + ".json");
+    if (!text)
+        text =
+            Engine::Assets::ReadAsset(std::string("Resources/") + DIFF_FOLDER + version + ".json");
     if (!text) text = Engine::Assets::ReadAsset(std::string("Resources/") + DIFF_FOLDER + version);
     if (!text || text->empty()) return;
     const JsonValue decoded = TNCore::Utils::JsonSerializer::JsonDecode(*text);
     const JsonTable* root = decoded.GetTable();
     const JsonValue* section = root ? root->Find("cached_objects") : nullptr;
     if (!section || !section->GetTable()) {
-        if (!root) Engine::Log::Warning("cache diff '" + version + "' is not a JSON object; skipped");
+        if (!root)
+            Engine::Log::Warning("cache diff '" + version + "' is not a JSON object; skipped");
         return;
     }
     const std::int64_t now = TNCore::Utils::TimeUtils::GetEpochTimeMills();
@@ -568,7 +614,8 @@ void ServerCache::LoadAndApplyDiff(const std::string& version) {
         if (auto item = GetObject(m.key); item && item->objectData) {
             // Keys present in the diff overwrite their fields; every other field keeps its value.
             if (RecordResult r = item->objectData->ParseResponse(*t, true); !r)
-                Engine::Log::Warning("cache diff '" + version + "' entry '" + m.key + "': " + r.Describe());
+                Engine::Log::Warning("cache diff '" + version + "' entry '" + m.key +
+                                     "': " + r.Describe());
             continue;
         }
         const std::string* type = TextIn(*t, ServerObjectDocument::KEY_OBJECT_TYPE);

@@ -9,7 +9,8 @@ std::optional<VersionNumber> VersionNumber::Parse(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = text.find('.', start);
-        const std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const std::string_view part = text.substr(
+            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (part.empty() || part.size() > 10) return std::nullopt;
         std::int64_t value = 0;
         for (char c : part) {
@@ -29,7 +30,8 @@ std::optional<VersionNumber> VersionNumber::Parse(std::string_view text) {
 int VersionNumber::Compare(const VersionNumber& a, const VersionNumber& b) {
     const std::size_t common = std::min(a.m_components.size(), b.m_components.size());
     for (std::size_t i = 0; i < common; ++i) {
-        if (a.m_components[i] != b.m_components[i]) return a.m_components[i] < b.m_components[i] ? -1 : 1;
+        if (a.m_components[i] != b.m_components[i])
+            return a.m_components[i] < b.m_components[i] ? -1 : 1;
     }
     // A component that one lacks counts lower than any the other has.
     if (a.m_components.size() == b.m_components.size()) return 0;

@@ -18,9 +18,15 @@ public:
 
     /// Negative, zero or positive as `a` is lower than, equal to or greater than `b`.
     static int Compare(const VersionNumber& a, const VersionNumber& b);
-    friend bool operator<(const VersionNumber& a, const VersionNumber& b) { return Compare(a, b) < 0; }
-    friend bool operator>(const VersionNumber& a, const VersionNumber& b) { return Compare(a, b) > 0; }
-    friend bool operator==(const VersionNumber& a, const VersionNumber& b) { return Compare(a, b) == 0; }
+    friend bool operator<(const VersionNumber& a, const VersionNumber& b) {
+        return Compare(a, b) < 0;
+    }
+    friend bool operator>(const VersionNumber& a, const VersionNumber& b) {
+        return Compare(a, b) > 0;
+    }
+    friend bool operator==(const VersionNumber& a, const VersionNumber& b) {
+        return Compare(a, b) == 0;
+    }
 
     const std::vector<std::int32_t>& Components() const { return m_components; }
 

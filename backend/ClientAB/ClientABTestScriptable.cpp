@@ -11,12 +11,14 @@ namespace TNServer::ClientAB {
 using TNCore::Utils::JsonTable;
 using TNCore::Utils::JsonValue;
 
-std::shared_ptr<ClientABTestScriptable> ClientABTestScriptable::Load(const std::string& resourcePath) {
+std::shared_ptr<ClientABTestScriptable> ClientABTestScriptable::Load(
+    const std::string& resourcePath) {
     const std::optional<std::string> text = Engine::Resources::LoadText(resourcePath);
     if (!text) {
-        Engine::Log::Error("client A/B tests '" + resourcePath +
-                           "' not found: add it under assets/Resources or fix the path set on ServerInterface; "
-                           "no install is put into a test");
+        Engine::Log::Error(
+            "client A/B tests '" + resourcePath +
+            "' not found: add it under assets/Resources or fix the path set on ServerInterface; "
+            "no install is put into a test");
         return nullptr;
     }
     std::string error;
@@ -25,7 +27,8 @@ std::shared_ptr<ClientABTestScriptable> ClientABTestScriptable::Load(const std::
     return asset;
 }
 
-std::shared_ptr<ClientABTestScriptable> ClientABTestScriptable::FromText(std::string_view text, std::string& error) {
+std::shared_ptr<ClientABTestScriptable> ClientABTestScriptable::FromText(std::string_view text,
+                                                                         std::string& error) {
     bool parsed = false;
     const JsonValue value = JSON::JsonDecode(text, parsed);
     const JsonTable* root = parsed ? value.GetTable() : nullptr;
@@ -74,7 +77,8 @@ std::shared_ptr<ClientABTestScriptable> ClientABTestScriptable::FromText(std::st
                     return nullptr;
                 }
                 ClientABTestGroup out;
-                if (const JsonValue* id = group->Find("clientID"); id && id->GetString()) out.clientID = *id->GetString();
+                if (const JsonValue* id = group->Find("clientID"); id && id->GetString())
+                    out.clientID = *id->GetString();
                 double weight = 0;
                 if (const JsonValue* w = group->Find("weight"); w && !w->IsAbsent()) {
                     if (!w->TryGetNumber(weight) || !std::isfinite(weight) || weight < 0) {

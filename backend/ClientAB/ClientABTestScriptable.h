@@ -2,7 +2,8 @@
 // The game's client A/B tests, an editor-made data asset: a JSON text resource such as
 // "Configs/ClientABTests" of the form
 //   {"clientABTests": [{"assignPlayers": true, "testID": "shop_layout",
-//                       "groups": [{"clientID": "grid", "weight": 1}, {"clientID": "list", "weight": 3}]}]}
+//                       "groups": [{"clientID": "grid", "weight": 1}, {"clientID": "list",
+//                       "weight": 3}]}]}
 
 #include <memory>
 #include <string>
@@ -33,7 +34,8 @@ public:
     static std::shared_ptr<ClientABTestScriptable> Load(const std::string& resourcePath);
     /// The same from the text; `error` gets the reason of a none. A weight that is negative or
     /// not a finite number is refused, since it would break the weighted draw.
-    static std::shared_ptr<ClientABTestScriptable> FromText(std::string_view text, std::string& error);
+    static std::shared_ptr<ClientABTestScriptable> FromText(std::string_view text,
+                                                            std::string& error);
 };
 
 }  // namespace TNServer::ClientAB

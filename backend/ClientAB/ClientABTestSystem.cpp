@@ -28,7 +28,8 @@ std::string ClientABTestSystem::GetGroupIDFromTestID(const std::string& testId) 
     return core ? core->GetString(AB_TEST_GROUP, "", testId) : std::string();
 }
 
-ClientABTestSystem::Selection ClientABTestSystem::SelectGroupForTest(const ClientABTest& test) const {
+ClientABTestSystem::Selection ClientABTestSystem::SelectGroupForTest(
+    const ClientABTest& test) const {
     float sum = 0.f;
     for (const ClientABTestGroup& group : test.groups) sum += group.weight;
     const float draw = (m_random ? m_random() : 0.f) * sum;
@@ -49,12 +50,14 @@ std::optional<TNCore::Utils::JsonTable> ClientABTestSystem::AssignGroups() {
     std::optional<TNCore::Utils::JsonTable> assigned;
     for (const ClientABTest& test : m_clientAB->clientABTests) {
         if (test.testID.empty()) continue;
-        const std::string stored = core ? core->GetString(AB_TEST_GROUP, "", test.testID) : std::string();
+        const std::string stored =
+            core ? core->GetString(AB_TEST_GROUP, "", test.testID) : std::string();
         if (!stored.empty() || !test.assignPlayers) continue;
         const Selection selection = SelectGroupForTest(test);
         if (!selection.clientID) {
             // A letter past the last group names no group: the backend must not hear of it.
-            Engine::Log::Warning("client A/B test '" + test.testID + "' has no group that can be drawn; not assigned");
+            Engine::Log::Warning("client A/B test '" + test.testID +
+                                 "' has no group that can be drawn; not assigned");
             continue;
         }
         if (!assigned) assigned.emplace();

@@ -43,7 +43,9 @@ public:
     /// reaches the drawn number. With no group to choose the id is none.
     Selection SelectGroupForTest(const ClientABTest& test) const;
 
-    void SetClientAB(std::shared_ptr<const ClientABTestScriptable> clientAB) { m_clientAB = std::move(clientAB); }
+    void SetClientAB(std::shared_ptr<const ClientABTestScriptable> clientAB) {
+        m_clientAB = std::move(clientAB);
+    }
     /// Replaces the random source (tests).
     void SetRandom(UnitRandom random) { m_random = std::move(random); }
 

@@ -165,7 +165,8 @@ void ProductSpecialOffer::AddMappings() {
     AddMapping("cooldown_boots", &ProductSpecialOffer::cooldownBoots);
 }
 
-std::int32_t InventoryExtensions::GetInventoryItemBalance(const Inventory* inventory, const std::string& itemCode) {
+std::int32_t InventoryExtensions::GetInventoryItemBalance(const Inventory* inventory,
+                                                          const std::string& itemCode) {
     if (!inventory || !inventory->balances) return 0;
     const std::int32_t* balance = inventory->balances->Find(itemCode);
     return balance ? *balance : 0;
@@ -197,11 +198,13 @@ std::vector<std::string> ProductExtensions::GetInventoryItemCodes(const Product*
     return codes;
 }
 
-std::int32_t ProductExtensions::GetCurrencyQuantity(const Product* product, const std::string& currencyCode) {
+std::int32_t ProductExtensions::GetCurrencyQuantity(const Product* product,
+                                                    const std::string& currencyCode) {
     std::int32_t total = 0;
     if (!product || !product->sideEffects) return total;
     for (const auto& effect : *product->sideEffects) {
-        if (effect && effect->relatedCode && *effect->relatedCode == currencyCode) total += effect->quantity;
+        if (effect && effect->relatedCode && *effect->relatedCode == currencyCode)
+            total += effect->quantity;
     }
     return total;
 }

@@ -224,7 +224,8 @@ public:
 class InventoryExtensions {
 public:
     /// The inventory's balance of `itemCode`; 0 without an inventory, a table or an entry.
-    static std::int32_t GetInventoryItemBalance(const Inventory* inventory, const std::string& itemCode);
+    static std::int32_t GetInventoryItemBalance(const Inventory* inventory,
+                                                const std::string& itemCode);
 };
 
 class ProductExtensions {
@@ -236,7 +237,8 @@ public:
     /// The granted item codes, one per side effect that names one, in order.
     static std::vector<std::string> GetInventoryItemCodes(const Product* product);
     /// The quantity granted of `currencyCode` over all side effects; 0 when none grants it.
-    static std::int32_t GetCurrencyQuantity(const Product* product, const std::string& currencyCode);
+    static std::int32_t GetCurrencyQuantity(const Product* product,
+                                            const std::string& currencyCode);
 };
 
 }  // namespace TNServer::Requests

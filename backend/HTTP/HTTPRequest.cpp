@@ -21,7 +21,8 @@ std::string Trim(const std::string& s) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -35,7 +36,8 @@ std::string Response::GetHeader(const std::string& name) const {
     return {};
 }
 
-Request::Request(std::string method_, std::string uri_) : method(std::move(method_)), uri(std::move(uri_)) {
+Request::Request(std::string method_, std::string uri_)
+    : method(std::move(method_)), uri(std::move(uri_)) {
     response.request = this;
 }
 
@@ -110,18 +112,24 @@ void Request::Send(Completion completed, long timeoutMs) {
         Response& r = request->response;
         r.status = static_cast<std::int32_t>(done.StatusCode());
         r.received = done.StatusCode() > 0;
-        r.message = done.GetErrorKind() == Engine::WebRequest::ErrorKind::Connection && !done.Error().empty()
+        r.message = done.GetErrorKind() == Engine::WebRequest::ErrorKind::Connection &&
+                            !done.Error().empty()
                         ? done.Error()
                         : "OK";
-        if (done.GetErrorKind() == Engine::WebRequest::ErrorKind::Protocol) r.message = done.Error();
+        if (done.GetErrorKind() == Engine::WebRequest::ErrorKind::Protocol)
+            r.message = done.Error();
         r.text = done.Text();
         for (const auto& [name, value] : done.ResponseHeaders()) {
             const std::string key = Lower(Trim(name));
-            auto it = std::find_if(r.headers.begin(), r.headers.end(), [&](const auto& h) { return h.first == key; });
-            if (it == r.headers.end()) r.headers.emplace_back(key, std::vector<std::string>{Trim(value)});
-            else it->second.push_back(Trim(value));
+            auto it = std::find_if(r.headers.begin(), r.headers.end(),
+                                   [&](const auto& h) { return h.first == key; });
+            if (it == r.headers.end())
+                r.headers.emplace_back(key, std::vector<std::string>{Trim(value)});
+            else
+                it->second.push_back(Trim(value));
         }
-        if (ResponseCallbackDispatcher* d = ResponseCallbackDispatcher::Singleton()) d->Enqueue(request);
+        if (ResponseCallbackDispatcher* d = ResponseCallbackDispatcher::Singleton())
+            d->Enqueue(request);
     });
 }
 

@@ -58,7 +58,9 @@ public:
     void SetHeader(const std::string& name, const std::string& value);
     /// The first value of the name, or empty.
     std::string GetHeader(const std::string& name) const;
-    const std::vector<std::pair<std::string, std::vector<std::string>>>& GetHeaders() const { return headers; }
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& GetHeaders() const {
+        return headers;
+    }
 
     /// Starts the exchange on the current World's web client. `timeoutMs` above 0 bounds the
     /// whole exchange in the transport as well. The completion runs once, from the dispatcher's

@@ -1,8 +1,8 @@
 #include "backend/HTTP/ResponseCallbackDispatcher.h"
 
 #include "backend/HTTP/HTTPRequest.h"
-#include "engine/scene/GameObject.h"
 #include "engine/io/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 

@@ -27,7 +27,8 @@ PlayerHandler::~PlayerHandler() {
             this, &PlayerHandler::GotNotificationToken);
 }
 
-void PlayerHandler::Initialise(IServer* server, TNCore::Utils::DeviceSettingsManager* deviceSettings,
+void PlayerHandler::Initialise(IServer* server,
+                               TNCore::Utils::DeviceSettingsManager* deviceSettings,
                                IClientABTestSystem* clientABTestSystem) {
     m_server = server;
     m_deviceSettingsManager = deviceSettings;
@@ -57,9 +58,11 @@ void PlayerHandler::CreatePlayer(IClientABTestSystem* clientABTestSystem) {
     m_playerServer->CreatePlayer(m_server, groups);
 }
 
-void PlayerHandler::HandlePlayer(const std::shared_ptr<Requests::Player>& player, const ResponseObjectHandler& answer) {
+void PlayerHandler::HandlePlayer(const std::shared_ptr<Requests::Player>& player,
+                                 const ResponseObjectHandler& answer) {
     SetPlayer(player);
-    if (m_gdprManager) m_gdprManager->SetConsentRecord(answer.GetHelperObject<Requests::GDPRConsentRecord>());
+    if (m_gdprManager)
+        m_gdprManager->SetConsentRecord(answer.GetHelperObject<Requests::GDPRConsentRecord>());
 }
 
 void PlayerHandler::PlayerCreated(const std::shared_ptr<Requests::Player>& player) {
@@ -78,9 +81,11 @@ void PlayerHandler::SetPlayer(const std::shared_ptr<Requests::Player>& player) {
     auto advertising = Platform::Services::Get<Platform::IAdvertisingId>();
     if (!advertising) return;
     std::weak_ptr<PlayerHandler*> target = m_alive;
-    advertising->RequestAdvertisingId([target](const std::string& id, bool tracking, const std::string& error) {
-        if (auto h = target.lock(); h && *h) (*h)->GotAdvertisingIdentifier(id, tracking, error);
-    });
+    advertising->RequestAdvertisingId(
+        [target](const std::string& id, bool tracking, const std::string& error) {
+            if (auto h = target.lock(); h && *h)
+                (*h)->GotAdvertisingIdentifier(id, tracking, error);
+        });
 }
 
 void PlayerHandler::GotAdvertisingIdentifier(const std::string& identifier, bool trackingEnabled,

@@ -32,7 +32,8 @@ public:
     void CreatePlayer(IClientABTestSystem* clientABTestSystem);
 
     // PlayerServer::IDelegate
-    void HandlePlayer(const std::shared_ptr<Requests::Player>& player, const ResponseObjectHandler& answer) override;
+    void HandlePlayer(const std::shared_ptr<Requests::Player>& player,
+                      const ResponseObjectHandler& answer) override;
     void PlayerCreated(const std::shared_ptr<Requests::Player>& player) override;
     /// A failed creation or fetch is not retried in this process.
     void Error() override {}
@@ -41,7 +42,8 @@ public:
     void SetPlayer(const std::shared_ptr<Requests::Player>& player);
     /// Uploads MD5(upper-case identifier) when tracking is enabled, the lookup succeeded and the
     /// player's copy differs.
-    void GotAdvertisingIdentifier(const std::string& identifier, bool trackingEnabled, const std::string& error);
+    void GotAdvertisingIdentifier(const std::string& identifier, bool trackingEnabled,
+                                  const std::string& error);
     /// Uploads a push token that differs from the player's; one that arrives before the player
     /// document is dropped.
     void GotNotificationToken(const std::string& token);

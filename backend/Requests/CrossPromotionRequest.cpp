@@ -13,11 +13,12 @@ Request CrossPromotionRequest::Build(const BaseOptions& options) {
     return request;
 }
 
-void CrossPromotionRequest::RequestCrossPromotion(const BaseOptions& options, IBackendClient::ErrorCallback onError,
+void CrossPromotionRequest::RequestCrossPromotion(const BaseOptions& options,
+                                                  IBackendClient::ErrorCallback onError,
                                                   IBackendClient::ResponseCallback onSuccess,
                                                   IBackendClient::ResponseCallback onCache) {
-    AddRequest(Build(options), options.requestGroupId.value_or(""), std::move(onError), std::move(onSuccess),
-               std::move(onCache), options.cacheTimeOut);
+    AddRequest(Build(options), options.requestGroupId.value_or(""), std::move(onError),
+               std::move(onSuccess), std::move(onCache), options.cacheTimeOut);
 }
 
 CrossPromotionServer::CrossPromotionServer(IDelegate* delegate)

@@ -20,7 +20,8 @@ class CrossPromotionRequest {
 public:
     static inline const char* const ENDPOINT = "cross-promotion";
     static Request Build(const BaseOptions& options);
-    static void RequestCrossPromotion(const BaseOptions& options, IBackendClient::ErrorCallback onError,
+    static void RequestCrossPromotion(const BaseOptions& options,
+                                      IBackendClient::ErrorCallback onError,
                                       IBackendClient::ResponseCallback onSuccess,
                                       IBackendClient::ResponseCallback onCache);
 };

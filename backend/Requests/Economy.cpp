@@ -10,7 +10,8 @@ using TNCore::Utils::JsonValue;
 
 namespace {
 Request Listing(const char* endpoint, const std::optional<CacheSearchCriteria>& hitSearch,
-                const std::vector<CacheSearchCriteria>& helperSearches, const BaseOptions& options) {
+                const std::vector<CacheSearchCriteria>& helperSearches,
+                const BaseOptions& options) {
     Request request;
     request.method = "GET";
     request.endpoint = endpoint;
@@ -21,22 +22,25 @@ Request Listing(const char* endpoint, const std::optional<CacheSearchCriteria>& 
     return request;
 }
 
-void Queue(const Request& request, const BaseOptions& options, IBackendClient::ErrorCallback onError,
-           IBackendClient::ResponseCallback onSuccess, IBackendClient::ResponseCallback onCache) {
-    AddRequest(request, options.requestGroupId.value_or(""), std::move(onError), std::move(onSuccess),
-               std::move(onCache), options.cacheTimeOut);
+void Queue(const Request& request, const BaseOptions& options,
+           IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+           IBackendClient::ResponseCallback onCache) {
+    AddRequest(request, options.requestGroupId.value_or(""), std::move(onError),
+               std::move(onSuccess), std::move(onCache), options.cacheTimeOut);
 }
 }  // namespace
 
 Request Economy::BuildGetBank(const std::optional<CacheSearchCriteria>& hitSearch,
-                              const std::vector<CacheSearchCriteria>& helperSearches, const BaseOptions& options) {
+                              const std::vector<CacheSearchCriteria>& helperSearches,
+                              const BaseOptions& options) {
     Request request = Listing("bank", hitSearch, helperSearches, options);
     request.ignoreFrozenRequestsFlag = true;
     return request;
 }
 
 Request Economy::BuildGetInventory(const std::optional<CacheSearchCriteria>& hitSearch,
-                                   const std::vector<CacheSearchCriteria>& helperSearches, const BaseOptions& options) {
+                                   const std::vector<CacheSearchCriteria>& helperSearches,
+                                   const BaseOptions& options) {
     Request request = Listing("inventory", hitSearch, helperSearches, options);
     request.ignoreFrozenRequestsFlag = true;
     return request;
@@ -48,11 +52,13 @@ Request Economy::BuildGetInventoryItems(const std::optional<CacheSearchCriteria>
     return Listing("inventory-items", hitSearch, helperSearches, options);
 }
 
-Request Economy::BuildGetCurrencies(const std::optional<CacheSearchCriteria>& hitSearch, const BaseOptions& options) {
+Request Economy::BuildGetCurrencies(const std::optional<CacheSearchCriteria>& hitSearch,
+                                    const BaseOptions& options) {
     return Listing("currencies", hitSearch, {}, options);
 }
 
-Request Economy::BuildGetProducts(const std::optional<CacheSearchCriteria>& hitSearch, const BaseOptions& options) {
+Request Economy::BuildGetProducts(const std::optional<CacheSearchCriteria>& hitSearch,
+                                  const BaseOptions& options) {
     return Listing("products", hitSearch, {}, options);
 }
 
@@ -68,45 +74,53 @@ Request Economy::BuildRequestPurchase(const std::string& productCode, const Base
 }
 
 void Economy::GetBank(const std::optional<CacheSearchCriteria>& hitSearch,
-                      const std::vector<CacheSearchCriteria>& helperSearches, const BaseOptions& options,
-                      IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+                      const std::vector<CacheSearchCriteria>& helperSearches,
+                      const BaseOptions& options, IBackendClient::ErrorCallback onError,
+                      IBackendClient::ResponseCallback onSuccess,
                       IBackendClient::ResponseCallback onCache) {
-    Queue(BuildGetBank(hitSearch, helperSearches, options), options, std::move(onError), std::move(onSuccess),
-          std::move(onCache));
+    Queue(BuildGetBank(hitSearch, helperSearches, options), options, std::move(onError),
+          std::move(onSuccess), std::move(onCache));
 }
 
 void Economy::GetInventory(const std::optional<CacheSearchCriteria>& hitSearch,
-                           const std::vector<CacheSearchCriteria>& helperSearches, const BaseOptions& options,
-                           IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+                           const std::vector<CacheSearchCriteria>& helperSearches,
+                           const BaseOptions& options, IBackendClient::ErrorCallback onError,
+                           IBackendClient::ResponseCallback onSuccess,
                            IBackendClient::ResponseCallback onCache) {
-    Queue(BuildGetInventory(hitSearch, helperSearches, options), options, std::move(onError), std::move(onSuccess),
-          std::move(onCache));
+    Queue(BuildGetInventory(hitSearch, helperSearches, options), options, std::move(onError),
+          std::move(onSuccess), std::move(onCache));
 }
 
 void Economy::GetInventoryItems(const std::optional<CacheSearchCriteria>& hitSearch,
-                                const std::vector<CacheSearchCriteria>& helperSearches, const BaseOptions& options,
-                                IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+                                const std::vector<CacheSearchCriteria>& helperSearches,
+                                const BaseOptions& options, IBackendClient::ErrorCallback onError,
+                                IBackendClient::ResponseCallback onSuccess,
                                 IBackendClient::ResponseCallback onCache) {
     Queue(BuildGetInventoryItems(hitSearch, helperSearches, options), options, std::move(onError),
           std::move(onSuccess), std::move(onCache));
 }
 
-void Economy::GetCurrencies(const std::optional<CacheSearchCriteria>& hitSearch, const BaseOptions& options,
-                            IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+void Economy::GetCurrencies(const std::optional<CacheSearchCriteria>& hitSearch,
+                            const BaseOptions& options, IBackendClient::ErrorCallback onError,
+                            IBackendClient::ResponseCallback onSuccess,
                             IBackendClient::ResponseCallback onCache) {
     Queue(BuildGetCurrencies(hitSearch, options), options, std::move(onError), std::move(onSuccess),
           std::move(onCache));
 }
 
-void Economy::GetProducts(const std::optional<CacheSearchCriteria>& hitSearch, const BaseOptions& options,
-                          IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+void Economy::GetProducts(const std::optional<CacheSearchCriteria>& hitSearch,
+                          const BaseOptions& options, IBackendClient::ErrorCallback onError,
+                          IBackendClient::ResponseCallback onSuccess,
                           IBackendClient::ResponseCallback onCache) {
-    Queue(BuildGetProducts(hitSearch, options), options, std::move(onError), std::move(onSuccess), std::move(onCache));
+    Queue(BuildGetProducts(hitSearch, options), options, std::move(onError), std::move(onSuccess),
+          std::move(onCache));
 }
 
 void Economy::RequestPurchase(const std::string& productCode, const BaseOptions& options,
-                              IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess) {
-    Queue(BuildRequestPurchase(productCode, options), options, std::move(onError), std::move(onSuccess), nullptr);
+                              IBackendClient::ErrorCallback onError,
+                              IBackendClient::ResponseCallback onSuccess) {
+    Queue(BuildRequestPurchase(productCode, options), options, std::move(onError),
+          std::move(onSuccess), nullptr);
 }
 
 Request ProductRequests::BuildGetProducts(const std::optional<CacheSearchCriteria>& hitSearch,
@@ -117,10 +131,12 @@ Request ProductRequests::BuildGetProducts(const std::optional<CacheSearchCriteri
 
 void ProductRequests::GetProducts(const std::optional<CacheSearchCriteria>& hitSearch,
                                   const std::vector<CacheSearchCriteria>& helperSearches,
-                                  const GetProductsOptions& options, IBackendClient::ErrorCallback onError,
-                                  IBackendClient::ResponseCallback onSuccess, IBackendClient::ResponseCallback onCache) {
-    Queue(BuildGetProducts(hitSearch, helperSearches, options), options, std::move(onError), std::move(onSuccess),
-          std::move(onCache));
+                                  const GetProductsOptions& options,
+                                  IBackendClient::ErrorCallback onError,
+                                  IBackendClient::ResponseCallback onSuccess,
+                                  IBackendClient::ResponseCallback onCache) {
+    Queue(BuildGetProducts(hitSearch, helperSearches, options), options, std::move(onError),
+          std::move(onSuccess), std::move(onCache));
 }
 
 void PartialOnlineData::PartialOnlineDataOptions::UpdateArgs(JsonTable& args) const {

@@ -17,41 +17,51 @@ class Economy {
 public:
     /// GET "bank", sent also while requests are frozen, kept on disk.
     static Request BuildGetBank(const std::optional<CacheSearchCriteria>& hitSearch,
-                                const std::vector<CacheSearchCriteria>& helperSearches, const BaseOptions& options);
+                                const std::vector<CacheSearchCriteria>& helperSearches,
+                                const BaseOptions& options);
     /// GET "inventory", sent also while requests are frozen, kept on disk.
     static Request BuildGetInventory(const std::optional<CacheSearchCriteria>& hitSearch,
-                                     const std::vector<CacheSearchCriteria>& helperSearches, const BaseOptions& options);
+                                     const std::vector<CacheSearchCriteria>& helperSearches,
+                                     const BaseOptions& options);
     /// GET "inventory-items", kept on disk.
     static Request BuildGetInventoryItems(const std::optional<CacheSearchCriteria>& hitSearch,
                                           const std::vector<CacheSearchCriteria>& helperSearches,
                                           const BaseOptions& options);
     /// GET "currencies", kept on disk.
-    static Request BuildGetCurrencies(const std::optional<CacheSearchCriteria>& hitSearch, const BaseOptions& options);
+    static Request BuildGetCurrencies(const std::optional<CacheSearchCriteria>& hitSearch,
+                                      const BaseOptions& options);
     /// GET "products", kept on disk.
-    static Request BuildGetProducts(const std::optional<CacheSearchCriteria>& hitSearch, const BaseOptions& options);
+    static Request BuildGetProducts(const std::optional<CacheSearchCriteria>& hitSearch,
+                                    const BaseOptions& options);
     /// POST "products/<code>/purchase", sent also while requests are frozen.
     static Request BuildRequestPurchase(const std::string& productCode, const BaseOptions& options);
 
     static void GetBank(const std::optional<CacheSearchCriteria>& hitSearch,
-                        const std::vector<CacheSearchCriteria>& helperSearches, const BaseOptions& options,
-                        IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+                        const std::vector<CacheSearchCriteria>& helperSearches,
+                        const BaseOptions& options, IBackendClient::ErrorCallback onError,
+                        IBackendClient::ResponseCallback onSuccess,
                         IBackendClient::ResponseCallback onCache);
     static void GetInventory(const std::optional<CacheSearchCriteria>& hitSearch,
-                             const std::vector<CacheSearchCriteria>& helperSearches, const BaseOptions& options,
-                             IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+                             const std::vector<CacheSearchCriteria>& helperSearches,
+                             const BaseOptions& options, IBackendClient::ErrorCallback onError,
+                             IBackendClient::ResponseCallback onSuccess,
                              IBackendClient::ResponseCallback onCache);
     static void GetInventoryItems(const std::optional<CacheSearchCriteria>& hitSearch,
-                                  const std::vector<CacheSearchCriteria>& helperSearches, const BaseOptions& options,
-                                  IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+                                  const std::vector<CacheSearchCriteria>& helperSearches,
+                                  const BaseOptions& options, IBackendClient::ErrorCallback onError,
+                                  IBackendClient::ResponseCallback onSuccess,
                                   IBackendClient::ResponseCallback onCache);
-    static void GetCurrencies(const std::optional<CacheSearchCriteria>& hitSearch, const BaseOptions& options,
-                              IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+    static void GetCurrencies(const std::optional<CacheSearchCriteria>& hitSearch,
+                              const BaseOptions& options, IBackendClient::ErrorCallback onError,
+                              IBackendClient::ResponseCallback onSuccess,
                               IBackendClient::ResponseCallback onCache);
-    static void GetProducts(const std::optional<CacheSearchCriteria>& hitSearch, const BaseOptions& options,
-                            IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+    static void GetProducts(const std::optional<CacheSearchCriteria>& hitSearch,
+                            const BaseOptions& options, IBackendClient::ErrorCallback onError,
+                            IBackendClient::ResponseCallback onSuccess,
                             IBackendClient::ResponseCallback onCache);
     static void RequestPurchase(const std::string& productCode, const BaseOptions& options,
-                                IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess);
+                                IBackendClient::ErrorCallback onError,
+                                IBackendClient::ResponseCallback onSuccess);
 };
 
 class ProductRequests {
@@ -63,8 +73,10 @@ public:
                                     const std::vector<CacheSearchCriteria>& helperSearches,
                                     const GetProductsOptions& options);
     static void GetProducts(const std::optional<CacheSearchCriteria>& hitSearch,
-                            const std::vector<CacheSearchCriteria>& helperSearches, const GetProductsOptions& options,
-                            IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+                            const std::vector<CacheSearchCriteria>& helperSearches,
+                            const GetProductsOptions& options,
+                            IBackendClient::ErrorCallback onError,
+                            IBackendClient::ResponseCallback onSuccess,
                             IBackendClient::ResponseCallback onCache);
 };
 
@@ -88,7 +100,8 @@ public:
 
     class PartialOnlineDataOptions : public BaseOptions {
     public:
-        PartialOnlineDataOptions(std::vector<Mutation> data, std::optional<std::vector<std::string>> returnedTypes)
+        PartialOnlineDataOptions(std::vector<Mutation> data,
+                                 std::optional<std::vector<std::string>> returnedTypes)
             : m_data(std::move(data)), m_returnedTypes(std::move(returnedTypes)) {}
         std::vector<Mutation> m_data;
         std::optional<std::vector<std::string>> m_returnedTypes;
@@ -99,7 +112,8 @@ public:
 
     /// POST "partial-online-data", never kept on disk.
     static Request Build(const PartialOnlineDataOptions& options);
-    static void SendPartialOnlineData(const PartialOnlineDataOptions& options, IBackendClient::ErrorCallback onError,
+    static void SendPartialOnlineData(const PartialOnlineDataOptions& options,
+                                      IBackendClient::ErrorCallback onError,
                                       IBackendClient::ResponseCallback onSuccess);
 };
 

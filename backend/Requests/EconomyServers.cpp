@@ -43,11 +43,13 @@ BankServer::BankServer(IDelegate* delegate)
     : BaseServer("TNServer.Requests.BankServer"), m_alive(std::make_shared<IDelegate*>(delegate)) {}
 
 void BankServer::GetBank(std::int32_t cacheTimeOut) {
-    Economy::GetBank(CacheSearchCriteria::Of<Bank>(), {CacheSearchCriteria::Of<Bank>()},
-                     Options(GetRequestGroup(), cacheTimeOut),
-                     Failure(m_alive, [](IDelegate& d) { d.GetBankFail(); }),
-                     Answer(m_alive, [](IDelegate& d, const ResponseObjectHandler& a) { d.GetBankSuccess(a); }),
-                     Answer(m_alive, [](IDelegate& d, const ResponseObjectHandler& a) { d.GetBankCacheSuccess(a); }));
+    Economy::GetBank(
+        CacheSearchCriteria::Of<Bank>(), {CacheSearchCriteria::Of<Bank>()},
+        Options(GetRequestGroup(), cacheTimeOut),
+        Failure(m_alive, [](IDelegate& d) { d.GetBankFail(); }),
+        Answer(m_alive, [](IDelegate& d, const ResponseObjectHandler& a) { d.GetBankSuccess(a); }),
+        Answer(m_alive,
+               [](IDelegate& d, const ResponseObjectHandler& a) { d.GetBankCacheSuccess(a); }));
 }
 
 void BankServer::GetCurrencies() {
@@ -57,34 +59,42 @@ void BankServer::GetCurrencies() {
         d.GetCurrenciesSuccess(HitsAs<Currency>(a));
     });
     Economy::GetCurrencies(CacheSearchCriteria::Of<Currency>(), options,
-                           Failure(m_alive, [](IDelegate& d) { d.GetCurrenciesFail(); }), deliver, deliver);
+                           Failure(m_alive, [](IDelegate& d) { d.GetCurrenciesFail(); }), deliver,
+                           deliver);
 }
 
 InventoryServer::InventoryServer(IDelegate* delegate)
-    : BaseServer("TNServer.Requests.InventoryServer"), m_alive(std::make_shared<IDelegate*>(delegate)) {}
+    : BaseServer("TNServer.Requests.InventoryServer"),
+      m_alive(std::make_shared<IDelegate*>(delegate)) {}
 
 void InventoryServer::GetInventory(std::int32_t cacheTimeOut) {
     Economy::GetInventory(
         CacheSearchCriteria::Of<Inventory>(), {CacheSearchCriteria::Of<Inventory>()},
-        Options(GetRequestGroup(), cacheTimeOut), Failure(m_alive, [](IDelegate& d) { d.FailedInventory(); }),
-        Answer(m_alive, [](IDelegate& d, const ResponseObjectHandler& a) { d.InventorySuccess(a); }),
-        Answer(m_alive, [](IDelegate& d, const ResponseObjectHandler& a) { d.InventoryCacheSuccess(a); }));
+        Options(GetRequestGroup(), cacheTimeOut),
+        Failure(m_alive, [](IDelegate& d) { d.FailedInventory(); }),
+        Answer(m_alive,
+               [](IDelegate& d, const ResponseObjectHandler& a) { d.InventorySuccess(a); }),
+        Answer(m_alive,
+               [](IDelegate& d, const ResponseObjectHandler& a) { d.InventoryCacheSuccess(a); }));
 }
 
 void InventoryServer::GetInventoryItems(std::int32_t cacheTimeOut) {
     auto deliver = Answer(m_alive, [](IDelegate& d, const ResponseObjectHandler& a) {
         d.SetInventoryItems(HitsAs<InventoryItem>(a), a.GetHelperObjects<InventoryGroup>(),
-                            a.GetHelperObjects<InventoryCategory>(), a.GetHelperObjects<ItemRarity>());
+                            a.GetHelperObjects<InventoryCategory>(),
+                            a.GetHelperObjects<ItemRarity>());
     });
-    Economy::GetInventoryItems(CacheSearchCriteria::Of<InventoryItem>(),
-                               {CacheSearchCriteria::Of<InventoryGroup>(), CacheSearchCriteria::Of<InventoryCategory>(),
-                                CacheSearchCriteria::Of<ItemRarity>()},
-                               Options(GetRequestGroup(), cacheTimeOut),
-                               Failure(m_alive, [](IDelegate& d) { d.FailedInventoryItems(); }), deliver, deliver);
+    Economy::GetInventoryItems(
+        CacheSearchCriteria::Of<InventoryItem>(),
+        {CacheSearchCriteria::Of<InventoryGroup>(), CacheSearchCriteria::Of<InventoryCategory>(),
+         CacheSearchCriteria::Of<ItemRarity>()},
+        Options(GetRequestGroup(), cacheTimeOut),
+        Failure(m_alive, [](IDelegate& d) { d.FailedInventoryItems(); }), deliver, deliver);
 }
 
 ProductServer::ProductServer(IDelegate* delegate)
-    : BaseServer("TNServer.Requests.ProductServer"), m_alive(std::make_shared<IDelegate*>(delegate)) {}
+    : BaseServer("TNServer.Requests.ProductServer"),
+      m_alive(std::make_shared<IDelegate*>(delegate)) {}
 
 void ProductServer::GetProducts(std::int32_t cacheTimeOut) {
     ProductRequests::GetProductsOptions options;
@@ -93,8 +103,10 @@ void ProductServer::GetProducts(std::int32_t cacheTimeOut) {
     ProductRequests::GetProducts(
         CacheSearchCriteria::Of<Product>(), {CacheSearchCriteria::Of<ProductCategory>()}, options,
         Failure(m_alive, [](IDelegate& d) { d.GetProductsFail(); }),
-        Answer(m_alive, [](IDelegate& d, const ResponseObjectHandler& a) { d.GetProductsSuccess(a); }),
-        Answer(m_alive, [](IDelegate& d, const ResponseObjectHandler& a) { d.GetProductsCacheSuccess(a); }));
+        Answer(m_alive,
+               [](IDelegate& d, const ResponseObjectHandler& a) { d.GetProductsSuccess(a); }),
+        Answer(m_alive,
+               [](IDelegate& d, const ResponseObjectHandler& a) { d.GetProductsCacheSuccess(a); }));
 }
 
 }  // namespace TNServer::Requests

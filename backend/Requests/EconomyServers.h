@@ -25,7 +25,8 @@ public:
         virtual void GetBankCacheSuccess(const ResponseObjectHandler& answer) = 0;
         virtual void GetBankFail() = 0;
         /// One entry per hit of the answer, in order; a hit that is no currency gives none.
-        virtual void GetCurrenciesSuccess(const std::vector<std::shared_ptr<Currency>>& currencies) = 0;
+        virtual void GetCurrenciesSuccess(
+            const std::vector<std::shared_ptr<Currency>>& currencies) = 0;
         virtual void GetCurrenciesFail() = 0;
     };
     explicit BankServer(IDelegate* delegate);
@@ -47,10 +48,11 @@ public:
         virtual void FailedInventory() = 0;
         /// The items in answer order (none where a hit is no item) and the helper groups,
         /// categories and rarities.
-        virtual void SetInventoryItems(const std::vector<std::shared_ptr<InventoryItem>>& items,
-                                       const std::vector<std::shared_ptr<InventoryGroup>>& groups,
-                                       const std::vector<std::shared_ptr<InventoryCategory>>& categories,
-                                       const std::vector<std::shared_ptr<ItemRarity>>& rarities) = 0;
+        virtual void SetInventoryItems(
+            const std::vector<std::shared_ptr<InventoryItem>>& items,
+            const std::vector<std::shared_ptr<InventoryGroup>>& groups,
+            const std::vector<std::shared_ptr<InventoryCategory>>& categories,
+            const std::vector<std::shared_ptr<ItemRarity>>& rarities) = 0;
         virtual void FailedInventoryItems() = 0;
     };
     explicit InventoryServer(IDelegate* delegate);

@@ -29,16 +29,20 @@ Request GDPR::Build(const GDPROptions& options) {
 }
 
 void GDPR::Update(const GDPROptions& options, IBackendClient::ErrorCallback onError,
-                  IBackendClient::ResponseCallback onFinished, IBackendClient::ResponseCallback onCache) {
-    AddRequest(Build(options), "", std::move(onError), std::move(onFinished), std::move(onCache), 0);
+                  IBackendClient::ResponseCallback onFinished,
+                  IBackendClient::ResponseCallback onCache) {
+    AddRequest(Build(options), "", std::move(onError), std::move(onFinished), std::move(onCache),
+               0);
 }
 
 void GDPRServer::UpdateGDPRAgreed(const std::string& version, bool agreed, std::int64_t time) {
     auto element = std::make_shared<GDPRConsentRecord::Element>();
     element->consentID = version;
-    element->status = std::string(agreed ? GDPRConsentRecord::Element::CONSENTED : GDPRConsentRecord::Element::REFUSED);
+    element->status = std::string(agreed ? GDPRConsentRecord::Element::CONSENTED
+                                         : GDPRConsentRecord::Element::REFUSED);
     element->deviceTime = time;
-    GDPR::Update(GDPR::GDPROptions({element}), &GDPRServer::GDPRError, &GDPRServer::GDPRSuccess, nullptr);
+    GDPR::Update(GDPR::GDPROptions({element}), &GDPRServer::GDPRError, &GDPRServer::GDPRSuccess,
+                 nullptr);
 }
 
 }  // namespace TNServer::Requests

@@ -31,7 +31,8 @@ public:
 
     static Request Build(const GDPROptions& options);
     static void Update(const GDPROptions& options, IBackendClient::ErrorCallback onError,
-                       IBackendClient::ResponseCallback onFinished, IBackendClient::ResponseCallback onCache);
+                       IBackendClient::ResponseCallback onFinished,
+                       IBackendClient::ResponseCallback onCache);
 };
 
 class GDPRServer : public BaseServer {

@@ -21,15 +21,15 @@ void GameSettingsRequest::RequestGameSettings(IBackendClient* backend, const Bas
     const Request request = Build(options);
     const std::string group = options.requestGroupId.value_or(std::string());
     if (backend) {
-        backend->QueueRequest(request, group, std::move(onError), std::move(onSuccess), std::move(onCache),
-                              options.cacheTimeOut, RESPONSE_TIME_OUT);
+        backend->QueueRequest(request, group, std::move(onError), std::move(onSuccess),
+                              std::move(onCache), options.cacheTimeOut, RESPONSE_TIME_OUT);
         return;
     }
     // Without a client of its own the request goes through the service locator (nothing
     // happens while no backend client is registered).
     if (auto* access = TNCore::Revovavo::Instance().Server()) {
-        access->AddRequest(request, group, std::move(onError), std::move(onSuccess), std::move(onCache),
-                           options.cacheTimeOut, RESPONSE_TIME_OUT);
+        access->AddRequest(request, group, std::move(onError), std::move(onSuccess),
+                           std::move(onCache), options.cacheTimeOut, RESPONSE_TIME_OUT);
     }
 }
 

@@ -22,11 +22,13 @@ IBackendClient::ErrorCallback PlayerServer::ErrorCallback() const {
 IBackendClient::ResponseCallback PlayerServer::HandleCallback() const {
     std::weak_ptr<IDelegate*> target = m_alive;
     return [target](const ResponseObjectHandler& answer) {
-        if (auto d = target.lock(); d && *d) (*d)->HandlePlayer(answer.GetHitFromIndex<Player>(0), answer);
+        if (auto d = target.lock(); d && *d)
+            (*d)->HandlePlayer(answer.GetHitFromIndex<Player>(0), answer);
     };
 }
 
-void PlayerServer::CreatePlayer(IBackendClient* backend, const std::optional<TNCore::Utils::JsonTable>& clientABGroups) {
+void PlayerServer::CreatePlayer(IBackendClient* backend,
+                                const std::optional<TNCore::Utils::JsonTable>& clientABGroups) {
     Text locale;
     if (auto* core = TNCore::Revovavo::Instance().Core()) {
         std::string language = core->DeviceGetLanguageCode();
@@ -36,28 +38,33 @@ void PlayerServer::CreatePlayer(IBackendClient* backend, const std::optional<TNC
     PlayersRequest::CreateUser(
         backend, locale, ErrorCallback(),
         [target](const ResponseObjectHandler& answer) {
-            if (auto d = target.lock(); d && *d) (*d)->PlayerCreated(answer.GetHitFromIndex<Player>(0));
+            if (auto d = target.lock(); d && *d)
+                (*d)->PlayerCreated(answer.GetHitFromIndex<Player>(0));
         },
         nullptr, clientABGroups);
 }
 
 void PlayerServer::GetPlayer(IBackendClient* backend, const std::string& playerID) {
     PlayersRequest::UsersOptions options({playerID});
-    PlayersRequest::GetUsers(backend, playerID, options, ErrorCallback(), HandleCallback(), nullptr);
+    PlayersRequest::GetUsers(backend, playerID, options, ErrorCallback(), HandleCallback(),
+                             nullptr);
 }
 
-void PlayerServer::Update(const std::string& playerID, Text country, Text notificationToken, Text advertisingID,
-                          Text vendorID) {
-    PlayersRequest::UpdateOptions options(std::move(country), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                          std::move(notificationToken), std::move(advertisingID), std::move(vendorID));
+void PlayerServer::Update(const std::string& playerID, Text country, Text notificationToken,
+                          Text advertisingID, Text vendorID) {
+    PlayersRequest::UpdateOptions options(std::move(country), std::nullopt, std::nullopt,
+                                          std::nullopt, std::nullopt, std::move(notificationToken),
+                                          std::move(advertisingID), std::move(vendorID));
     PlayersRequest::UpdateUser(playerID, options, ErrorCallback(), HandleCallback(), nullptr);
 }
 
-void PlayerServer::UpdatePlayerAdvertisingID(const std::string& playerID, const std::string& advertisingID) {
+void PlayerServer::UpdatePlayerAdvertisingID(const std::string& playerID,
+                                             const std::string& advertisingID) {
     Update(playerID, std::nullopt, std::nullopt, advertisingID, std::nullopt);
 }
 
-void PlayerServer::UpdatePlayerNotificationToken(const std::string& playerID, const std::string& token) {
+void PlayerServer::UpdatePlayerNotificationToken(const std::string& playerID,
+                                                 const std::string& token) {
     Update(playerID, std::nullopt, token, std::nullopt, std::nullopt);
 }
 
@@ -69,7 +76,8 @@ void PlayerServer::UpdatePlayerVendorID(const std::string& playerID, const std::
     Update(playerID, std::nullopt, std::nullopt, std::nullopt, vendorID);
 }
 
-void PlayerServer::UpdateAcquisition(const std::string& playerID, std::shared_ptr<Player::Acquisition> acquisition) {
+void PlayerServer::UpdateAcquisition(const std::string& playerID,
+                                     std::shared_ptr<Player::Acquisition> acquisition) {
     PlayersRequest::UpdatePlayerAcquisitionDataOptions options(playerID, std::move(acquisition));
     PlayersRequest::UpdatePlayerAcquisitionData(
         options, [](const TNCore::Utils::JsonTable&) {}, [](const ResponseObjectHandler&) {});

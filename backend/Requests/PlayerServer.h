@@ -23,7 +23,8 @@ public:
     public:
         virtual ~IDelegate() = default;
         /// A fetched or updated player (none when the first hit is not a player) and its answer.
-        virtual void HandlePlayer(const std::shared_ptr<Player>& player, const ResponseObjectHandler& answer) = 0;
+        virtual void HandlePlayer(const std::shared_ptr<Player>& player,
+                                  const ResponseObjectHandler& answer) = 0;
         /// The player the backend has just created (none when the first hit is not a player).
         virtual void PlayerCreated(const std::shared_ptr<Player>& player) = 0;
         /// Any failure of these requests, without details.
@@ -33,17 +34,20 @@ public:
     explicit PlayerServer(IDelegate* delegate);
 
     /// Creates the player on `backend`, with the device language and the A/B groups drawn now.
-    void CreatePlayer(IBackendClient* backend, const std::optional<TNCore::Utils::JsonTable>& clientABGroups);
+    void CreatePlayer(IBackendClient* backend,
+                      const std::optional<TNCore::Utils::JsonTable>& clientABGroups);
     void GetPlayer(IBackendClient* backend, const std::string& playerID);
     void UpdatePlayerAdvertisingID(const std::string& playerID, const std::string& advertisingID);
     void UpdatePlayerNotificationToken(const std::string& playerID, const std::string& token);
     void UpdatePlayer(const std::string& playerID, const std::string& countryCode);
     void UpdatePlayerVendorID(const std::string& playerID, const std::string& vendorID);
     /// Sends the acquisition record; its outcome is ignored.
-    void UpdateAcquisition(const std::string& playerID, std::shared_ptr<Player::Acquisition> acquisition);
+    void UpdateAcquisition(const std::string& playerID,
+                           std::shared_ptr<Player::Acquisition> acquisition);
 
 private:
-    void Update(const std::string& playerID, Text country, Text notificationToken, Text advertisingID, Text vendorID);
+    void Update(const std::string& playerID, Text country, Text notificationToken,
+                Text advertisingID, Text vendorID);
     IBackendClient::ErrorCallback ErrorCallback() const;
     IBackendClient::ResponseCallback HandleCallback() const;
 

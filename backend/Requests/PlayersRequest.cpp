@@ -22,8 +22,9 @@ void PlayersRequest::UsersOptions::UpdateArgs(JsonTable& args) const {
     args.Set("player_ids", JsonValue(std::move(ids)));
 }
 
-PlayersRequest::UpdateOptions::UpdateOptions(Text countryCode, Text facebookAuthCode, Text facebookBusinessToken,
-                                             Text name, Text facebookID, Text notificationToken, Text advertisingID,
+PlayersRequest::UpdateOptions::UpdateOptions(Text countryCode, Text facebookAuthCode,
+                                             Text facebookBusinessToken, Text name, Text facebookID,
+                                             Text notificationToken, Text advertisingID,
                                              Text vendorID)
     : m_countryCode(std::move(countryCode)),
       m_facebookBusinessToken(std::move(facebookBusinessToken)),
@@ -48,7 +49,8 @@ void PlayersRequest::UpdateOptions::UpdateArgs(JsonTable& args) const {
 
 void PlayersRequest::UpdatePlayerAcquisitionDataOptions::UpdateArgs(JsonTable& args) const {
     BaseOptions::UpdateArgs(args);
-    args.Set("acquisition", m_acquisition ? JsonValue(m_acquisition->GenerateHashTable(false)) : JsonValue());
+    args.Set("acquisition",
+             m_acquisition ? JsonValue(m_acquisition->GenerateHashTable(false)) : JsonValue());
 }
 
 JsonTable PlayersRequest::FBAuthOptions::GeneratePayload() const {
@@ -65,16 +67,19 @@ JsonTable PlayersRequest::FBAuthOptions::GeneratePayload() const {
     return t;
 }
 
-void PlayersRequest::NewUserCreatedInterupt::InteruptSuccessCallback(const ResponseObjectHandler& answer) const {
+void PlayersRequest::NewUserCreatedInterupt::InteruptSuccessCallback(
+    const ResponseObjectHandler& answer) const {
     DoInteruptTask(answer);
     if (m_successCallback) m_successCallback(answer);
 }
 
-void PlayersRequest::NewUserCreatedInterupt::DoInteruptTask(const ResponseObjectHandler& answer) const {
+void PlayersRequest::NewUserCreatedInterupt::DoInteruptTask(
+    const ResponseObjectHandler& answer) const {
     if (s_newUserCreatedServerCallback) s_newUserCreatedServerCallback(answer);
 }
 
-Request PlayersRequest::BuildCreateUser(const Text& locale, const std::optional<JsonTable>& clientABGroups) {
+Request PlayersRequest::BuildCreateUser(const Text& locale,
+                                        const std::optional<JsonTable>& clientABGroups) {
     Request request;
     request.method = "POST";
     request.endpoint = ENDPOINT;
@@ -87,14 +92,18 @@ Request PlayersRequest::BuildCreateUser(const Text& locale, const std::optional<
     return request;
 }
 
-std::string PlayersRequest::CreateUser(IBackendClient* backend, const Text& locale, IBackendClient::ErrorCallback onError,
+std::string PlayersRequest::CreateUser(IBackendClient* backend, const Text& locale,
+                                       IBackendClient::ErrorCallback onError,
                                        IBackendClient::ResponseCallback onSuccess,
                                        IBackendClient::ResponseCallback onCache,
                                        const std::optional<JsonTable>& clientABGroups) {
     const NewUserCreatedInterupt interupt(std::move(onSuccess));
-    return QueueOn(backend, BuildCreateUser(locale, clientABGroups), "", std::move(onError),
-                   [interupt](const ResponseObjectHandler& answer) { interupt.InteruptSuccessCallback(answer); },
-                   std::move(onCache), 0);
+    return QueueOn(
+        backend, BuildCreateUser(locale, clientABGroups), "", std::move(onError),
+        [interupt](const ResponseObjectHandler& answer) {
+            interupt.InteruptSuccessCallback(answer);
+        },
+        std::move(onCache), 0);
 }
 
 Request PlayersRequest::BuildGetUsers(const std::string& playerID, const UsersOptions& options) {
@@ -108,11 +117,14 @@ Request PlayersRequest::BuildGetUsers(const std::string& playerID, const UsersOp
     return request;
 }
 
-std::string PlayersRequest::GetUsers(IBackendClient* backend, const std::string& playerID, const UsersOptions& options,
-                                     IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+std::string PlayersRequest::GetUsers(IBackendClient* backend, const std::string& playerID,
+                                     const UsersOptions& options,
+                                     IBackendClient::ErrorCallback onError,
+                                     IBackendClient::ResponseCallback onSuccess,
                                      IBackendClient::ResponseCallback onCache) {
-    return QueueOn(backend, BuildGetUsers(playerID, options), options.requestGroupId.value_or(""), std::move(onError),
-                   std::move(onSuccess), std::move(onCache), options.cacheTimeOut);
+    return QueueOn(backend, BuildGetUsers(playerID, options), options.requestGroupId.value_or(""),
+                   std::move(onError), std::move(onSuccess), std::move(onCache),
+                   options.cacheTimeOut);
 }
 
 Request PlayersRequest::BuildUpdateUser(const std::string& playerID, const UpdateOptions& options) {
@@ -126,13 +138,16 @@ Request PlayersRequest::BuildUpdateUser(const std::string& playerID, const Updat
 }
 
 std::string PlayersRequest::UpdateUser(const std::string& playerID, const UpdateOptions& options,
-                                       IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+                                       IBackendClient::ErrorCallback onError,
+                                       IBackendClient::ResponseCallback onSuccess,
                                        IBackendClient::ResponseCallback onCache) {
-    return AddRequest(BuildUpdateUser(playerID, options), options.requestGroupId.value_or(""), std::move(onError),
-                      std::move(onSuccess), std::move(onCache), options.cacheTimeOut);
+    return AddRequest(BuildUpdateUser(playerID, options), options.requestGroupId.value_or(""),
+                      std::move(onError), std::move(onSuccess), std::move(onCache),
+                      options.cacheTimeOut);
 }
 
-Request PlayersRequest::BuildUpdatePlayerAcquisitionData(const UpdatePlayerAcquisitionDataOptions& options) {
+Request PlayersRequest::BuildUpdatePlayerAcquisitionData(
+    const UpdatePlayerAcquisitionDataOptions& options) {
     Request request;
     request.method = "PUT";
     request.endpoint = ENDPOINT;
@@ -141,11 +156,12 @@ Request PlayersRequest::BuildUpdatePlayerAcquisitionData(const UpdatePlayerAcqui
     return request;
 }
 
-std::string PlayersRequest::UpdatePlayerAcquisitionData(const UpdatePlayerAcquisitionDataOptions& options,
-                                                        IBackendClient::ErrorCallback onError,
-                                                        IBackendClient::ResponseCallback onSuccess) {
-    return AddRequest(BuildUpdatePlayerAcquisitionData(options), options.requestGroupId.value_or(""),
-                      std::move(onError), std::move(onSuccess), nullptr, 0);
+std::string PlayersRequest::UpdatePlayerAcquisitionData(
+    const UpdatePlayerAcquisitionDataOptions& options, IBackendClient::ErrorCallback onError,
+    IBackendClient::ResponseCallback onSuccess) {
+    return AddRequest(BuildUpdatePlayerAcquisitionData(options),
+                      options.requestGroupId.value_or(""), std::move(onError), std::move(onSuccess),
+                      nullptr, 0);
 }
 
 Request PlayersRequest::BuildFacebookaAuthenticate(const FBAuthOptions& options) {
@@ -167,11 +183,12 @@ Request PlayersRequest::BuildFacebookaAuthenticate(const FBAuthOptions& options)
     return request;
 }
 
-std::string PlayersRequest::FacebookaAuthenticate(const FBAuthOptions& options, IBackendClient::ErrorCallback onError,
+std::string PlayersRequest::FacebookaAuthenticate(const FBAuthOptions& options,
+                                                  IBackendClient::ErrorCallback onError,
                                                   IBackendClient::ResponseCallback onSuccess,
                                                   IBackendClient::ResponseCallback onCache) {
-    return AddRequest(BuildFacebookaAuthenticate(options), "", std::move(onError), std::move(onSuccess),
-                      std::move(onCache), 0);
+    return AddRequest(BuildFacebookaAuthenticate(options), "", std::move(onError),
+                      std::move(onSuccess), std::move(onCache), 0);
 }
 
 }  // namespace TNServer::Requests

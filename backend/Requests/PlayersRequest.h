@@ -24,7 +24,8 @@ public:
     /// Arguments of the fetch: the players asked for.
     class UsersOptions : public BaseOptions {
     public:
-        explicit UsersOptions(std::vector<std::string> playerIDs) : m_playerIDs(std::move(playerIDs)) {}
+        explicit UsersOptions(std::vector<std::string> playerIDs)
+            : m_playerIDs(std::move(playerIDs)) {}
         std::vector<std::string> m_playerIDs;
         /// The base arguments, then "player_ids".
         void UpdateArgs(TNCore::Utils::JsonTable& args) const override;
@@ -33,8 +34,9 @@ public:
     /// Arguments of an update: each value that is neither none nor empty is sent.
     class UpdateOptions : public BaseOptions {
     public:
-        UpdateOptions(Text countryCode, Text facebookAuthCode, Text facebookBusinessToken, Text name, Text facebookID,
-                      Text notificationToken, Text advertisingID, Text vendorID);
+        UpdateOptions(Text countryCode, Text facebookAuthCode, Text facebookBusinessToken,
+                      Text name, Text facebookID, Text notificationToken, Text advertisingID,
+                      Text vendorID);
         Text m_countryCode;
         Text m_facebookBusinessToken;
         Text m_name;
@@ -51,7 +53,8 @@ public:
 
     class UpdatePlayerAcquisitionDataOptions : public BaseOptions {
     public:
-        UpdatePlayerAcquisitionDataOptions(std::string playerID, std::shared_ptr<Player::Acquisition> acquisition)
+        UpdatePlayerAcquisitionDataOptions(std::string playerID,
+                                           std::shared_ptr<Player::Acquisition> acquisition)
             : m_playerID(std::move(playerID)), m_acquisition(std::move(acquisition)) {}
         std::string m_playerID;
         std::shared_ptr<Player::Acquisition> m_acquisition;
@@ -99,34 +102,41 @@ public:
 
     /// POST "users", forced; no arguments; unauthenticated "locale", then "client_ab_groups"
     /// (only when given), then "vendor_id".
-    static Request BuildCreateUser(const Text& locale, const std::optional<TNCore::Utils::JsonTable>& clientABGroups);
-    static std::string CreateUser(IBackendClient* backend, const Text& locale, IBackendClient::ErrorCallback onError,
-                                  IBackendClient::ResponseCallback onSuccess, IBackendClient::ResponseCallback onCache,
+    static Request BuildCreateUser(const Text& locale,
+                                   const std::optional<TNCore::Utils::JsonTable>& clientABGroups);
+    static std::string CreateUser(IBackendClient* backend, const Text& locale,
+                                  IBackendClient::ErrorCallback onError,
+                                  IBackendClient::ResponseCallback onSuccess,
+                                  IBackendClient::ResponseCallback onCache,
                                   const std::optional<TNCore::Utils::JsonTable>& clientABGroups);
 
     /// GET "users/<id>", sent also while requests are frozen, never kept on disk.
     static Request BuildGetUsers(const std::string& playerID, const UsersOptions& options);
-    static std::string GetUsers(IBackendClient* backend, const std::string& playerID, const UsersOptions& options,
-                                IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+    static std::string GetUsers(IBackendClient* backend, const std::string& playerID,
+                                const UsersOptions& options, IBackendClient::ErrorCallback onError,
+                                IBackendClient::ResponseCallback onSuccess,
                                 IBackendClient::ResponseCallback onCache);
 
     /// PUT "users/<id>".
     static Request BuildUpdateUser(const std::string& playerID, const UpdateOptions& options);
     static std::string UpdateUser(const std::string& playerID, const UpdateOptions& options,
-                                  IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onSuccess,
+                                  IBackendClient::ErrorCallback onError,
+                                  IBackendClient::ResponseCallback onSuccess,
                                   IBackendClient::ResponseCallback onCache);
 
     /// PUT "users/<id>" with the acquisition record.
-    static Request BuildUpdatePlayerAcquisitionData(const UpdatePlayerAcquisitionDataOptions& options);
-    static std::string UpdatePlayerAcquisitionData(const UpdatePlayerAcquisitionDataOptions& options,
-                                                   IBackendClient::ErrorCallback onError,
-                                                   IBackendClient::ResponseCallback onSuccess);
+    static Request BuildUpdatePlayerAcquisitionData(
+        const UpdatePlayerAcquisitionDataOptions& options);
+    static std::string UpdatePlayerAcquisitionData(
+        const UpdatePlayerAcquisitionDataOptions& options, IBackendClient::ErrorCallback onError,
+        IBackendClient::ResponseCallback onSuccess);
 
     /// POST "users/facebook-authenticate". The identity entries travel beside the signed payload;
     /// the two social-network tokens travel inside the signed arguments, so they are never sent
     /// without the request's signature covering them.
     static Request BuildFacebookaAuthenticate(const FBAuthOptions& options);
-    static std::string FacebookaAuthenticate(const FBAuthOptions& options, IBackendClient::ErrorCallback onError,
+    static std::string FacebookaAuthenticate(const FBAuthOptions& options,
+                                             IBackendClient::ErrorCallback onError,
                                              IBackendClient::ResponseCallback onSuccess,
                                              IBackendClient::ResponseCallback onCache);
 };

@@ -15,13 +15,15 @@ inline constexpr float NO_RESPONSE_TIME_OUT = -1.f;
 
 /// Queues through `Revovavo.ServerAccess.AddRequest`; the queue key, or empty (and no callback
 /// ever) while no backend client is registered.
-std::string AddRequest(const Request& request, const std::string& requestGroupId, IBackendClient::ErrorCallback onError,
-                       IBackendClient::ResponseCallback onFinished, IBackendClient::ResponseCallback onCache,
-                       std::int64_t cacheTimeOut);
+std::string AddRequest(const Request& request, const std::string& requestGroupId,
+                       IBackendClient::ErrorCallback onError,
+                       IBackendClient::ResponseCallback onFinished,
+                       IBackendClient::ResponseCallback onCache, std::int64_t cacheTimeOut);
 
 /// Queues on `backend`, or through the locator when `backend` is none.
-std::string QueueOn(IBackendClient* backend, const Request& request, const std::string& requestGroupId,
-                    IBackendClient::ErrorCallback onError, IBackendClient::ResponseCallback onFinished,
+std::string QueueOn(IBackendClient* backend, const Request& request,
+                    const std::string& requestGroupId, IBackendClient::ErrorCallback onError,
+                    IBackendClient::ResponseCallback onFinished,
                     IBackendClient::ResponseCallback onCache, std::int64_t cacheTimeOut);
 
 }  // namespace TNServer::Requests

@@ -29,8 +29,8 @@ Request ServerAnalytics::Build(const AnalyticsOptions& options) {
 
 void ServerAnalytics::Send(const AnalyticsOptions& options, IBackendClient::ErrorCallback onError,
                            IBackendClient::ResponseCallback onFinished) {
-    AddRequest(Build(options), options.requestGroupId.value_or(""), std::move(onError), std::move(onFinished), nullptr,
-               options.cacheTimeOut);
+    AddRequest(Build(options), options.requestGroupId.value_or(""), std::move(onError),
+               std::move(onFinished), nullptr, options.cacheTimeOut);
 }
 
 }  // namespace TNServer::Requests

@@ -10,10 +10,10 @@
 
 #include "core/Audio/AudioClipReference.h"
 #include "core/Utils/BaseBehaviour.h"
-#include "engine/scene/Object.h"
-#include "engine/scene/Routine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 
 namespace TNAudio {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/Reflection.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/scene/Reflection.h"
 
 namespace TNAudio {
 

@@ -1,7 +1,7 @@
 #include "core/Audio/AudioInterface.h"
 
-#include "engine/io/Log.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/io/Log.h"
 
 namespace TNAudio::Interface {
 
@@ -32,12 +32,15 @@ const Engine::AudioMixerSnapshot* AudioInterface::Snapshot(const std::string& sn
     const Engine::AudioMixerSnapshot* snapshot = mixer->FindSnapshot(snapshotName);
     if (!snapshot) {
         Engine::Log::Warning("audio interface on '" + name() + "': mixer '" + m_audioMixer.path +
-                             "' has no snapshot '" + snapshotName + "'; the volumes stay as they are");
+                             "' has no snapshot '" + snapshotName +
+                             "'; the volumes stay as they are");
     }
     return snapshot;
 }
 
-AudioSoundList* AudioInterface::GetAudioSoundList() { return SoundListAt(m_audioSoundList); }
+AudioSoundList* AudioInterface::GetAudioSoundList() {
+    return SoundListAt(m_audioSoundList);
+}
 
 AudioSoundList* AudioInterface::SoundListAt(const std::string& resourcePath) {
     if (resourcePath.empty()) return nullptr;

@@ -9,9 +9,9 @@
 
 #include "core/Audio/AudioSoundList.h"
 #include "core/Services/IAudioManager.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Reflection.h"
-#include "engine/audio/AudioMixer.h"
 
 namespace TNAudio::Interface {
 
@@ -22,8 +22,12 @@ public:
     /// The mixer, loaded once; none when no path is set or there is no World.
     std::shared_ptr<Engine::AudioMixer> GetAudioMixer() override;
     const Engine::AudioMixerSnapshot* GetAllSnapshot() override { return Snapshot(m_allSnapshot); }
-    const Engine::AudioMixerSnapshot* GetNoneSnapshot() override { return Snapshot(m_noneSnapshot); }
-    const Engine::AudioMixerSnapshot* GetMusicSnapshot() override { return Snapshot(m_musicSnapshot); }
+    const Engine::AudioMixerSnapshot* GetNoneSnapshot() override {
+        return Snapshot(m_noneSnapshot);
+    }
+    const Engine::AudioMixerSnapshot* GetMusicSnapshot() override {
+        return Snapshot(m_musicSnapshot);
+    }
     const Engine::AudioMixerSnapshot* GetSFXSnapshot() override { return Snapshot(m_sfxSnapshot); }
     /// The base sound list (subclasses may choose another).
     AudioSoundList* GetAudioSoundList() override;

@@ -6,12 +6,12 @@
 #include "core/Locator/CoreAccess.h"
 #include "core/Revovavo.h"
 #include "core/Utils/RoutineHelper.h"
-#include "engine/scene/GameObject.h"
-#include "engine/io/Log.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/io/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 #include "monetisation/Ads/AdEvents.h"
 
 namespace TNAudio {
@@ -49,7 +49,8 @@ void AudioManager::Initialise(IDelegate* audioDelegate) {
 
 void AudioManager::PopulateChannels() {
     IDelegate* audioDelegate = m_delegate.Get();
-    std::shared_ptr<Engine::AudioMixer> mixer = audioDelegate ? audioDelegate->GetAudioMixer() : nullptr;
+    std::shared_ptr<Engine::AudioMixer> mixer =
+        audioDelegate ? audioDelegate->GetAudioMixer() : nullptr;
     if (!mixer) {
         Engine::Log::Error(
             "audio: the audio interface names no usable mixer, so there are no channels and "
@@ -138,8 +139,8 @@ void AudioManager::SetChannelVolumeInTime(int channel, float volume, float time)
         runner->Run(SetVolumeInTime(Engine::Ref<Engine::AudioSource>(source), volume, time));
 }
 
-Engine::Routine AudioManager::SetVolumeInTime(Engine::Ref<Engine::AudioSource> source,
-                                              float volume, float time) {
+Engine::Routine AudioManager::SetVolumeInTime(Engine::Ref<Engine::AudioSource> source, float volume,
+                                              float time) {
     const float startVolume = source ? source->volume() : 0.f;
     float elapsed = 0.f;
     while (elapsed < time) {
@@ -202,8 +203,14 @@ void AudioManager::MuteForAds() {
         none->TransitionTo(0.f);
 }
 
-void AudioManager::HandleAdStartedShow() { MuteForAds(); }
-void AudioManager::HandleAdShown(const std::string&) { UpdateChannels(); }
-void AudioManager::HandleAdFailedShow() { UpdateChannels(); }
+void AudioManager::HandleAdStartedShow() {
+    MuteForAds();
+}
+void AudioManager::HandleAdShown(const std::string&) {
+    UpdateChannels();
+}
+void AudioManager::HandleAdFailedShow() {
+    UpdateChannels();
+}
 
 }  // namespace TNAudio

@@ -10,11 +10,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "core/Audio/AudioChannel.h"
 #include "core/Audio/AudioClipReference.h"

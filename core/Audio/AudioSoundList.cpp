@@ -32,7 +32,8 @@ void AudioSoundList::Reflect(Engine::FieldList& fields) {
         .Field("MusicMenu", &AudioSoundList::MusicMenu);
 }
 
-std::shared_ptr<AudioSoundList> AudioSoundList::Parse(const std::string& text, const std::string& name) {
+std::shared_ptr<AudioSoundList> AudioSoundList::Parse(const std::string& text,
+                                                      const std::string& name) {
     auto list = std::make_shared<AudioSoundList>();
     const Engine::Json json = Engine::Json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {

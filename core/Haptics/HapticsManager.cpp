@@ -7,14 +7,16 @@
 #include "core/Locator/CoreAccess.h"
 #include "core/Locator/HapticsAccess.h"
 #include "core/Revovavo.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 
 namespace TNHaptics::Haptics {
 
-void HapticsManager::Initialise() { Initialise(std::make_unique<HapticsAndroid>()); }
+void HapticsManager::Initialise() {
+    Initialise(std::make_unique<HapticsAndroid>());
+}
 
 void HapticsManager::Initialise(std::unique_ptr<HapticsBase> layer) {
     m_haptics = std::move(layer);
@@ -42,8 +44,8 @@ void HapticsManager::TriggerBurst(int count, float secondsBetween, HapticType ty
     StartRoutine(PlayBurstSequence(count, secondsBetween, type, useRealTime));
 }
 
-Engine::Routine HapticsManager::PlayBurstSequence(int count, float secondsBetween,
-                                                  HapticType type, bool useRealTime) {
+Engine::Routine HapticsManager::PlayBurstSequence(int count, float secondsBetween, HapticType type,
+                                                  bool useRealTime) {
     std::mt19937 random(
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::uniform_real_distribution<float> fraction(0.f, 1.f);
@@ -71,4 +73,3 @@ void HapticsManager::Update() {
 }
 
 }  // namespace TNHaptics::Haptics
-

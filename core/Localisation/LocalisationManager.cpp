@@ -10,14 +10,17 @@
 namespace TNLocalisation::Localisation {
 
 LocalisationManager::LocalisationManager(TextLoader loader) : m_loader(std::move(loader)) {
-    if (!m_loader) m_loader = [](const std::string& path) { return Engine::Resources::LoadText(path); };
+    if (!m_loader)
+        m_loader = [](const std::string& path) { return Engine::Resources::LoadText(path); };
 }
 
 std::string LocalisationManager::ResourcePath(const std::string& id) {
     return std::string(FILEFOLDER) + "/" + BASEFILENAME + id;
 }
 
-void LocalisationManager::Initialize() { m_currentLanguageID = DEFAULT_LANGUAGE_ID; }
+void LocalisationManager::Initialize() {
+    m_currentLanguageID = DEFAULT_LANGUAGE_ID;
+}
 
 bool LocalisationManager::TryLanguage(const std::string& id) {
     std::string locale;

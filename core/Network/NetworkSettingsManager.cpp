@@ -17,7 +17,9 @@ void NetworkSettingsManager::Initialise(UI::ICoreUI::IDelegate* coreUIInterface)
     m_settings = std::make_unique<AndroidNetworkSettings>();
 }
 
-bool NetworkSettingsManager::IsAirplaneMode() { return m_settings && m_settings->IsAirplaneMode(); }
+bool NetworkSettingsManager::IsAirplaneMode() {
+    return m_settings && m_settings->IsAirplaneMode();
+}
 
 bool NetworkSettingsManager::CheckCanPlay(std::function<void()> onClosed) {
     if (!IsAirplaneMode()) return true;

@@ -59,7 +59,9 @@ void OpenLink(const std::string& url) {
     if (auto opener = Platform::Services::Get<Platform::ILinkOpener>()) opener->OpenURL(url);
 }
 
-std::string Localised(const std::string& key) { return ::Tarnel::GetLocalisedText(key); }
+std::string Localised(const std::string& key) {
+    return ::Tarnel::GetLocalisedText(key);
+}
 std::string Localised(const std::string& key, const std::string& argument) {
     return ::Tarnel::GetLocalisedText(key, {argument});
 }
@@ -80,7 +82,9 @@ void RatePopUp::Reflect(Engine::FieldList& f) {
         .Field("m_lockInputLayer", &RatePopUp::m_lockInputLayer);
 }
 
-void RatePopUp::Awake() { CreateSchema(); }
+void RatePopUp::Awake() {
+    CreateSchema();
+}
 
 void RatePopUp::Start() {
     SetTextOf(m_title, Localised(TEXT_TITLE, Localised(TEXT_GAMENAME)));

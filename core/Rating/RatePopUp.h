@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/UI/PopUpBase.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Routine.h"
-#include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

@@ -12,12 +12,12 @@ public:
     /// What the show decision looks at, gathered from the save store, the settings and the
     /// usage statistics.
     struct ShowFacts {
-        bool alreadyShown = false;      // "RATING_SHOWN"
-        bool enabled = false;           // the settings' platform switch
+        bool alreadyShown = false;  // "RATING_SHOWN"
+        bool enabled = false;       // the settings' platform switch
         bool updatedSinceInstall = false;
         std::int32_t totalPlays = 0;
         std::int32_t showAfterXGames = 2;
-        bool hasTemplate = false;       // a delegate that gives a template
+        bool hasTemplate = false;  // a delegate that gives a template
     };
     /// The checks in order; any failing one refuses.
     static bool MayShow(const ShowFacts& facts);

@@ -37,8 +37,8 @@ public:
     /// Plays a clip on a channel (-1 one-shot, 0 master, 1 music, 2 effects, more per group).
     /// `delay` goes to the audio source's delayed play (samples at 44.1 kHz); `onFinished` runs
     /// once the clip's length has passed.
-    virtual void Play(const AudioClipReference& clip, int channel, std::uint64_t delay,
-                      bool force, bool looping, std::function<void()> onFinished, float pitch) = 0;
+    virtual void Play(const AudioClipReference& clip, int channel, std::uint64_t delay, bool force,
+                      bool looping, std::function<void()> onFinished, float pitch) = 0;
     virtual void PlayOneShot(const AudioClipReference& clip, int channel, float volume,
                              float pitch) = 0;
     /// Moves a channel's volume to `volume` over `seconds` (0: at once).

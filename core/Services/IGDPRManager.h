@@ -25,7 +25,8 @@ public:
     /// Keeps the ads manager that receives the consent (may be null).
     virtual void SetAdsManager(TNAds::IAdsManager* adsManager) = 0;
     /// The backend's consent record of the player (none when the player answer carries none).
-    virtual void SetConsentRecord(const std::shared_ptr<TNServer::Requests::GDPRConsentRecord>& record) = 0;
+    virtual void SetConsentRecord(
+        const std::shared_ptr<TNServer::Requests::GDPRConsentRecord>& record) = 0;
     virtual void DoOnApplicationPause(bool paused) = 0;
 };
 

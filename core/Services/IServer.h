@@ -35,7 +35,9 @@ public:
         /// Resource path of the forced A/B selection screen; nothing asks for it.
         virtual std::string GetForceABSystemTemplate() { return {}; }
         /// The game's client A/B tests; none when the game has none.
-        virtual std::shared_ptr<const ClientAB::ClientABTestScriptable> GetClientAB() { return nullptr; }
+        virtual std::shared_ptr<const ClientAB::ClientABTestScriptable> GetClientAB() {
+            return nullptr;
+        }
     };
 
     using IBackendClient::ErrorCallback;

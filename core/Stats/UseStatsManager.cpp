@@ -2,8 +2,8 @@
 
 #include "core/SaveData/BucketUseStats.h"
 #include "core/SaveData/SaveDataManager.h"
-#include "engine/scene/GameObject.h"
 #include "engine/io/Threads.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SortingLayers.h"
 

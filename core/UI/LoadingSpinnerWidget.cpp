@@ -6,7 +6,9 @@ void LoadingSpinnerWidget::Reflect(Engine::FieldList& f) {
     f.Field("m_turnOnObjects", &LoadingSpinnerWidget::m_turnOnObjects);
 }
 
-void LoadingSpinnerWidget::Awake() { ActivateSpinner(false); }
+void LoadingSpinnerWidget::Awake() {
+    ActivateSpinner(false);
+}
 
 void LoadingSpinnerWidget::AddRequest() {
     ++m_numPendingRequests;

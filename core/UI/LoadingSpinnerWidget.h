@@ -1,6 +1,7 @@
 #pragma once
 // A loading spinner shown while requests are pending: each AddRequest shows it (with its listed
-// objects), each RemoveRequest counts one down, and it hides when none is left. Hidden when created.
+// objects), each RemoveRequest counts one down, and it hides when none is left. Hidden when
+// created.
 
 #include <vector>
 

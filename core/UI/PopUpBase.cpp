@@ -11,9 +11,9 @@
 #include "core/Locator/CoreAccess.h"
 #include "core/Revovavo.h"
 #include "core/Utils/TypeName.h"
+#include "engine/animation/AnimationEvents.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Transform.h"
-#include "engine/animation/AnimationEvents.h"
 #include "engine/ui/Canvas.h"
 
 namespace TNCore::UI {

@@ -40,7 +40,8 @@ public:
     /// record type lives there). Without it pop-ups keep no record.
     struct SchemaHooks {
         /// A new record for a pop-up of the given full class name.
-        std::function<std::shared_ptr<TNAnalytics::BaseSchema>(const std::string& popupType)> create;
+        std::function<std::shared_ptr<TNAnalytics::BaseSchema>(const std::string& popupType)>
+            create;
         /// Records how the pop-up was closed ("Close" for the close button).
         std::function<void(const std::shared_ptr<TNAnalytics::BaseSchema>&,
                            const std::string& closeType)>

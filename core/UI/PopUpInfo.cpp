@@ -2,7 +2,9 @@
 
 namespace TNCore::UI {
 
-void PopUpInfo::Reflect(Engine::FieldList& f) { f.Field("m_bodyText", &PopUpInfo::m_bodyText); }
+void PopUpInfo::Reflect(Engine::FieldList& f) {
+    f.Field("m_bodyText", &PopUpInfo::m_bodyText);
+}
 
 void PopUpInfo::Init(const std::string& bodyText) {
     if (bodyText.empty()) return;

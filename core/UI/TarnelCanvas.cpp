@@ -1,7 +1,7 @@
 #include "core/UI/TarnelCanvas.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 
 namespace TNCore::UI {
 

@@ -3,14 +3,13 @@
 // at the bottom and at the top as its two switches ask, and gives the canvas's background image
 // its sprite. It fits when it starts and again whenever the screen or its safe area changes.
 
+#include <glm/glm.hpp>
 #include <memory>
 
-#include <glm/glm.hpp>
-
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Reflection.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -3,10 +3,10 @@
 #include <limits>
 #include <utility>
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace TNCore::UI {
 
@@ -251,8 +251,8 @@ void UIAnimator::KeepPosition() {
         if (m_isRelativePosition) {
             kept[axis] = animated[axis] + m_startPosition[axis];
         } else {
-            kept[axis] = animated[axis] +
-                         glm::mix(m_startPosition[axis] - animated[axis], 0.f, glm::clamp(t, 0.f, 1.f));
+            kept[axis] = animated[axis] + glm::mix(m_startPosition[axis] - animated[axis], 0.f,
+                                                   glm::clamp(t, 0.f, 1.f));
         }
     }
     transform()->SetLocalPosition(kept);

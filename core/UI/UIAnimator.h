@@ -12,17 +12,16 @@
 // comes. Main thread only.
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "core/Utils/BaseBehaviour.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Reflection.h"
-#include "engine/animation/Animator.h"
 
 namespace TNCore::UI {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "engine/animation/Animator.h"
 
 namespace Engine {
 class FieldList;

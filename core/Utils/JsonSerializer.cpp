@@ -603,7 +603,6 @@ private:
     std::string m_scratch;
 };
 
-
 // Output text written through a raw cursor into chunks, one capacity check per piece instead of
 // one per character, and joined into the string once at the end: a large document is never
 // copied by repeated growth.
@@ -734,7 +733,8 @@ void WriteString(std::string_view text, Output& out) {
         }
         std::uint32_t cp = 0;
         std::size_t length = TextEncoding::DecodeUtf8(
-            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)), cp);
+            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)),
+            cp);
         if (length == 0) {
             AppendEscapedUnit(0xFFFD, out);  // a byte that is not UTF-8
             ++p;

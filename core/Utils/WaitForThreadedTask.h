@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene/Routine.h"
 #include "engine/io/Threads.h"
+#include "engine/scene/Routine.h"
 
 namespace TNCore::Utils {
 

@@ -158,8 +158,8 @@ void WebImage::Request(const std::string& url, Success onSuccess, Failure onFail
             return;
         }
     }
-    Run(GetImage(fullUrl, urlKey, std::move(onSuccess), std::move(onProgress),
-                 std::move(onFailure), cancelKey, false, timeoutSeconds));
+    Run(GetImage(fullUrl, urlKey, std::move(onSuccess), std::move(onProgress), std::move(onFailure),
+                 cancelKey, false, timeoutSeconds));
 }
 
 void WebImage::LoadImageFromDisk(const std::string& filePath, Success onSuccess, Failure onFailure,
@@ -223,8 +223,7 @@ void WebImage::FinaliseTexture(const std::string& /*url*/, std::int64_t urlKey,
 Engine::Routine WebImage::LoadImageFromDiskInternal(fs::path path, std::int64_t urlKey,
                                                     std::string url, Success onSuccess,
                                                     Progress onProgress, Failure onFailure,
-                                                    std::string cancelKey,
-                                                    bool downloadOnFailure) {
+                                                    std::string cancelKey, bool downloadOnFailure) {
     // Registered before waiting for a disk slot, so a cancel while waiting is heard.
     AddRequest(cancelKey, urlKey, nullptr);
     while (s_IO_OperationsCounter >= MAX_IO_OPERATIONS_PER_FRAME) co_await Engine::WaitEndOfFrame{};
@@ -244,7 +243,8 @@ Engine::Routine WebImage::LoadImageFromDiskInternal(fs::path path, std::int64_t 
             std::error_code ec;
             fs::remove(path, ec);
             if (stillWanted)
-                Run(GetImage(url, urlKey, onSuccess, onProgress, onFailure, cancelKey, false, -1.f));
+                Run(GetImage(url, urlKey, onSuccess, onProgress, onFailure, cancelKey, false,
+                             -1.f));
         } else if (stillWanted) {
             CallSafely(onFailure, error);
         }
@@ -257,8 +257,8 @@ Engine::Routine WebImage::GetImage(std::string url, std::int64_t urlKey, Success
                                    bool imageOnDisk, float timeoutSeconds) {
     Engine::WebClient* client = Engine::WebClient::Current();
     if (!Engine::WebClient::IsFetchableUrl(url) || !client) {
-        CallSafely(onFailure, std::string(client ? "only http and https URLs are fetched"
-                                                 : "no web client"));
+        CallSafely(onFailure,
+                   std::string(client ? "only http and https URLs are fetched" : "no web client"));
         co_return;
     }
     struct Outcome {

@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Routine.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Routine.h"
 
 namespace Engine {
 class WebRequest;

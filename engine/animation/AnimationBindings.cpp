@@ -2,11 +2,11 @@
 
 #include <map>
 
-#include "engine/scene/Reflection.h"
-#include "engine/scene/Transform.h"
 #include "engine/animation/AnimationEvents.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -53,7 +53,8 @@ void RectVec2(const std::string& name, glm::vec2 (RectTransform::*get)() const,
               void (RectTransform::*set)(const glm::vec2&)) {
     for (int axis = 0; axis < 2; ++axis) {
         AnimationBindings::RegisterFloat<RectTransform>(
-            "RectTransform", name + "." + "xy"[axis], [get, axis](RectTransform& r) { return (r.*get)()[axis]; },
+            "RectTransform", name + "." + "xy"[axis],
+            [get, axis](RectTransform& r) { return (r.*get)()[axis]; },
             [get, set, axis](RectTransform& r, float v) {
                 glm::vec2 p = (r.*get)();
                 p[axis] = v;
@@ -64,9 +65,11 @@ void RectVec2(const std::string& name, glm::vec2 (RectTransform::*get)() const,
 
 void RegisterBuiltIns(std::map<Key, AnimationBinding>& table) {
     (void)table;
-    Vec3<Transform>("Transform", "localPosition", &Transform::localPosition, &Transform::SetLocalPosition);
+    Vec3<Transform>("Transform", "localPosition", &Transform::localPosition,
+                    &Transform::SetLocalPosition);
     Vec3<Transform>("Transform", "localScale", &Transform::localScale, &Transform::SetLocalScale);
-    Vec3<Transform>("Transform", "localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles);
+    Vec3<Transform>("Transform", "localEulerAngles", &Transform::localEulerAngles,
+                    &Transform::SetLocalEulerAngles);
 
     AnimationBinding active;
     active.find = [](GameObject* go) -> Object* { return go; };
@@ -79,7 +82,8 @@ void RegisterBuiltIns(std::map<Key, AnimationBinding>& table) {
     active.discrete = true;
     AnimationBindings::Register("GameObject", "active", active);
 
-    RectVec2("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+    RectVec2("anchoredPosition", &RectTransform::anchoredPosition,
+             &RectTransform::SetAnchoredPosition);
     RectVec2("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
     RectVec2("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin);
     RectVec2("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax);
@@ -107,7 +111,8 @@ void RegisterBuiltIns(std::map<Key, AnimationBinding>& table) {
     Colour<Image>("Image");
     Colour<Text>("Text");
     AnimationBindings::RegisterFloat<Image>(
-        "Image", "fillAmount", [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); });
+        "Image", "fillAmount", [](Image& i) { return i.fillAmount(); },
+        [](Image& i, float v) { i.SetFillAmount(v); });
 }
 
 std::map<Key, AnimationBinding>& Table() {
@@ -143,21 +148,27 @@ void RegisterBuiltInOperations() {
         if (e.stringParameter.empty()) {
             s.PlayOneShot(s.clip(), e.floatParameter > 0.f ? e.floatParameter : 1.f);
         } else {
-            s.PlayOneShot(AudioClip::Load(e.stringParameter), e.floatParameter > 0.f ? e.floatParameter : 1.f);
+            s.PlayOneShot(AudioClip::Load(e.stringParameter),
+                          e.floatParameter > 0.f ? e.floatParameter : 1.f);
         }
     });
-    AnimationEvents::Register<Animator>("Play", [](Animator& a, E e) { a.Play(e.stringParameter); });
-    AnimationEvents::Register<Animator>("SetTrigger", [](Animator& a, E e) { a.SetTrigger(e.stringParameter); });
-    AnimationEvents::Register<Transform>("SetActive", [](Transform& t, E e) { t.gameObject()->SetActive(e.intParameter != 0); });
+    AnimationEvents::Register<Animator>("Play",
+                                        [](Animator& a, E e) { a.Play(e.stringParameter); });
+    AnimationEvents::Register<Animator>("SetTrigger",
+                                        [](Animator& a, E e) { a.SetTrigger(e.stringParameter); });
+    AnimationEvents::Register<Transform>(
+        "SetActive", [](Transform& t, E e) { t.gameObject()->SetActive(e.intParameter != 0); });
 }
 
 }  // namespace
 
-void AnimationBindings::Register(const std::string& typeName, const std::string& property, AnimationBinding binding) {
+void AnimationBindings::Register(const std::string& typeName, const std::string& property,
+                                 AnimationBinding binding) {
     Table()[{typeName, property}] = std::move(binding);
 }
 
-const AnimationBinding* AnimationBindings::Find(const std::string& typeName, const std::string& property) {
+const AnimationBinding* AnimationBindings::Find(const std::string& typeName,
+                                                const std::string& property) {
     auto& table = Table();
     if (auto it = table.find({typeName, property}); it != table.end()) return &it->second;
     if (property == "enabled") {
@@ -168,13 +179,16 @@ const AnimationBinding* AnimationBindings::Find(const std::string& typeName, con
         const std::type_index wanted = type->type;
         b.find = [wanted](GameObject* go) -> Object* {
             for (const auto& c : go->components()) {
-                if (!c->IsDestroyed() && std::type_index(typeid(*c)) == wanted && dynamic_cast<Behaviour*>(c.get())) {
+                if (!c->IsDestroyed() && std::type_index(typeid(*c)) == wanted &&
+                    dynamic_cast<Behaviour*>(c.get())) {
                     return c.get();
                 }
             }
             return nullptr;
         };
-        b.get = [](Object* o) { return static_cast<Behaviour*>(static_cast<Component*>(o))->enabled() ? 1.f : 0.f; };
+        b.get = [](Object* o) {
+            return static_cast<Behaviour*>(static_cast<Component*>(o))->enabled() ? 1.f : 0.f;
+        };
         b.set = [](Object* o, float v) {
             auto* behaviour = static_cast<Behaviour*>(static_cast<Component*>(o));
             if (behaviour->enabled() != (v > 0.5f)) behaviour->SetEnabled(v > 0.5f);

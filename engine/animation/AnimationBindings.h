@@ -25,7 +25,8 @@ struct AnimationBinding {
 
 class AnimationBindings {
 public:
-    static void Register(const std::string& typeName, const std::string& property, AnimationBinding binding);
+    static void Register(const std::string& typeName, const std::string& property,
+                         AnimationBinding binding);
     /// A component property of type T read and written through two functions.
     template <class T>
     static void RegisterFloat(const std::string& typeName, const std::string& property,

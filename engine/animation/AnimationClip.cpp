@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <limits>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/io/Assets.h"
@@ -15,8 +14,9 @@ namespace Engine {
 
 namespace {
 
-
-bool Finite(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+bool Finite(const Json& j) {
+    return j.is_number() && std::isfinite(j.get<double>());
+}
 
 bool ReadKey(const Json& j, Keyframe& k, bool& hasTangents) {
     hasTangents = false;
@@ -50,7 +50,8 @@ bool ReadKey(const Json& j, Keyframe& k, bool& hasTangents) {
 }
 }  // namespace
 
-void AnimationClip::AddCurve(std::string path, std::string type, std::string property, AnimationCurve curve) {
+void AnimationClip::AddCurve(std::string path, std::string type, std::string property,
+                             AnimationCurve curve) {
     curves.push_back({std::move(path), std::move(type), std::move(property), std::move(curve)});
 }
 
@@ -60,8 +61,8 @@ void AnimationClip::AddEvent(AnimationEvent e) {
     events.insert(it, std::move(e));
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, const std::string& name,
-                                                    std::string* error) {
+std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text,
+                                                    const std::string& name, std::string* error) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<AnimationClip> {
         if (error) *error = why;
         return nullptr;
@@ -83,18 +84,24 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, con
             const std::string where = "curves[" + std::to_string(i) + "]";
             if (!c.is_object()) return fail(where + " must be a record");
             auto type = c.find("type"), prop = c.find("property"), keys = c.find("keys");
-            if (type == c.end() || !type->is_string()) return fail(where + " needs a \"type\" name");
-            if (prop == c.end() || !prop->is_string()) return fail(where + " needs a \"property\" name");
-            if (keys == c.end() || !keys->is_array() || keys->empty()) return fail(where + " needs a list of \"keys\"");
+            if (type == c.end() || !type->is_string())
+                return fail(where + " needs a \"type\" name");
+            if (prop == c.end() || !prop->is_string())
+                return fail(where + " needs a \"property\" name");
+            if (keys == c.end() || !keys->is_array() || keys->empty())
+                return fail(where + " needs a list of \"keys\"");
             std::string path;
             if (auto p = c.find("path"); p != c.end()) {
                 if (!p->is_string()) return fail(where + ".path must be text");
                 path = p->get<std::string>();
             }
             std::string interpolation = "linear";
-            if (auto m = c.find("interpolation"); m != c.end() && m->is_string()) interpolation = m->get<std::string>();
-            if (interpolation != "linear" && interpolation != "smooth" && interpolation != "constant") {
-                return fail(where + ".interpolation must be \"linear\", \"smooth\" or \"constant\"");
+            if (auto m = c.find("interpolation"); m != c.end() && m->is_string())
+                interpolation = m->get<std::string>();
+            if (interpolation != "linear" && interpolation != "smooth" &&
+                interpolation != "constant") {
+                return fail(where +
+                            ".interpolation must be \"linear\", \"smooth\" or \"constant\"");
             }
             std::vector<Keyframe> frames;
             bool anyTangents = false;
@@ -102,7 +109,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, con
                 Keyframe kf;
                 bool tangents = false;
                 if (!ReadKey((*keys)[k], kf, tangents)) {
-                    return fail(where + ".keys[" + std::to_string(k) + "] must be [time, value] with finite numbers");
+                    return fail(where + ".keys[" + std::to_string(k) +
+                                "] must be [time, value] with finite numbers");
                 }
                 anyTangents = anyTangents || tangents;
                 frames.push_back(kf);
@@ -110,12 +118,14 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, con
             std::stable_sort(frames.begin(), frames.end(),
                              [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
             if (interpolation == "constant") {
-                for (auto& kf : frames) kf.inTangent = kf.outTangent = std::numeric_limits<float>::infinity();
+                for (auto& kf : frames)
+                    kf.inTangent = kf.outTangent = std::numeric_limits<float>::infinity();
             }
             AnimationCurve curve(frames);
             if (interpolation == "linear" && !anyTangents) curve.SetLinearTangents();
             last = std::max(last, curve.duration());
-            clip->AddCurve(path, type->get<std::string>(), prop->get<std::string>(), std::move(curve));
+            clip->AddCurve(path, type->get<std::string>(), prop->get<std::string>(),
+                           std::move(curve));
         }
     }
     if (auto it = j.find("events"); it != j.end()) {
@@ -126,20 +136,26 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, con
             if (!e.is_object()) return fail(where + " must be a record");
             AnimationEvent ev;
             auto time = e.find("time"), fn = e.find("function");
-            if (time == e.end() || !Finite(*time) || time->get<float>() < 0.f) return fail(where + " needs a \"time\" of 0 or more");
-            if (fn == e.end() || !fn->is_string() || fn->get<std::string>().empty()) return fail(where + " needs a \"function\" name");
+            if (time == e.end() || !Finite(*time) || time->get<float>() < 0.f)
+                return fail(where + " needs a \"time\" of 0 or more");
+            if (fn == e.end() || !fn->is_string() || fn->get<std::string>().empty())
+                return fail(where + " needs a \"function\" name");
             ev.time = time->get<float>();
             ev.functionName = fn->get<std::string>();
-            if (auto s = e.find("string"); s != e.end() && s->is_string()) ev.stringParameter = s->get<std::string>();
-            if (auto f = e.find("float"); f != e.end() && Finite(*f)) ev.floatParameter = f->get<float>();
-            if (auto n = e.find("int"); n != e.end() && n->is_number_integer()) ev.intParameter = n->get<int>();
+            if (auto s = e.find("string"); s != e.end() && s->is_string())
+                ev.stringParameter = s->get<std::string>();
+            if (auto f = e.find("float"); f != e.end() && Finite(*f))
+                ev.floatParameter = f->get<float>();
+            if (auto n = e.find("int"); n != e.end() && n->is_number_integer())
+                ev.intParameter = n->get<int>();
             last = std::max(last, ev.time);
             clip->AddEvent(std::move(ev));
         }
     }
     clip->length = last;
     if (auto it = j.find("length"); it != j.end()) {
-        if (!Finite(*it) || it->get<float>() < 0.f) return fail("\"length\" must be a number of seconds, 0 or more");
+        if (!Finite(*it) || it->get<float>() < 0.f)
+            return fail("\"length\" must be a number of seconds, 0 or more");
         clip->length = it->get<float>();
     }
     return clip;

@@ -44,7 +44,8 @@ public:
     /// Loads (cached per file) by asset path; never null.
     static std::shared_ptr<const AnimationClip> Load(const std::string& assetPath);
     /// Parses clip JSON; null with `error` set when it is not a clip.
-    static std::shared_ptr<AnimationClip> Parse(const std::string& text, const std::string& name, std::string* error);
+    static std::shared_ptr<AnimationClip> Parse(const std::string& text, const std::string& name,
+                                                std::string* error);
 
     void AddCurve(std::string path, std::string type, std::string property, AnimationCurve curve);
     void AddEvent(AnimationEvent e);

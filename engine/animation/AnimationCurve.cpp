@@ -12,7 +12,9 @@ void Keyframe::Reflect(FieldList& f) {
         .Field("outTangent", &Keyframe::outTangent);
 }
 
-void AnimationCurve::Reflect(FieldList& f) { f.Field("keys", &AnimationCurve::m_keys); }
+void AnimationCurve::Reflect(FieldList& f) {
+    f.Field("keys", &AnimationCurve::m_keys);
+}
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {}
 
@@ -88,7 +90,8 @@ float AnimationCurve::Evaluate(float time) const {
         for (const Keyframe& k : m_keys) {
             if (std::isfinite(k.time) && std::isfinite(k.value)) cleaned.push_back(k);
         }
-        std::stable_sort(cleaned.begin(), cleaned.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+        std::stable_sort(cleaned.begin(), cleaned.end(),
+                         [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     }
     const std::vector<Keyframe>& keys = clean ? m_keys : cleaned;
     if (keys.empty()) return 0.f;
@@ -111,7 +114,8 @@ float AnimationCurve::Evaluate(float time) const {
     const float t2 = t * t, t3 = t2 * t;
     const float m0 = std::isfinite(a.outTangent) ? a.outTangent * dt : 0.f;
     const float m1 = std::isfinite(b.inTangent) ? b.inTangent * dt : 0.f;
-    return (2 * t3 - 3 * t2 + 1) * a.value + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * b.value + (t3 - t2) * m1;
+    return (2 * t3 - 3 * t2 + 1) * a.value + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * b.value +
+           (t3 - t2) * m1;
 }
 
 }  // namespace Engine

@@ -27,7 +27,8 @@ public:
     using Invoker = std::function<bool(Component*, const AnimationEvent&)>;
 
     template <class T>
-    static void Register(const std::string& function, std::function<void(T&, const AnimationEvent&)> call) {
+    static void Register(const std::string& function,
+                         std::function<void(T&, const AnimationEvent&)> call) {
         RegisterInvoker(function, [call](Component* c, const AnimationEvent& e) {
             T* t = dynamic_cast<T*>(c);
             if (!t) return false;

@@ -1,17 +1,17 @@
 #include "engine/animation/Animator.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-#include <zlib.h>
-
+#include "engine/animation/AnimationBindings.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/animation/AnimationBindings.h"
-#include "engine/animation/AnimationSystem.h"
 
 namespace Engine {
 
@@ -28,7 +28,8 @@ bool AnimatorStateInfo::IsName(const std::string& name) const {
 }
 
 int Animator::StringToHash(const std::string& name) {
-    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(name.data()), static_cast<uInt>(name.size()));
+    const uLong crc =
+        crc32(0L, reinterpret_cast<const Bytef*>(name.data()), static_cast<uInt>(name.size()));
     return static_cast<int>(static_cast<std::uint32_t>(crc));
 }
 
@@ -45,7 +46,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     m_loadedPath = m_controller.path;
     m_state = -1;
     m_blendFrom = -1;
-    if (isActiveAndEnabled() && m_loaded && !m_loaded->states.empty()) Enter(m_loaded->defaultState, 0.f, 0.f);
+    if (isActiveAndEnabled() && m_loaded && !m_loaded->states.empty())
+        Enter(m_loaded->defaultState, 0.f, 0.f);
 }
 
 void Animator::OnEnable() {
@@ -63,7 +65,8 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
     const auto& c = controller();
     const int index = c ? c->FindState(stateName) : -1;
     if (index < 0) {
-        Log::Warning("animator on '" + name() + "' has no state '" + stateName + "'; nothing plays");
+        Log::Warning("animator on '" + name() + "' has no state '" + stateName +
+                     "'; nothing plays");
         return;
     }
     Enter(index, normalizedTime, 0.f);
@@ -79,11 +82,13 @@ void Animator::Play(int hash, int layer, float normalizedTime) {
     Enter(index, normalizedTime, 0.f);
 }
 
-void Animator::CrossFade(const std::string& stateName, float duration, int layer, float normalizedTime) {
+void Animator::CrossFade(const std::string& stateName, float duration, int layer,
+                         float normalizedTime) {
     const auto& c = controller();
     const int index = c ? c->FindState(stateName) : -1;
     if (index < 0) {
-        Log::Warning("animator on '" + name() + "' has no state '" + stateName + "'; nothing plays");
+        Log::Warning("animator on '" + name() + "' has no state '" + stateName +
+                     "'; nothing plays");
         return;
     }
     Enter(index, normalizedTime, std::isfinite(duration) ? std::max(0.f, duration) : 0.f);
@@ -144,10 +149,12 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
         for (const AnimationEvent& e : clip.events) {
             const bool inside = (closedLow ? e.time >= lo : e.time > lo) && e.time <= hi;
             if (!inside) continue;
-            if (AnimationEvents::Dispatch(gameObject(), e) == 0 && m_reportedMissing != e.functionName) {
+            if (AnimationEvents::Dispatch(gameObject(), e) == 0 &&
+                m_reportedMissing != e.functionName) {
                 m_reportedMissing = e.functionName;
-                Log::Warning("animation event '" + e.functionName + "' of clip '" + clip.name + "' has no receiver on '" +
-                             name() + "': register it with AnimationEvents::Register");
+                Log::Warning("animation event '" + e.functionName + "' of clip '" + clip.name +
+                             "' has no receiver on '" + name() +
+                             "': register it with AnimationEvents::Register");
             }
             // A receiver may destroy this object or play another state: the rest is then moot.
             if (!self || m_serial != serial) return false;
@@ -170,7 +177,8 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
         if (!fire(lo, hi, closed)) return;
         lo = 0.f;
         closed = true;
-        if (lap - static_cast<long>(std::floor(from / len)) > 1000) break;  // a huge step: skip the rest
+        if (lap - static_cast<long>(std::floor(from / len)) > 1000)
+            break;  // a huge step: skip the rest
     }
 }
 
@@ -180,7 +188,9 @@ void Animator::Apply() {
     const auto& clip = *c->states[static_cast<std::size_t>(m_state)].clip;
     const float t = StateTime(m_state, m_time);
     const bool blending = m_blendFrom >= 0;
-    const float w = m_blendFrom >= 0 && m_blendDuration > 0.f ? std::clamp(m_blendElapsed / m_blendDuration, 0.f, 1.f) : 1.f;
+    const float w = m_blendFrom >= 0 && m_blendDuration > 0.f
+                        ? std::clamp(m_blendElapsed / m_blendDuration, 0.f, 1.f)
+                        : 1.f;
     Transform* root = transform();
     for (const auto& b : clip.curves) {
         GameObject* target = gameObject();
@@ -224,12 +234,14 @@ bool Animator::TakeTransition() {
                 auto it = m_triggers.find(cond.parameter);
                 ok = ok && it != m_triggers.end() && it->second;
             } else {
-                ok = ok && GetBool(cond.parameter) == (cond.kind == AnimatorController::Condition::Kind::BoolTrue);
+                ok = ok && GetBool(cond.parameter) ==
+                               (cond.kind == AnimatorController::Condition::Kind::BoolTrue);
             }
         }
         if (!ok) continue;
         for (const auto& cond : tr.conditions) {
-            if (cond.kind == AnimatorController::Condition::Kind::Trigger) m_triggers.erase(cond.parameter);
+            if (cond.kind == AnimatorController::Condition::Kind::Trigger)
+                m_triggers.erase(cond.parameter);
         }
         Enter(tr.to, 0.f, tr.duration);
         return true;
@@ -286,7 +298,8 @@ void AnimationSystem::Tick() {
     for (const auto& ref : list) {
         Animator* a = ref.Get();
         if (!a || !a->isActiveAndEnabled()) continue;
-        a->Update(a->m_updateMode == Animator::UpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+        a->Update(a->m_updateMode == Animator::UpdateMode::UnscaledTime ? Time::UnscaledDeltaTime()
+                                                                        : Time::DeltaTime());
     }
 }
 

@@ -4,18 +4,18 @@
 // animator's speed, the clip's curves are applied to the bound properties, the events passed are
 // sent to the object's components, and transitions are taken. A non-looping state holds its last
 // pose once its normalised time reaches 1; its normalised time keeps growing, so "finished" is
-// `normalizedTime >= 1`. Play switches at once; CrossFade blends from the pose at the moment it is called.
-// Update(dt) advances by hand (also while disabled, as an explicit request).
+// `normalizedTime >= 1`. Play switches at once; CrossFade blends from the pose at the moment it is
+// called. Update(dt) advances by hand (also while disabled, as an explicit request).
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimatorController.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Reflection.h"
-#include "engine/animation/AnimatorController.h"
 
 namespace Engine {
 
@@ -48,8 +48,11 @@ public:
     void Play(const std::string& stateName, int layer = -1, float normalizedTime = 0.f);
     void Play(int stateNameHash, int layer = -1, float normalizedTime = 0.f);
     /// Enters a state blending over `duration` seconds from the current pose.
-    void CrossFade(const std::string& stateName, float duration, int layer = -1, float normalizedTime = 0.f);
-    void CrossFadeInFixedTime(const std::string& stateName, float duration) { CrossFade(stateName, duration); }
+    void CrossFade(const std::string& stateName, float duration, int layer = -1,
+                   float normalizedTime = 0.f);
+    void CrossFadeInFixedTime(const std::string& stateName, float duration) {
+        CrossFade(stateName, duration);
+    }
     bool HasState(int layer, int stateHash) const;
 
     /// The state playing (layer 0 only; other layers read as empty). No state: all zero.
@@ -85,8 +88,8 @@ private:
     mutable std::shared_ptr<const AnimatorController> m_loaded;
     mutable std::string m_loadedPath;
     int m_state = -1;
-    long m_serial = 0;  // changes whenever a state is entered
-    float m_time = 0.f;  // seconds into the current state (before wrapping)
+    long m_serial = 0;       // changes whenever a state is entered
+    float m_time = 0.f;      // seconds into the current state (before wrapping)
     bool m_entered = false;  // the state started and its first update has not run yet
     int m_blendFrom = -1;
     float m_blendDuration = 0.f;

@@ -2,17 +2,17 @@
 
 #include <cmath>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/Animator.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Reflection.h"
-#include "engine/animation/Animator.h"
 
 namespace Engine {
 
-int AnimatorController::AddState(const std::string& stateName, std::shared_ptr<const AnimationClip> clip, float speed) {
+int AnimatorController::AddState(const std::string& stateName,
+                                 std::shared_ptr<const AnimationClip> clip, float speed) {
     State s;
     s.name = stateName;
     s.nameHash = Animator::StringToHash(stateName);
@@ -36,14 +36,16 @@ int AnimatorController::FindState(const std::string& stateName) const {
 
 int AnimatorController::FindState(int hash) const {
     for (std::size_t i = 0; i < states.size(); ++i) {
-        if (states[i].nameHash == hash || Animator::StringToHash("Base Layer." + states[i].name) == hash) {
+        if (states[i].nameHash == hash ||
+            Animator::StringToHash("Base Layer." + states[i].name) == hash) {
             return static_cast<int>(i);
         }
     }
     return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& name,
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text,
+                                                              const std::string& name,
                                                               std::string* error) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<AnimatorController> {
         if (error) *error = why;
@@ -61,8 +63,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
         const std::string where = "states[" + std::to_string(i) + "]";
         if (!s.is_object()) return fail(where + " must be a record");
         auto n = s.find("name");
-        if (n == s.end() || !n->is_string() || n->get<std::string>().empty()) return fail(where + " needs a \"name\"");
-        if (c->FindState(n->get<std::string>()) >= 0) return fail(where + ": two states are named '" + n->get<std::string>() + "'");
+        if (n == s.end() || !n->is_string() || n->get<std::string>().empty())
+            return fail(where + " needs a \"name\"");
+        if (c->FindState(n->get<std::string>()) >= 0)
+            return fail(where + ": two states are named '" + n->get<std::string>() + "'");
         std::shared_ptr<const AnimationClip> clip;
         if (auto cl = s.find("clip"); cl != s.end()) {
             if (!cl->is_string()) return fail(where + ".clip must be an asset path");
@@ -70,7 +74,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
         }
         float speed = 1.f;
         if (auto sp = s.find("speed"); sp != s.end()) {
-            if (!sp->is_number() || !std::isfinite(sp->get<double>())) return fail(where + ".speed must be a number");
+            if (!sp->is_number() || !std::isfinite(sp->get<double>()))
+                return fail(where + ".speed must be a number");
             speed = sp->get<float>();
         }
         c->AddState(n->get<std::string>(), clip, speed);
@@ -89,18 +94,22 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
             if (!t.is_object()) return fail(where + " must be a record");
             Transition tr;
             auto from = t.find("from"), to = t.find("to");
-            if (from == t.end() || !from->is_string()) return fail(where + " needs \"from\" (a state or \"*\")");
+            if (from == t.end() || !from->is_string())
+                return fail(where + " needs \"from\" (a state or \"*\")");
             if (to == t.end() || !to->is_string()) return fail(where + " needs \"to\"");
             tr.from = from->get<std::string>() == "*" ? -1 : c->FindState(from->get<std::string>());
-            if (tr.from < 0 && from->get<std::string>() != "*") return fail(where + ".from names no state");
+            if (tr.from < 0 && from->get<std::string>() != "*")
+                return fail(where + ".from names no state");
             tr.to = c->FindState(to->get<std::string>());
             if (tr.to < 0) return fail(where + ".to names no state");
             if (auto e = t.find("exitTime"); e != t.end()) {
-                if (!e->is_number() || !std::isfinite(e->get<double>())) return fail(where + ".exitTime must be a number");
+                if (!e->is_number() || !std::isfinite(e->get<double>()))
+                    return fail(where + ".exitTime must be a number");
                 tr.exitTime = e->get<float>();
             }
             if (auto d = t.find("duration"); d != t.end()) {
-                if (!d->is_number() || !(d->get<double>() >= 0)) return fail(where + ".duration must be seconds, 0 or more");
+                if (!d->is_number() || !(d->get<double>() >= 0))
+                    return fail(where + ".duration must be seconds, 0 or more");
                 tr.duration = d->get<float>();
             }
             if (auto tg = t.find("trigger"); tg != t.end() && tg->is_string()) {
@@ -108,15 +117,20 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
             }
             if (auto b = t.find("bool"); b != t.end() && b->is_object()) {
                 for (auto it = b->begin(); it != b->end(); ++it) {
-                    if (!it->is_boolean()) return fail(where + ".bool values must be true or false");
-                    tr.conditions.push_back({it->get<bool>() ? Condition::Kind::BoolTrue : Condition::Kind::BoolFalse, it.key()});
+                    if (!it->is_boolean())
+                        return fail(where + ".bool values must be true or false");
+                    tr.conditions.push_back(
+                        {it->get<bool>() ? Condition::Kind::BoolTrue : Condition::Kind::BoolFalse,
+                         it.key()});
                 }
             }
             if (tr.from < 0 && tr.conditions.empty()) {
                 // It would fire every frame and restart its target forever.
-                return fail(where + ": a transition from any state needs a trigger or bool condition");
+                return fail(where +
+                            ": a transition from any state needs a trigger or bool condition");
             }
-            if (!tr.exitTime && tr.conditions.empty()) return fail(where + " needs an exitTime or a condition");
+            if (!tr.exitTime && tr.conditions.empty())
+                return fail(where + " needs an exitTime or a condition");
             c->transitions.push_back(std::move(tr));
         }
     }
@@ -132,11 +146,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     std::string error = "the file is not under assets/";
     std::shared_ptr<AnimatorController> c;
     if (file) {
-        if (auto text = Assets::ReadAsset(assetPath)) c = Parse(*text, assetPath, &error);
-        else error = "the file could not be read";
+        if (auto text = Assets::ReadAsset(assetPath))
+            c = Parse(*text, assetPath, &error);
+        else
+            error = "the file could not be read";
     }
     if (!c) {
-        Log::Error("animator controller '" + assetPath + "': " + error + "; the animator has no states");
+        Log::Error("animator controller '" + assetPath + "': " + error +
+                   "; the animator has no states");
         c = std::make_shared<AnimatorController>();
         c->name = assetPath;
     }

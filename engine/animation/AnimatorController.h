@@ -37,7 +37,7 @@ public:
         int from = -1;  // state index; -1: any state
         int to = 0;
         std::optional<float> exitTime;  // normalised
-        float duration = 0.f;            // seconds of blend
+        float duration = 0.f;           // seconds of blend
         std::vector<Condition> conditions;
     };
 
@@ -47,11 +47,12 @@ public:
     int defaultState = 0;
 
     static std::shared_ptr<const AnimatorController> Load(const std::string& assetPath);
-    static std::shared_ptr<AnimatorController> Parse(const std::string& text, const std::string& name,
-                                                     std::string* error);
+    static std::shared_ptr<AnimatorController> Parse(const std::string& text,
+                                                     const std::string& name, std::string* error);
 
     /// Adds a state (code-built controllers); returns its index.
-    int AddState(const std::string& stateName, std::shared_ptr<const AnimationClip> clip, float speed = 1.f);
+    int AddState(const std::string& stateName, std::shared_ptr<const AnimationClip> clip,
+                 float speed = 1.f);
     /// Index of a state by name or hash; -1 when absent.
     int FindState(const std::string& stateName) const;
     int FindState(int hash) const;

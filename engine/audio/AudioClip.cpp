@@ -1,15 +1,15 @@
 #include "engine/audio/AudioClip.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
+#include "engine/audio/AudioDevice.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Log.h"
-#include "engine/audio/AudioDevice.h"
 
 namespace Engine {
 
@@ -37,7 +37,8 @@ void AudioClip::SetPcm(std::vector<std::int16_t> pcm, int frequency, int channel
     m_length = static_cast<float>(static_cast<double>(m_frames) / m_frequency);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& bytes, const std::string& name, std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& bytes, const std::string& name,
+                                             std::string* error) {
     if (bytes.empty()) {
         if (error) *error = "the file is empty";
         return nullptr;
@@ -63,7 +64,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& bytes, const std
     Uint32 length = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
-        if (error) *error = "not a WAV sound, and without a sound device other formats cannot be read";
+        if (error)
+            *error = "not a WAV sound, and without a sound device other formats cannot be read";
         return nullptr;
     }
     const int bytesPerSample = SDL_AUDIO_BITSIZE(spec.format) / 8;
@@ -76,14 +78,16 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& bytes, const std
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name, const std::vector<float>& mono, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name,
+                                                  const std::vector<float>& mono, int frequency) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->m_name = name;
     if (frequency <= 0 || mono.empty()) return clip;
     AudioDevice::Open();
     const int outRate = AudioDevice::Frequency();
     const int outChannels = AudioDevice::Channels();
-    const std::size_t frames = static_cast<std::size_t>(std::llround(static_cast<double>(mono.size()) * outRate / frequency));
+    const std::size_t frames = static_cast<std::size_t>(
+        std::llround(static_cast<double>(mono.size()) * outRate / frequency));
     std::vector<std::int16_t> pcm(frames * static_cast<std::size_t>(outChannels));
     for (std::size_t i = 0; i < frames; ++i) {
         const double src = static_cast<double>(i) * frequency / outRate;
@@ -91,7 +95,8 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name, const
         const std::size_t k1 = std::min(k + 1, mono.size() - 1);
         const double f = src - static_cast<double>(k);
         const float s = std::clamp(static_cast<float>(mono[k] * (1 - f) + mono[k1] * f), -1.f, 1.f);
-        for (int c = 0; c < outChannels; ++c) pcm[i * outChannels + c] = static_cast<std::int16_t>(s * 32767.f);
+        for (int c = 0; c < outChannels; ++c)
+            pcm[i * outChannels + c] = static_cast<std::int16_t>(s * 32767.f);
     }
     clip->SetPcm(std::move(pcm), outRate, outChannels);
     return clip;
@@ -108,8 +113,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& assetPath) {
     std::string error = "the file is not under assets/";
     std::shared_ptr<AudioClip> clip;
     if (file) {
-        if (auto bytes = Assets::ReadAsset(assetPath)) clip = Decode(*bytes, assetPath, &error);
-        else error = "the file could not be read";
+        if (auto bytes = Assets::ReadAsset(assetPath))
+            clip = Decode(*bytes, assetPath, &error);
+        else
+            error = "the file could not be read";
     }
     if (!clip) {
         Log::Error("sound '" + assetPath + "': " + error + "; it plays as silence");
@@ -132,17 +139,20 @@ Mix_Chunk* AudioClip::ChunkFor(float pitch) const {
     } else {
         // Resample by the pitch ratio: a higher pitch reads the source faster (and ends sooner).
         const double ratio = key / 100.0;
-        const std::int64_t outFrames = static_cast<std::int64_t>(static_cast<double>(m_frames) / ratio);
+        const std::int64_t outFrames =
+            static_cast<std::int64_t>(static_cast<double>(m_frames) / ratio);
         v.pcm.resize(static_cast<std::size_t>(outFrames * m_channels));
         for (std::int64_t i = 0; i < outFrames; ++i) {
             const double src = static_cast<double>(i) * ratio;
-            const std::int64_t k = std::min<std::int64_t>(static_cast<std::int64_t>(src), m_frames - 1);
+            const std::int64_t k =
+                std::min<std::int64_t>(static_cast<std::int64_t>(src), m_frames - 1);
             const std::int64_t k1 = std::min<std::int64_t>(k + 1, m_frames - 1);
             const double f = src - static_cast<double>(k);
             for (int c = 0; c < m_channels; ++c) {
                 const double a = m_pcm[static_cast<std::size_t>(k * m_channels + c)];
                 const double b = m_pcm[static_cast<std::size_t>(k1 * m_channels + c)];
-                v.pcm[static_cast<std::size_t>(i * m_channels + c)] = static_cast<std::int16_t>(a + (b - a) * f);
+                v.pcm[static_cast<std::size_t>(i * m_channels + c)] =
+                    static_cast<std::int16_t>(a + (b - a) * f);
             }
         }
     }

@@ -23,9 +23,11 @@ public:
     /// Never null; cached per file.
     static std::shared_ptr<AudioClip> Load(const std::string& assetPath);
     /// Decodes WAV or OGG bytes; null with `error` set when they are not a sound.
-    static std::shared_ptr<AudioClip> Decode(const std::string& bytes, const std::string& name, std::string* error);
+    static std::shared_ptr<AudioClip> Decode(const std::string& bytes, const std::string& name,
+                                             std::string* error);
     /// A clip from mono samples in [-1, 1] at `frequency` Hz (tools and tests).
-    static std::shared_ptr<AudioClip> FromSamples(const std::string& name, const std::vector<float>& mono, int frequency);
+    static std::shared_ptr<AudioClip> FromSamples(const std::string& name,
+                                                  const std::vector<float>& mono, int frequency);
     /// A silent clip of length 0.
     static std::shared_ptr<AudioClip> Silent(const std::string& name);
 

@@ -1,10 +1,10 @@
 #include "engine/audio/AudioDevice.h"
 
-#include <cstdlib>
-#include <vector>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <vector>
 
 #include "engine/io/Log.h"
 
@@ -68,13 +68,19 @@ bool AudioDevice::Open() {
     return ok;
 }
 
-bool AudioDevice::IsOpen() { return D().open; }
+bool AudioDevice::IsOpen() {
+    return D().open;
+}
 std::string AudioDevice::DriverName() {
     Open();
     return D().driver;
 }
-int AudioDevice::Frequency() { return D().frequency; }
-int AudioDevice::Channels() { return D().channels; }
+int AudioDevice::Frequency() {
+    return D().frequency;
+}
+int AudioDevice::Channels() {
+    return D().channels;
+}
 
 int AudioDevice::AcquireChannel() {
     if (!Open()) return -1;

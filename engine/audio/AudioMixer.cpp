@@ -10,7 +10,9 @@
 namespace Engine {
 
 namespace {
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
+float Clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;
+}
 }  // namespace
 
 void AudioMixerSnapshot::TransitionTo(float seconds) const {
@@ -24,7 +26,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Default(const std::string& name) {
     return m;
 }
 
-std::shared_ptr<AudioMixer> AudioMixer::Parse(const std::string& text, const std::string& name, std::string* error) {
+std::shared_ptr<AudioMixer> AudioMixer::Parse(const std::string& text, const std::string& name,
+                                              std::string* error) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<AudioMixer> {
         if (error) *error = why;
         return nullptr;
@@ -35,14 +38,17 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(const std::string& text, const std
     auto m = std::make_shared<AudioMixer>();
     m->m_name = name;
     auto groups = j.find("groups");
-    if (groups == j.end() || !groups->is_array() || groups->empty()) return fail("\"groups\" must be a non-empty list");
+    if (groups == j.end() || !groups->is_array() || groups->empty())
+        return fail("\"groups\" must be a non-empty list");
     for (std::size_t i = 0; i < groups->size(); ++i) {
         const Json& g = (*groups)[i];
         const std::string where = "groups[" + std::to_string(i) + "]";
         if (!g.is_object()) return fail(where + " must be a record");
         auto n = g.find("name");
-        if (n == g.end() || !n->is_string() || n->get<std::string>().empty()) return fail(where + " needs a \"name\"");
-        if (m->FindGroup(n->get<std::string>()) >= 0) return fail(where + ": the name '" + n->get<std::string>() + "' is used twice");
+        if (n == g.end() || !n->is_string() || n->get<std::string>().empty())
+            return fail(where + " needs a \"name\"");
+        if (m->FindGroup(n->get<std::string>()) >= 0)
+            return fail(where + ": the name '" + n->get<std::string>() + "' is used twice");
         AudioMixerGroup group;
         group.name = n->get<std::string>();
         if (auto p = g.find("parent"); p != g.end()) {
@@ -53,7 +59,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(const std::string& text, const std
             group.parent = m->FindGroup(p->get<std::string>());
         }
         if (auto v = g.find("volume"); v != g.end()) {
-            if (!v->is_number() || !std::isfinite(v->get<double>())) return fail(where + ".volume must be a number from 0 to 1");
+            if (!v->is_number() || !std::isfinite(v->get<double>()))
+                return fail(where + ".volume must be a number from 0 to 1");
             group.baseVolume = Clamp01(v->get<float>());
         }
         group.volume = group.baseVolume;
@@ -66,16 +73,19 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(const std::string& text, const std
             const std::string where = "snapshots[" + std::to_string(i) + "]";
             if (!s.is_object()) return fail(where + " must be a record");
             auto n = s.find("name");
-            if (n == s.end() || !n->is_string() || n->get<std::string>().empty()) return fail(where + " needs a \"name\"");
+            if (n == s.end() || !n->is_string() || n->get<std::string>().empty())
+                return fail(where + " needs a \"name\"");
             auto snap = std::make_unique<AudioMixerSnapshot>();
             snap->name = n->get<std::string>();
             snap->volumes.assign(m->m_groups.size(), std::nullopt);
             if (auto v = s.find("volumes"); v != s.end()) {
-                if (!v->is_object()) return fail(where + ".volumes must map group names to volumes");
+                if (!v->is_object())
+                    return fail(where + ".volumes must map group names to volumes");
                 for (auto it = v->begin(); it != v->end(); ++it) {
                     const int g = m->FindGroup(it.key());
                     if (g < 0) return fail(where + ".volumes names no group '" + it.key() + "'");
-                    if (!it->is_number() || !std::isfinite(it->get<double>())) return fail(where + ".volumes." + it.key() + " must be a number");
+                    if (!it->is_number() || !std::isfinite(it->get<double>()))
+                        return fail(where + ".volumes." + it.key() + " must be a number");
                     snap->volumes[static_cast<std::size_t>(g)] = Clamp01(it->get<float>());
                 }
             }
@@ -91,7 +101,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& assetPath) {
     std::shared_ptr<AudioMixer> m;
     if (auto text = Assets::ReadAsset(assetPath)) m = Parse(*text, assetPath, &error);
     if (!m) {
-        Log::Error("audio mixer '" + assetPath + "': " + error + "; using a mixer with only a full-volume Master group");
+        Log::Error("audio mixer '" + assetPath + "': " + error +
+                   "; using a mixer with only a full-volume Master group");
         m = Default(assetPath);
     }
     return m;
@@ -134,7 +145,8 @@ float AudioMixer::GetVolume(int group) const {
 
 float AudioMixer::EffectiveVolume(int group) const {
     float v = 1.f;
-    for (int g = group; g >= 0 && g < static_cast<int>(m_groups.size()); g = m_groups[static_cast<std::size_t>(g)].parent) {
+    for (int g = group; g >= 0 && g < static_cast<int>(m_groups.size());
+         g = m_groups[static_cast<std::size_t>(g)].parent) {
         v *= m_groups[static_cast<std::size_t>(g)].volume;
     }
     return (group >= 0 && group < static_cast<int>(m_groups.size())) ? v : 0.f;
@@ -143,7 +155,8 @@ float AudioMixer::EffectiveVolume(int group) const {
 void AudioMixer::SetVolume(int group, float volume) {
     if (group < 0 || group >= static_cast<int>(m_groups.size())) return;
     m_groups[static_cast<std::size_t>(group)].volume = Clamp01(volume);
-    if (static_cast<std::size_t>(group) < m_moving.size()) m_moving[static_cast<std::size_t>(group)] = false;
+    if (static_cast<std::size_t>(group) < m_moving.size())
+        m_moving[static_cast<std::size_t>(group)] = false;
 }
 
 void AudioMixer::TransitionTo(const std::vector<std::optional<float>>& targets, float seconds) {
@@ -164,7 +177,8 @@ void AudioMixer::TransitionTo(const std::vector<std::optional<float>>& targets, 
 }
 
 void AudioMixer::Update(float seconds) {
-    if (m_duration <= 0.f || m_elapsed >= m_duration || !std::isfinite(seconds) || seconds < 0.f) return;
+    if (m_duration <= 0.f || m_elapsed >= m_duration || !std::isfinite(seconds) || seconds < 0.f)
+        return;
     m_elapsed = std::min(m_duration, m_elapsed + seconds);
     const float t = m_elapsed / m_duration;
     for (std::size_t i = 0; i < m_groups.size() && i < m_moving.size(); ++i) {

@@ -41,7 +41,8 @@ public:
 class AudioMixer {
 public:
     static std::shared_ptr<AudioMixer> Load(const std::string& assetPath);
-    static std::shared_ptr<AudioMixer> Parse(const std::string& text, const std::string& name, std::string* error);
+    static std::shared_ptr<AudioMixer> Parse(const std::string& text, const std::string& name,
+                                             std::string* error);
     /// A mixer with only "Master" (the stand-in for a broken file).
     static std::shared_ptr<AudioMixer> Default(const std::string& name);
 
@@ -54,7 +55,9 @@ public:
     std::string GroupPath(int group) const;
 
     const AudioMixerSnapshot* FindSnapshot(const std::string& snapshotName) const;
-    const std::vector<std::unique_ptr<AudioMixerSnapshot>>& snapshots() const { return m_snapshots; }
+    const std::vector<std::unique_ptr<AudioMixerSnapshot>>& snapshots() const {
+        return m_snapshots;
+    }
 
     /// Current volume of one group, and the product along its parents (what its sounds get).
     float GetVolume(int group) const;

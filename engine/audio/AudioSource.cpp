@@ -1,15 +1,15 @@
 #include "engine/audio/AudioSource.h"
 
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <cmath>
 
-#include <SDL_mixer.h>
-
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSystem.h"
 
 namespace Engine {
 
@@ -31,8 +31,9 @@ void AudioSource::Awake() {
             auto mixer = audio->Mixer(m_mixerAsset.path);
             const int group = m_outputGroupName.empty() ? 0 : mixer->FindGroup(m_outputGroupName);
             if (group < 0) {
-                Log::Error("audio source on '" + name() + "': mixer '" + m_mixerAsset.path + "' has no group '" +
-                           m_outputGroupName + "'; it plays through the mixer's first group");
+                Log::Error("audio source on '" + name() + "': mixer '" + m_mixerAsset.path +
+                           "' has no group '" + m_outputGroupName +
+                           "'; it plays through the mixer's first group");
             }
             SetOutput(mixer, std::max(group, 0));
         }
@@ -46,8 +47,12 @@ void AudioSource::OnEnable() {
     if (m_playOnAwake && m_state == State::Stopped) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 std::shared_ptr<AudioClip> AudioSource::clip() const {
     if (m_loadedClipPath != m_clip.path) {
@@ -72,7 +77,9 @@ void AudioSource::SetPitch(float p) {
     m_pitch = std::clamp(p, 0.01f, 3.f);
 }
 
-void AudioSource::SetLoop(bool loop) { m_loop = loop; }
+void AudioSource::SetLoop(bool loop) {
+    m_loop = loop;
+}
 
 void AudioSource::SetOutput(std::shared_ptr<AudioMixer> mixer, int group) {
     m_mixer = std::move(mixer);
@@ -91,10 +98,13 @@ float AudioSource::OutputGain() const {
 void AudioSource::ApplyVolumes() {
     if (!AudioDevice::IsOpen()) return;
     const float gain = OutputGain();
-    if (m_channel >= 0) Mix_Volume(m_channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * m_volume * gain)));
+    if (m_channel >= 0)
+        Mix_Volume(m_channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * m_volume * gain)));
     for (const Voice& v : m_oneShots) {
         if (v.channel >= 0) {
-            Mix_Volume(v.channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * std::clamp(m_volume * v.volumeScale, 0.f, 1.f) * gain)));
+            Mix_Volume(v.channel, static_cast<int>(std::lround(
+                                      MIX_MAX_VOLUME *
+                                      std::clamp(m_volume * v.volumeScale, 0.f, 1.f) * gain)));
         }
     }
 }
@@ -115,7 +125,9 @@ void AudioSource::Play() {
     StartVoice();
 }
 
-void AudioSource::Play(std::uint64_t delaySamples) { PlayDelayed(static_cast<float>(static_cast<double>(delaySamples) / 44100.0)); }
+void AudioSource::Play(std::uint64_t delaySamples) {
+    PlayDelayed(static_cast<float>(static_cast<double>(delaySamples) / 44100.0));
+}
 
 void AudioSource::PlayDelayed(float seconds) {
     if (!(seconds > 0.f)) {

@@ -7,16 +7,15 @@
 // too. Nothing here fails when there is no sound device: the state is kept all the same.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "engine/scene/Component.h"
-#include "engine/scene/Reflection.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 
@@ -65,7 +64,8 @@ public:
     float time() const { return m_position; }
 
     /// Plays a clip once outside every mixer group, at a point (positions are not spatialised).
-    static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const glm::vec3& position, float volume = 1.f);
+    static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const glm::vec3& position,
+                                float volume = 1.f);
 
     /// Advances the play clock (the audio system calls it each frame).
     void Advance(float seconds);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Object.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/scene/Object.h"
 
 namespace Engine {
 

@@ -32,13 +32,19 @@ ScreenState& Scr() {
 }
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && S().down;
+}
 bool Input::GetMouseButton(int button) {
     if (button == 0) return S().held;
     return button > 0 && button < 3 && S().buttonsHeld[button];
 }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
-glm::vec2 Input::MousePosition() { return S().position; }
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && S().up;
+}
+glm::vec2 Input::MousePosition() {
+    return S().position;
+}
 
 float Input::GetAxis(const std::string& name) {
     const glm::vec2 delta = S().position - S().frameStart;
@@ -47,29 +53,45 @@ float Input::GetAxis(const std::string& name) {
     return 0.f;
 }
 
-bool Input::GetKeyDown(KeyCode key) { return S().keys[static_cast<int>(key)]; }
-bool Input::GetKey(KeyCode key) { return S().keysHeld[static_cast<int>(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return S().keysUp[static_cast<int>(key)]; }
+bool Input::GetKeyDown(KeyCode key) {
+    return S().keys[static_cast<int>(key)];
+}
+bool Input::GetKey(KeyCode key) {
+    return S().keysHeld[static_cast<int>(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return S().keysUp[static_cast<int>(key)];
+}
 
 std::optional<KeyCode> Input::KeyFromName(const std::string& name) {
     std::string n = name;
-    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(n.begin(), n.end(), n.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'a'));
     static const std::pair<const char*, KeyCode> named[] = {
-        {"leftshift", KeyCode::LeftShift}, {"rightshift", KeyCode::RightShift}, {"space", KeyCode::Space},
-        {"escape", KeyCode::Escape},       {"return", KeyCode::Return},         {"backspace", KeyCode::Backspace},
+        {"leftshift", KeyCode::LeftShift}, {"rightshift", KeyCode::RightShift},
+        {"space", KeyCode::Space},         {"escape", KeyCode::Escape},
+        {"return", KeyCode::Return},       {"backspace", KeyCode::Backspace},
         {"back", KeyCode::Back},
     };
     for (const auto& [text, key] : named)
         if (n == text) return key;
     return std::nullopt;
 }
-bool Input::BackPressed() { return S().back; }
-const std::string& Input::InputString() { return S().text; }
-void Input::FeedText(const std::string& utf8) { S().text += utf8; }
+bool Input::BackPressed() {
+    return S().back;
+}
+const std::string& Input::InputString() {
+    return S().text;
+}
+void Input::FeedText(const std::string& utf8) {
+    S().text += utf8;
+}
 
-int Input::TouchCount() { return (S().held || S().up) ? 1 : 0; }
+int Input::TouchCount() {
+    return (S().held || S().up) ? 1 : 0;
+}
 
 Touch Input::GetTouch(int index) {
     Touch t;
@@ -79,7 +101,8 @@ Touch Input::GetTouch(int index) {
     t.deltaPosition = s.position - s.frameStart;
     t.phase = s.down ? TouchPhase::Began
                      : (s.up ? TouchPhase::Ended
-                             : (t.deltaPosition != glm::vec2(0.f) ? TouchPhase::Moved : TouchPhase::Stationary));
+                             : (t.deltaPosition != glm::vec2(0.f) ? TouchPhase::Moved
+                                                                  : TouchPhase::Stationary));
     return t;
 }
 
@@ -92,7 +115,9 @@ void Input::FeedPointerDown(const glm::vec2& position) {
     s.frameStart = position;
 }
 
-void Input::FeedPointerMove(const glm::vec2& position) { S().position = position; }
+void Input::FeedPointerMove(const glm::vec2& position) {
+    S().position = position;
+}
 
 void Input::FeedPointerUp(const glm::vec2& position) {
     InputState& s = S();
@@ -142,17 +167,25 @@ void Input::EndFrame() {
     s.frameStart = s.position;
 }
 
-void Input::Reset() { S() = InputState{}; }
+void Input::Reset() {
+    S() = InputState{};
+}
 
-int Screen::Width() { return Scr().width; }
-int Screen::Height() { return Scr().height; }
+int Screen::Width() {
+    return Scr().width;
+}
+int Screen::Height() {
+    return Scr().height;
+}
 void Screen::SetSize(int width, int height) {
     ScreenState& s = Scr();
     s.width = width > 0 ? width : 1;
     s.height = height > 0 ? height : 1;
     if (!s.safeAreaSet) s.safeArea = glm::vec4(0, 0, s.width, s.height);
 }
-glm::vec4 Screen::SafeArea() { return Scr().safeArea; }
+glm::vec4 Screen::SafeArea() {
+    return Scr().safeArea;
+}
 void Screen::SetSafeArea(const glm::vec4& area) {
     Scr().safeArea = area;
     Scr().safeAreaSet = true;
@@ -182,7 +215,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             continue;  // blank
         }
         if (frame < 0) return fail("frame numbers start at 0");
-        if (frame < lastFrame) return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
+        if (frame < lastFrame)
+            return fail("frame " + std::to_string(frame) + " comes after frame " +
+                        std::to_string(lastFrame));
         if (!(in >> verb)) return fail("expected down, move, up, back, drag or key");
         Event e;
         e.frame = frame;
@@ -192,7 +227,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         } else if (verb == "down" || verb == "move" || verb == "up") {
             float x, y;
             if (!(in >> x >> y)) return fail("'" + verb + "' needs x and y");
-            e.kind = verb == "down" ? Event::Kind::Down : (verb == "move" ? Event::Kind::Move : Event::Kind::Up);
+            e.kind = verb == "down" ? Event::Kind::Down
+                                    : (verb == "move" ? Event::Kind::Move : Event::Kind::Up);
             e.position = {x, y};
             script.m_events.push_back(e);
         } else if (verb == "key") {
@@ -207,12 +243,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         } else if (verb == "drag") {
             float x0, y0, x1, y1;
             long frames;
-            if (!(in >> x0 >> y0 >> x1 >> y1 >> frames)) return fail("'drag' needs x0 y0 x1 y1 frames");
+            if (!(in >> x0 >> y0 >> x1 >> y1 >> frames))
+                return fail("'drag' needs x0 y0 x1 y1 frames");
             if (frames < 1 || frames > 100000) return fail("'drag' needs 1 to 100000 frames");
             script.m_events.push_back(Event{frame, Event::Kind::Down, {x0, y0}});
             for (long i = 1; i <= frames; ++i) {
                 const float t = static_cast<float>(i) / static_cast<float>(frames);
-                script.m_events.push_back(Event{frame + i, Event::Kind::Move, {x0 + (x1 - x0) * t, y0 + (y1 - y0) * t}});
+                script.m_events.push_back(
+                    Event{frame + i, Event::Kind::Move, {x0 + (x1 - x0) * t, y0 + (y1 - y0) * t}});
             }
             script.m_events.push_back(Event{frame + frames + 1, Event::Kind::Up, {x1, y1}});
             frame += frames + 1;
@@ -230,16 +268,30 @@ void InputScript::Apply(long frame) const {
     for (const Event& e : m_events) {
         if (e.frame != frame) continue;
         switch (e.kind) {
-            case Event::Kind::Down: Input::FeedPointerDown(e.position); break;
-            case Event::Kind::Move: Input::FeedPointerMove(e.position); break;
-            case Event::Kind::Up: Input::FeedPointerUp(e.position); break;
-            case Event::Kind::Back: Input::FeedKey(KeyCode::Back); break;
-            case Event::Kind::KeyDown: Input::FeedKeyDown(e.key); break;
-            case Event::Kind::KeyUp: Input::FeedKeyUp(e.key); break;
+            case Event::Kind::Down:
+                Input::FeedPointerDown(e.position);
+                break;
+            case Event::Kind::Move:
+                Input::FeedPointerMove(e.position);
+                break;
+            case Event::Kind::Up:
+                Input::FeedPointerUp(e.position);
+                break;
+            case Event::Kind::Back:
+                Input::FeedKey(KeyCode::Back);
+                break;
+            case Event::Kind::KeyDown:
+                Input::FeedKeyDown(e.key);
+                break;
+            case Event::Kind::KeyUp:
+                Input::FeedKeyUp(e.key);
+                break;
         }
     }
 }
 
-long InputScript::LastFrame() const { return m_events.empty() ? -1 : m_events.back().frame; }
+long InputScript::LastFrame() const {
+    return m_events.empty() ? -1 : m_events.back().frame;
+}
 
 }  // namespace Engine

@@ -4,11 +4,10 @@
 // tests and headless runs) feeds events before the frame; edge flags (down/up this frame) last
 // one frame, held states until released.
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace Engine {
 
@@ -22,9 +21,39 @@ struct Touch {
 };
 
 enum class KeyCode {
-    Escape, Back, Space, Return, Backspace,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    LeftShift, RightShift,
+    Escape,
+    Back,
+    Space,
+    Return,
+    Backspace,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    LeftShift,
+    RightShift,
 };
 inline constexpr int KEY_CODE_COUNT = static_cast<int>(KeyCode::RightShift) + 1;
 

@@ -18,9 +18,11 @@ class WindowEvents {
 public:
     /// Feeds Input from one event. `windowSize` is in window points, `drawableSize` in pixels
     /// (they differ on high-density screens).
-    static WindowEvent Handle(const SDL_Event& event, const glm::ivec2& windowSize, const glm::ivec2& drawableSize);
+    static WindowEvent Handle(const SDL_Event& event, const glm::ivec2& windowSize,
+                              const glm::ivec2& drawableSize);
     /// A window point as an engine pointer position in pixels.
-    static glm::vec2 PointerPosition(int x, int y, const glm::ivec2& windowSize, const glm::ivec2& drawableSize);
+    static glm::vec2 PointerPosition(int x, int y, const glm::ivec2& windowSize,
+                                     const glm::ivec2& drawableSize);
 };
 
 }  // namespace Engine

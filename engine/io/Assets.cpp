@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/io/Log.h"
 
@@ -33,7 +32,9 @@ Index& TheIndex() {
     return s_index;
 }
 
-std::string Generic(const fs::path& p) { return p.generic_string(); }
+std::string Generic(const fs::path& p) {
+    return p.generic_string();
+}
 
 // "Popups/PopupInfo.prefab.json" -> "Popups/PopupInfo"
 std::string StripExtensions(const std::string& relative) {
@@ -51,10 +52,12 @@ void Build(Index& index) {
     index.firstScene.clear();
     std::error_code ec;
     if (!fs::is_directory(index.root, ec)) {
-        Log::Error("assets folder '" + Generic(index.root) + "' does not exist: pass --assets DIR or set VANTRO_ASSETS");
+        Log::Error("assets folder '" + Generic(index.root) +
+                   "' does not exist: pass --assets DIR or set VANTRO_ASSETS");
         return;
     }
-    for (auto it = fs::recursive_directory_iterator(index.root, fs::directory_options::skip_permission_denied, ec);
+    for (auto it = fs::recursive_directory_iterator(
+             index.root, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         const std::string rel = Generic(fs::relative(it->path(), index.root, ec));
@@ -62,7 +65,9 @@ void Build(Index& index) {
         if (rel.rfind("Resources/", 0) == 0) {
             const std::string key = StripExtensions(rel.substr(10));
             auto [pos, fresh] = index.resources.emplace(key, it->path());
-            if (!fresh) Log::Warning("two resources share the path '" + key + "'; using " + Generic(pos->second));
+            if (!fresh)
+                Log::Warning("two resources share the path '" + key + "'; using " +
+                             Generic(pos->second));
         }
         const std::string file = it->path().filename().string();
         const std::string suffix = ".scene.json";
@@ -70,7 +75,8 @@ void Build(Index& index) {
             file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0) {
             const std::string name = file.substr(0, file.size() - suffix.size());
             auto [pos, fresh] = index.scenes.emplace(name, it->path());
-            if (!fresh) Log::Warning("two scenes are named '" + name + "'; using " + Generic(pos->second));
+            if (!fresh)
+                Log::Warning("two scenes are named '" + name + "'; using " + Generic(pos->second));
         }
     }
     const fs::path manifest = index.root / "manifest.json";
@@ -86,15 +92,16 @@ void Build(Index& index) {
         Log::Error(Generic(manifest) + ": not a JSON object; no first scene");
         return;
     }
-    if (doc.contains("firstScene") && doc["firstScene"].is_string()) index.firstScene = doc["firstScene"];
+    if (doc.contains("firstScene") && doc["firstScene"].is_string())
+        index.firstScene = doc["firstScene"];
     if (doc.contains("scenes") && doc["scenes"].is_array()) {
         for (const auto& s : doc["scenes"]) {
             if (s.is_string()) index.sceneOrder.push_back(s.get<std::string>());
         }
     }
     if (!index.firstScene.empty() && !index.scenes.count(index.firstScene)) {
-        Log::Error(Generic(manifest) + ": firstScene '" + index.firstScene + "' has no file Scenes/" +
-                   index.firstScene + ".scene.json");
+        Log::Error(Generic(manifest) + ": firstScene '" + index.firstScene +
+                   "' has no file Scenes/" + index.firstScene + ".scene.json");
     }
 }
 
@@ -123,9 +130,13 @@ bool Assets::SetRoot(const fs::path& root) {
     return fs::is_directory(root, ec);
 }
 
-const fs::path& Assets::Root() { return Ready().root; }
+const fs::path& Assets::Root() {
+    return Ready().root;
+}
 
-std::string Assets::FirstScene() { return Ready().firstScene; }
+std::string Assets::FirstScene() {
+    return Ready().firstScene;
+}
 
 std::vector<std::string> Assets::SceneNames() {
     Index& index = Ready();

@@ -12,17 +12,26 @@ std::atomic<bool> s_verbose{true};
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     if (level == LogLevel::Info && !s_verbose.load(std::memory_order_relaxed)) return;
@@ -31,7 +40,8 @@ void Log::Write(LogLevel level, std::string_view message) {
         s_sink(level, std::string(message));
         return;
     }
-    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()),
+                 message.data());
 }
 
 Log::Sink Log::SetSink(Sink sink) {
@@ -41,6 +51,8 @@ Log::Sink Log::SetSink(Sink sink) {
     return previous;
 }
 
-void Log::SetVerbose(bool verbose) { s_verbose.store(verbose, std::memory_order_relaxed); }
+void Log::SetVerbose(bool verbose) {
+    s_verbose.store(verbose, std::memory_order_relaxed);
+}
 
 }  // namespace Engine

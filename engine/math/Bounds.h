@@ -2,7 +2,6 @@
 // Axis-aligned box as centre and half-size; mesh bounds and renderer world bounds.
 
 #include <algorithm>
-
 #include <glm/glm.hpp>
 
 namespace Engine {
@@ -13,7 +12,8 @@ struct Bounds {
 
     Bounds() = default;
     /// From centre and full size, as the editor writes it.
-    Bounds(const glm::vec3& center_, const glm::vec3& size) : center(center_), extents(size * 0.5f) {}
+    Bounds(const glm::vec3& center_, const glm::vec3& size)
+        : center(center_), extents(size * 0.5f) {}
 
     glm::vec3 size() const { return extents * 2.f; }
     glm::vec3 min() const { return center - extents; }

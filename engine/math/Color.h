@@ -2,7 +2,6 @@
 // Linear RGBA colour with components in [0, 1] (not clamped), and its byte form.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 namespace Engine {
@@ -30,7 +29,8 @@ struct Color32 {
 
 inline Color Color::Lerp(const Color& a, const Color& b, float t) {
     t = t < 0.f ? 0.f : (t > 1.f ? 1.f : t);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 
 }  // namespace Engine

@@ -11,9 +11,13 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void Random::InitState(std::int32_t seed) { Generator().seed(static_cast<std::uint32_t>(seed)); }
+void Random::InitState(std::int32_t seed) {
+    Generator().seed(static_cast<std::uint32_t>(seed));
+}
 
-float Random::Value() { return std::uniform_real_distribution<float>(0.f, 1.f)(Generator()); }
+float Random::Value() {
+    return std::uniform_real_distribution<float>(0.f, 1.f)(Generator());
+}
 
 std::int32_t Random::Range(std::int32_t minInclusive, std::int32_t maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -3,7 +3,6 @@
 // sequence of draws gets the same sequence every time. Main thread only.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 namespace Engine {

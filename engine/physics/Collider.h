@@ -12,9 +12,9 @@
 #include <string>
 
 #include "engine/math/Bounds.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Reflection.h"
-#include "engine/physics/PhysicMaterial.h"
 
 namespace Engine {
 

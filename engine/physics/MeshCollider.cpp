@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/render/MeshLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshLibrary.h"
 
 namespace Engine {
 namespace {

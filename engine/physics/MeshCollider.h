@@ -12,8 +12,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/render/Mesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
 
 namespace Engine {
 

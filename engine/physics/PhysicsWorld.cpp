@@ -10,14 +10,14 @@
 #include <exception>
 #include <limits>
 
-#include "engine/scene/GameObject.h"
 #include "engine/io/Log.h"
-#include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace Engine {
 

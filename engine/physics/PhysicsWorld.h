@@ -24,9 +24,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/scene/Object.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/scene/Object.h"
 
 namespace Engine {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/scene/GameObject.h"
 #include "engine/io/Log.h"
-#include "engine/scene/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 namespace {

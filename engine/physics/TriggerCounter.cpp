@@ -23,7 +23,9 @@ int TriggerCounter::count() const {
     return n;
 }
 
-void TriggerCounter::Start() { Changed(); }
+void TriggerCounter::Start() {
+    Changed();
+}
 
 void TriggerCounter::OnTriggerEnter(Collider* other) {
     if (!other) return;
@@ -35,7 +37,8 @@ void TriggerCounter::OnTriggerEnter(Collider* other) {
 }
 
 void TriggerCounter::OnTriggerExit(Collider* other) {
-    auto it = std::find_if(m_inside.begin(), m_inside.end(), [other](const Ref<Collider>& c) { return c == other; });
+    auto it = std::find_if(m_inside.begin(), m_inside.end(),
+                           [other](const Ref<Collider>& c) { return c == other; });
     if (it != m_inside.end()) m_inside.erase(it);
     Changed();
 }
@@ -51,7 +54,8 @@ void TriggerCounter::Changed() {
     if (n == m_reported) return;
     m_reported = n;
     Log::Info(m_label + ": " + std::to_string(n) + " inside");
-    if (auto* r = GetComponent<Renderer>()) r->material()->SetColor(n > 0 ? m_occupiedColor : m_emptyColor);
+    if (auto* r = GetComponent<Renderer>())
+        r->material()->SetColor(n > 0 ? m_occupiedColor : m_emptyColor);
     m_countChanged.Invoke(n);
 }
 

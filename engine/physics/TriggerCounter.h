@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Reflection.h"
-#include "engine/physics/Collider.h"
 
 namespace Engine {
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
@@ -41,7 +40,8 @@ std::vector<Camera*> Camera::allCameras() {
     for (Camera* c : FindObjectsOfType<Camera>()) {
         if (c->enabled()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->m_depth < b->m_depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Camera* a, Camera* b) { return a->m_depth < b->m_depth; });
     return out;
 }
 
@@ -53,8 +53,12 @@ glm::vec4 Camera::pixelRect() const {
     return {r.x * w, r.y * h, r.z * w, r.w * h};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().z)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().w)); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround(pixelRect().z));
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(std::lround(pixelRect().w));
+}
 
 float Camera::aspect() const {
     glm::vec4 r = pixelRect();
@@ -66,7 +70,9 @@ glm::mat4 Camera::cameraToWorldMatrix() const {
     return glm::translate(glm::mat4(1.f), t->position()) * glm::mat4_cast(t->rotation());
 }
 
-glm::mat4 Camera::worldToCameraMatrix() const { return glm::inverse(cameraToWorldMatrix()); }
+glm::mat4 Camera::worldToCameraMatrix() const {
+    return glm::inverse(cameraToWorldMatrix());
+}
 
 glm::mat4 Camera::projectionMatrix() const {
     const float n = m_nearClipPlane, f = std::max(m_farClipPlane, m_nearClipPlane + 1e-4f);

@@ -10,8 +10,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/math/Color.h"
-#include "engine/scene/Component.h"
 #include "engine/math/Ray.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Reflection.h"
 
 namespace Engine {

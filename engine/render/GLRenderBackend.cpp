@@ -140,7 +140,8 @@ GLuint BuildProgram(const char* fragment, std::string& error, std::string& diale
 struct Program {
     GLuint id = 0;
     GLint model = -1, viewProj = -1, normalMatrix = -1, gradient = -1, color = -1, colour1 = -1,
-          colour2 = -1, colour3 = -1, ambient = -1, lightDir = -1, lightColor = -1, cameraPos = -1, tex = -1;
+          colour2 = -1, colour3 = -1, ambient = -1, lightDir = -1, lightColor = -1, cameraPos = -1,
+          tex = -1;
     void Locate() {
         model = glGetUniformLocation(id, "u_model");
         viewProj = glGetUniformLocation(id, "u_viewProj");
@@ -218,13 +219,15 @@ struct GLRenderBackend::Impl {
         glBindVertexArray(g.vao);
         glGenBuffers(1, &g.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                     data.data(), GL_STATIC_DRAW);
         const GLsizei stride = 12 * sizeof(float);
         const GLint sizes[4] = {3, 3, 4, 2};
         std::size_t offset = 0;
         for (GLuint a = 0; a < 4; ++a) {
             glEnableVertexAttribArray(a);
-            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offset));
             offset += static_cast<std::size_t>(sizes[a]) * sizeof(float);
         }
         // Validation guarantees every index is below the vertex count, so 16 bits hold them
@@ -232,7 +235,8 @@ struct GLRenderBackend::Impl {
         const bool wide = mesh->indexFormat() == IndexFormat::UInt32;
         g.indexType = wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
         const std::size_t indexSize = wide ? 4 : 2;
-        std::vector<std::uint8_t> indices(static_cast<std::size_t>(mesh->triangleIndexCount()) * indexSize);
+        std::vector<std::uint8_t> indices(static_cast<std::size_t>(mesh->triangleIndexCount()) *
+                                          indexSize);
         g.ranges.clear();
         std::size_t at = 0;
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
@@ -250,7 +254,8 @@ struct GLRenderBackend::Impl {
         }
         glGenBuffers(1, &g.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()),
+                     indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
         return g;
     }
@@ -264,8 +269,8 @@ struct GLRenderBackend::Impl {
         ++uploads;
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, tex->pixels().data());
         // The missing-texture checker stays crisp; real textures are filtered.
         const GLint filter = tex == Texture2D::Missing() ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -295,7 +300,8 @@ struct GLRenderBackend::Impl {
     }
 };
 
-std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(const Options& options, std::string* error) {
+std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(const Options& options,
+                                                         std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<GLRenderBackend> {
         if (error) *error = why;
         return nullptr;
@@ -303,8 +309,10 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(const Options& options,
     if (options.width <= 0 || options.height <= 0) return fail("the target size must be positive");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // Offscreen rendering must not depend on a display being present.
-        if (options.offscreen && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
+        if (options.offscreen && !std::getenv("SDL_VIDEODRIVER"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return fail(std::string("SDL video: ") + SDL_GetError());
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -315,10 +323,14 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(const Options& options,
     std::unique_ptr<GLRenderBackend> b(new GLRenderBackend());
     b->m_options = options;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
-    else if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    const int w = options.offscreen ? 16 : options.width, h = options.offscreen ? 16 : options.height;
-    b->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (options.offscreen)
+        flags |= SDL_WINDOW_HIDDEN;
+    else if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    const int w = options.offscreen ? 16 : options.width,
+              h = options.offscreen ? 16 : options.height;
+    b->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!b->m_window) return fail(std::string("window: ") + SDL_GetError());
     b->m_context = SDL_GL_CreateContext(b->m_window);
     if (!b->m_context) return fail(std::string("OpenGL 3.3 core context: ") + SDL_GetError());
@@ -326,7 +338,8 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(const Options& options,
     if (!options.offscreen) SDL_GL_SetSwapInterval(1);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    b->m_description = std::string("OpenGL ") + (version ? version : "?") + " / " + (renderer ? renderer : "?");
+    b->m_description =
+        std::string("OpenGL ") + (version ? version : "?") + " / " + (renderer ? renderer : "?");
 
     b->m_impl = std::make_unique<Impl>();
     std::string why;
@@ -344,7 +357,8 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(const Options& options,
         glGenRenderbuffers(1, &im.colorRb);
         glBindRenderbuffer(GL_RENDERBUFFER, im.colorRb);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, options.width, options.height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, im.colorRb);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  im.colorRb);
         glGenRenderbuffers(1, &im.depthRb);
         glBindRenderbuffer(GL_RENDERBUFFER, im.depthRb);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, options.width, options.height);
@@ -405,7 +419,8 @@ void GLRenderBackend::BeginCamera(const CameraState& camera) {
     glScissor(v.x, v.y, v.z, v.w);
     glDepthMask(GL_TRUE);
     if (camera.clear == CameraClearFlags::SolidColor) {
-        glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
+        glClearColor(camera.background.r, camera.background.g, camera.background.b,
+                     camera.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clear == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -444,8 +459,10 @@ void GLRenderBackend::Draw(const DrawItem& item) {
     }
     const CameraState& cam = im.camera;
     if (p.ambient >= 0) glUniform3f(p.ambient, cam.ambient.r, cam.ambient.g, cam.ambient.b);
-    if (p.lightDir >= 0) glUniform3f(p.lightDir, cam.lightDirection.x, cam.lightDirection.y, cam.lightDirection.z);
-    if (p.lightColor >= 0) glUniform3f(p.lightColor, cam.lightColor.r, cam.lightColor.g, cam.lightColor.b);
+    if (p.lightDir >= 0)
+        glUniform3f(p.lightDir, cam.lightDirection.x, cam.lightDirection.y, cam.lightDirection.z);
+    if (p.lightColor >= 0)
+        glUniform3f(p.lightColor, cam.lightColor.r, cam.lightColor.g, cam.lightColor.b);
     if (p.cameraPos >= 0) glUniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, im.Texture(texture, m_uploads));
@@ -492,7 +509,8 @@ bool GLRenderBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, in
     glBindFramebuffer(GL_FRAMEBUFFER, m_impl->fbo);
     width = m_options.width;
     height = m_options.height;
-    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) *
+                                       static_cast<std::size_t>(height) * 4);
     while (glGetError() != GL_NO_ERROR) {
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -500,7 +518,8 @@ bool GLRenderBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, in
     rgba.resize(bottomUp.size());
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        std::memcpy(&rgba[static_cast<std::size_t>(y) * row], &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
+        std::memcpy(&rgba[static_cast<std::size_t>(y) * row],
+                    &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
     }
     return glGetError() == GL_NO_ERROR;
 }

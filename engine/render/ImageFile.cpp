@@ -7,15 +7,17 @@
 
 namespace Engine {
 
-bool ImageFile::WritePNG(const std::filesystem::path& file, const PixelImage& image, std::string* error) {
+bool ImageFile::WritePNG(const std::filesystem::path& file, const PixelImage& image,
+                         std::string* error) {
     const std::size_t want = static_cast<std::size_t>(image.width > 0 ? image.width : 0) *
                              static_cast<std::size_t>(image.height > 0 ? image.height : 0) * 4;
     if (want == 0 || image.rgba.size() != want) {
         if (error) *error = "the image is empty or its pixels do not match its size";
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+        image.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) {
         if (error) *error = std::string("surface: ") + SDL_GetError();
         return false;
@@ -46,9 +48,11 @@ bool ImageFile::Read(const std::filesystem::path& file, PixelImage& out, std::st
     out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < out.height; ++y) {
-        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
-                    static_cast<std::size_t>(out.width) * 4);
+        std::memcpy(
+            &out.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4],
+            static_cast<const std::uint8_t*>(rgba->pixels) +
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+            static_cast<std::size_t>(out.width) * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

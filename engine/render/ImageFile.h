@@ -19,7 +19,8 @@ class ImageFile {
 public:
     /// Writes a PNG; false with the reason in `error` when the image is empty or the file
     /// cannot be written.
-    static bool WritePNG(const std::filesystem::path& file, const PixelImage& image, std::string* error);
+    static bool WritePNG(const std::filesystem::path& file, const PixelImage& image,
+                         std::string* error);
     /// Reads a PNG or JPEG as RGBA8; false with the reason when it is missing or not an image.
     static bool Read(const std::filesystem::path& file, PixelImage& out, std::string* error);
 };

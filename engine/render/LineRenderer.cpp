@@ -20,7 +20,8 @@ void LineRenderer::SetPositionCount(int count) {
 }
 
 void LineRenderer::SetPosition(int index, const glm::vec3& position) {
-    if (index >= 0 && index < positionCount()) m_positions[static_cast<std::size_t>(index)] = position;
+    if (index >= 0 && index < positionCount())
+        m_positions[static_cast<std::size_t>(index)] = position;
 }
 
 glm::vec3 LineRenderer::GetPosition(int index) const {
@@ -37,7 +38,9 @@ std::vector<glm::vec3> LineRenderer::WorldPoints() const {
     return out;
 }
 
-Bounds LineRenderer::bounds() const { return Ribbon::BoundsOf(WorldPoints(), Style()); }
+Bounds LineRenderer::bounds() const {
+    return Ribbon::BoundsOf(WorldPoints(), Style());
+}
 
 void LineRenderer::CollectDraws(RenderQueue& queue, const Camera& camera) {
     DrawStrip(queue, camera, WorldPoints(), m_loop);

@@ -67,7 +67,8 @@ const std::shared_ptr<Texture2D>& Material::TextureToDraw() const {
 
 void Material::ReadJson(const Json& j, LoadContext& ctx, const std::string& path) {
     if (!j.is_object()) {
-        ctx.Report(path, "a material must be a record or a resource path, found " + detail::JsonKind(j));
+        ctx.Report(path,
+                   "a material must be a record or a resource path, found " + detail::JsonKind(j));
         return;
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -78,7 +79,8 @@ void Material::ReadJson(const Json& j, LoadContext& ctx, const std::string& path
         } else if (key == "shader") {
             std::string s;
             FieldCodec<std::string>::Read(s, *it, ctx, here);
-            if (!Shader::Find(s)) ctx.Report(here, "no shader named '" + s + "'; the error shader draws it");
+            if (!Shader::Find(s))
+                ctx.Report(here, "no shader named '" + s + "'; the error shader draws it");
             m_shaderName = s;
         } else if (key == "color") {
             Color c;
@@ -92,7 +94,8 @@ void Material::ReadJson(const Json& j, LoadContext& ctx, const std::string& path
             m_mainTexture = Texture2D::Load(texPath, &error);
             m_mainTexturePath = texPath;
             m_textureMissing = !m_mainTexture;
-            if (!m_mainTexture) ctx.Report(here, error + "; the missing-texture checker draws instead");
+            if (!m_mainTexture)
+                ctx.Report(here, error + "; the missing-texture checker draws instead");
         } else if (it->is_number()) {
             m_floats[key] = it->get<float>();
         } else if (it->is_array() || it->is_string()) {
@@ -111,7 +114,8 @@ std::shared_ptr<Material> MaterialLibrary::Load(const std::string& resourcePath,
     World* world = World::Current();
     MaterialLibrary* lib = world ? &world->System<MaterialLibrary>() : nullptr;
     if (lib) {
-        if (auto it = lib->m_loaded.find(resourcePath); it != lib->m_loaded.end()) return it->second;
+        if (auto it = lib->m_loaded.find(resourcePath); it != lib->m_loaded.end())
+            return it->second;
     }
     auto text = Resources::LoadText(resourcePath);
     if (!text) {
@@ -143,7 +147,8 @@ void FieldCodec<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& dst,
         m->ReadJson(j, ctx, path);
         dst = std::move(m);
     } else {
-        ctx.Report(path, "expected a material (a resource path or a record), found " + detail::JsonKind(j));
+        ctx.Report(path, "expected a material (a resource path or a record), found " +
+                             detail::JsonKind(j));
     }
 }
 

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "engine/math/Color.h"
-#include "engine/scene/Reflection.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 
@@ -97,7 +97,8 @@ struct FieldCodec<std::shared_ptr<Material>> {
     static void Read(std::shared_ptr<Material>& dst, const Json& j, LoadContext& ctx,
                      const std::string& path);
     /// Clones share their original's materials.
-    static void Copy(std::shared_ptr<Material>& dst, const std::shared_ptr<Material>& src, CloneContext&) {
+    static void Copy(std::shared_ptr<Material>& dst, const std::shared_ptr<Material>& src,
+                     CloneContext&) {
         dst = src;
     }
 };

@@ -32,7 +32,9 @@ std::atomic<std::uint64_t> s_versions{1};
 
 }  // namespace
 
-void Mesh::Touch() { m_version = s_versions.fetch_add(1, std::memory_order_relaxed) + 1; }
+void Mesh::Touch() {
+    m_version = s_versions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void Mesh::Clear() {
     m_vertices.clear();
@@ -73,14 +75,16 @@ void Mesh::SetColors(std::vector<Color> colors) {
 std::vector<Color32> Mesh::colors32() const {
     std::vector<Color32> out;
     out.reserve(m_colors.size());
-    for (const Color& c : m_colors) out.push_back({ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+    for (const Color& c : m_colors)
+        out.push_back({ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
     return out;
 }
 
 void Mesh::SetColors32(const std::vector<Color32>& colors) {
     m_colors.clear();
     m_colors.reserve(colors.size());
-    for (const Color32& c : colors) m_colors.push_back({c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f});
+    for (const Color32& c : colors)
+        m_colors.push_back({c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f});
     Touch();
 }
 
@@ -187,7 +191,8 @@ void Mesh::RecalculateNormals() {
             std::uint32_t a = tris[t], b = tris[t + 1], c = tris[t + 2];
             if (a >= n || b >= n || c >= n) continue;
             // Clockwise front faces: (b - a) x (c - a) points out of the front.
-            glm::vec3 face = glm::cross(m_vertices[b] - m_vertices[a], m_vertices[c] - m_vertices[a]);
+            glm::vec3 face =
+                glm::cross(m_vertices[b] - m_vertices[a], m_vertices[c] - m_vertices[a]);
             if (!Finite(face) || glm::dot(face, face) <= 0.f) continue;
             sums[a] += face;
             sums[b] += face;
@@ -260,7 +265,8 @@ const std::string& Mesh::Validate() const {
         for (std::size_t i = 0; i < n; ++i) {
             if (!Finite(m_vertices[i])) {
                 const glm::vec3& v = m_vertices[i];
-                why << "vertex " << i << " is not finite (" << v.x << ", " << v.y << ", " << v.z << ")";
+                why << "vertex " << i << " is not finite (" << v.x << ", " << v.y << ", " << v.z
+                    << ")";
                 break;
             }
         }
@@ -293,7 +299,8 @@ const std::string& Mesh::Validate() const {
             float wt[4] = {w.weight0, w.weight1, w.weight2, w.weight3};
             for (int k = 0; k < 4; ++k) {
                 if (idx[k] < 0 || !std::isfinite(wt[k])) {
-                    why << "bone weight " << i << " has a negative bone index or a non-finite weight";
+                    why << "bone weight " << i
+                        << " has a negative bone index or a non-finite weight";
                     break;
                 }
             }

@@ -13,12 +13,11 @@
 // switches to 32 bits by itself once the mesh has more than 65535 vertices.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
@@ -89,7 +88,8 @@ public:
     const std::vector<std::uint32_t>& GetTriangles(int subMesh) const;
     /// Replaces one submesh's triangles (an unknown submesh is refused with an error in the
     /// log); recomputes the bounds when asked.
-    void SetTriangles(std::vector<std::uint32_t> triangles, int subMesh, bool calculateBounds = true);
+    void SetTriangles(std::vector<std::uint32_t> triangles, int subMesh,
+                      bool calculateBounds = true);
     /// For int lists (the slicing code's form); a negative index fails validation.
     void SetTriangles(std::span<const int> triangles, int subMesh, bool calculateBounds = true);
     /// Every submesh's triangles in order.

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "engine/scene/Component.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/scene/Component.h"
 
 namespace Engine {
 

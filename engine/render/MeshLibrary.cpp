@@ -9,8 +9,8 @@ namespace Engine {
 namespace {
 
 template <int N>
-bool ReadVectors(const Json& j, std::vector<glm::vec<N, float, glm::defaultp>>& out, LoadContext& ctx,
-                 const std::string& path) {
+bool ReadVectors(const Json& j, std::vector<glm::vec<N, float, glm::defaultp>>& out,
+                 LoadContext& ctx, const std::string& path) {
     if (!j.is_array()) {
         ctx.Report(path, "expected a list, found " + detail::JsonKind(j));
         return false;
@@ -22,7 +22,8 @@ bool ReadVectors(const Json& j, std::vector<glm::vec<N, float, glm::defaultp>>& 
     return true;
 }
 
-bool ReadIndices(const Json& j, std::vector<std::uint32_t>& out, LoadContext& ctx, const std::string& path) {
+bool ReadIndices(const Json& j, std::vector<std::uint32_t>& out, LoadContext& ctx,
+                 const std::string& path) {
     if (!j.is_array()) {
         ctx.Report(path, "expected a list of indices, found " + detail::JsonKind(j));
         return false;
@@ -31,10 +32,12 @@ bool ReadIndices(const Json& j, std::vector<std::uint32_t>& out, LoadContext& ct
     for (std::size_t i = 0; i < j.size(); ++i) {
         // Anything that is not a non-negative integer becomes an index no mesh has, so
         // validation rejects the mesh instead of drawing a wrong one.
-        if (j[i].is_number_integer() && j[i].get<long long>() >= 0 && j[i].get<long long>() <= INT32_MAX) {
+        if (j[i].is_number_integer() && j[i].get<long long>() >= 0 &&
+            j[i].get<long long>() <= INT32_MAX) {
             out[i] = static_cast<std::uint32_t>(j[i].get<long long>());
         } else {
-            ctx.Report(path + "[" + std::to_string(i) + "]", "an index must be a non-negative integer");
+            ctx.Report(path + "[" + std::to_string(i) + "]",
+                       "an index must be a non-negative integer");
             out[i] = UINT32_MAX;
         }
     }
@@ -43,15 +46,16 @@ bool ReadIndices(const Json& j, std::vector<std::uint32_t>& out, LoadContext& ct
 
 }  // namespace
 
-std::shared_ptr<Mesh> MeshLibrary::FromJson(const Json& j, const std::string& name, LoadContext& ctx,
-                                            const std::string& path) {
+std::shared_ptr<Mesh> MeshLibrary::FromJson(const Json& j, const std::string& name,
+                                            LoadContext& ctx, const std::string& path) {
     if (!j.is_object()) {
         ctx.Report(path, "a mesh must be a record, found " + detail::JsonKind(j));
         return nullptr;
     }
     auto mesh = Mesh::Create(name);
     std::vector<glm::vec3> v3;
-    if (auto it = j.find("vertices"); it != j.end() && ReadVectors<3>(*it, v3, ctx, path + ".vertices")) {
+    if (auto it = j.find("vertices");
+        it != j.end() && ReadVectors<3>(*it, v3, ctx, path + ".vertices")) {
         mesh->SetVertices(std::move(v3));
     }
     std::vector<std::vector<std::uint32_t>> subs;
@@ -71,7 +75,8 @@ std::shared_ptr<Mesh> MeshLibrary::FromJson(const Json& j, const std::string& na
         subs.push_back(std::move(idx));
     }
     mesh->SetSubMeshCount(static_cast<int>(subs.size()));
-    for (std::size_t s = 0; s < subs.size(); ++s) mesh->SetTriangles(std::move(subs[s]), static_cast<int>(s), false);
+    for (std::size_t s = 0; s < subs.size(); ++s)
+        mesh->SetTriangles(std::move(subs[s]), static_cast<int>(s), false);
     if (auto it = j.find("normals"); it != j.end()) {
         if (ReadVectors<3>(*it, v3, ctx, path + ".normals")) mesh->SetNormals(std::move(v3));
     } else {
@@ -80,7 +85,8 @@ std::shared_ptr<Mesh> MeshLibrary::FromJson(const Json& j, const std::string& na
     static const char* const uvKeys[Mesh::UV_CHANNELS] = {"uv", "uv2", "uv3", "uv4"};
     for (int c = 0; c < Mesh::UV_CHANNELS; ++c) {
         std::vector<glm::vec2> v2;
-        if (auto it = j.find(uvKeys[c]); it != j.end() && ReadVectors<2>(*it, v2, ctx, path + "." + uvKeys[c])) {
+        if (auto it = j.find(uvKeys[c]);
+            it != j.end() && ReadVectors<2>(*it, v2, ctx, path + "." + uvKeys[c])) {
             mesh->SetUVs(c, std::move(v2));
         }
     }
@@ -90,17 +96,20 @@ std::shared_ptr<Mesh> MeshLibrary::FromJson(const Json& j, const std::string& na
         } else {
             std::vector<Color> cs(it->size());
             for (std::size_t i = 0; i < it->size(); ++i) {
-                FieldCodec<Color>::Read(cs[i], (*it)[i], ctx, path + ".colors[" + std::to_string(i) + "]");
+                FieldCodec<Color>::Read(cs[i], (*it)[i], ctx,
+                                        path + ".colors[" + std::to_string(i) + "]");
             }
             mesh->SetColors(std::move(cs));
         }
     }
     mesh->RecalculateBounds();
-    if (!mesh->IsValid()) ctx.Report(path, "mesh '" + name + "' cannot be drawn: " + mesh->Validate());
+    if (!mesh->IsValid())
+        ctx.Report(path, "mesh '" + name + "' cannot be drawn: " + mesh->Validate());
     return mesh;
 }
 
-std::shared_ptr<Mesh> MeshLibrary::Load(const std::string& name, LoadContext& ctx, const std::string& path) {
+std::shared_ptr<Mesh> MeshLibrary::Load(const std::string& name, LoadContext& ctx,
+                                        const std::string& path) {
     if (auto type = MeshPrimitives::FromName(name)) return MeshPrimitives::Shared(*type);
     World* world = World::Current();
     MeshLibrary* lib = world ? &world->System<MeshLibrary>() : nullptr;
@@ -122,8 +131,8 @@ std::shared_ptr<Mesh> MeshLibrary::Load(const std::string& name, LoadContext& ct
     return mesh;
 }
 
-void FieldCodec<std::shared_ptr<Mesh>>::Read(std::shared_ptr<Mesh>& dst, const Json& j, LoadContext& ctx,
-                                             const std::string& path) {
+void FieldCodec<std::shared_ptr<Mesh>>::Read(std::shared_ptr<Mesh>& dst, const Json& j,
+                                             LoadContext& ctx, const std::string& path) {
     if (j.is_null()) {
         dst = nullptr;
     } else if (j.is_string()) {

@@ -19,7 +19,8 @@ namespace Engine {
 class MeshLibrary {
 public:
     /// Null (reported to `ctx`) when the name is neither a primitive nor a readable mesh file.
-    static std::shared_ptr<Mesh> Load(const std::string& name, LoadContext& ctx, const std::string& path);
+    static std::shared_ptr<Mesh> Load(const std::string& name, LoadContext& ctx,
+                                      const std::string& path);
     /// Builds a mesh from a mesh record; problems go to `ctx`.
     static std::shared_ptr<Mesh> FromJson(const Json& j, const std::string& name, LoadContext& ctx,
                                           const std::string& path);
@@ -29,9 +30,12 @@ public:
 
 template <>
 struct FieldCodec<std::shared_ptr<Mesh>> {
-    static void Read(std::shared_ptr<Mesh>& dst, const Json& j, LoadContext& ctx, const std::string& path);
+    static void Read(std::shared_ptr<Mesh>& dst, const Json& j, LoadContext& ctx,
+                     const std::string& path);
     /// Clones share their original's mesh.
-    static void Copy(std::shared_ptr<Mesh>& dst, const std::shared_ptr<Mesh>& src, CloneContext&) { dst = src; }
+    static void Copy(std::shared_ptr<Mesh>& dst, const std::shared_ptr<Mesh>& src, CloneContext&) {
+        dst = src;
+    }
 };
 
 }  // namespace Engine

@@ -86,7 +86,8 @@ void Disc(Builder& b, int segments, float radius, float y, float up) {
         b.Add(dir * radius + glm::vec3(0.f, y, 0.f), n, {0.5f + dir.x * 0.5f, 0.5f + dir.z * 0.5f});
     }
     for (int s = 0; s < segments; ++s) {
-        b.Triangle(centre, first + static_cast<std::uint32_t>(s), first + static_cast<std::uint32_t>(s + 1));
+        b.Triangle(centre, first + static_cast<std::uint32_t>(s),
+                   first + static_cast<std::uint32_t>(s + 1));
     }
 }
 
@@ -94,12 +95,18 @@ void Disc(Builder& b, int segments, float radius, float y, float up) {
 
 std::shared_ptr<Mesh> MeshPrimitives::Create(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Sphere: return Sphere();
-        case PrimitiveType::Capsule: return Capsule();
-        case PrimitiveType::Cylinder: return Cylinder();
-        case PrimitiveType::Cube: return Cube();
-        case PrimitiveType::Plane: return Plane();
-        case PrimitiveType::Quad: return Quad();
+        case PrimitiveType::Sphere:
+            return Sphere();
+        case PrimitiveType::Capsule:
+            return Capsule();
+        case PrimitiveType::Cylinder:
+            return Cylinder();
+        case PrimitiveType::Cube:
+            return Cube();
+        case PrimitiveType::Plane:
+            return Plane();
+        case PrimitiveType::Quad:
+            return Quad();
     }
     return Cube();
 }
@@ -112,9 +119,9 @@ std::shared_ptr<Mesh> MeshPrimitives::Shared(PrimitiveType type) {
 }
 
 std::optional<PrimitiveType> MeshPrimitives::FromName(const std::string& name) {
-    static const std::array<PrimitiveType, 6> all = {PrimitiveType::Sphere, PrimitiveType::Capsule,
-                                                     PrimitiveType::Cylinder, PrimitiveType::Cube,
-                                                     PrimitiveType::Plane, PrimitiveType::Quad};
+    static const std::array<PrimitiveType, 6> all = {
+        PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
+        PrimitiveType::Cube,   PrimitiveType::Plane,   PrimitiveType::Quad};
     for (PrimitiveType t : all) {
         if (name == Name(t)) return t;
     }
@@ -123,12 +130,18 @@ std::optional<PrimitiveType> MeshPrimitives::FromName(const std::string& name) {
 
 const char* MeshPrimitives::Name(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Capsule: return "Capsule";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Cube: return "Cube";
-        case PrimitiveType::Plane: return "Plane";
-        case PrimitiveType::Quad: return "Quad";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Capsule:
+            return "Capsule";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Cube:
+            return "Cube";
+        case PrimitiveType::Plane:
+            return "Plane";
+        case PrimitiveType::Quad:
+            return "Quad";
     }
     return "Cube";
 }
@@ -136,10 +149,12 @@ const char* MeshPrimitives::Name(PrimitiveType type) {
 std::shared_ptr<Mesh> MeshPrimitives::Cube(const glm::vec3& size) {
     Builder b;
     const glm::vec3 h = size * 0.5f;
-    const glm::vec3 normals[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    const glm::vec3 normals[6] = {{0, 0, 1},  {0, 0, -1}, {1, 0, 0},
+                                  {-1, 0, 0}, {0, 1, 0},  {0, -1, 0}};
     for (const glm::vec3& n : normals) {
         // The texture's up on a side face is +Y; on the top and bottom faces it is +Z.
-        glm::vec3 up = std::abs(n.y) > 0.5f ? glm::vec3(0, 0, n.y > 0 ? 1.f : -1.f) : glm::vec3(0, 1, 0);
+        glm::vec3 up =
+            std::abs(n.y) > 0.5f ? glm::vec3(0, 0, n.y > 0 ? 1.f : -1.f) : glm::vec3(0, 1, 0);
         glm::vec3 right = glm::cross(up, -n);  // the viewer's right when facing the face
         glm::vec3 c = n * h;
         glm::vec3 u = right * h, v = up * h;
@@ -168,7 +183,8 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments, int rin
     return b.Finish("Sphere");
 }
 
-std::shared_ptr<Mesh> MeshPrimitives::Capsule(float radius, float height, int segments, int capRings) {
+std::shared_ptr<Mesh> MeshPrimitives::Capsule(float radius, float height, int segments,
+                                              int capRings) {
     segments = std::max(segments, 3);
     capRings = std::max(capRings, 1);
     height = std::max(height, 2.f * radius);
@@ -182,7 +198,8 @@ std::shared_ptr<Mesh> MeshPrimitives::Capsule(float radius, float height, int se
         centres.push_back(centre);
         vs.push_back(height > 0.f ? (y + height * 0.5f) / height : 0.5f);
     };
-    for (int r = 0; r <= capRings; ++r) ring(0.5f * PI * static_cast<float>(r) / static_cast<float>(capRings), half);
+    for (int r = 0; r <= capRings; ++r)
+        ring(0.5f * PI * static_cast<float>(r) / static_cast<float>(capRings), half);
     for (int r = 0; r <= capRings; ++r) {
         ring(0.5f * PI + 0.5f * PI * static_cast<float>(r) / static_cast<float>(capRings), -half);
     }

@@ -4,11 +4,10 @@
 // height 2 and radius 0.5 along Y, a 10 x 10 plane facing +Y, and a unit quad facing -Z (towards
 // a camera looking along +Z). Triangles are clockwise seen from outside.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/Mesh.h"
 

@@ -29,7 +29,8 @@ void MeshRenderer::AddMeshDraws(RenderQueue& queue, const std::shared_ptr<Mesh>&
         DrawItem item;
         item.mesh = mesh;
         item.subMesh = i;
-        if (static_cast<std::size_t>(i) < m_materials.size()) item.material = m_materials[static_cast<std::size_t>(i)];
+        if (static_cast<std::size_t>(i) < m_materials.size())
+            item.material = m_materials[static_cast<std::size_t>(i)];
         item.model = model;
         item.sortingOrder = m_sortingOrder;
         queue.Add(std::move(item));

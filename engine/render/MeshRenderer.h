@@ -17,7 +17,8 @@ public:
     void CollectDraws(RenderQueue& queue, const Camera& camera) override;
 
     /// Adds one item per submesh of `mesh` drawn with `model` and this renderer's materials.
-    void AddMeshDraws(RenderQueue& queue, const std::shared_ptr<Mesh>& mesh, const glm::mat4& model) const;
+    void AddMeshDraws(RenderQueue& queue, const std::shared_ptr<Mesh>& mesh,
+                      const glm::mat4& model) const;
 };
 
 }  // namespace Engine

@@ -11,7 +11,9 @@ glm::ivec2 NullRenderBackend::BeginFrame() {
     return {Screen::Width(), Screen::Height()};
 }
 
-void NullRenderBackend::BeginCamera(const CameraState& camera) { m_cameras.push_back(camera); }
+void NullRenderBackend::BeginCamera(const CameraState& camera) {
+    m_cameras.push_back(camera);
+}
 
 void NullRenderBackend::Draw(const DrawItem& item) {
     Record r;

@@ -5,14 +5,13 @@
 // back end (tests, headless runs) and OpenGL.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "engine/render/Camera.h"
 #include "engine/math/Color.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -53,10 +52,10 @@ struct RenderQueue {
 
 struct RenderStats {
     int frames = 0;
-    int cameras = 0;       // last frame
-    int drawCalls = 0;     // last frame
-    int triangles = 0;     // last frame
-    int culled = 0;        // renderers outside every camera's view, last frame
+    int cameras = 0;         // last frame
+    int drawCalls = 0;       // last frame
+    int triangles = 0;       // last frame
+    int culled = 0;          // renderers outside every camera's view, last frame
     int rejectedMeshes = 0;  // draws refused because the mesh failed validation, last frame
 };
 

@@ -16,17 +16,23 @@ const RenderSettings& Read() {
 }
 }  // namespace
 
-Color RenderSettings::ambientLight() { return Read().m_ambient; }
+Color RenderSettings::ambientLight() {
+    return Read().m_ambient;
+}
 void RenderSettings::SetAmbientLight(const Color& c) {
     if (RenderSettings* s = Current()) s->m_ambient = c;
 }
-glm::vec3 RenderSettings::lightDirection() { return Read().m_lightDirection; }
+glm::vec3 RenderSettings::lightDirection() {
+    return Read().m_lightDirection;
+}
 void RenderSettings::SetLightDirection(const glm::vec3& d) {
     float len = glm::length(d);
     if (!(len > 0.f)) return;
     if (RenderSettings* s = Current()) s->m_lightDirection = d / len;
 }
-Color RenderSettings::lightColor() { return Read().m_lightColor; }
+Color RenderSettings::lightColor() {
+    return Read().m_lightColor;
+}
 void RenderSettings::SetLightColor(const Color& c) {
     if (RenderSettings* s = Current()) s->m_lightColor = c;
 }

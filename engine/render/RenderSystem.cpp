@@ -16,7 +16,8 @@ namespace {
 bool InView(const Bounds& b, const glm::mat4& viewProj) {
     int outside[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i) {
-        glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+        glm::vec3 corner = b.center + b.extents * glm::vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f,
+                                                            i & 4 ? 1.f : -1.f);
         glm::vec4 c = viewProj * glm::vec4(corner, 1.f);
         if (c.x < -c.w) ++outside[0];
         if (c.x > c.w) ++outside[1];
@@ -79,10 +80,11 @@ void RenderSystem::DrawCamera(const Camera& camera, const glm::ivec2& target) {
     state.position = camera.transform()->position();
     glm::vec4 r = camera.rect();
     r = glm::clamp(r, glm::vec4(0.f), glm::vec4(1.f));
-    state.viewport = glm::ivec4(static_cast<int>(r.x * static_cast<float>(target.x)),
-                                static_cast<int>(r.y * static_cast<float>(target.y)),
-                                static_cast<int>(std::min(r.z, 1.f - r.x) * static_cast<float>(target.x)),
-                                static_cast<int>(std::min(r.w, 1.f - r.y) * static_cast<float>(target.y)));
+    state.viewport =
+        glm::ivec4(static_cast<int>(r.x * static_cast<float>(target.x)),
+                   static_cast<int>(r.y * static_cast<float>(target.y)),
+                   static_cast<int>(std::min(r.z, 1.f - r.x) * static_cast<float>(target.x)),
+                   static_cast<int>(std::min(r.w, 1.f - r.y) * static_cast<float>(target.y)));
     state.clear = camera.clearFlags();
     state.background = camera.backgroundColor();
     state.ambient = RenderSettings::ambientLight();
@@ -109,15 +111,18 @@ void RenderSystem::DrawCamera(const Camera& camera, const glm::ivec2& target) {
         item.distance = glm::length(glm::vec3(item.model[3]) - state.position);
         (item.transparent() ? transparent : opaque).push_back(&item);
     }
-    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem* a, const DrawItem* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->distance > b->distance;
-    });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const DrawItem* a, const DrawItem* b) {
+                         if (a->sortingOrder != b->sortingOrder)
+                             return a->sortingOrder < b->sortingOrder;
+                         return a->distance > b->distance;
+                     });
     for (auto* list : {&opaque, &transparent}) {
         for (const DrawItem* item : *list) {
             m_backend->Draw(*item);
             ++m_stats.drawCalls;
-            m_stats.triangles += static_cast<int>(item->mesh->GetTriangles(item->subMesh).size() / 3);
+            m_stats.triangles +=
+                static_cast<int>(item->mesh->GetTriangles(item->subMesh).size() / 3);
         }
     }
 }

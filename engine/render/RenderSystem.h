@@ -9,9 +9,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 

@@ -20,8 +20,10 @@ std::shared_ptr<Material> Renderer::sharedMaterial() const {
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    if (m_materials.empty()) m_materials.push_back(std::move(material));
-    else m_materials.front() = std::move(material);
+    if (m_materials.empty())
+        m_materials.push_back(std::move(material));
+    else
+        m_materials.front() = std::move(material);
 }
 
 bool Renderer::IsInstance(const std::shared_ptr<Material>& m) const {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/math/Bounds.h"
-#include "engine/scene/Component.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Component.h"
 
 namespace Engine {
 

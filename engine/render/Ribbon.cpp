@@ -6,17 +6,20 @@
 namespace Engine {
 
 namespace {
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 float RibbonStyle::WidthAt(float t) const {
-    float w = widthCurve.length() > 0 ? widthCurve.Evaluate(t) : startWidth + (endWidth - startWidth) * t;
+    float w =
+        widthCurve.length() > 0 ? widthCurve.Evaluate(t) : startWidth + (endWidth - startWidth) * t;
     w *= widthMultiplier;
     return std::isfinite(w) ? std::max(w, 0.f) : 0.f;
 }
 
-void Ribbon::Build(const std::vector<glm::vec3>& input, const RibbonStyle& style, bool loop, const glm::vec3& eye,
-                   const glm::vec3& viewForward, Mesh& mesh) {
+void Ribbon::Build(const std::vector<glm::vec3>& input, const RibbonStyle& style, bool loop,
+                   const glm::vec3& eye, const glm::vec3& viewForward, Mesh& mesh) {
     // Non-finite points would poison the whole strip; repeated points give no direction.
     std::vector<glm::vec3> points;
     points.reserve(input.size() + 1);
@@ -31,7 +34,8 @@ void Ribbon::Build(const std::vector<glm::vec3>& input, const RibbonStyle& style
     if (n < 2) return;
 
     std::vector<float> along(n, 0.f);
-    for (std::size_t i = 1; i < n; ++i) along[i] = along[i - 1] + glm::length(points[i] - points[i - 1]);
+    for (std::size_t i = 1; i < n; ++i)
+        along[i] = along[i - 1] + glm::length(points[i] - points[i - 1]);
     const float total = along.back();
 
     std::vector<glm::vec3> vertices;
@@ -41,17 +45,22 @@ void Ribbon::Build(const std::vector<glm::vec3>& input, const RibbonStyle& style
     vertices.reserve(n * 2);
     for (std::size_t i = 0; i < n; ++i) {
         glm::vec3 dir;
-        if (loop && (i == 0 || i == n - 1)) dir = points[1] - points[n - 2];
-        else if (i == 0) dir = points[1] - points[0];
-        else if (i == n - 1) dir = points[n - 1] - points[n - 2];
-        else dir = points[i + 1] - points[i - 1];
+        if (loop && (i == 0 || i == n - 1))
+            dir = points[1] - points[n - 2];
+        else if (i == 0)
+            dir = points[1] - points[0];
+        else if (i == n - 1)
+            dir = points[n - 1] - points[n - 2];
+        else
+            dir = points[i + 1] - points[i - 1];
         glm::vec3 toEye = eye - points[i];
         glm::vec3 side = glm::cross(dir, toEye);
         if (glm::length(side) < 1e-8f) side = glm::cross(dir, -viewForward);
         if (glm::length(side) < 1e-8f) side = glm::cross(dir, glm::vec3(0, 1, 0));
         if (glm::length(side) < 1e-8f) side = glm::vec3(1, 0, 0);
         side = glm::normalize(side);
-        const float t = total > 0.f ? along[i] / total : static_cast<float>(i) / static_cast<float>(n - 1);
+        const float t =
+            total > 0.f ? along[i] / total : static_cast<float>(i) / static_cast<float>(n - 1);
         const float half = style.WidthAt(t) * 0.5f;
         const Color c = style.ColorAt(t);
         glm::vec3 facing = glm::length(toEye) > 0.f ? glm::normalize(toEye) : -viewForward;

@@ -3,9 +3,8 @@
 // spread across the strip's direction and the view direction, with the width and colour of
 // that point. Internal to the renderers.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/animation/AnimationCurve.h"
 #include "engine/math/Bounds.h"

@@ -27,8 +27,8 @@ RibbonStyle RibbonRenderer::Style() const {
     return s;
 }
 
-void RibbonRenderer::DrawStrip(RenderQueue& queue, const Camera& camera, const std::vector<glm::vec3>& points,
-                               bool loop) {
+void RibbonRenderer::DrawStrip(RenderQueue& queue, const Camera& camera,
+                               const std::vector<glm::vec3>& points, bool loop) {
     const Transform* eye = camera.transform();
     Ribbon::Build(points, Style(), loop, eye->position(), eye->forward(), *m_strip);
     if (m_strip->vertexCount() == 0) return;

@@ -42,7 +42,8 @@ protected:
     explicit RibbonRenderer(const char* meshName) : m_strip(Mesh::Create(meshName)) {}
     RibbonStyle Style() const;
     /// Builds the strip through `points` (world space) facing the camera and queues it.
-    void DrawStrip(RenderQueue& queue, const Camera& camera, const std::vector<glm::vec3>& points, bool loop);
+    void DrawStrip(RenderQueue& queue, const Camera& camera, const std::vector<glm::vec3>& points,
+                   bool loop);
 
 private:
     std::shared_ptr<Mesh> m_strip;

@@ -16,7 +16,8 @@ std::vector<ShaderProperty> LitProperties() {
 const std::map<std::string, Shader>& Table() {
     static const std::map<std::string, Shader> table = [] {
         std::map<std::string, Shader> t;
-        for (const char* n : {"Standard", "Vantro/Lit"}) t.emplace(n, Shader(n, ShaderKind::Lit, LitProperties()));
+        for (const char* n : {"Standard", "Vantro/Lit"})
+            t.emplace(n, Shader(n, ShaderKind::Lit, LitProperties()));
         for (const char* n : {"Unlit/Color", "Unlit/Texture", "Vantro/Unlit"}) {
             t.emplace(n, Shader(n, ShaderKind::Unlit, {{"_Color", Color::White()}}));
         }

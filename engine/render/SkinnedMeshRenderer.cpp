@@ -47,7 +47,9 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
         glm::mat4 m(0.f);
         float total = 0.f;
         for (int k = 0; k < 4; ++k) {
-            if (idx[k] < 0 || static_cast<std::size_t>(idx[k]) >= skin.size() || !present[static_cast<std::size_t>(idx[k])]) continue;
+            if (idx[k] < 0 || static_cast<std::size_t>(idx[k]) >= skin.size() ||
+                !present[static_cast<std::size_t>(idx[k])])
+                continue;
             if (!(wt[k] > 0.f)) continue;
             m += skin[static_cast<std::size_t>(idx[k])] * wt[k];
             total += wt[k];
@@ -90,7 +92,8 @@ void SkinnedMeshRenderer::CollectDraws(RenderQueue& queue, const Camera&) {
         DrawItem item;
         item.mesh = posed;
         item.subMesh = i;
-        if (static_cast<std::size_t>(i) < m_materials.size()) item.material = m_materials[static_cast<std::size_t>(i)];
+        if (static_cast<std::size_t>(i) < m_materials.size())
+            item.material = m_materials[static_cast<std::size_t>(i)];
         item.model = model;
         item.sortingOrder = m_sortingOrder;
         queue.Add(std::move(item));

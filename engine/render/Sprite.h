@@ -4,18 +4,18 @@
 // {"texture": "...", "pixelsPerUnit": 100, "pivot": [0.5, 0.5]}; a texture that cannot be loaded
 // gives the magenta missing-texture checker (reported with the file).
 
+#include <glm/glm.hpp>
 #include <memory>
 
-#include <glm/glm.hpp>
-
-#include "engine/scene/Reflection.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Reflection.h"
 
 namespace Engine {
 
 class Sprite {
 public:
-    Sprite(std::shared_ptr<Texture2D> texture, glm::vec4 rect, glm::vec2 pivot, float pixelsPerUnit);
+    Sprite(std::shared_ptr<Texture2D> texture, glm::vec4 rect, glm::vec2 pivot,
+           float pixelsPerUnit);
     /// The whole texture, pivot in the middle, 100 pixels per unit.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture);
 
@@ -37,8 +37,12 @@ private:
 
 template <>
 struct FieldCodec<std::shared_ptr<Sprite>> {
-    static void Read(std::shared_ptr<Sprite>& dst, const Json& j, LoadContext& ctx, const std::string& path);
-    static void Copy(std::shared_ptr<Sprite>& dst, const std::shared_ptr<Sprite>& src, CloneContext&) { dst = src; }
+    static void Read(std::shared_ptr<Sprite>& dst, const Json& j, LoadContext& ctx,
+                     const std::string& path);
+    static void Copy(std::shared_ptr<Sprite>& dst, const std::shared_ptr<Sprite>& src,
+                     CloneContext&) {
+        dst = src;
+    }
 };
 
 }  // namespace Engine

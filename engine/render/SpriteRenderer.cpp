@@ -23,7 +23,8 @@ void SpriteRenderer::BuildQuad() const {
     const glm::vec2 lo = -m_sprite->pivot() * size, hi = lo + size;
     const Texture2D& tex = *m_sprite->texture();
     const glm::vec4 r = m_sprite->rect();
-    const float tw = static_cast<float>(std::max(tex.width(), 1)), th = static_cast<float>(std::max(tex.height(), 1));
+    const float tw = static_cast<float>(std::max(tex.width(), 1)),
+                th = static_cast<float>(std::max(tex.height(), 1));
     float u0 = r.x / tw, u1 = (r.x + r.z) / tw, v0 = r.y / th, v1 = (r.y + r.w) / th;
     if (m_flipX) std::swap(u0, u1);
     if (m_flipY) std::swap(v0, v1);
@@ -46,8 +47,10 @@ void SpriteRenderer::CollectDraws(RenderQueue& queue, const Camera&) {
     // The texture comes from the sprite: draw with a copy of the material that carries it.
     const std::shared_ptr<Material> base = m_materials.empty() ? nullptr : m_materials.front();
     if (!m_drawMaterial) m_drawMaterial = Material::Create(DefaultShaderName());
-    if (base) *m_drawMaterial = *base;
-    else *m_drawMaterial = Material(DefaultShaderName());
+    if (base)
+        *m_drawMaterial = *base;
+    else
+        *m_drawMaterial = Material(DefaultShaderName());
     m_drawMaterial->SetMainTexture(m_sprite->texture());
     DrawItem item;
     item.mesh = m_quad;

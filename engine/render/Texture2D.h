@@ -17,7 +17,8 @@ public:
 
     /// Decodes an asset by its path under assets/ ("Textures/dots.png"); null on failure, with
     /// the reason in `error` when given.
-    static std::shared_ptr<Texture2D> Load(const std::string& assetPath, std::string* error = nullptr);
+    static std::shared_ptr<Texture2D> Load(const std::string& assetPath,
+                                           std::string* error = nullptr);
     /// Decodes encoded image bytes; null when they are not an image.
     static std::shared_ptr<Texture2D> Decode(const void* data, std::size_t size,
                                              std::string name = {}, std::string* error = nullptr);

@@ -29,8 +29,10 @@ void TrailRenderer::OnEnable() {
 void TrailRenderer::Age() {
     const double now = Time::Elapsed();
     std::size_t drop = 0;
-    while (drop < m_points.size() && now - m_points[drop].born > static_cast<double>(m_time)) ++drop;
-    if (drop) m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(drop));
+    while (drop < m_points.size() && now - m_points[drop].born > static_cast<double>(m_time))
+        ++drop;
+    if (drop)
+        m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(drop));
 }
 
 void TrailRenderer::LateUpdate() {
@@ -50,7 +52,9 @@ std::vector<glm::vec3> TrailRenderer::Strip() const {
     return out;
 }
 
-Bounds TrailRenderer::bounds() const { return Ribbon::BoundsOf(Strip(), Style()); }
+Bounds TrailRenderer::bounds() const {
+    return Ribbon::BoundsOf(Strip(), Style());
+}
 
 void TrailRenderer::CollectDraws(RenderQueue& queue, const Camera& camera) {
     DrawStrip(queue, camera, Strip(), false);

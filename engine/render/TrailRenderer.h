@@ -12,7 +12,10 @@ namespace Engine {
 
 class TrailRenderer : public RibbonRenderer {
 public:
-    TrailRenderer() : RibbonRenderer("Trail") { m_endWidth = 0.f; m_endColor = Color(1.f, 1.f, 1.f, 0.f); }
+    TrailRenderer() : RibbonRenderer("Trail") {
+        m_endWidth = 0.f;
+        m_endColor = Color(1.f, 1.f, 1.f, 0.f);
+    }
     static void Reflect(FieldList& f);
 
     float time() const { return m_time; }

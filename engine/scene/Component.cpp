@@ -7,7 +7,9 @@ namespace Engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return m_gameObject ? m_gameObject->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string s_none;

@@ -46,7 +46,8 @@ public:
     /// Adds `method` of `target`; Remove(target, method) takes it away again.
     template <class T>
     void Add(T* target, void (T::*method)(Args...)) {
-        Add(HandlerKey(target, method), [target, method](Args... args) { (target->*method)(args...); });
+        Add(HandlerKey(target, method),
+            [target, method](Args... args) { (target->*method)(args...); });
     }
     /// Adds a free function, identified by its address.
     void Add(void (*function)(Args...)) {

@@ -22,8 +22,8 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        Log::Error("layer " + std::to_string(layer) + " of '" + m_name + "' is outside 0-31; kept " +
-                   std::to_string(m_layer));
+        Log::Error("layer " + std::to_string(layer) + " of '" + m_name +
+                   "' is outside 0-31; kept " + std::to_string(m_layer));
         return;
     }
     m_layer = layer;
@@ -35,7 +35,9 @@ Scene* GameObject::scene() const {
     return root->m_scene;
 }
 
-bool GameObject::activeInHierarchy() const { return m_activeInHierarchy && !IsDestroyed(); }
+bool GameObject::activeInHierarchy() const {
+    return m_activeInHierarchy && !IsDestroyed();
+}
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active || IsDestroyed()) return;
@@ -51,9 +53,13 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     return raw;
 }
 
-int GameObject::ChildCount() const { return m_transform ? m_transform->childCount() : 0; }
+int GameObject::ChildCount() const {
+    return m_transform ? m_transform->childCount() : 0;
+}
 
-GameObject* GameObject::ChildAt(int index) const { return m_transform->GetChild(index)->gameObject(); }
+GameObject* GameObject::ChildAt(int index) const {
+    return m_transform->GetChild(index)->gameObject();
+}
 
 GameObject* GameObject::ParentObject() const {
     return m_transform && m_transform->parent() ? m_transform->parent()->gameObject() : nullptr;

@@ -115,7 +115,6 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
-
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
@@ -132,7 +131,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     if (!includeInactive && !activeInHierarchy()) return out;
     for (T* own : GetComponents<T>()) out.push_back(own);
     for (int i = 0, n = ChildCount(); i < n; ++i) {
-        for (T* found : ChildAt(i)->GetComponentsInChildren<T>(includeInactive)) out.push_back(found);
+        for (T* found : ChildAt(i)->GetComponentsInChildren<T>(includeInactive))
+            out.push_back(found);
     }
     return out;
 }

@@ -36,7 +36,8 @@ GameObject* CloneTree(World& w, const GameObject* original, Transform* parent, C
             continue;
         }
         Component* clone = go->AttachComponent(std::move(made));
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour*>(clone)->SetEnabled(b->enabled());
+        if (auto* b = dynamic_cast<const Behaviour*>(c.get()))
+            static_cast<Behaviour*>(clone)->SetEnabled(b->enabled());
         ctx.Map(c.get(), clone);
         pairs.push_back(Pair{c.get(), clone});
     }
@@ -46,8 +47,8 @@ GameObject* CloneTree(World& w, const GameObject* original, Transform* parent, C
     return go;
 }
 
-GameObject* InstantiateImpl(const GameObject* original, Transform* parent, const glm::vec3* position,
-                            const glm::quat* rotation) {
+GameObject* InstantiateImpl(const GameObject* original, Transform* parent,
+                            const glm::vec3* position, const glm::quat* rotation) {
     World* w = World::Current();
     if (!w || !original || original->IsDestroyed()) {
         Log::Error("Instantiate of a missing object");
@@ -79,8 +80,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     return InstantiateImpl(original, parent, nullptr, nullptr);
 }
 
-GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(const GameObject* original, const glm::vec3& position,
+                        const glm::quat& rotation, Transform* parent) {
     return InstantiateImpl(original, parent, &position, &rotation);
 }
 

@@ -13,8 +13,8 @@ namespace Engine {
 /// relative to the new parent. The clone wakes at once when active in the hierarchy.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
 /// Same, placing the clone's world pose.
-GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, const glm::vec3& position,
+                        const glm::quat& rotation, Transform* parent = nullptr);
 
 /// Clones the object of `original` and returns the clone's matching component.
 template <class T>

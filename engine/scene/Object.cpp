@@ -9,7 +9,9 @@ int s_nextInstanceId = 1;
 
 Object::Object() : m_life(std::make_shared<Object*>(this)), m_instanceId(s_nextInstanceId++) {}
 
-Object::~Object() { *m_life = nullptr; }
+Object::~Object() {
+    *m_life = nullptr;
+}
 
 void Object::Destroy(Object* object, float delaySeconds) {
     if (!object || object->IsDestroyed()) return;

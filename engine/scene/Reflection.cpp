@@ -24,15 +24,23 @@ Registry& TheRegistry() {
 namespace detail {
 std::string JsonKind(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "text";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "a record";
-        default: return "an unsupported value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "text";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "a record";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -72,7 +80,8 @@ std::unique_ptr<Component> ComponentRegistry::CreateLike(const Component& c) {
     return nullptr;
 }
 
-void ComponentRegistry::RegisterFactory(std::type_index type, std::function<std::unique_ptr<Component>()> create) {
+void ComponentRegistry::RegisterFactory(std::type_index type,
+                                        std::function<std::unique_ptr<Component>()> create) {
     TheRegistry().creators.emplace(type, std::move(create));
 }
 
@@ -87,7 +96,8 @@ void LoadContext::Report(const std::string& path, const std::string& message) {
 }
 
 void LoadContext::RegisterId(long long id, Object* object, const std::string& path) {
-    if (!m_ids.emplace(id, object).second) Report(path, "id " + std::to_string(id) + " is used twice");
+    if (!m_ids.emplace(id, object).second)
+        Report(path, "id " + std::to_string(id) + " is used twice");
 }
 
 Object* LoadContext::FindId(long long id) const {
@@ -109,22 +119,25 @@ GameObject* LoadContext::Template(const std::string& resourcePath, const std::st
 
 // --- Codecs -------------------------------------------------------------------------------
 
-void ReadFloatArray(const Json& j, float* out, int n, LoadContext& ctx, const std::string& path, const char* what) {
+void ReadFloatArray(const Json& j, float* out, int n, LoadContext& ctx, const std::string& path,
+                    const char* what) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) {
-        ctx.Report(path, std::string("expected a ") + what + " of " + std::to_string(n) + " numbers, found " +
-                             detail::JsonKind(j));
+        ctx.Report(path, std::string("expected a ") + what + " of " + std::to_string(n) +
+                             " numbers, found " + detail::JsonKind(j));
         return;
     }
     for (int i = 0; i < n; ++i) {
         if (!j[static_cast<std::size_t>(i)].is_number()) {
-            ctx.Report(path, std::string("element ") + std::to_string(i) + " of the " + what + " is not a number");
+            ctx.Report(path, std::string("element ") + std::to_string(i) + " of the " + what +
+                                 " is not a number");
             return;
         }
     }
     for (int i = 0; i < n; ++i) out[i] = j[static_cast<std::size_t>(i)].get<float>();
 }
 
-void FieldCodec<AssetPath>::Read(AssetPath& dst, const Json& j, LoadContext& ctx, const std::string& path) {
+void FieldCodec<AssetPath>::Read(AssetPath& dst, const Json& j, LoadContext& ctx,
+                                 const std::string& path) {
     if (j.is_string()) {
         dst.path = j.get<std::string>();
     } else if (j.is_object() && j.contains("asset") && j["asset"].is_string()) {
@@ -136,7 +149,8 @@ void FieldCodec<AssetPath>::Read(AssetPath& dst, const Json& j, LoadContext& ctx
     }
 }
 
-void FieldCodec<glm::quat>::Read(glm::quat& dst, const Json& j, LoadContext& ctx, const std::string& path) {
+void FieldCodec<glm::quat>::Read(glm::quat& dst, const Json& j, LoadContext& ctx,
+                                 const std::string& path) {
     if (j.is_array() && j.size() == 3) {
         glm::vec3 e(0.f);
         ReadFloatArray(j, &e[0], 3, ctx, path, "rotation");
@@ -146,8 +160,10 @@ void FieldCodec<glm::quat>::Read(glm::quat& dst, const Json& j, LoadContext& ctx
         ReadFloatArray(j, v, 4, ctx, path, "rotation");
         glm::quat q(v[3], v[0], v[1], v[2]);
         const float len = glm::length(q);
-        if (len > 1e-6f) dst = q / len;
-        else ctx.Report(path, "quaternion of zero length");
+        if (len > 1e-6f)
+            dst = q / len;
+        else
+            ctx.Report(path, "quaternion of zero length");
     } else {
         ctx.Report(path, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], found " +
                              detail::JsonKind(j));
@@ -170,7 +186,8 @@ void FieldCodec<Color>::Read(Color& dst, const Json& j, LoadContext& ctx, const 
             return;
         }
     }
-    ctx.Report(path, "expected a colour [r, g, b(, a)] or \"#RRGGBB(AA)\", found " + detail::JsonKind(j));
+    ctx.Report(path,
+               "expected a colour [r, g, b(, a)] or \"#RRGGBB(AA)\", found " + detail::JsonKind(j));
 }
 
 Object* ResolveReference(const Json& j, LoadContext& ctx, const std::string& path) {
@@ -181,7 +198,9 @@ Object* ResolveReference(const Json& j, LoadContext& ctx, const std::string& pat
             return nullptr;
         }
         Object* o = ctx.FindId(id.get<long long>());
-        if (!o) ctx.Report(path, "dangling reference: no object or component with id " + std::to_string(id.get<long long>()));
+        if (!o)
+            ctx.Report(path, "dangling reference: no object or component with id " +
+                                 std::to_string(id.get<long long>()));
         return o;
     }
     if (j.is_object() && j.contains("template")) {
@@ -191,7 +210,8 @@ Object* ResolveReference(const Json& j, LoadContext& ctx, const std::string& pat
         }
         return ctx.Template(j["template"].get<std::string>(), path);
     }
-    ctx.Report(path, "expected a reference {\"ref\": id} or {\"template\": \"path\"}, found " + detail::JsonKind(j));
+    ctx.Report(path, "expected a reference {\"ref\": id} or {\"template\": \"path\"}, found " +
+                         detail::JsonKind(j));
     return nullptr;
 }
 

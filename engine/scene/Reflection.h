@@ -13,16 +13,15 @@
 //   ENGINE_REGISTER_COMPONENT(Spinner, "Spinner");
 
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
@@ -82,7 +81,9 @@ class FieldList;
 
 namespace detail {
 template <class T>
-concept HasReflect = requires(FieldList& f) { T::Reflect(f); };
+concept HasReflect = requires(FieldList& f) {
+    T::Reflect(f);
+};
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -97,7 +98,8 @@ std::string JsonKind(const Json& j);
 /// One reflected field, type-erased over its owner.
 struct FieldEntry {
     std::string name;
-    std::function<void(void* owner, const Json& value, LoadContext& ctx, const std::string& path)> read;
+    std::function<void(void* owner, const Json& value, LoadContext& ctx, const std::string& path)>
+        read;
     std::function<void(void* dst, const void* src, CloneContext& ctx)> copy;
 };
 
@@ -108,11 +110,13 @@ public:
     FieldList& Field(const char* name, F C::*member) {
         FieldEntry e;
         e.name = name;
-        e.read = [member](void* owner, const Json& value, LoadContext& ctx, const std::string& path) {
+        e.read = [member](void* owner, const Json& value, LoadContext& ctx,
+                          const std::string& path) {
             FieldCodec<F>::Read(Owner<C>(owner)->*member, value, ctx, path);
         };
         e.copy = [member](void* dst, const void* src, CloneContext& ctx) {
-            FieldCodec<F>::Copy(Owner<C>(dst)->*member, Owner<C>(const_cast<void*>(src))->*member, ctx);
+            FieldCodec<F>::Copy(Owner<C>(dst)->*member, Owner<C>(const_cast<void*>(src))->*member,
+                                ctx);
         };
         m_entries.push_back(std::move(e));
         return *this;
@@ -152,7 +156,8 @@ public:
     static const ComponentType* Find(std::type_index type);
     /// Creates a component of the same dynamic type as `c` (for cloning); null if unregistered.
     static std::unique_ptr<Component> CreateLike(const Component& c);
-    static void RegisterFactory(std::type_index type, std::function<std::unique_ptr<Component>()> create);
+    static void RegisterFactory(std::type_index type,
+                                std::function<std::unique_ptr<Component>()> create);
 };
 
 template <class T>
@@ -174,8 +179,8 @@ struct ComponentRegistration {
 #define ENGINE_REGISTER_COMPONENT_CAT2(a, b) a##b
 #define ENGINE_REGISTER_COMPONENT_CAT(a, b) ENGINE_REGISTER_COMPONENT_CAT2(a, b)
 /// Registers a component type under the name scene files use. Put it in the type's .cpp.
-#define ENGINE_REGISTER_COMPONENT(Type, Name)                                                  \
-    static const ::Engine::ComponentRegistration<Type> ENGINE_REGISTER_COMPONENT_CAT(          \
+#define ENGINE_REGISTER_COMPONENT(Type, Name)                                         \
+    static const ::Engine::ComponentRegistration<Type> ENGINE_REGISTER_COMPONENT_CAT( \
         s_componentRegistration_, __LINE__)(Name)
 
 // --- Codecs --------------------------------------------------------------------------------
@@ -187,19 +192,29 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> {
     static void Read(T& dst, const Json& j, LoadContext& ctx, const std::string& path) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (j.is_boolean()) dst = j.get<bool>();
-            else if (j.is_number_integer()) dst = j.get<long long>() != 0;
-            else ctx.Report(path, "expected a bool, found " + detail::JsonKind(j));
+            if (j.is_boolean())
+                dst = j.get<bool>();
+            else if (j.is_number_integer())
+                dst = j.get<long long>() != 0;
+            else
+                ctx.Report(path, "expected a bool, found " + detail::JsonKind(j));
         } else if constexpr (std::is_enum_v<T>) {
-            if (j.is_number_integer()) dst = static_cast<T>(j.get<long long>());
-            else ctx.Report(path, "expected an enum number, found " + detail::JsonKind(j));
+            if (j.is_number_integer())
+                dst = static_cast<T>(j.get<long long>());
+            else
+                ctx.Report(path, "expected an enum number, found " + detail::JsonKind(j));
         } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer()) dst = static_cast<T>(j.get<long long>());
-            else if (j.is_boolean()) dst = j.get<bool>() ? 1 : 0;
-            else ctx.Report(path, "expected an integer, found " + detail::JsonKind(j));
+            if (j.is_number_integer())
+                dst = static_cast<T>(j.get<long long>());
+            else if (j.is_boolean())
+                dst = j.get<bool>() ? 1 : 0;
+            else
+                ctx.Report(path, "expected an integer, found " + detail::JsonKind(j));
         } else {
-            if (j.is_number()) dst = static_cast<T>(j.get<double>());
-            else ctx.Report(path, "expected a number, found " + detail::JsonKind(j));
+            if (j.is_number())
+                dst = static_cast<T>(j.get<double>());
+            else
+                ctx.Report(path, "expected a number, found " + detail::JsonKind(j));
         }
     }
     static void Copy(T& dst, const T& src, CloneContext&) { dst = src; }
@@ -208,9 +223,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<
 template <>
 struct FieldCodec<std::string> {
     static void Read(std::string& dst, const Json& j, LoadContext& ctx, const std::string& path) {
-        if (j.is_string()) dst = j.get<std::string>();
-        else if (j.is_null()) dst.clear();
-        else ctx.Report(path, "expected text, found " + detail::JsonKind(j));
+        if (j.is_string())
+            dst = j.get<std::string>();
+        else if (j.is_null())
+            dst.clear();
+        else
+            ctx.Report(path, "expected text, found " + detail::JsonKind(j));
     }
     static void Copy(std::string& dst, const std::string& src, CloneContext&) { dst = src; }
 };
@@ -246,7 +264,8 @@ struct FieldCodec<Color> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static void Read(std::vector<T>& dst, const Json& j, LoadContext& ctx, const std::string& path) {
+    static void Read(std::vector<T>& dst, const Json& j, LoadContext& ctx,
+                     const std::string& path) {
         if (!j.is_array()) {
             ctx.Report(path, "expected a list, found " + detail::JsonKind(j));
             return;

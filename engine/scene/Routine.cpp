@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/Component.h"
 #include "engine/io/Log.h"
+#include "engine/scene/Component.h"
 
 namespace Engine {
 
@@ -15,10 +15,10 @@ struct RoutineState {
     Routine root;
     std::coroutine_handle<> current;  // innermost suspended coroutine of this routine
     WaitKind kind = WaitKind::None;
-    long frame = 0;                   // frame in which the wait began
+    long frame = 0;  // frame in which the wait began
     double deadline = 0;
     std::function<bool()> condition;
-    RoutineScheduler::Clock clock;    // the time at the latest resume
+    RoutineScheduler::Clock clock;  // the time at the latest resume
     bool running = false;
     bool stopRequested = false;
     bool finished = false;
@@ -88,7 +88,8 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitFi
     return Begin(state, WaitKind::FixedStep);
 }
 
-std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Handle parent) noexcept {
+std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(
+    Handle parent) noexcept {
     auto& childPromise = child.m_handle.promise();
     childPromise.state = parent.promise().state;
     childPromise.continuation = parent;
@@ -146,7 +147,8 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state, const 
             try {
                 std::rethrow_exception(promise.error);
             } catch (const std::exception& e) {
-                Log::Error("routine on '" + state->hostName + "' ended by an exception: " + e.what());
+                Log::Error("routine on '" + state->hostName +
+                           "' ended by an exception: " + e.what());
             } catch (...) {
                 Log::Error("routine on '" + state->hostName + "' ended by an unknown exception");
             }
@@ -190,12 +192,18 @@ namespace {
 bool Ready(const RoutineState& s, const RoutineScheduler::Clock& clock) {
     if (s.frame >= clock.frame) return false;  // never in the frame the wait began
     switch (s.kind) {
-        case WaitKind::Frame: return true;
-        case WaitKind::Seconds: return clock.time >= s.deadline;
-        case WaitKind::RealSeconds: return clock.realtime >= s.deadline;
-        case WaitKind::Until: return !s.condition || s.condition();
-        case WaitKind::While: return !s.condition || !s.condition();
-        default: return false;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::Seconds:
+            return clock.time >= s.deadline;
+        case WaitKind::RealSeconds:
+            return clock.realtime >= s.deadline;
+        case WaitKind::Until:
+            return !s.condition || s.condition();
+        case WaitKind::While:
+            return !s.condition || !s.condition();
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -208,7 +216,8 @@ void RoutineScheduler::ProcessUpdate(const Clock& clock) {
         try {
             ready = Ready(*state, clock);
         } catch (const std::exception& e) {
-            Log::Error("routine on '" + state->hostName + "' ended: its wait condition threw: " + e.what());
+            Log::Error("routine on '" + state->hostName +
+                       "' ended: its wait condition threw: " + e.what());
             Finish(state);
             continue;
         }
@@ -220,7 +229,8 @@ void RoutineScheduler::ProcessUpdate(const Clock& clock) {
 void RoutineScheduler::ProcessEndOfFrame(const Clock& clock) {
     const auto snapshot = m_states;
     for (const auto& state : snapshot) {
-        if (!state->finished && !state->running && state->kind == WaitKind::EndOfFrame) Resume(state, clock);
+        if (!state->finished && !state->running && state->kind == WaitKind::EndOfFrame)
+            Resume(state, clock);
     }
     Compact();
 }
@@ -228,7 +238,8 @@ void RoutineScheduler::ProcessEndOfFrame(const Clock& clock) {
 void RoutineScheduler::ProcessFixedStep(const Clock& clock) {
     const auto snapshot = m_states;
     for (const auto& state : snapshot) {
-        if (!state->finished && !state->running && state->kind == WaitKind::FixedStep) Resume(state, clock);
+        if (!state->finished && !state->running && state->kind == WaitKind::FixedStep)
+            Resume(state, clock);
     }
     Compact();
 }

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/io/Assets.h"
-#include "engine/scene/GameObject.h"
 #include "engine/io/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 
@@ -39,7 +39,9 @@ Event<const std::string&>& SceneManager::SceneUnloaded() {
     return s_event;
 }
 
-bool SceneManager::CanLoadScene(const std::string& name) { return Assets::ScenePath(name).has_value(); }
+bool SceneManager::CanLoadScene(const std::string& name) {
+    return Assets::ScenePath(name).has_value();
+}
 
 namespace {
 Scene* Load(const std::string& name, std::string& error) {
@@ -50,11 +52,13 @@ Scene* Load(const std::string& name, std::string& error) {
     }
     auto path = Assets::ScenePath(name);
     if (!path) {
-        error = "scene '" + name + "' is not in the asset index (assets/Scenes/" + name + ".scene.json)";
+        error = "scene '" + name + "' is not in the asset index (assets/Scenes/" + name +
+                ".scene.json)";
         return nullptr;
     }
     std::optional<std::string> text;
-    if (std::ifstream in(*path, std::ios::binary); in) text = std::string(std::istreambuf_iterator<char>(in), {});
+    if (std::ifstream in(*path, std::ios::binary); in)
+        text = std::string(std::istreambuf_iterator<char>(in), {});
     if (!text) {
         error = path->generic_string() + ": cannot be read";
         return nullptr;

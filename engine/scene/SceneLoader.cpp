@@ -55,11 +55,14 @@ void BuildComponent(const Json& j, GameObject* go, LoadContext& ctx, const std::
     }
     Component* c = go->AttachComponent(type->create());
     if (auto it = j.find("id"); it != j.end()) {
-        if (it->is_number_integer()) ctx.RegisterId(it->get<long long>(), c, here);
-        else ctx.Report(here + ".id", "an id must be an integer");
+        if (it->is_number_integer())
+            ctx.RegisterId(it->get<long long>(), c, here);
+        else
+            ctx.Report(here + ".id", "an id must be an integer");
     }
     if (auto it = j.find("enabled"); it != j.end()) {
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && it->is_boolean()) b->SetEnabled(it->get<bool>());
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && it->is_boolean())
+            b->SetEnabled(it->get<bool>());
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (IsReserved(it.key())) continue;
@@ -78,7 +81,8 @@ void BuildComponent(const Json& j, GameObject* go, LoadContext& ctx, const std::
     }
 }
 
-GameObject* BuildObject(const Json& j, LoadContext& ctx, Scene* scene, Transform* parent, const std::string& path) {
+GameObject* BuildObject(const Json& j, LoadContext& ctx, Scene* scene, Transform* parent,
+                        const std::string& path) {
     if (!j.is_object()) {
         ctx.Report(path, "an object must be a record, found " + detail::JsonKind(j));
         return nullptr;
@@ -86,19 +90,25 @@ GameObject* BuildObject(const Json& j, LoadContext& ctx, Scene* scene, Transform
     World* w = World::Current();
     std::string name = "GameObject";
     if (auto it = j.find("name"); it != j.end()) {
-        if (it->is_string()) name = it->get<std::string>();
-        else ctx.Report(path + ".name", "expected text");
+        if (it->is_string())
+            name = it->get<std::string>();
+        else
+            ctx.Report(path + ".name", "expected text");
     }
     const std::string here = path + "'" + name + "'";
     GameObject* go = w->NewGameObject(name, scene);
     if (parent) go->transform()->SetParent(parent, false);
     if (auto it = j.find("id"); it != j.end()) {
-        if (it->is_number_integer()) ctx.RegisterId(it->get<long long>(), go, here);
-        else ctx.Report(here + ".id", "an id must be an integer");
+        if (it->is_number_integer())
+            ctx.RegisterId(it->get<long long>(), go, here);
+        else
+            ctx.Report(here + ".id", "an id must be an integer");
     }
     if (auto it = j.find("tag"); it != j.end()) {
-        if (it->is_string()) go->SetTag(it->get<std::string>());
-        else ctx.Report(here + ".tag", "expected text");
+        if (it->is_string())
+            go->SetTag(it->get<std::string>());
+        else
+            ctx.Report(here + ".tag", "expected text");
     }
     if (auto it = j.find("layer"); it != j.end()) {
         if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 31) {
@@ -109,8 +119,10 @@ GameObject* BuildObject(const Json& j, LoadContext& ctx, Scene* scene, Transform
     }
     ReadPose(j, go->transform(), ctx, here);
     if (auto it = j.find("active"); it != j.end()) {
-        if (it->is_boolean()) go->SetActive(it->get<bool>());
-        else ctx.Report(here + ".active", "expected a bool");
+        if (it->is_boolean())
+            go->SetActive(it->get<bool>());
+        else
+            ctx.Report(here + ".active", "expected a bool");
     }
     if (auto it = j.find("components"); it != j.end()) {
         if (!it->is_array()) {
@@ -126,7 +138,8 @@ GameObject* BuildObject(const Json& j, LoadContext& ctx, Scene* scene, Transform
             ctx.Report(here + ".children", "expected a list");
         } else {
             for (std::size_t i = 0; i < it->size(); ++i) {
-                BuildObject((*it)[i], ctx, scene, go->transform(), here + ".children[" + std::to_string(i) + "]/");
+                BuildObject((*it)[i], ctx, scene, go->transform(),
+                            here + ".children[" + std::to_string(i) + "]/");
             }
         }
     }
@@ -145,7 +158,8 @@ bool SceneLoader::ParseFile(const std::string& text, Json& out, std::string& err
     }
 }
 
-std::vector<GameObject*> SceneLoader::Build(const Json& doc, LoadContext& ctx, Scene* scene, Transform* parent) {
+std::vector<GameObject*> SceneLoader::Build(const Json& doc, LoadContext& ctx, Scene* scene,
+                                            Transform* parent) {
     std::vector<GameObject*> roots;
     World* w = World::Current();
     if (!w) return roots;
@@ -156,7 +170,8 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, LoadContext& ctx, S
             ctx.Report("objects", "expected a list of objects");
         } else {
             for (std::size_t i = 0; i < list.size(); ++i) {
-                if (GameObject* go = BuildObject(list[i], ctx, scene, parent, "objects[" + std::to_string(i) + "]")) {
+                if (GameObject* go = BuildObject(list[i], ctx, scene, parent,
+                                                 "objects[" + std::to_string(i) + "]")) {
                     roots.push_back(go);
                 }
             }
@@ -207,13 +222,14 @@ GameObject* Resources::LoadTemplate(const std::string& resourcePath) {
     }
     if (cache.failed.count(resourcePath)) return nullptr;
     if (cache.loading.count(resourcePath)) {
-        Log::Error("template '" + resourcePath + "' refers to itself through its references; the reference stays empty");
+        Log::Error("template '" + resourcePath +
+                   "' refers to itself through its references; the reference stays empty");
         return nullptr;
     }
     auto file = Assets::ResourceFile(resourcePath);
     if (!file) {
-        Log::Error("template '" + resourcePath + "' is not among the resources (assets/Resources/" + resourcePath +
-                   ".*)");
+        Log::Error("template '" + resourcePath + "' is not among the resources (assets/Resources/" +
+                   resourcePath + ".*)");
         cache.failed[resourcePath] = true;
         return nullptr;
     }
@@ -237,8 +253,8 @@ GameObject* Resources::LoadTemplate(const std::string& resourcePath) {
         rootDoc = doc["objects"][0];
     }
     cache.loading[resourcePath] = true;
-    std::vector<GameObject*> roots = SceneLoader::Build(Json{{"objects", Json::array({rootDoc})}}, ctx, nullptr,
-                                                        w->PrototypeHolder()->transform());
+    std::vector<GameObject*> roots = SceneLoader::Build(
+        Json{{"objects", Json::array({rootDoc})}}, ctx, nullptr, w->PrototypeHolder()->transform());
     cache.loading.erase(resourcePath);
     SceneLoader::ReportProblems(ctx);
     if (roots.empty()) {

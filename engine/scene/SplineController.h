@@ -3,10 +3,10 @@
 // own position unit per second, and optionally turns it along the spline. The position unit is
 // a fraction of the length in RELATIVE mode and world distance in the absolute modes.
 
+#include "engine/math/Spline.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Reflection.h"
-#include "engine/math/Spline.h"
 
 namespace Engine {
 

@@ -11,15 +11,35 @@ World::TimeState* State() {
 }
 }  // namespace
 
-float Time::DeltaTime() { return State()->delta; }
-float Time::UnscaledDeltaTime() { return State()->unscaledDelta; }
-float Time::FixedDeltaTime() { return FIXED_DELTA_TIME; }
-double Time::Elapsed() { return State()->time; }
-double Time::UnscaledElapsed() { return State()->unscaledTime; }
-double Time::RealtimeSinceStartup() { return State()->realtime; }
-double Time::FixedTime() { return State()->fixedTime; }
-float Time::TimeScale() { return State()->timeScale; }
-void Time::SetTimeScale(float scale) { State()->timeScale = scale > 0.f ? scale : 0.f; }
-long Time::FrameCount() { return State()->frame; }
+float Time::DeltaTime() {
+    return State()->delta;
+}
+float Time::UnscaledDeltaTime() {
+    return State()->unscaledDelta;
+}
+float Time::FixedDeltaTime() {
+    return FIXED_DELTA_TIME;
+}
+double Time::Elapsed() {
+    return State()->time;
+}
+double Time::UnscaledElapsed() {
+    return State()->unscaledTime;
+}
+double Time::RealtimeSinceStartup() {
+    return State()->realtime;
+}
+double Time::FixedTime() {
+    return State()->fixedTime;
+}
+float Time::TimeScale() {
+    return State()->timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    State()->timeScale = scale > 0.f ? scale : 0.f;
+}
+long Time::FrameCount() {
+    return State()->frame;
+}
 
 }  // namespace Engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -60,18 +59,26 @@ glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
     return glm::rotation(from / lf, to / lt);
 }
 
-void Transform::SetLocalRotation(const glm::quat& q) { m_localRotation = glm::normalize(q); }
+void Transform::SetLocalRotation(const glm::quat& q) {
+    m_localRotation = glm::normalize(q);
+}
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(m_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { m_localRotation = EulerToQuat(degrees); }
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(m_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    m_localRotation = EulerToQuat(degrees);
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                      glm::scale(glm::mat4(1.f), m_localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.f), m_localPosition) *
+                      glm::mat4_cast(m_localRotation) * glm::scale(glm::mat4(1.f), m_localScale);
     return m_parent ? m_parent->localToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::position() const {
     return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
@@ -90,8 +97,12 @@ void Transform::SetRotation(const glm::quat& q) {
     m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->rotation()) * n) : n;
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
     return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale;
@@ -102,7 +113,9 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetRotation(q);
 }
 
-void Transform::SetForward(const glm::vec3& direction) { SetRotation(LookRotation(direction, glm::vec3(0, 1, 0))); }
+void Transform::SetForward(const glm::vec3& direction) {
+    SetRotation(LookRotation(direction, glm::vec3(0, 1, 0)));
+}
 
 void Transform::SetUp(const glm::vec3& direction) {
     SetRotation(FromToRotation(glm::vec3(0, 1, 0), direction));
@@ -121,7 +134,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
                      m_localScale.z != 0.f ? unrotated.z / m_localScale.z : 0.f);
 }
 
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 
 glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
     const glm::vec3 local = m_localRotation * (m_localScale * v);
@@ -142,8 +157,10 @@ void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
     const glm::quat r = EulerToQuat(eulerDegrees);
-    if (worldSpace) SetRotation(r * rotation());
-    else m_localRotation = glm::normalize(m_localRotation * r);
+    if (worldSpace)
+        SetRotation(r * rotation());
+    else
+        m_localRotation = glm::normalize(m_localRotation * r);
 }
 
 void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
@@ -183,7 +200,8 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
     if (parent && parent->IsChildOf(this)) {
-        Log::Error("cannot parent '" + name() + "' under its own descendant '" + parent->name() + "'");
+        Log::Error("cannot parent '" + name() + "' under its own descendant '" + parent->name() +
+                   "'");
         return;
     }
     const glm::vec3 worldPos = position();
@@ -243,7 +261,9 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(const std::string& path) const {
     const auto slash = path.find('/');

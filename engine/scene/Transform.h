@@ -3,11 +3,10 @@
 // Y is up and +Z is forward; rotations are unit quaternions; Euler angles are degrees applied
 // Z, then X, then Y.
 
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/io/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -44,7 +44,9 @@ World::~World() {
     if (s_current == this) s_current = nullptr;
 }
 
-World* World::Current() { return s_current; }
+World* World::Current() {
+    return s_current;
+}
 
 Scene* World::CreateScene(const std::string& name) {
     m_scenes.push_back(std::make_unique<Scene>(name, s_nextSceneHandle++));
@@ -57,7 +59,8 @@ void World::RemoveScene(Scene* scene) {
     for (GameObject* go : roots) DestroyObjectNow(go);
     scene->m_loaded = false;
     if (m_activeScene == scene) m_activeScene = nullptr;
-    auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [scene](auto& s) { return s.get() == scene; });
+    auto it = std::find_if(m_scenes.begin(), m_scenes.end(),
+                           [scene](auto& s) { return s.get() == scene; });
     if (it != m_scenes.end()) {
         m_graveyardScenes.push_back(std::move(*it));
         m_scenes.erase(it);
@@ -66,7 +69,9 @@ void World::RemoveScene(Scene* scene) {
     if (!m_activeScene) m_activeScene = CreateScene("Untitled");
 }
 
-void World::QueueFrameStart(std::function<void()> work) { m_frameStartWork.push_back(std::move(work)); }
+void World::QueueFrameStart(std::function<void()> work) {
+    m_frameStartWork.push_back(std::move(work));
+}
 
 RoutineScheduler::Clock World::RoutineClock() const {
     return RoutineScheduler::Clock{m_time.frame, m_time.time, m_time.realtime};
@@ -123,12 +128,14 @@ void World::OnComponentAdded(Component* c) {
 
 void World::CollectChanged(GameObject* go, std::vector<GameObject*>& changed) {
     GameObject* parent = go->ParentObject();
-    const bool parentActive = parent ? parent->m_activeInHierarchy : go->m_scene != m_prototypeScene.get();
+    const bool parentActive =
+        parent ? parent->m_activeInHierarchy : go->m_scene != m_prototypeScene.get();
     const bool now = go->m_activeSelf && parentActive && !go->IsDestroyed();
     if (now == go->m_activeInHierarchy) return;  // nothing below changes either
     go->m_activeInHierarchy = now;
     changed.push_back(go);
-    for (Transform* child : go->transform()->children()) CollectChanged(child->gameObject(), changed);
+    for (Transform* child : go->transform()->children())
+        CollectChanged(child->gameObject(), changed);
 }
 
 void World::RefreshActive(GameObject* root) {
@@ -161,7 +168,8 @@ void World::SendActivationMessages(const std::vector<GameObject*>& objects) {
                     c->m_awoken = true;
                     Call(c, "Awake", [c] { c->Awake(); });
                 }
-                if (go->m_activeInHierarchy && !c->m_destroyed && c->IsEnabledSelf() && !c->m_enableSent) {
+                if (go->m_activeInHierarchy && !c->m_destroyed && c->IsEnabledSelf() &&
+                    !c->m_enableSent) {
                     c->m_enableSent = true;
                     Call(c, "OnEnable", [c] { c->OnEnable(); });
                     if (!c->m_started && !c->m_startQueued) {
@@ -193,7 +201,8 @@ void World::WakeBatch(const std::vector<GameObject*>& roots) {
         stack.pop_back();
         all.push_back(go);
         const auto& children = go->transform()->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back((*it)->gameObject());
     }
     std::erase_if(all, [](GameObject* go) { return !go->m_activeInHierarchy; });
     SendActivationMessages(all);
@@ -204,7 +213,8 @@ void World::ScheduleDestroy(Object* object, float delay) {
         if (go->m_destroyScheduled && delay <= 0.f) return;
         go->m_destroyScheduled = true;
     }
-    m_pendingDestroys.push_back(PendingDestroy{Ref<Object>(object), m_time.time + std::max(0.f, delay)});
+    m_pendingDestroys.push_back(
+        PendingDestroy{Ref<Object>(object), m_time.time + std::max(0.f, delay)});
 }
 
 void World::DestroyNow(Object* object) {
@@ -213,7 +223,8 @@ void World::DestroyNow(Object* object) {
         DestroyObjectNow(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("a Transform cannot be destroyed on its own: destroy '" + c->name() + "' instead");
+            Log::Error("a Transform cannot be destroyed on its own: destroy '" + c->name() +
+                       "' instead");
             return;
         }
         DestroyComponentNow(c);
@@ -252,7 +263,8 @@ void World::DestroyObjectNow(GameObject* root) {
         stack.pop_back();
         all.push_back(go);
         const auto& children = go->transform()->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back((*it)->gameObject());
     }
     // Disable messages first, as if the object were switched off, then destruction.
     for (GameObject* go : all) {
@@ -308,7 +320,9 @@ bool World::IsPrototypeHolder(const GameObject* object) const {
     return object && object->scene() == m_prototypeScene.get();
 }
 
-GameObject* World::PrototypeHolder() { return m_prototypeHolder; }
+GameObject* World::PrototypeHolder() {
+    return m_prototypeHolder;
+}
 
 // --- Frame --------------------------------------------------------------------------------
 
@@ -403,10 +417,12 @@ void World::Tick(float unscaledDelta) {
     }
     CollectGarbage();
     // Drop the holes left by destroyed components, keeping creation order.
-    if (m_updateList.size() > 64 && std::count(m_updateList.begin(), m_updateList.end(), nullptr) * 4 >
-                                         static_cast<long>(m_updateList.size())) {
+    if (m_updateList.size() > 64 &&
+        std::count(m_updateList.begin(), m_updateList.end(), nullptr) * 4 >
+            static_cast<long>(m_updateList.size())) {
         std::erase(m_updateList, nullptr);
-        for (std::size_t i = 0; i < m_updateList.size(); ++i) m_updateList[i]->m_updateSlot = static_cast<int>(i);
+        for (std::size_t i = 0; i < m_updateList.size(); ++i)
+            m_updateList[i]->m_updateSlot = static_cast<int>(i);
     }
     Input::EndFrame();
     m_inFrame = false;

@@ -155,7 +155,7 @@ private:
     std::unordered_map<int, std::unique_ptr<GameObject>> m_objects;
     std::vector<std::unique_ptr<Object>> m_graveyard;  // destroyed, freed at the end of the frame
     std::vector<std::unique_ptr<Scene>> m_graveyardScenes;
-    std::vector<Component*> m_updateList;              // live components, creation order
+    std::vector<Component*> m_updateList;  // live components, creation order
     std::vector<Ref<Component>> m_startQueue;
     struct PendingDestroy {
         Ref<Object> target;

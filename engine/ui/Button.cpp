@@ -4,7 +4,9 @@ namespace Engine {
 
 ENGINE_REGISTER_COMPONENT(Button, "Button");
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::Press() {
     if (!IsInteractable()) return;

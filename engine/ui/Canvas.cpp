@@ -50,7 +50,9 @@ const Canvas* Canvas::SortingCanvas() const {
     return this;
 }
 
-float Canvas::scaleFactor() const { return ScaleFactorOf(rootCanvas()); }
+float Canvas::scaleFactor() const {
+    return ScaleFactorOf(rootCanvas());
+}
 
 float Canvas::ScaleFactorOf(const Canvas* canvas) {
     if (!canvas) return 1.f;

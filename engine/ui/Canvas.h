@@ -5,9 +5,8 @@
 // draw in order of sorting layer, then sorting order, then creation; a nested canvas with
 // `m_overrideSorting` sorts on its own, otherwise it draws as part of its parent canvas.
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Reflection.h"

@@ -9,7 +9,9 @@
 
 namespace Engine {
 
-void EventSystem::Reflect(FieldList& f) { f.Field("m_dragThreshold", &EventSystem::m_dragThreshold); }
+void EventSystem::Reflect(FieldList& f) {
+    f.Field("m_dragThreshold", &EventSystem::m_dragThreshold);
+}
 ENGINE_REGISTER_COMPONENT(EventSystem, "EventSystem");
 
 namespace {
@@ -131,7 +133,8 @@ void EventSystem::Process() {
         SetSelectedGameObject(selectable);
 
         GameObject* press = HandlerObject<IPointerDownHandler>(over);
-        Execute<IPointerDownHandler>(press, [this](IPointerDownHandler& h) { h.OnPointerDown(m_pointer); });
+        Execute<IPointerDownHandler>(
+            press, [this](IPointerDownHandler& h) { h.OnPointerDown(m_pointer); });
         if (!press) press = HandlerObject<IPointerClickHandler>(over);
         m_pointer.pointerPress = press;
         m_pointer.pointerDrag = HandlerObject<IDragHandler>(over);
@@ -142,28 +145,33 @@ void EventSystem::Process() {
         if (drag && !m_pointer.dragging &&
             glm::length(pos - m_pointer.pressPosition) >= std::max(0.f, m_dragThreshold)) {
             m_pointer.dragging = true;
-            Execute<IBeginDragHandler>(drag, [this](IBeginDragHandler& h) { h.OnBeginDrag(m_pointer); });
+            Execute<IBeginDragHandler>(drag,
+                                       [this](IBeginDragHandler& h) { h.OnBeginDrag(m_pointer); });
             // A drag taken by another object (a scroll view around a button) cancels the press.
             GameObject* press = m_pointer.pointerPress.Get();
             if (press && press != drag) {
-                Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(m_pointer); });
+                Execute<IPointerUpHandler>(
+                    press, [this](IPointerUpHandler& h) { h.OnPointerUp(m_pointer); });
                 m_pointer.eligibleForClick = false;
                 m_pointer.pointerPress = nullptr;
             }
         }
         if (m_pointer.dragging && m_pointer.delta != glm::vec2(0.f)) {
-            Execute<IDragHandler>(m_pointer.pointerDrag.Get(), [this](IDragHandler& h) { h.OnDrag(m_pointer); });
+            Execute<IDragHandler>(m_pointer.pointerDrag.Get(),
+                                  [this](IDragHandler& h) { h.OnDrag(m_pointer); });
         }
     }
 
     if (m_pressed && Input::GetMouseButtonUp(0)) {
         m_pressed = false;
         GameObject* press = m_pointer.pointerPress.Get();
-        Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(m_pointer); });
+        Execute<IPointerUpHandler>(press,
+                                   [this](IPointerUpHandler& h) { h.OnPointerUp(m_pointer); });
         GameObject* clickTarget = HandlerObject<IPointerClickHandler>(over);
         if (press && press == clickTarget && m_pointer.eligibleForClick) {
             m_pointer.clickCount += 1;
-            Execute<IPointerClickHandler>(press, [this](IPointerClickHandler& h) { h.OnPointerClick(m_pointer); });
+            Execute<IPointerClickHandler>(
+                press, [this](IPointerClickHandler& h) { h.OnPointerClick(m_pointer); });
         }
         if (m_pointer.dragging) {
             Execute<IEndDragHandler>(m_pointer.pointerDrag.Get(),

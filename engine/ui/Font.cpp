@@ -61,7 +61,8 @@ std::u32string DecodeUtf8(const std::string& text) {
     return out;
 }
 
-std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name, std::string* error) {
+std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name,
+                                      std::string* error) {
     std::shared_ptr<Font> font(new Font());
     font->m_name = name;
     font->m_bytes = std::move(bytes);
@@ -136,7 +137,8 @@ std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name
         Log::Warning("font '" + name + "': " + std::to_string(unfitted) +
                      " glyphs did not fit the atlas; they draw as '?'");
     }
-    if (auto it = font->m_glyphs.find(U'?'); it != font->m_glyphs.end()) font->m_fallback = it->second;
+    if (auto it = font->m_glyphs.find(U'?'); it != font->m_glyphs.end())
+        font->m_fallback = it->second;
 
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(ATLAS_W) * ATLAS_H * 4, 255);
     for (int y = 0; y < ATLAS_H; ++y) {
@@ -153,7 +155,8 @@ std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name
 std::shared_ptr<Font> Font::Load(const std::string& assetPath) {
     auto bytes = Assets::ReadAsset(assetPath);
     if (!bytes) {
-        Log::Error("font '" + assetPath + "' was not found under assets/; text using it is not drawn");
+        Log::Error("font '" + assetPath +
+                   "' was not found under assets/; text using it is not drawn");
         return nullptr;
     }
     std::string error;
@@ -173,10 +176,14 @@ std::shared_ptr<Font> Font::Default() {
             // Worlds pointed at another assets folder (tests, tools) still get the bundled font
             // of the game's own assets.
             std::ifstream in(Engine::Assets::DefaultRoot() / DEFAULT_FONT, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
             std::string error;
-            if (in.good() || !bytes.empty()) s_default = FromBytes(std::move(bytes), DEFAULT_FONT, &error);
-            if (!s_default) Log::Error(std::string("the bundled font ") + DEFAULT_FONT + " is missing; text is not drawn");
+            if (in.good() || !bytes.empty())
+                s_default = FromBytes(std::move(bytes), DEFAULT_FONT, &error);
+            if (!s_default)
+                Log::Error(std::string("the bundled font ") + DEFAULT_FONT +
+                           " is missing; text is not drawn");
         }
     }
     return s_default;
@@ -189,7 +196,8 @@ const Font::Glyph& Font::GetGlyph(char32_t cp) const {
 
 float Font::Kerning(char32_t left, char32_t right) const {
     if (!m_impl) return 0.f;
-    return stbtt_GetCodepointKernAdvance(&m_impl->info, static_cast<int>(left), static_cast<int>(right)) *
+    return stbtt_GetCodepointKernAdvance(&m_impl->info, static_cast<int>(left),
+                                         static_cast<int>(right)) *
            m_kernScale;
 }
 

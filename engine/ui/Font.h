@@ -4,13 +4,12 @@
 // The atlas holds Latin (with Latin-1 and Latin Extended-A), Greek and Cyrillic; characters it
 // lacks draw as '?'. The default font is the bundled DejaVu Sans (assets/Fonts/DejaVuSans.ttf).
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/Texture2D.h"
 
@@ -31,7 +30,8 @@ public:
     /// Loads a font asset by path; null (with the reason logged) when missing or not a font.
     static std::shared_ptr<Font> Load(const std::string& assetPath);
     /// Builds a font from TrueType bytes; null when they are not a font.
-    static std::shared_ptr<Font> FromBytes(std::string bytes, const std::string& name, std::string* error);
+    static std::shared_ptr<Font> FromBytes(std::string bytes, const std::string& name,
+                                           std::string* error);
     /// The bundled default font, loaded once; null only when the asset is missing.
     static std::shared_ptr<Font> Default();
 

@@ -38,7 +38,8 @@ public:
 
 protected:
     /// Maps a point of the local rectangle (relative to the pivot) to screen pixels.
-    static glm::vec2 ToScreen(const RectTransform::Frame& frame, float pixelsPerUnit, const glm::vec2& local) {
+    static glm::vec2 ToScreen(const RectTransform::Frame& frame, float pixelsPerUnit,
+                              const glm::vec2& local) {
         return (frame.origin + frame.scale * local) * pixelsPerUnit;
     }
 };

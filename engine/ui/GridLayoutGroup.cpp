@@ -28,7 +28,8 @@ glm::ivec2 GridLayoutGroup::GridSize(int count) const {
         const RectTransform* self = rectTransform();
         const float width = self ? self->rect().size.x - m_padding.x - m_padding.y : 0.f;
         const float step = m_cellSize.x + m_spacing.x;
-        cols = step > 0.f ? static_cast<int>(std::floor((width + m_spacing.x + 0.001f) / step)) : count;
+        cols = step > 0.f ? static_cast<int>(std::floor((width + m_spacing.x + 0.001f) / step))
+                          : count;
         cols = std::clamp(cols, 1, count);
     }
     cols = std::min(cols, count);
@@ -54,7 +55,8 @@ void GridLayoutGroup::SetLayout() {
     glm::ivec2 grid = GridSize(n);
     if (m_startAxis == Axis::Vertical && m_constraint != Constraint::FixedColumnCount) {
         // Filling columns first: rows are what fits (or is fixed), columns follow.
-        const int rows = m_constraint == Constraint::FixedRowCount ? std::max(1, m_constraintCount) : grid.y;
+        const int rows =
+            m_constraint == Constraint::FixedRowCount ? std::max(1, m_constraintCount) : grid.y;
         grid = {(n + rows - 1) / rows, std::min(rows, n)};
     }
     const glm::vec2 size = self->rect().size;
@@ -78,7 +80,8 @@ void GridLayoutGroup::SetLayout() {
         }
         if (flipX) cx = grid.x - 1 - cx;
         if (flipY) cy = grid.y - 1 - cy;
-        const glm::vec2 pos = start + glm::vec2(cx * (m_cellSize.x + m_spacing.x), cy * (m_cellSize.y + m_spacing.y));
+        const glm::vec2 pos =
+            start + glm::vec2(cx * (m_cellSize.x + m_spacing.x), cy * (m_cellSize.y + m_spacing.y));
         Place(*children[static_cast<std::size_t>(i)], pos, m_cellSize);
     }
 }

@@ -32,12 +32,14 @@ glm::vec2 BorderPoint(const UIRect& r, float angle) {
 }
 }  // namespace
 
-void Image::Populate(UIDrawList& list, const RectTransform::Frame& frame, float ppu, float alpha) const {
+void Image::Populate(UIDrawList& list, const RectTransform::Frame& frame, float ppu,
+                     float alpha) const {
     const std::shared_ptr<Sprite>& sp = m_sprite;
     UIRect r = frame.local;
     glm::vec4 uv(0, 0, 1, 1);
     if (sp && sp->texture() && sp->texture()->width() > 0 && sp->texture()->height() > 0) {
-        const glm::vec2 tex(static_cast<float>(sp->texture()->width()), static_cast<float>(sp->texture()->height()));
+        const glm::vec2 tex(static_cast<float>(sp->texture()->width()),
+                            static_cast<float>(sp->texture()->height()));
         const glm::vec4 px = sp->rect();
         uv = {px.x / tex.x, px.y / tex.y, px.z / tex.x, px.w / tex.y};
     }
@@ -46,8 +48,10 @@ void Image::Populate(UIDrawList& list, const RectTransform::Frame& frame, float 
         if (px.x > 0 && px.y > 0 && r.size.x > 0 && r.size.y > 0) {
             const float want = px.x / px.y;
             glm::vec2 size = r.size;
-            if (size.x / size.y > want) size.x = size.y * want;
-            else size.y = size.x / want;
+            if (size.x / size.y > want)
+                size.x = size.y * want;
+            else
+                size.y = size.x / want;
             r.min += (r.size - size) * 0.5f;
             r.size = size;
         }
@@ -60,7 +64,8 @@ void Image::Populate(UIDrawList& list, const RectTransform::Frame& frame, float 
         return glm::vec2(uv.x + t.x * uv.z, uv.y + t.y * uv.w);
     };
     auto emit = [&](const glm::vec2& a, const glm::vec2& b) {
-        UIQuad& q = list.AddRect(ToScreen(frame, ppu, a), ToScreen(frame, ppu, b), uvAt(a), uvAt(b), c, tex);
+        UIQuad& q = list.AddRect(ToScreen(frame, ppu, a), ToScreen(frame, ppu, b), uvAt(a), uvAt(b),
+                                 c, tex);
         q.sourceId = gameObject()->GetInstanceID();
     };
 
@@ -73,8 +78,10 @@ void Image::Populate(UIDrawList& list, const RectTransform::Frame& frame, float 
     if (m_fillMethod == FillMethod::Horizontal || m_fillMethod == FillMethod::Vertical) {
         const int axis = m_fillMethod == FillMethod::Horizontal ? 0 : 1;
         glm::vec2 a = r.min, b = r.max();
-        if (m_fillOrigin == 0) b[axis] = r.min[axis] + r.size[axis] * amount;
-        else a[axis] = r.max()[axis] - r.size[axis] * amount;
+        if (m_fillOrigin == 0)
+            b[axis] = r.min[axis] + r.size[axis] * amount;
+        else
+            a[axis] = r.max()[axis] - r.size[axis] * amount;
         emit(a, b);
         return;
     }
@@ -84,8 +91,9 @@ void Image::Populate(UIDrawList& list, const RectTransform::Frame& frame, float 
     const float end = amount * 2.f * PI;
     const glm::vec2 centre = r.center();
     std::vector<float> angles{0.f};
-    const float cornerAngles[4] = {std::atan2(r.size.x, r.size.y), PI - std::atan2(r.size.x, r.size.y),
-                                   PI + std::atan2(r.size.x, r.size.y), 2 * PI - std::atan2(r.size.x, r.size.y)};
+    const float cornerAngles[4] = {
+        std::atan2(r.size.x, r.size.y), PI - std::atan2(r.size.x, r.size.y),
+        PI + std::atan2(r.size.x, r.size.y), 2 * PI - std::atan2(r.size.x, r.size.y)};
     for (float a : cornerAngles) {
         if (a < end) angles.push_back(a);
     }

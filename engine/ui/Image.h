@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/ui/Graphic.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
 
 namespace Engine {
 

@@ -37,12 +37,19 @@ std::string EncodeUtf8(const std::u32string& s) {
     }
     return out;
 }
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool IsAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-bool IsLetter(char32_t c) { return IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c < 0x2000); }
+bool IsDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+bool IsAsciiLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+bool IsLetter(char32_t c) {
+    return IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c < 0x2000);
+}
 }  // namespace
 
-bool InputField::Accepts(ContentType type, const std::u32string& text, std::size_t pos, char32_t c) {
+bool InputField::Accepts(ContentType type, const std::u32string& text, std::size_t pos,
+                         char32_t c) {
     if (c < 0x20 || c == 0x7F) return false;  // control characters never enter the text
     switch (type) {
         case ContentType::Standard:
@@ -121,7 +128,9 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(m_text);
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::Update() {
     if (!m_focused) return;

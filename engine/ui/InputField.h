@@ -1,9 +1,9 @@
 #pragma once
 // A one-line text entry. Pressing it selects and focuses it; while focused it takes the frame's
 // typed text and Backspace from Input (or AppendText from code), filtered by the content type and
-// the character limit. Editing ends on Return, when another object is selected, or by DeactivateInputField,
-// and then `onEndEdit` is raised with the text. The text component shows the text (masked for
-// passwords and pins), the placeholder object shows while it is empty.
+// the character limit. Editing ends on Return, when another object is selected, or by
+// DeactivateInputField, and then `onEndEdit` is raised with the text. The text component shows the
+// text (masked for passwords and pins), the placeholder object shows while it is empty.
 
 #include <string>
 
@@ -19,8 +19,15 @@ class InputField final : public Selectable,
                          public IDeselectHandler {
 public:
     enum class ContentType {
-        Standard = 0, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name,
-        EmailAddress, Password, Pin,
+        Standard = 0,
+        Autocorrected,
+        IntegerNumber,
+        DecimalNumber,
+        Alphanumeric,
+        Name,
+        EmailAddress,
+        Password,
+        Pin,
     };
 
     static void Reflect(FieldList& f);
@@ -48,7 +55,8 @@ public:
     void OnDeselect() override { DeactivateInputField(); }
 
     /// Whether `c` may be inserted at `position` of `text` for a content type.
-    static bool Accepts(ContentType type, const std::u32string& text, std::size_t position, char32_t c);
+    static bool Accepts(ContentType type, const std::u32string& text, std::size_t position,
+                        char32_t c);
 
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;

@@ -25,7 +25,8 @@ float LayoutElement::PreferredSize(const RectTransform& child, int axis) {
         const float v = axis == 0 ? e->m_preferredWidth : e->m_preferredHeight;
         if (v >= 0.f) return v;
     }
-    if (const auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) return g->PreferredSize(axis);
+    if (const auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled())
+        return g->PreferredSize(axis);
     if (const auto* t = go->GetComponent<Text>(); t && t->enabled()) {
         return axis == 0 ? t->preferredWidth() : t->preferredHeight();
     }
@@ -33,7 +34,8 @@ float LayoutElement::PreferredSize(const RectTransform& child, int axis) {
 }
 
 void LayoutGroup::Reflect(FieldList& f) {
-    f.Field("m_padding", &LayoutGroup::m_padding).Field("m_childAlignment", &LayoutGroup::m_childAlignment);
+    f.Field("m_padding", &LayoutGroup::m_padding)
+        .Field("m_childAlignment", &LayoutGroup::m_childAlignment);
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {

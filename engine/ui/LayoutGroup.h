@@ -3,9 +3,8 @@
 // rectangle less the padding, each layout pass (before the pointer is tested and before drawing).
 // Children are anchored to the group's upper-left corner; their pivots are kept.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Reflection.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/PersistentCall.h"
 
-#include "engine/io/Log.h"
 #include "engine/animation/AnimationEvents.h"
+#include "engine/io/Log.h"
 
 namespace Engine {
 
@@ -22,8 +22,9 @@ bool PersistentCall::Invoke() const {
     e.floatParameter = floatArgument;
     e.intParameter = intArgument;
     if (AnimationEvents::Dispatch(go, e) > 0) return true;
-    Log::Warning("call '" + function + "' on '" + go->name() +
-                 "' found no component that handles it: register it with AnimationEvents::Register");
+    Log::Warning(
+        "call '" + function + "' on '" + go->name() +
+        "' found no component that handles it: register it with AnimationEvents::Register");
     return false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An editor-set call: a named operation on the components of a target object, with one text,
 // float and int argument, as buttons list them in files:
-//   "m_onClickCalls": [{"target": {"ref": 7}, "function": "PlayOneShot", "string": "Sounds/click.wav"}]
+//   "m_onClickCalls": [{"target": {"ref": 7}, "function": "PlayOneShot", "string":
+//   "Sounds/click.wav"}]
 // Operations are the ones registered with AnimationEvents (the engine registers "Play", "Stop",
 // "PlayOneShot" for audio sources, "Play" and "SetTrigger" for animators and "SetActive" for
 // every object); a call nobody handles is logged.

@@ -18,7 +18,8 @@ const std::shared_ptr<Texture2D>& RawImage::texture() const {
             std::string error;
             m_loaded = Texture2D::Load(m_texture.path, &error);
             if (!m_loaded) {
-                Log::Error("raw image on '" + name() + "': " + error + "; drawing the missing-texture checker");
+                Log::Error("raw image on '" + name() + "': " + error +
+                           "; drawing the missing-texture checker");
                 m_loaded = Texture2D::Missing();
             }
         }
@@ -31,13 +32,14 @@ void RawImage::SetTexture(std::shared_ptr<Texture2D> texture) {
     m_set = true;
 }
 
-void RawImage::Populate(UIDrawList& list, const RectTransform::Frame& frame, float ppu, float alpha) const {
+void RawImage::Populate(UIDrawList& list, const RectTransform::Frame& frame, float ppu,
+                        float alpha) const {
     Color c = m_color;
     c.a *= alpha;
     const UIRect r = frame.local;
     UIQuad& q = list.AddRect(ToScreen(frame, ppu, r.min), ToScreen(frame, ppu, r.max()),
-                             {m_uvRect.x, m_uvRect.y}, {m_uvRect.x + m_uvRect.z, m_uvRect.y + m_uvRect.w}, c,
-                             texture());
+                             {m_uvRect.x, m_uvRect.y},
+                             {m_uvRect.x + m_uvRect.z, m_uvRect.y + m_uvRect.w}, c, texture());
     q.sourceId = gameObject()->GetInstanceID();
 }
 

@@ -53,7 +53,9 @@ void RectTransform::SetAnchoredPosition(const glm::vec2& v) {
     transform()->SetLocalPosition({v.x, v.y, p.z});
 }
 
-glm::vec2 RectTransform::offsetMin() const { return anchoredPosition() - m_sizeDelta * m_pivot; }
+glm::vec2 RectTransform::offsetMin() const {
+    return anchoredPosition() - m_sizeDelta * m_pivot;
+}
 glm::vec2 RectTransform::offsetMax() const {
     return anchoredPosition() + m_sizeDelta * (glm::vec2(1.f) - m_pivot);
 }
@@ -127,7 +129,9 @@ RectTransform::Frame RectTransform::ComputeFrame() const {
     return f;
 }
 
-UIRect RectTransform::rect() const { return ComputeFrame().local; }
+UIRect RectTransform::rect() const {
+    return ComputeFrame().local;
+}
 
 UIRect RectTransform::CanvasRect() const {
     const Frame f = ComputeFrame();
@@ -143,6 +147,8 @@ UIRect RectTransform::ScreenRect() const {
     return UIRect{r.min * s, r.size * s};
 }
 
-glm::vec2 RectTransform::CanvasScale() const { return ComputeFrame().scale; }
+glm::vec2 RectTransform::CanvasScale() const {
+    return ComputeFrame().scale;
+}
 
 }  // namespace Engine

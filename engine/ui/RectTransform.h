@@ -35,7 +35,8 @@ public:
     static void Reflect(FieldList& f);
     /// A new child object whose rectangle stretches over the given fraction of its parent's
     /// (no offsets): how code-built panels lay out their parts.
-    static GameObject* CreateStretched(const char* name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax);
+    static GameObject* CreateStretched(const char* name, Transform* parent, glm::vec2 anchorMin,
+                                       glm::vec2 anchorMax);
     void Awake() override { ApplyPendingPosition(); }
 
     glm::vec2 anchorMin() const { return m_anchorMin; }

@@ -53,7 +53,8 @@ glm::vec2 ScrollRect::MoveContent(glm::vec2 delta) {
     // Canvas units to the content's parent's units.
     const glm::vec3 own = content->transform()->localScale();
     glm::vec2 parentScale = scale / glm::vec2(own.x == 0 ? 1 : own.x, own.y == 0 ? 1 : own.y);
-    parentScale = glm::vec2(parentScale.x == 0 ? 1 : parentScale.x, parentScale.y == 0 ? 1 : parentScale.y);
+    parentScale =
+        glm::vec2(parentScale.x == 0 ? 1 : parentScale.x, parentScale.y == 0 ? 1 : parentScale.y);
     content->SetAnchoredPosition(content->anchoredPosition() + delta / parentScale);
     onValueChanged.Invoke(normalizedPosition());
     return delta;
@@ -71,7 +72,9 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     if (dt > 0.f) m_velocity = moved / dt;
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { m_dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    m_dragging = false;
+}
 
 void ScrollRect::LateUpdate() {
     if (m_dragging || !m_inertia || m_velocity == glm::vec2(0.f)) return;

@@ -11,7 +11,10 @@
 
 namespace Engine {
 
-class ScrollRect final : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect final : public Behaviour,
+                         public IBeginDragHandler,
+                         public IDragHandler,
+                         public IEndDragHandler {
 public:
     enum class MovementType { Unrestricted = 0, Clamped = 1 };
     static void Reflect(FieldList& f);
@@ -24,7 +27,9 @@ public:
     glm::vec2 normalizedPosition() const;
     void SetNormalizedPosition(const glm::vec2& p);
     float verticalNormalizedPosition() const { return normalizedPosition().y; }
-    void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition({normalizedPosition().x, v}); }
+    void SetVerticalNormalizedPosition(float v) {
+        SetNormalizedPosition({normalizedPosition().x, v});
+    }
     glm::vec2 velocity() const { return m_velocity; }
     void StopMovement() { m_velocity = glm::vec2(0.f); }
 

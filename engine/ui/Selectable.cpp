@@ -14,19 +14,23 @@ void Selectable::Reflect(FieldList& f) {
 }
 
 bool Selectable::IsInteractable() const {
-    return m_interactable && isActiveAndEnabled() && CanvasGroup::Combined(gameObject()).interactable;
+    return m_interactable && isActiveAndEnabled() &&
+           CanvasGroup::Combined(gameObject()).interactable;
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
     if (IsInteractable()) m_pressed = true;
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { m_pressed = false; }
+void Selectable::OnPointerUp(PointerEventData&) {
+    m_pressed = false;
+}
 
 void Selectable::LateUpdate() {
     if (!m_tintTarget) return;
     if (Graphic* g = m_targetGraphic.Get()) {
-        g->SetColor(!IsInteractable() ? m_disabledColor : (m_pressed ? m_pressedColor : m_normalColor));
+        g->SetColor(!IsInteractable() ? m_disabledColor
+                                      : (m_pressed ? m_pressedColor : m_normalColor));
     }
 }
 

@@ -15,11 +15,14 @@ void SortingLayers::SetLayers(const std::vector<std::string>& names) {
     for (const auto& n : names) {
         if (!n.empty() && std::find(list.begin(), list.end(), n) == list.end()) list.push_back(n);
     }
-    if (std::find(list.begin(), list.end(), "Default") == list.end()) list.insert(list.begin(), "Default");
+    if (std::find(list.begin(), list.end(), "Default") == list.end())
+        list.insert(list.begin(), "Default");
     Names() = std::move(list);
 }
 
-const std::vector<std::string>& SortingLayers::Layers() { return Names(); }
+const std::vector<std::string>& SortingLayers::Layers() {
+    return Names();
+}
 
 int SortingLayers::Rank(const std::string& name) {
     const auto& names = Names();

@@ -32,12 +32,15 @@ struct StyledChar {
 
 bool ParseColorValue(const std::string& v, Color& out) {
     static const std::pair<const char*, Color> NAMED[] = {
-        {"white", Color::White()}, {"black", Color::Black()}, {"red", {1, 0, 0, 1}},
-        {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}}, {"yellow", {1, 0.92f, 0.016f, 1}},
-        {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"cyan", {0, 1, 1, 1}}, {"magenta", {1, 0, 1, 1}}, {"lime", {0, 1, 0, 1}}};
+        {"white", Color::White()},       {"black", Color::Black()},
+        {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.65f, 0, 1}},    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},       {"lime", {0, 1, 0, 1}}};
     std::string s = v;
-    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
+        s = s.substr(1, s.size() - 2);
     if (!s.empty() && s[0] == '#') {
         const std::string hex = s.substr(1);
         if (hex.size() != 6 && hex.size() != 8) return false;
@@ -219,8 +222,17 @@ TextLayout Text::Layout(const glm::vec2& size) const {
     if (!f) return {};
     // Texts rarely change between frames; the last layout is reused while nothing it depends on
     // changed.
-    LayoutKey key{m_text, f.get(), size, m_fontSize, m_lineSpacing, m_alignment, m_horizontalOverflow,
-                  m_verticalOverflow, m_resizeTextForBestFit, m_resizeTextMinSize, m_resizeTextMaxSize,
+    LayoutKey key{m_text,
+                  f.get(),
+                  size,
+                  m_fontSize,
+                  m_lineSpacing,
+                  m_alignment,
+                  m_horizontalOverflow,
+                  m_verticalOverflow,
+                  m_resizeTextForBestFit,
+                  m_resizeTextMinSize,
+                  m_resizeTextMaxSize,
                   m_supportRichText};
     if (m_cachedKey && *m_cachedKey == key) return m_cachedLayout;
     m_cachedLayout = LayoutUncached(*f, size);
@@ -231,7 +243,8 @@ TextLayout Text::Layout(const glm::vec2& size) const {
 TextLayout Text::LayoutUncached(const Font& font, const glm::vec2& size) const {
     const Font* f = &font;
     const bool wrap = m_horizontalOverflow == HorizontalOverflow::Wrap;
-    if (!m_resizeTextForBestFit) return LayoutAt(*f, static_cast<float>(std::max(m_fontSize, 0)), size, wrap);
+    if (!m_resizeTextForBestFit)
+        return LayoutAt(*f, static_cast<float>(std::max(m_fontSize, 0)), size, wrap);
     // Best fit: the largest whole size in [min, max] whose layout fits the box.
     int lo = std::max(1, std::min(m_resizeTextMinSize, m_resizeTextMaxSize));
     int hi = std::max(lo, m_resizeTextMaxSize);
@@ -275,17 +288,20 @@ float Text::preferredHeight() const {
         .height;
 }
 
-void Text::Populate(UIDrawList& list, const RectTransform::Frame& frame, float ppu, float alpha) const {
+void Text::Populate(UIDrawList& list, const RectTransform::Frame& frame, float ppu,
+                    float alpha) const {
     const auto f = font();
     if (!f || m_text.empty()) return;
     const TextLayout layout = Layout(frame.local.size);
     for (const auto& line : layout.lines) {
         for (const auto& g : line.glyphs) {
-            Color c = g.hasColor ? Color(g.color.r, g.color.g, g.color.b, g.color.a * m_color.a) : m_color;
+            Color c = g.hasColor ? Color(g.color.r, g.color.g, g.color.b, g.color.a * m_color.a)
+                                 : m_color;
             c.a *= alpha;
             const glm::vec2 a = frame.local.min + g.min;
             const glm::vec2 b = frame.local.min + g.max;
-            UIQuad& q = list.AddRect(ToScreen(frame, ppu, a), ToScreen(frame, ppu, b), g.uvMin, g.uvMax, c, f->atlas());
+            UIQuad& q = list.AddRect(ToScreen(frame, ppu, a), ToScreen(frame, ppu, b), g.uvMin,
+                                     g.uvMax, c, f->atlas());
             q.isGlyph = true;
             q.sourceId = gameObject()->GetInstanceID();
         }

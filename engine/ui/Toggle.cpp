@@ -8,7 +8,9 @@ void Toggle::Reflect(FieldList& f) {
 }
 ENGINE_REGISTER_COMPONENT(Toggle, "Toggle");
 
-void Toggle::Start() { ShowCheckmark(); }
+void Toggle::Start() {
+    ShowCheckmark();
+}
 
 void Toggle::SetIsOn(bool on) {
     if (on == m_isOn) return;

@@ -4,10 +4,9 @@
 // textured, alpha-blended pass draws everything. A renderer back end consumes the list; tests
 // read it without a GPU.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/math/Color.h"
 #include "engine/render/Texture2D.h"
@@ -37,7 +36,8 @@ struct UIDrawList {
     void Clear() { quads.clear(); }
     /// Adds an axis-aligned quad covering `min`..`max` with the uv rectangle `uvMin`..`uvMax`.
     UIQuad& AddRect(const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
-                    const glm::vec2& uvMax, const Color& color, std::shared_ptr<Texture2D> texture) {
+                    const glm::vec2& uvMax, const Color& color,
+                    std::shared_ptr<Texture2D> texture) {
         UIQuad q;
         q.position[0] = min;
         q.position[1] = {max.x, min.y};

@@ -1,7 +1,6 @@
 #include "engine/ui/UIRenderer.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
@@ -10,8 +9,9 @@ bool UIRenderer::Clip(UIQuad& q) {
     if (q.clip.z < 0.f) return true;
     const glm::vec2 lo(q.clip.x, q.clip.y);
     const glm::vec2 hi = lo + glm::vec2(q.clip.z, q.clip.w);
-    const bool axisAligned = q.position[0].y == q.position[1].y && q.position[2].y == q.position[3].y &&
-                             q.position[0].x == q.position[3].x && q.position[1].x == q.position[2].x;
+    const bool axisAligned =
+        q.position[0].y == q.position[1].y && q.position[2].y == q.position[3].y &&
+        q.position[0].x == q.position[3].x && q.position[1].x == q.position[2].x;
     if (!axisAligned) {
         // Fan triangles of radial fills: pull the corners inside (their texture follows).
         for (int i = 0; i < 4; ++i) q.position[i] = glm::clamp(q.position[i], lo, hi);
@@ -23,7 +23,8 @@ bool UIRenderer::Clip(UIQuad& q) {
     if (nb.x <= na.x || nb.y <= na.y) return false;
     const glm::vec2 size = b - a;
     auto uvAt = [&](const glm::vec2& p) {
-        const glm::vec2 t((size.x != 0.f ? (p.x - a.x) / size.x : 0.f), (size.y != 0.f ? (p.y - a.y) / size.y : 0.f));
+        const glm::vec2 t((size.x != 0.f ? (p.x - a.x) / size.x : 0.f),
+                          (size.y != 0.f ? (p.y - a.y) / size.y : 0.f));
         return ua + (ub - ua) * t;
     };
     const glm::vec2 uva = uvAt(na), uvb = uvAt(nb);
@@ -41,7 +42,8 @@ bool UIRenderer::Clip(UIQuad& q) {
 int UIRenderer::Draw(const UIDrawList& list, RenderBackend& backend, const glm::ivec2& target) {
     if (list.quads.empty()) return 0;
     CameraState cam;
-    cam.projection = glm::ortho(0.f, static_cast<float>(target.x), 0.f, static_cast<float>(target.y), -1.f, 1.f);
+    cam.projection =
+        glm::ortho(0.f, static_cast<float>(target.x), 0.f, static_cast<float>(target.y), -1.f, 1.f);
     cam.viewport = {0, 0, target.x, target.y};
     cam.clear = CameraClearFlags::Depth;  // the UI covers the world whatever its depth
     backend.BeginCamera(cam);

@@ -4,10 +4,9 @@
 // meshes, one per run of quads sharing a texture. Mask clipping is done on the vertices, so
 // every back end clips the same way.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

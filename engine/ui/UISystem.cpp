@@ -19,7 +19,9 @@
 namespace Engine {
 
 namespace {
-int SortingLayersRank(const Canvas* c) { return SortingLayers::Rank(c->sortingLayerName()); }
+int SortingLayersRank(const Canvas* c) {
+    return SortingLayers::Rank(c->sortingLayerName());
+}
 }  // namespace
 
 UISystem* UISystem::Current() {
@@ -36,10 +38,11 @@ void UISystem::Attach(World& world) {
     // Hooks live as long as the World and are dropped before its systems, so `this` outlives them.
     world.AddHook(FramePhase::Input, [this](float) { OnInput(); });
     world.AddHook(FramePhase::Render, [this](float) { OnRender(); });
-    world.System<RenderSystem>().AddOverlay([this](RenderBackend& backend, const glm::ivec2& target) {
-        PrepareFrame();
-        m_drawCalls = m_renderer.Draw(m_drawList, backend, target);
-    });
+    world.System<RenderSystem>().AddOverlay(
+        [this](RenderBackend& backend, const glm::ivec2& target) {
+            PrepareFrame();
+            m_drawCalls = m_renderer.Draw(m_drawList, backend, target);
+        });
 }
 
 void UISystem::PrepareFrame() {
@@ -54,7 +57,9 @@ void UISystem::OnInput() {
     if (EventSystem* es = EventSystem::current()) es->Process();
 }
 
-void UISystem::OnRender() { PrepareFrame(); }
+void UISystem::OnRender() {
+    PrepareFrame();
+}
 
 std::vector<Canvas*> UISystem::SortedCanvases() const {
     std::vector<Canvas*> out;
@@ -64,7 +69,8 @@ std::vector<Canvas*> UISystem::SortedCanvases() const {
         if (c->SortingCanvas() != c) continue;
         // A canvas below a disabled canvas is hidden with it.
         bool hidden = false;
-        for (const GameObject* o = c->gameObject()->ParentObject(); o && !hidden; o = o->ParentObject()) {
+        for (const GameObject* o = c->gameObject()->ParentObject(); o && !hidden;
+             o = o->ParentObject()) {
             if (auto* p = o->GetComponent<Canvas>(); p && !p->enabled()) hidden = true;
         }
         if (!hidden) out.push_back(c);

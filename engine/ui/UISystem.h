@@ -5,9 +5,8 @@
 // cameras' picture. Canvases and event systems attach it when they wake.
 
 #include <functional>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/scene/Object.h"
 #include "engine/ui/UIDrawList.h"
@@ -49,7 +48,9 @@ public:
     int drawCalls() const { return m_drawCalls; }
 
     /// What draws the list each frame (set by the renderer); none leaves it undrawn.
-    void SetPresenter(std::function<void(const UIDrawList&)> presenter) { m_presenter = std::move(presenter); }
+    void SetPresenter(std::function<void(const UIDrawList&)> presenter) {
+        m_presenter = std::move(presenter);
+    }
 
     /// Every sorting canvas (root or overriding) that is enabled and active, in drawing order.
     std::vector<Canvas*> SortedCanvases() const;

@@ -44,7 +44,8 @@ void VerticalLayoutGroup::SetLayout() {
         glm::vec2 s = c->rect().size;
         if (m_childControlHeight) s.y = LayoutElement::PreferredSize(*c, 1);
         if (m_childControlWidth) {
-            s.x = m_childForceExpandWidth ? inner.x : std::min(LayoutElement::PreferredSize(*c, 0), inner.x);
+            s.x = m_childForceExpandWidth ? inner.x
+                                          : std::min(LayoutElement::PreferredSize(*c, 0), inner.x);
         }
         sizes.push_back(s);
         total += s.y;
@@ -59,7 +60,8 @@ void VerticalLayoutGroup::SetLayout() {
     const int row = static_cast<int>(m_childAlignment) / 3;
     float y = m_padding.z + (inner.y - total) * (row == 0 ? 0.f : (row == 1 ? 0.5f : 1.f));
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const float x = m_padding.x + (inner.x - sizes[i].x) * (col == 0 ? 0.f : (col == 1 ? 0.5f : 1.f));
+        const float x =
+            m_padding.x + (inner.x - sizes[i].x) * (col == 0 ? 0.f : (col == 1 ? 0.5f : 1.f));
         Place(*children[i], {x, y}, sizes[i]);
         y += sizes[i].y + m_spacing;
     }

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
-#include "engine/render/Texture2D.h"
 
 namespace Engine {
 

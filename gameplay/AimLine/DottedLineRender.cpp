@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "engine/physics/Physics.h"
 #include "gameplay/Cannon/CannonTuning.h"
 #include "gameplay/Cannon/LevelLink.h"
 

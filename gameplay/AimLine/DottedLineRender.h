@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/scene/Component.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Routine.h"
-#include "engine/physics/LayerMask.h"
 
 class DottedLineRender : public Engine::Behaviour {
 public:

@@ -22,7 +22,6 @@
 
 class Bullet;
 
-
 class Cannon : public Engine::Behaviour {
 public:
     static constexpr float MIN_DIST_FOR_HAPTIC = 0.08f;

@@ -20,7 +20,9 @@ Level* Current() {
 
 }  // namespace
 
-bool HasLevel() { return Current() != nullptr; }
+bool HasLevel() {
+    return Current() != nullptr;
+}
 
 ShotRow CurrentRow() {
     ShotRow row;
@@ -63,6 +65,8 @@ bool RecountPending() {
     return level && level->HasPendingResolve();
 }
 
-int ProgressLevel() { return TNGameplay::GameProgressManager::CurrentLevel(); }
+int ProgressLevel() {
+    return TNGameplay::GameProgressManager::CurrentLevel();
+}
 
 }  // namespace LevelLink

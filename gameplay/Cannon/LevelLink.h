@@ -1,8 +1,9 @@
 #pragma once
 // What the cannon, its aim line and the multi-shot read of the game around them: the current
 // level's table row (shots, aim length, drag sensitivity), whether play is running, the level's
-// default cannon, rail and root, a pending re-count and the progress level. One place, so the shot code needs only these few answers of the game
-// loop. Everything answers "none" (null, false, the row defaults) while no level is current.
+// default cannon, rail and root, a pending re-count and the progress level. One place, so the shot
+// code needs only these few answers of the game loop. Everything answers "none" (null, false, the
+// row defaults) while no level is current.
 
 namespace Engine {
 class Spline;

@@ -2,6 +2,7 @@
 
 #include "core/Locator/AudioAccess.h"
 #include "core/Revovavo.h"
+#include "core/SaveData/BucketAudio.h"
 #include "core/Tarnel.h"
 #include "core/Utils/TimeUtils.h"
 #include "engine/scene/Reflection.h"
@@ -11,7 +12,6 @@
 #include "gameplay/Levels/Level.h"
 #include "gameplay/Levels/LevelManager.h"
 #include "gameplay/Scenario/ScenarioManager.h"
-#include "core/SaveData/BucketAudio.h"
 #include "screens/BucketGameplay.h"
 #include "screens/Progress/GameProgressManager.h"
 #include "screens/ScreenStack/GameScreenManager.h"
@@ -40,9 +40,11 @@ void GameManager::Awake() {
 }
 
 void GameManager::Init() {
-    TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Add(this, &GameManager::GameSettingsReceived);
+    TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Add(this,
+                                                                &GameManager::GameSettingsReceived);
     m_subscribed = true;
-    if (auto* screens = TNUserInterface::ScreenManager::Instance()) screens->SetRootCanvas(m_canvas.Get());
+    if (auto* screens = TNUserInterface::ScreenManager::Instance())
+        screens->SetRootCanvas(m_canvas.Get());
     GameScreenManager::PushScreen(TNGameplay::GameProgressManager::CurrentLevel() == 0
                                       ? GameScreenManager::ScreenID::GAMEPLAY_SCREEN
                                       : GameScreenManager::ScreenID::START_SCREEN,
@@ -52,7 +54,8 @@ void GameManager::Init() {
 
 void GameManager::OnDestroy() {
     if (m_subscribed) {
-        TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Remove(this, &GameManager::GameSettingsReceived);
+        TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Remove(
+            this, &GameManager::GameSettingsReceived);
         m_subscribed = false;
     }
     SceneSingleton::OnDestroy();
@@ -64,11 +67,13 @@ void GameManager::GenerateScenario(std::int32_t overrideLevel) {
         overrideLevel >= 0 ? overrideLevel : TNGameplay::GameProgressManager::CurrentLevel();
     m_currentScenarioGenerated = level;
     LevelManager* levels = m_levelManager.Get();
-    const LevelData::Level row = levels ? levels->GetDataForLevel(level) : LevelData::FallbackLevel();
+    const LevelData::Level row =
+        levels ? levels->GetDataForLevel(level) : LevelData::FallbackLevel();
     // Names from the backend are only ever looked up in the asset index.
     const std::string scene = IsValidScene(row.scene) ? row.scene : std::string(FALL_BACK_SCENE);
     if (auto* scenario = TNGameplay::ScenarioManager::Instance()) {
-        scenario->GenerateSceneByName(level, scene, [this] { FinishedLoading_callback(); }, true, false);
+        scenario->GenerateSceneByName(
+            level, scene, [this] { FinishedLoading_callback(); }, true, false);
     }
 }
 
@@ -81,15 +86,20 @@ void GameManager::CleanScenario(std::int32_t overrideLevel) {
     });
 }
 
-void GameManager::FinishedLoading_callback() { GameplayEvents::SendLevelLoadedEvent(); }
+void GameManager::FinishedLoading_callback() {
+    GameplayEvents::SendLevelLoadedEvent();
+}
 
-void GameManager::FinishedCleaning_callback(std::int32_t overrideLevel) { GenerateScenario(overrideLevel); }
+void GameManager::FinishedCleaning_callback(std::int32_t overrideLevel) {
+    GenerateScenario(overrideLevel);
+}
 
 void GameManager::RegisterLevel(Level* level) {
     m_level = level;
     if (!level) return;
     LevelManager* levels = m_levelManager.Get();
-    level->SetLevel(levels ? levels->GetDataForLevel(m_currentScenarioGenerated) : LevelData::FallbackLevel());
+    level->SetLevel(levels ? levels->GetDataForLevel(m_currentScenarioGenerated)
+                           : LevelData::FallbackLevel());
 }
 
 void GameManager::StartGame() {
@@ -126,7 +136,9 @@ void GameManager::LevelStarted() {
     m_gameRunning = true;
 }
 
-bool GameManager::IsValidScene(const std::string& scene) { return Engine::SceneManager::CanLoadScene(scene); }
+bool GameManager::IsValidScene(const std::string& scene) {
+    return Engine::SceneManager::CanLoadScene(scene);
+}
 
 std::string GameManager::GetLevelName() const {
     Level* level = m_level.Get();
@@ -137,7 +149,9 @@ std::int64_t GameManager::GetLevelTime() const {
     return TNCore::Utils::TimeUtils::GetEpochTimeMills() - m_levelStartTime;
 }
 
-void GameManager::GameSettingsReceived() { CheckIsAudioEnabled(); }
+void GameManager::GameSettingsReceived() {
+    CheckIsAudioEnabled();
+}
 
 void GameManager::CheckIsAudioEnabled() {
     if (Tarnel::GetBool(AUDIO_SETTING_TOGGLED, false)) return;
@@ -148,6 +162,10 @@ void GameManager::CheckIsAudioEnabled() {
     Tarnel::SetBool(SFX_ENABLED, enabled);
     Tarnel::SetBool(AUDIO_SETTING_TOGGLED, true);
 }
-Engine::Canvas* GameManager::GetMainCanvas() const { return m_mainCanvas.Get(); }
+Engine::Canvas* GameManager::GetMainCanvas() const {
+    return m_mainCanvas.Get();
+}
 
-Level* GameManager::CurrentLevel() const { return m_level.Get(); }
+Level* GameManager::CurrentLevel() const {
+    return m_level.Get();
+}

@@ -1,9 +1,9 @@
 #include "gameplay/Kit/CanvasPositioningExtensions.h"
 
-#include "engine/render/Camera.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -11,7 +11,8 @@ glm::vec3 CanvasPositioningExtensions::ViewportToCanvasPosition(const Engine::Ca
                                                                 const glm::vec3& viewportPoint) {
     if (!canvas) return glm::vec3(0.f);
     const auto* rect = canvas->GetComponent<Engine::RectTransform>();
-    const glm::vec2 size = rect ? rect->rect().size : Engine::Canvas::ScreenSizeInCanvasUnits(canvas);
+    const glm::vec2 size =
+        rect ? rect->rect().size : Engine::Canvas::ScreenSizeInCanvasUnits(canvas);
     return (viewportPoint - glm::vec3(0.5f, 0.5f, 0.f)) * glm::vec3(size.x, size.y, 0.f);
 }
 
@@ -28,7 +29,8 @@ glm::vec3 CanvasPositioningExtensions::ScreenToCanvasPosition(const Engine::Canv
     const float width = static_cast<float>(Engine::Screen::Width());
     const float height = static_cast<float>(Engine::Screen::Height());
     if (width <= 0.f || height <= 0.f) return glm::vec3(0.f);
-    return ViewportToCanvasPosition(canvas, glm::vec3(screenPoint.x / width, screenPoint.y / height, 0.f));
+    return ViewportToCanvasPosition(canvas,
+                                    glm::vec3(screenPoint.x / width, screenPoint.y / height, 0.f));
 }
 
 glm::vec3 CanvasPositioningExtensions::GetRandomVisableWorldPoint(float zPos) {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "engine/physics/Rigidbody.h"
 
 using TNGameplay::InfinityControls;
 using TNGameplay::SwipeDetector;
@@ -39,7 +39,8 @@ void SwipeDetector::Reflect(Engine::FieldList& f) {
         .Field("m_onSwipeRight", &SwipeDetector::m_onSwipeRight);
 }
 
-void SwipeDetector::Raise(Engine::Event<>& event, const std::vector<Engine::PersistentCall>& calls) {
+void SwipeDetector::Raise(Engine::Event<>& event,
+                          const std::vector<Engine::PersistentCall>& calls) {
     event.Invoke();
     const auto snapshot = calls;
     for (const Engine::PersistentCall& call : snapshot) call.Invoke();

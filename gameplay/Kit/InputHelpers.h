@@ -3,10 +3,9 @@
 // a swipe recogniser, a drag-to-push control for a physics body, and the pointer position in
 // screen-width units. They act only when placed on a scene object (or, for the last, read).
 
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"

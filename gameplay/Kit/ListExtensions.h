@@ -8,13 +8,15 @@
 #include <optional>
 #include <vector>
 
-#include "engine/scene/Object.h"
 #include "engine/math/Random.h"
+#include "engine/scene/Object.h"
 
 namespace ListExtensions {
 
 namespace Detail {
-inline int Count(std::size_t size) { return static_cast<int>(size); }
+inline int Count(std::size_t size) {
+    return static_cast<int>(size);
+}
 }  // namespace Detail
 
 template <class T>
@@ -46,7 +48,8 @@ std::optional<T> GetRandomExcluding(const std::vector<T>& list, const std::vecto
     int position = 0;
     for (int draw = 0; draw < count * 100; ++draw) {
         position = Engine::Random::Range(0, count);
-        if (std::find(excluded.begin(), excluded.end(), list[static_cast<std::size_t>(position)]) == excluded.end())
+        if (std::find(excluded.begin(), excluded.end(), list[static_cast<std::size_t>(position)]) ==
+            excluded.end())
             break;
     }
     return list[static_cast<std::size_t>(position)];
@@ -66,7 +69,8 @@ std::optional<T> GetRandomExcludingIndex(const std::vector<T>& list, int exclude
 /// The first item whose running weight reaches a random value in [0, total weight]. Items
 /// without a weight never win; none when no item is reached.
 template <class T>
-std::optional<T> GetRandomWithWeights(const std::vector<T>& list, const std::vector<float>& weights) {
+std::optional<T> GetRandomWithWeights(const std::vector<T>& list,
+                                      const std::vector<float>& weights) {
     const std::size_t usable = std::min(list.size(), weights.size());
     float total = 0.f;
     for (float w : weights) total += w;
@@ -185,7 +189,8 @@ bool IsValidIndex(const std::vector<T>* list, int index) {
 template <class T>
 bool AreAllItemsValid(const std::vector<Engine::Ref<T>>* list) {
     if (!list) return false;
-    return std::all_of(list->begin(), list->end(), [](const Engine::Ref<T>& r) { return r.Get() != nullptr; });
+    return std::all_of(list->begin(), list->end(),
+                       [](const Engine::Ref<T>& r) { return r.Get() != nullptr; });
 }
 
 /// Destroys the present items from the last to the first, then empties the list.

@@ -8,10 +8,9 @@
 // object destroyed while a routine runs ends the routine without its callback.
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
-
-#include <glm/glm.hpp>
 
 #include "engine/animation/AnimationCurve.h"
 #include "engine/math/Color.h"
@@ -37,38 +36,49 @@ public:
     /// The same with unscaled real time.
     static Engine::Routine DelayRealTime(float delayInSeconds, Callback finishedCallback);
 
-    static Engine::Routine MoveTo(Engine::Transform* transform, glm::vec3 origin, glm::vec3 target, float duration,
-                                  Curve curve, Callback finishedCallback, bool clamp);
-    static Engine::Routine MoveToLocal(Engine::Transform* transform, glm::vec3 origin, glm::vec3 target,
-                                       float duration, Curve curve, Callback finishedCallback, bool clamp);
-    static Engine::Routine ScaleTo(Engine::Transform* transform, glm::vec3 startScale, glm::vec3 endScale,
-                                   float duration, Curve curve, Callback finishedCallback, bool clamp);
+    static Engine::Routine MoveTo(Engine::Transform* transform, glm::vec3 origin, glm::vec3 target,
+                                  float duration, Curve curve, Callback finishedCallback,
+                                  bool clamp);
+    static Engine::Routine MoveToLocal(Engine::Transform* transform, glm::vec3 origin,
+                                       glm::vec3 target, float duration, Curve curve,
+                                       Callback finishedCallback, bool clamp);
+    static Engine::Routine ScaleTo(Engine::Transform* transform, glm::vec3 startScale,
+                                   glm::vec3 endScale, float duration, Curve curve,
+                                   Callback finishedCallback, bool clamp);
     /// From the rotation at the start to `targetRot` (Euler degrees) over `duration`.
-    static Engine::Routine RotateOverTime(Engine::Transform* transform, glm::vec3 targetRot, float duration,
-                                          Curve curve, Callback finishedCallback, bool clamp);
+    static Engine::Routine RotateOverTime(Engine::Transform* transform, glm::vec3 targetRot,
+                                          float duration, Curve curve, Callback finishedCallback,
+                                          bool clamp);
     /// Spherical turn to `targetRot` at `rotationSpeed` fractions of the turn per second.
-    static Engine::Routine Rotate(Engine::Transform* transform, glm::vec3 targetRot, float rotationSpeed,
-                                  Curve curve, Callback finishedCallback);
+    static Engine::Routine Rotate(Engine::Transform* transform, glm::vec3 targetRot,
+                                  float rotationSpeed, Curve curve, Callback finishedCallback);
 
     static Engine::Routine LerpFloat(float startValue, float endValue, float duration,
                                      std::function<void(float)> valueChangedCallback,
-                                     std::function<void(float)> finishedCallback, Curve curve, bool clamp);
+                                     std::function<void(float)> finishedCallback, Curve curve,
+                                     bool clamp);
     static Engine::Routine LerpVector(glm::vec3 startValue, glm::vec3 endValue, float duration,
-                                      std::function<void(glm::vec3)> valueChangedCallback, Curve curve,
-                                      std::function<void(glm::vec3)> finishedCallback, bool clamp);
-    static Engine::Routine LerpColour(Engine::Color startColour, Engine::Color endColour, float duration,
-                                      std::function<void(Engine::Color)> valueChangedCallback, Curve curve,
-                                      std::function<void(Engine::Color)> finishedCallback, bool clamp);
+                                      std::function<void(glm::vec3)> valueChangedCallback,
+                                      Curve curve, std::function<void(glm::vec3)> finishedCallback,
+                                      bool clamp);
+    static Engine::Routine LerpColour(Engine::Color startColour, Engine::Color endColour,
+                                      float duration,
+                                      std::function<void(Engine::Color)> valueChangedCallback,
+                                      Curve curve,
+                                      std::function<void(Engine::Color)> finishedCallback,
+                                      bool clamp);
 
     // The colour of the target stays at the last step's value when these end.
     static Engine::Routine LerpImageColour(Engine::Image* image, Engine::Color startColour,
                                            Engine::Color endColour, float duration, Curve curve,
                                            Callback finishedCallback, bool clamp);
-    static Engine::Routine LerpSpriteColour(Engine::SpriteRenderer* sprite, Engine::Color startColour,
-                                            Engine::Color endColour, float duration, Curve curve,
-                                            Callback finishedCallback, bool clamp);
-    static Engine::Routine LerpMaterialColour(std::shared_ptr<Engine::Material> material, Engine::Color startColour,
-                                              Engine::Color endColour, float duration, Curve curve,
+    static Engine::Routine LerpSpriteColour(Engine::SpriteRenderer* sprite,
+                                            Engine::Color startColour, Engine::Color endColour,
+                                            float duration, Curve curve, Callback finishedCallback,
+                                            bool clamp);
+    static Engine::Routine LerpMaterialColour(std::shared_ptr<Engine::Material> material,
+                                              Engine::Color startColour, Engine::Color endColour,
+                                              float duration, Curve curve,
                                               Callback finishedCallback, bool clamp);
     /// On the renderer's own material instance.
     static Engine::Routine LerpRendererColour(Engine::Renderer* renderer, Engine::Color startColour,
@@ -76,13 +86,16 @@ public:
                                               Callback finishedCallback, bool clamp);
 
     // Alpha fades keep the RGB the target has when the routine is built.
-    static Engine::Routine LerpAlpha(Engine::Image* image, float startAlpha, float endAlpha, float duration,
-                                     Curve curve, Callback finishedCallback, bool clamp);
-    static Engine::Routine LerpAlpha(std::shared_ptr<Engine::Material> material, float startAlpha, float endAlpha,
-                                     float duration, Curve curve, Callback finishedCallback, bool clamp);
+    static Engine::Routine LerpAlpha(Engine::Image* image, float startAlpha, float endAlpha,
+                                     float duration, Curve curve, Callback finishedCallback,
+                                     bool clamp);
+    static Engine::Routine LerpAlpha(std::shared_ptr<Engine::Material> material, float startAlpha,
+                                     float endAlpha, float duration, Curve curve,
+                                     Callback finishedCallback, bool clamp);
     /// Renderers (sprite renderers included) fade their material instance.
-    static Engine::Routine LerpAlpha(Engine::Renderer* renderer, float startAlpha, float endAlpha, float duration,
-                                     Curve curve, Callback finishedCallback, bool clamp);
+    static Engine::Routine LerpAlpha(Engine::Renderer* renderer, float startAlpha, float endAlpha,
+                                     float duration, Curve curve, Callback finishedCallback,
+                                     bool clamp);
 };
 
 }  // namespace TNGameplay

@@ -11,7 +11,8 @@ namespace TransformExtensions {
 inline void DestroyAllChildren(Engine::Transform* transform) {
     if (!transform) return;
     for (int i = transform->childCount() - 1; i >= 0; --i) {
-        if (Engine::Transform* child = transform->GetChild(i)) Engine::Object::Destroy(child->gameObject());
+        if (Engine::Transform* child = transform->GetChild(i))
+            Engine::Object::Destroy(child->gameObject());
     }
 }
 

@@ -6,14 +6,14 @@
 #include "core/Locator/AudioAccess.h"
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/math/Random.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "engine/physics/Collider.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/Levels/Level.h"
 #include "slicing/game/Sliceable.h"
@@ -22,10 +22,14 @@ ENGINE_REGISTER_COMPONENT(FloorTrigger, "FloorTrigger");
 
 namespace {
 // The game loop once it runs; a floor in a scene without one must not create it.
-GameManager* RunningGameLoop() { return GameManager::IsInitialized() ? GameManager::Instance() : nullptr; }
+GameManager* RunningGameLoop() {
+    return GameManager::IsInitialized() ? GameManager::Instance() : nullptr;
+}
 }  // namespace
 
-void FloorTrigger::Reflect(Engine::FieldList& f) { f.Field("m_vfxTemplate", &FloorTrigger::m_vfxTemplate); }
+void FloorTrigger::Reflect(Engine::FieldList& f) {
+    f.Field("m_vfxTemplate", &FloorTrigger::m_vfxTemplate);
+}
 
 void FloorTrigger::Awake() {
     glm::vec3 scale = transform()->localScale();
@@ -90,8 +94,8 @@ void FloorTrigger::OnTriggerEnter(Engine::Collider* other) {
         const float pitch = Engine::Random::Range(MIN_PITCH, MAX_PITCH);
         auto* audio = TNCore::Revovavo::Instance().Audio();
         if (TNAudio::AudioSoundList* sounds = audio ? audio->AudioSoundList() : nullptr)
-            Tarnel::PlaySFX(sounds->Fall, 0, true, false, nullptr, m_channels[static_cast<std::size_t>(m_channelIndex)],
-                            pitch);
+            Tarnel::PlaySFX(sounds->Fall, 0, true, false, nullptr,
+                            m_channels[static_cast<std::size_t>(m_channelIndex)], pitch);
         Tarnel::TriggerHaptics(Tarnel::HapticType::MEDIUM);
         m_channelIndex = (m_channelIndex + 1) % static_cast<std::int32_t>(m_channels.size());
         m_fallTimer = 0.f;

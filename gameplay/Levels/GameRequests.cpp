@@ -46,7 +46,8 @@ void GameRequests::LevelServer::GetLevels() {
         });
 }
 
-void GameRequests::LevelServer::GetLevelsSuccessCallback(const TNServer::ResponseObjectHandler& answer) {
+void GameRequests::LevelServer::GetLevelsSuccessCallback(
+    const TNServer::ResponseObjectHandler& answer) {
     Deliver(m_delegate, [&](IDelegate& d) { d.GetLevelsSuccess(answer); });
 }
 
@@ -59,7 +60,8 @@ void GameRequests::LevelServer::GetLevelsFailedCallback(const TNCore::Utils::Jso
 }
 
 TNServer::Request GameRequests::LevelRequest::Build(
-    const TNServer::Requests::BaseOptions& options, const TNServer::CacheSearchCriteria& hitCacheSearch,
+    const TNServer::Requests::BaseOptions& options,
+    const TNServer::CacheSearchCriteria& hitCacheSearch,
     const std::vector<TNServer::CacheSearchCriteria>& helperCacheSearch) {
     TNServer::Request request;
     request.method = "GET";
@@ -72,13 +74,16 @@ TNServer::Request GameRequests::LevelRequest::Build(
 }
 
 void GameRequests::LevelRequest::GetLevels(
-    const TNServer::Requests::BaseOptions& options, const TNServer::CacheSearchCriteria& hitCacheSearch,
+    const TNServer::Requests::BaseOptions& options,
+    const TNServer::CacheSearchCriteria& hitCacheSearch,
     const std::vector<TNServer::CacheSearchCriteria>& helperCacheSearch,
-    TNServer::IBackendClient::ErrorCallback onError, TNServer::IBackendClient::ResponseCallback onSuccess,
+    TNServer::IBackendClient::ErrorCallback onError,
+    TNServer::IBackendClient::ResponseCallback onSuccess,
     TNServer::IBackendClient::ResponseCallback onCache) {
     auto* access = TNCore::Revovavo::Instance().Server();
     if (!access) return;
     access->AddRequest(Build(options, hitCacheSearch, helperCacheSearch),
                        options.requestGroupId.value_or(std::string()), std::move(onError),
-                       std::move(onSuccess), std::move(onCache), options.cacheTimeOut, RESPONSE_TIME_OUT);
+                       std::move(onSuccess), std::move(onCache), options.cacheTimeOut,
+                       RESPONSE_TIME_OUT);
 }

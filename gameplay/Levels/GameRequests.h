@@ -85,9 +85,10 @@ public:
 
         /// The request as queued: GET "vantro/levels", disk caching, the two cache searches and
         /// the options' arguments.
-        static TNServer::Request Build(const TNServer::Requests::BaseOptions& options,
-                                       const TNServer::CacheSearchCriteria& hitCacheSearch,
-                                       const std::vector<TNServer::CacheSearchCriteria>& helperCacheSearch);
+        static TNServer::Request Build(
+            const TNServer::Requests::BaseOptions& options,
+            const TNServer::CacheSearchCriteria& hitCacheSearch,
+            const std::vector<TNServer::CacheSearchCriteria>& helperCacheSearch);
         static void GetLevels(const TNServer::Requests::BaseOptions& options,
                               const TNServer::CacheSearchCriteria& hitCacheSearch,
                               const std::vector<TNServer::CacheSearchCriteria>& helperCacheSearch,

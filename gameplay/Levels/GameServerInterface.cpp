@@ -7,6 +7,8 @@
 ENGINE_REGISTER_COMPONENT(GameServerInterface, "GameServerInterface");
 
 void GameServerInterface::RegisterServerObjects() {
-    TNServer::ServerObjectFactory::RegisterType<GameRequests::Level>(GameRequests::Level::OBJECT_TYPE);
-    TNServer::ServerObjectFactory::RegisterType<GameRequests::LevelOrder>(GameRequests::LevelOrder::OBJECT_TYPE);
+    TNServer::ServerObjectFactory::RegisterType<GameRequests::Level>(
+        GameRequests::Level::OBJECT_TYPE);
+    TNServer::ServerObjectFactory::RegisterType<GameRequests::LevelOrder>(
+        GameRequests::LevelOrder::OBJECT_TYPE);
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/scene/Reflection.h"
 #include "engine/math/Spline.h"
+#include "engine/scene/Reflection.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
@@ -44,14 +44,16 @@ Engine::Routine Level::InitialCount() {
 
 void Level::RegisterSphereCheck(SphereChecker* sphere) {
     if (!sphere) return;
-    const bool present = std::any_of(s_triggeredSpheres.begin(), s_triggeredSpheres.end(),
-                                     [&](const Engine::Ref<SphereChecker>& s) { return s.Get() == sphere; });
+    const bool present =
+        std::any_of(s_triggeredSpheres.begin(), s_triggeredSpheres.end(),
+                    [&](const Engine::Ref<SphereChecker>& s) { return s.Get() == sphere; });
     if (!present) s_triggeredSpheres.emplace_back(sphere);
 }
 
 void Level::UnRegisterSphereCheck(SphereChecker* sphere) {
     if (m_levelComplete || !sphere) return;
-    std::erase_if(s_triggeredSpheres, [&](const Engine::Ref<SphereChecker>& s) { return s.Get() == sphere; });
+    std::erase_if(s_triggeredSpheres,
+                  [&](const Engine::Ref<SphereChecker>& s) { return s.Get() == sphere; });
 }
 
 void Level::ResolveLevel() {
@@ -68,11 +70,16 @@ std::int32_t Level::GetLevelCompletePercentage() {
     const std::int32_t initial = level->StartSpheresHit();
     // Nothing was there to clear.
     if (initial == 0) return 100;
-    const float share = 100.f * (1.f - static_cast<float>(level->CurrentHitSpheres()) / static_cast<float>(initial));
+    const float share = 100.f * (1.f - static_cast<float>(level->CurrentHitSpheres()) /
+                                           static_cast<float>(initial));
     if (!std::isfinite(share)) return 0;
     return static_cast<std::int32_t>(std::clamp(std::nearbyint(share), 0.f, 100.f));
 }
 
-Engine::Spline* Level::GetLevelSpline() const { return m_levelSpline.Get(); }
+Engine::Spline* Level::GetLevelSpline() const {
+    return m_levelSpline.Get();
+}
 
-Cannon* Level::GetLevelDefaultCannon() const { return m_levelDefaultCannon.Get(); }
+Cannon* Level::GetLevelDefaultCannon() const {
+    return m_levelDefaultCannon.Get();
+}

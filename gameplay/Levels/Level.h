@@ -42,7 +42,9 @@ public:
     void SetStartSpheresHit(std::int32_t count) { m_initialSpheresHit = count; }
     /// Occupied count at or below which the level is complete; -1 before the initial count.
     std::int32_t LevelSuccessCount() const { return m_sphereSuccessCount; }
-    std::int32_t CurrentHitSpheres() const { return static_cast<std::int32_t>(s_triggeredSpheres.size()); }
+    std::int32_t CurrentHitSpheres() const {
+        return static_cast<std::int32_t>(s_triggeredSpheres.size());
+    }
     bool IsLevelComplete() const { return m_levelComplete; }
 
     /// Cleared share of the game loop's current level's initial volumes, 0..100, rounded half to
@@ -61,7 +63,9 @@ public:
     bool HasPendingResolve() const { return m_pendingResolves > 0; }
 
     /// The shared registry of occupied volumes.
-    static const std::vector<Engine::Ref<SphereChecker>>& TriggeredSpheres() { return s_triggeredSpheres; }
+    static const std::vector<Engine::Ref<SphereChecker>>& TriggeredSpheres() {
+        return s_triggeredSpheres;
+    }
 
     /// The success count of `initial` occupied volumes for a target fraction: initial less the
     /// whole part of target × initial (a value that is not finite counts as 0).

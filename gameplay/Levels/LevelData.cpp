@@ -17,14 +17,15 @@ void Refuse(const std::string& why) {
 
 }  // namespace
 
-LevelData::Level LevelData::FallbackLevel() { return Level{"B01", 0.9f, 1, 5.0f, 0.85f}; }
+LevelData::Level LevelData::FallbackLevel() {
+    return Level{"B01", 0.9f, 1, 5.0f, 0.85f};
+}
 
 LevelData::LevelData() : m_self(std::make_shared<GameRequests::LevelServer::IDelegate*>(this)) {
     FallbackLevels();
-    TNServer::ServerEvents::NewPlayer.Add(Engine::HandlerKey(this, &LevelData::HandleNewPlayer),
-                                          [this](const std::shared_ptr<TNServer::Requests::Player>& p) {
-                                              HandleNewPlayer(p);
-                                          });
+    TNServer::ServerEvents::NewPlayer.Add(
+        Engine::HandlerKey(this, &LevelData::HandleNewPlayer),
+        [this](const std::shared_ptr<TNServer::Requests::Player>& p) { HandleNewPlayer(p); });
     FetchLevels();
 }
 
@@ -33,7 +34,9 @@ LevelData::~LevelData() {
     *m_self = nullptr;
 }
 
-void LevelData::FallbackLevels() { m_levels.push_back(FallbackLevel()); }
+void LevelData::FallbackLevels() {
+    m_levels.push_back(FallbackLevel());
+}
 
 void LevelData::FetchLevels() {
     // The previous server may still have a request in flight; its answer still reaches this
@@ -42,7 +45,9 @@ void LevelData::FetchLevels() {
     m_levelServer->GetLevels();
 }
 
-void LevelData::HandleNewPlayer(const std::shared_ptr<TNServer::Requests::Player>&) { FetchLevels(); }
+void LevelData::HandleNewPlayer(const std::shared_ptr<TNServer::Requests::Player>&) {
+    FetchLevels();
+}
 
 LevelData::Level LevelData::GetLevel(std::int32_t level) const {
     if (m_levels.empty()) return FallbackLevel();  // never the case: rebuilds never empty it

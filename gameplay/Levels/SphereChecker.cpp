@@ -1,7 +1,7 @@
 #include "gameplay/Levels/SphereChecker.h"
 
-#include "engine/scene/Reflection.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Reflection.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/Level.h"
 
@@ -12,9 +12,13 @@ bool SphereChecker::Qualifies(Engine::Collider* other) {
     return other && !other->CompareTag(RAIL_TAG) && !other->CompareTag(SLICE_KEY_TAG);
 }
 
-void SphereChecker::Awake() { m_level = GetComponentInParent<Level>(); }
+void SphereChecker::Awake() {
+    m_level = GetComponentInParent<Level>();
+}
 
-void SphereChecker::Start() { UnRegister(); }
+void SphereChecker::Start() {
+    UnRegister();
+}
 
 void SphereChecker::UnRegister() {
     if (Level* level = m_level.Get()) level->UnRegisterSphereCheck(this);

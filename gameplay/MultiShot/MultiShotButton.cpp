@@ -1,7 +1,7 @@
 #include "gameplay/MultiShot/MultiShotButton.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/animation/AnimationEvents.h"
+#include "engine/scene/GameObject.h"
 #include "gameplay/MultiShot/MultiShotManager.h"
 
 ENGINE_REGISTER_COMPONENT(MultiShotButton, "MultiShotButton");
@@ -11,8 +11,7 @@ namespace {
 // The start screen's template binds the button's click to this name.
 const bool s_clickRegistered = [] {
     Engine::AnimationEvents::Register<MultiShotButton>(
-        "OnMultiShotButtonPressed",
-        [](MultiShotButton& button, const Engine::AnimationEvent&) {
+        "OnMultiShotButtonPressed", [](MultiShotButton& button, const Engine::AnimationEvent&) {
             button.OnMultiShotButtonPressed();
         });
     return true;

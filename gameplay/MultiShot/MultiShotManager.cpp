@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "core/Tarnel.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/io/Log.h"
 #include "engine/math/Spline.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SplineController.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Cannon/CannonTuning.h"
@@ -47,9 +47,13 @@ void MultiShotManager::OnDestroy() {
     SceneSingleton::OnDestroy();
 }
 
-bool MultiShotManager::GetIsMultiShotEnabled() { return Tarnel::GetBool(ENABLED_KEY, false); }
+bool MultiShotManager::GetIsMultiShotEnabled() {
+    return Tarnel::GetBool(ENABLED_KEY, false);
+}
 
-bool MultiShotManager::GetIsMultiShotFTUEComplete() { return Tarnel::GetBool(FTUE_KEY, false); }
+bool MultiShotManager::GetIsMultiShotFTUEComplete() {
+    return Tarnel::GetBool(FTUE_KEY, false);
+}
 
 int MultiShotManager::NumCannonsFor(float railLength, int maxCannons) {
     if (!std::isfinite(railLength) || railLength <= 0.f) return 0;
@@ -84,7 +88,9 @@ std::vector<Engine::Ref<Cannon>> MultiShotManager::GetAllMultiShotCannons() cons
     return m_levelCannons;
 }
 
-int MultiShotManager::GetTotalCannonNum() const { return GetNumCannons(LevelLink::Rail()) + 1; }
+int MultiShotManager::GetTotalCannonNum() const {
+    return GetNumCannons(LevelLink::Rail()) + 1;
+}
 
 void MultiShotManager::GivePlayerMultiShot(std::function<void()> callback) {
     Engine::Spline* spline = LevelLink::Rail();

@@ -10,11 +10,11 @@
 #include "core/Locator/HapticsAccess.h"
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
-#include "engine/scene/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "engine/physics/Physics.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Cannon/CannonTuning.h"
 #include "gameplay/GameplayEvents.h"
@@ -95,7 +95,9 @@ void Bullet::Awake() {
             Engine::Physics::IgnoreLayerCollision(own, layer, true);
 }
 
-bool Bullet::UseRaycasts() { return CannonTuning::Gameplay()->useRayCastCollision; }
+bool Bullet::UseRaycasts() {
+    return CannonTuning::Gameplay()->useRayCastCollision;
+}
 
 void Bullet::Config(Cannon* cannon) {
     const auto gameplay = CannonTuning::Gameplay();
@@ -124,8 +126,10 @@ void Bullet::FireBullet() {
 
 void Bullet::MoveTo(const glm::vec3& position) {
     m_position = position;
-    if (Engine::Rigidbody* body = m_rigidBody.Get()) body->MovePosition(position);
-    else transform()->SetPosition(position);
+    if (Engine::Rigidbody* body = m_rigidBody.Get())
+        body->MovePosition(position);
+    else
+        transform()->SetPosition(position);
 }
 
 void Bullet::PlayBounce() {
@@ -194,12 +198,16 @@ void Bullet::Update() {
     if (!UseRaycasts()) return;
     for (auto it = s_instanceIDTimer.begin(); it != s_instanceIDTimer.end();) {
         it->second -= dt;
-        if (it->second > 0.f) ++it;
-        else it = s_instanceIDTimer.erase(it);
+        if (it->second > 0.f)
+            ++it;
+        else
+            it = s_instanceIDTimer.erase(it);
     }
 }
 
-void Bullet::FixedUpdate() { s_slicedThisFrame = false; }
+void Bullet::FixedUpdate() {
+    s_slicedThisFrame = false;
+}
 
 bool Bullet::SlicedThisStep() {
     // Contacts of a physics step are delivered before the step's FixedUpdate, so the flag alone
@@ -252,7 +260,8 @@ void Bullet::Slice(Engine::Collider* other) {
     glm::vec3 normal(up.y, -up.x, 0.f);
     const float length = glm::length(normal);
     if (length > 0.f) normal /= length;
-    const auto plane = Gorvane::ObjectSlicer::GvPlane::FromNormalAndPoint(normal, CurrentPosition());
+    const auto plane =
+        Gorvane::ObjectSlicer::GvPlane::FromNormalAndPoint(normal, CurrentPosition());
     if (!target) {
         if (m_bounceTimer >= EFFECT_DELAY_TIME && !other->gameObject()->CompareTag(FLOOR_TAG)) {
             TriggerHaptic(HapticType::LIGHT);
@@ -309,8 +318,10 @@ void Bullet::OnTriggerEnter(Engine::Collider* other) {
         return;
     }
     if (!m_canSlice) return;
-    if (SlicedThisStep()) StartRoutine(SliceDelayed(Engine::Ref<Engine::Collider>(other)));
-    else Slice(other);
+    if (SlicedThisStep())
+        StartRoutine(SliceDelayed(Engine::Ref<Engine::Collider>(other)));
+    else
+        Slice(other);
 }
 
 void Bullet::Destroy() {
@@ -320,9 +331,13 @@ void Bullet::Destroy() {
     GameplayEvents::SendBulletDestroyedEvent();
     StopAllRoutines();
     if (Engine::GameObject* mesh = m_mesh.Get()) mesh->SetActive(false);
-    if (Cannon* cannon = m_sourceCannon.Get()) cannon->BulletDestroyed(this);
-    else Cannon::RemoveActiveBullet(this);
+    if (Cannon* cannon = m_sourceCannon.Get())
+        cannon->BulletDestroyed(this);
+    else
+        Cannon::RemoveActiveBullet(this);
     Engine::Object::Destroy(gameObject(), 1.f);
 }
 
-Cannon* Bullet::SourceCannon() const { return m_sourceCannon.Get(); }
+Cannon* Bullet::SourceCannon() const {
+    return m_sourceCannon.Get();
+}

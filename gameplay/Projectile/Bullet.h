@@ -10,19 +10,18 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <unordered_map>
 
-#include <glm/glm.hpp>
-
-#include "engine/scene/Component.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/scene/Object.h"
-#include "engine/scene/Reflection.h"
-#include "engine/scene/Routine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Routine.h"
 #include "slicing/engine/GvSliceTry.h"
 
 class Cannon;

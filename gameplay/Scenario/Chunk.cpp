@@ -19,6 +19,8 @@ void Chunk::Awake() {
     if (ScenarioManager* manager = ScenarioManager::Instance()) manager->RegisterChunk(this);
 }
 
-void Chunk::HandleCleanChunks() { Engine::Object::Destroy(gameObject()); }
+void Chunk::HandleCleanChunks() {
+    Engine::Object::Destroy(gameObject());
+}
 
 }  // namespace TNGameplay

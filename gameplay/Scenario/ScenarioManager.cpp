@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/scene/GameObject.h"
 #include "engine/math/Random.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -54,8 +54,8 @@ void ScenarioManager::LoadChunk(const std::string& sceneName, std::int32_t scena
 
 void ScenarioManager::RegisterChunk(Chunk* chunk) {
     if (!chunk) return;
-    m_lastPosition = chunk->transform()->position() + chunk->EndPoint() + Chunks::CHUNK_BETWEEN_OFFSET +
-                     Chunks::CHUNK_START_OFFSET;
+    m_lastPosition = chunk->transform()->position() + chunk->EndPoint() +
+                     Chunks::CHUNK_BETWEEN_OFFSET + Chunks::CHUNK_START_OFFSET;
     m_loadedChunkRoots[m_loadingScenario].push_back(Engine::Ref<Chunk>(chunk));
 }
 
@@ -74,7 +74,9 @@ void ScenarioManager::CleanScenario(std::int32_t scenarioIndex, Callback cleaned
     StartRoutine(LoadedStep(std::move(cleaned)));
 }
 
-void ScenarioManager::CleanAll(Callback cleaned) { CleanScenario(-1, std::move(cleaned)); }
+void ScenarioManager::CleanAll(Callback cleaned) {
+    CleanScenario(-1, std::move(cleaned));
+}
 
 void ScenarioManager::Unload(std::int32_t scenarioIndex) {
     auto roots = m_loadedChunkRoots.find(scenarioIndex);
@@ -148,7 +150,8 @@ float ScenarioManager::CalculateProgress(float position) const {
     return (position - m_firsPosition.y) / span;
 }
 
-void ScenarioManager::Configure(Loader loader, const ScenarioDifficulty& difficulty, bool assureEveryChunk) {
+void ScenarioManager::Configure(Loader loader, const ScenarioDifficulty& difficulty,
+                                bool assureEveryChunk) {
     m_loader = loader;
     m_difficultyOverride = difficulty;
     m_assureEveryChunk = assureEveryChunk;
@@ -160,12 +163,13 @@ std::int32_t ScenarioManager::LoppedLevelBuffer() const {
 
 void ScenarioManager::BuildDifficultyArray(std::int32_t scenarioIndex) {
     const auto& sizes = Chunks::ScenarioSizes;
-    const std::size_t slot =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(scenarioIndex, 0)), sizes.size() - 1);
+    const std::size_t slot = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max(scenarioIndex, 0)), sizes.size() - 1);
     const std::int32_t length = sizes[slot];
     const std::int32_t total = scenarioIndex / Chunks::IncreaseDifficultEveryXLevels;
     m_difficultyArray.assign(static_cast<std::size_t>(length), 0);
-    for (std::int32_t& d : m_difficultyArray) d = std::max(Engine::Random::Range(total - 2, total + 1), 0);
+    for (std::int32_t& d : m_difficultyArray)
+        d = std::max(Engine::Random::Range(total - 2, total + 1), 0);
     if (length >= 2) {
         for (std::int32_t k = length - 1; k >= 1; --k)
             std::swap(m_difficultyArray[static_cast<std::size_t>(k)],
@@ -173,7 +177,8 @@ void ScenarioManager::BuildDifficultyArray(std::int32_t scenarioIndex) {
     }
 }
 
-void ScenarioManager::GenerateScenario(std::int32_t scenarioIndex, Callback loaded, bool resetPosition) {
+void ScenarioManager::GenerateScenario(std::int32_t scenarioIndex, Callback loaded,
+                                       bool resetPosition) {
     m_loadingScenario = scenarioIndex;
     m_levelSizes[scenarioIndex] = 0;
     SetStartPosition(resetPosition, false);
@@ -211,7 +216,8 @@ void ScenarioManager::GenerateScenario(std::int32_t scenarioIndex, Callback load
     } else if (m_loader == Loader::SCALE_DIFFICULTY) {
         BuildDifficultyArray(scenarioIndex);
         Engine::Random::InitState(scenarioIndex + Chunks::RandomSeedFudge);
-        if (m_assureEveryChunk) Engine::Random::Range(0, static_cast<std::int32_t>(m_difficultyArray.size()));
+        if (m_assureEveryChunk)
+            Engine::Random::Range(0, static_cast<std::int32_t>(m_difficultyArray.size()));
         for (std::size_t i = 0; i < m_difficultyArray.size(); ++i) {
             const auto& list = listFor(m_difficultyArray[i]);
             if (list.empty()) continue;
@@ -231,7 +237,8 @@ void ScenarioManager::GenerateScenario(std::int32_t scenarioIndex, Callback load
             for (Difficulty d : levels[row].m_chunkDifficulties) {
                 const auto& list = listFor(static_cast<std::int32_t>(d));
                 if (list.empty()) continue;
-                const std::int32_t pick = Engine::Random::Range(0, static_cast<std::int32_t>(list.size()));
+                const std::int32_t pick =
+                    Engine::Random::Range(0, static_cast<std::int32_t>(list.size()));
                 LoadChunk(list[static_cast<std::size_t>(pick)], scenarioIndex);
             }
         }
@@ -256,7 +263,9 @@ bool SceneHelper::LoadSceneByName(const std::string& name) {
     return true;
 }
 
-bool SceneHelper::IsSceneValid(const std::string& name) { return Engine::SceneManager::CanLoadScene(name); }
+bool SceneHelper::IsSceneValid(const std::string& name) {
+    return Engine::SceneManager::CanLoadScene(name);
+}
 
 bool SceneHelper::UnloadScene(const std::string& name) {
     Engine::Scene* scene = Engine::SceneManager::GetSceneByName(name);

@@ -7,11 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "core/Utils/SceneSingleton.h"
 #include "engine/scene/Object.h"
@@ -28,7 +27,11 @@ class Chunk;
 
 class ScenarioManager : public TNCore::Utils::SceneSingleton<ScenarioManager> {
 public:
-    enum class Loader : std::int32_t { OVERRIDE_DIFFICULTY = 0, LOAD_SIMPLE = 1, SCALE_DIFFICULTY = 2 };
+    enum class Loader : std::int32_t {
+        OVERRIDE_DIFFICULTY = 0,
+        LOAD_SIMPLE = 1,
+        SCALE_DIFFICULTY = 2
+    };
     using Callback = std::function<void()>;
 
     static void Reflect(Engine::FieldList& f);
@@ -36,8 +39,8 @@ public:
     /// Loads one scene under `scenarioIndex` and calls `loaded` one frame later, when the scene
     /// is in place. With keepSamePos the scenario starts where the previous one started;
     /// otherwise with resetPosition at the origin, else where the previous one ended.
-    void GenerateSceneByName(std::int32_t scenarioIndex, const std::string& sceneName, Callback loaded,
-                             bool resetPosition, bool keepSamePos);
+    void GenerateSceneByName(std::int32_t scenarioIndex, const std::string& sceneName,
+                             Callback loaded, bool resetPosition, bool keepSamePos);
     /// Builds a scenario of several chunks by the generator mode and calls `loaded` one frame
     /// later.
     void GenerateScenario(std::int32_t scenarioIndex, Callback loaded, bool resetPosition);
@@ -67,7 +70,9 @@ public:
     const ScenarioDifficulty& GetScenarioDifficulty() const { return m_difficultyOverride; }
 
     // Read by tests and tools.
-    const std::map<std::int32_t, std::vector<std::string>>& LoadedChunkNames() const { return m_loadedChunkNames; }
+    const std::map<std::int32_t, std::vector<std::string>>& LoadedChunkNames() const {
+        return m_loadedChunkNames;
+    }
     std::int32_t LoadingScenario() const { return m_loadingScenario; }
     const std::vector<std::int32_t>& DifficultyArray() const { return m_difficultyArray; }
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
 #include "engine/io/Log.h"
+#include "engine/scene/GameObject.h"
 #include "platform/FrameTicker.h"
 
 namespace Platform {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/scene/GameObject.h"
 #include "engine/io/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -88,10 +88,14 @@ Engine::Button* ButtonOn(Engine::GameObject* object, const Engine::Color& colour
 /// Banner sizes in canvas units of the 720-wide reference screen (two units per device point).
 glm::vec2 BannerExtent(BannerSize size) {
     switch (size) {
-        case BannerSize::Large: return {640.f, 200.f};
-        case BannerSize::Rectangle: return {600.f, 500.f};
-        case BannerSize::Smart: return {0.f, 100.f};  // the screen's width
-        case BannerSize::Regular: break;
+        case BannerSize::Large:
+            return {640.f, 200.f};
+        case BannerSize::Rectangle:
+            return {600.f, 500.f};
+        case BannerSize::Smart:
+            return {0.f, 100.f};  // the screen's width
+        case BannerSize::Regular:
+            break;
     }
     return {640.f, 100.f};
 }
@@ -163,7 +167,8 @@ DesktopAdPanels::Elements* DesktopAdPanels::EnsureView() {
     e->placement = Label("Placement", ad->transform(), {0.05f, 0.3f}, {0.95f, 0.5f}, 30);
 
     e->countdown = Label("Countdown", panel->transform(), {0.08f, 0.12f}, {0.92f, 0.19f}, 40);
-    Engine::GameObject* progress = Element("Progress", panel->transform(), {0.08f, 0.09f}, {0.92f, 0.105f});
+    Engine::GameObject* progress =
+        Element("Progress", panel->transform(), {0.08f, 0.09f}, {0.92f, 0.105f});
     auto* track = progress->AddComponent<Engine::Image>();
     track->SetColor(BUTTON_COLOUR);
     track->SetRaycastTarget(false);
@@ -201,7 +206,8 @@ DesktopAdPanels::Elements* DesktopAdPanels::EnsureView() {
 }
 
 void DesktopAdPanels::ApplyPanel() {
-    Elements* e = m_panel || m_banner ? EnsureView() : (m_view && m_view->Alive() ? m_view.get() : nullptr);
+    Elements* e =
+        m_panel || m_banner ? EnsureView() : (m_view && m_view->Alive() ? m_view.get() : nullptr);
     if (!e) return;
     // Sorted at show time: the game may define its sorting layers after start-up.
     if (auto* canvas = e->canvas.Get()) {
@@ -258,7 +264,8 @@ void DesktopAdPanels::ApplyPanel() {
                                  : 1.f - m_panel->secondsLeft / m_panelSeconds;
         fill->SetFillAmount(played);
     }
-    if (auto* t = e->closeLabel.Get()) t->SetText(rewarded && !m_panel->rewardEarned ? "Skip" : "Close");
+    if (auto* t = e->closeLabel.Get())
+        t->SetText(rewarded && !m_panel->rewardEarned ? "Skip" : "Close");
     panel->SetActive(true);
 }
 
@@ -282,8 +289,9 @@ void DesktopAdPanels::UpdatePanel(const AdPanel& panel) {
 void DesktopAdPanels::HidePanel() {
     if (m_panel) {
         const bool rewarded = m_panel->kind == AdPanel::Kind::RewardedVideo;
-        Engine::Log::Info("ad: " + Describe(*m_panel) + " closed" +
-                          (rewarded ? (m_panel->rewardEarned ? " (reward earned)" : " (skipped)") : ""));
+        Engine::Log::Info(
+            "ad: " + Describe(*m_panel) + " closed" +
+            (rewarded ? (m_panel->rewardEarned ? " (reward earned)" : " (skipped)") : ""));
     }
     m_panel.reset();
     ApplyPanel();
@@ -326,17 +334,31 @@ Engine::GameObject* DesktopAdPanels::PanelObject() const {
     Engine::GameObject* panel = m_view->panel.Get();
     return panel && panel->activeInHierarchy() ? panel : nullptr;
 }
-Engine::Button* DesktopAdPanels::CloseButton() const { return m_view ? m_view->close.Get() : nullptr; }
-Engine::Button* DesktopAdPanels::AdButton() const { return m_view ? m_view->ad.Get() : nullptr; }
-Engine::Text* DesktopAdPanels::TitleText() const { return m_view ? m_view->title.Get() : nullptr; }
-Engine::Text* DesktopAdPanels::CountdownText() const { return m_view ? m_view->countdown.Get() : nullptr; }
-Engine::Text* DesktopAdPanels::CloseLabel() const { return m_view ? m_view->closeLabel.Get() : nullptr; }
-Engine::Image* DesktopAdPanels::ProgressBar() const { return m_view ? m_view->progressFill.Get() : nullptr; }
+Engine::Button* DesktopAdPanels::CloseButton() const {
+    return m_view ? m_view->close.Get() : nullptr;
+}
+Engine::Button* DesktopAdPanels::AdButton() const {
+    return m_view ? m_view->ad.Get() : nullptr;
+}
+Engine::Text* DesktopAdPanels::TitleText() const {
+    return m_view ? m_view->title.Get() : nullptr;
+}
+Engine::Text* DesktopAdPanels::CountdownText() const {
+    return m_view ? m_view->countdown.Get() : nullptr;
+}
+Engine::Text* DesktopAdPanels::CloseLabel() const {
+    return m_view ? m_view->closeLabel.Get() : nullptr;
+}
+Engine::Image* DesktopAdPanels::ProgressBar() const {
+    return m_view ? m_view->progressFill.Get() : nullptr;
+}
 Engine::GameObject* DesktopAdPanels::BannerObject() const {
     if (!m_banner || !m_view) return nullptr;
     Engine::GameObject* banner = m_view->banner.Get();
     return banner && banner->activeInHierarchy() ? banner : nullptr;
 }
-Engine::Canvas* DesktopAdPanels::Canvas() const { return m_view ? m_view->canvas.Get() : nullptr; }
+Engine::Canvas* DesktopAdPanels::Canvas() const {
+    return m_view ? m_view->canvas.Get() : nullptr;
+}
 
 }  // namespace Platform

@@ -93,10 +93,10 @@ private:
     Options m_options;
     std::unique_ptr<Elements> m_view;
     std::optional<AdPanel> m_panel;
-    float m_panelSeconds = 0.f;   // the countdown's full length
-    float m_idleSeconds = 0.f;    // time the panel has waited for the player
+    float m_panelSeconds = 0.f;  // the countdown's full length
+    float m_idleSeconds = 0.f;   // time the panel has waited for the player
     std::optional<std::pair<BannerSize, BannerPosition>> m_banner;
-    bool m_closing = false;       // guards against re-entry while ending a lost panel
+    bool m_closing = false;  // guards against re-entry while ending a lost panel
 };
 
 }  // namespace Platform

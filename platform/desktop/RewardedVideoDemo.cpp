@@ -1,8 +1,8 @@
 #include "platform/desktop/RewardedVideoDemo.h"
 
+#include "engine/animation/AnimationEvents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
-#include "engine/animation/AnimationEvents.h"
 #include "engine/ui/Text.h"
 #include "platform/Services.h"
 
@@ -100,8 +100,8 @@ void RewardedVideoDemo::OnShowFailed(const AdError& error) {
     if (!m_showing) return;
     m_showing = false;
     const bool offline = error.code == AdErrorCode::NO_INTERNET;
-    SetResult(std::string(offline ? "FailedNoInternet" : "Failed") + " (" + std::to_string(error.code) +
-              "): " + error.description);
+    SetResult(std::string(offline ? "FailedNoInternet" : "Failed") + " (" +
+              std::to_string(error.code) + "): " + error.description);
 }
 
 }  // namespace Platform

@@ -4,7 +4,8 @@
 // video and writes the outcome into that Text: "Finished: ..." with the reward, "Skipped: no
 // reward", "Failed (code): ..." or "FailedNoInternet (520): ...".
 //
-//   "m_onClickCalls": [{"target": {"ref": 202}, "function": "ShowRewardedVideo", "string": "UIDemo"}]
+//   "m_onClickCalls": [{"target": {"ref": 202}, "function": "ShowRewardedVideo", "string":
+//   "UIDemo"}]
 //
 // It talks to the SDK directly, as the only ad user of its scene: it becomes the SDK's event
 // receiver and initialises the rewarded-video unit on first use, then waits (up to

@@ -17,7 +17,6 @@
 #include "engine/scene/Routine.h"
 #include "screens/Ads/PopupClearInterstitial.h"
 
-
 class InterstitialManager : public TNCore::Utils::SceneSingleton<InterstitialManager> {
 public:
     /// Scaled seconds an answer may take before the blocking overlay opens.

@@ -1,19 +1,22 @@
 #include "screens/Ads/PopupClearInterstitial.h"
 
-#include "engine/scene/Reflection.h"
 #include "engine/animation/AnimationEvents.h"
+#include "engine/scene/Reflection.h"
 
 ENGINE_REGISTER_COMPONENT(PopupClearInterstitial, "PopupClearInterstitial");
 
 namespace {
 const bool s_operationsRegistered = [] {
     Engine::AnimationEvents::Register<PopupClearInterstitial>(
-        "OnClosePressed", [](PopupClearInterstitial& p, const Engine::AnimationEvent&) { p.OnClosePressed(); });
+        "OnClosePressed",
+        [](PopupClearInterstitial& p, const Engine::AnimationEvent&) { p.OnClosePressed(); });
     return true;
 }();
 }  // namespace
 
-void PopupClearInterstitial::Awake() { s_thisPopup = this; }
+void PopupClearInterstitial::Awake() {
+    s_thisPopup = this;
+}
 
 void PopupClearInterstitial::OnDestroy() {
     PopUpBase::OnDestroy();

@@ -4,10 +4,10 @@
 
 #include "core/Locator/AnalyticsAccess.h"
 #include "core/Revovavo.h"
-#include "gameplay/Game/GameManager.h"
-#include "gameplay/Levels/Level.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Cannon/LevelLink.h"
+#include "gameplay/Game/GameManager.h"
+#include "gameplay/Levels/Level.h"
 #include "gameplay/MultiShot/MultiShotManager.h"
 #include "screens/Progress/GameProgressManager.h"
 
@@ -27,7 +27,9 @@ std::int32_t ShotsTaken() {
 
 /// The equipped cosmetic's client id. The cosmetic catalogue is not part of this build, so no
 /// cosmetic is equipped and the id is empty.
-std::string EquippedCosmeticId() { return std::string(); }
+std::string EquippedCosmeticId() {
+    return std::string();
+}
 
 }  // namespace
 
@@ -65,5 +67,6 @@ void ProjectAnalyticsHandler::SendGameOverEvent(bool complete) {
 void ProjectAnalyticsHandler::CosmeticUnlocked(const std::string& clientId, bool accepted) {
     if (auto* analytics = TNCore::Revovavo::Instance().Analytics())
         analytics->SendEvent(Event::COSMETIC_UNLOCKED,
-                             std::vector<AnalyticsParam>{{Param::COSMETIC_ID, clientId}, {Param::ACCEPTED, accepted}});
+                             std::vector<AnalyticsParam>{{Param::COSMETIC_ID, clientId},
+                                                         {Param::ACCEPTED, accepted}});
 }

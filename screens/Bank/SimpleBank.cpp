@@ -9,7 +9,9 @@ SimpleBank::LongDelegate& SimpleBank::MoneyValueChanged() {
     return s_event;
 }
 
-void SimpleBank::SendMoneyValueChanged(std::int64_t money) { MoneyValueChanged().Invoke(money); }
+void SimpleBank::SendMoneyValueChanged(std::int64_t money) {
+    MoneyValueChanged().Invoke(money);
+}
 
 void SimpleBank::Init() {
     m_money = Tarnel::GetLong(MONEY_KEY, 0);

@@ -16,7 +16,8 @@ void BankDisplay::Start() {
 
 void BankDisplay::OnDestroy() {
     if (m_subscribed)
-        TNGameplay::SimpleBank::MoneyValueChanged().Remove(this, &BankDisplay::Bank_MoneyValueChanged);
+        TNGameplay::SimpleBank::MoneyValueChanged().Remove(this,
+                                                           &BankDisplay::Bank_MoneyValueChanged);
     m_subscribed = false;
 }
 

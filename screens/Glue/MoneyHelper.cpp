@@ -30,13 +30,18 @@ std::string MoneyHelper::Format(std::int64_t amount) {
     return WithSign(negative, std::to_string(magnitude));
 }
 
-std::string MoneyHelper::Format(std::int32_t amount) { return Format(static_cast<std::int64_t>(amount)); }
+std::string MoneyHelper::Format(std::int32_t amount) {
+    return Format(static_cast<std::int64_t>(amount));
+}
 
-std::string MoneyHelper::Format(float amount) { return Format(static_cast<double>(amount)); }
+std::string MoneyHelper::Format(float amount) {
+    return Format(static_cast<double>(amount));
+}
 
 std::string MoneyHelper::Format(double amount) {
     if (std::isnan(amount)) return std::string(STRING_PREFIX) + "NaN";
-    if (std::isinf(amount)) return std::string(STRING_PREFIX) + (amount < 0 ? "-Infinity" : "Infinity");
+    if (std::isinf(amount))
+        return std::string(STRING_PREFIX) + (amount < 0 ? "-Infinity" : "Infinity");
     const double rounded = std::round(std::fabs(amount));  // half away from zero
     char digits[400];
     std::snprintf(digits, sizeof digits, "%.0f", rounded);

@@ -5,9 +5,9 @@
 #include "core/Locator/AnalyticsAccess.h"
 #include "core/Locator/GameSettingsAccess.h"
 #include "core/Revovavo.h"
+#include "engine/animation/AnimationEvents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
-#include "engine/animation/AnimationEvents.h"
 #include "platform/ILinkOpener.h"
 #include "platform/Services.h"
 #include "settings/GameSettings.h"
@@ -41,7 +41,8 @@ void PublishButton::Start() {
 }
 
 void PublishButton::OnPublishPressed() {
-    if (auto* analytics = TNCore::Revovavo::Instance().Analytics()) analytics->SendEvent(PRESSED_EVENT);
+    if (auto* analytics = TNCore::Revovavo::Instance().Analytics())
+        analytics->SendEvent(PRESSED_EVENT);
     const std::string link = PublishingLink();
     // The opener accepts only web, mail and store links, and opens nothing for an empty one.
     if (auto opener = Platform::Services::Get<Platform::ILinkOpener>()) opener->OpenURL(link);

@@ -12,7 +12,8 @@ ENGINE_REGISTER_COMPONENT(GameProgressManager, "TNGameplay.GameProgressManager")
 namespace {
 void SendProgression(std::int32_t level, std::int32_t stage, Tarnel::ProgressState state) {
     if (auto* analytics = TNCore::Revovavo::Instance().Analytics())
-        analytics->SendProgressionEvent(level, stage, Tarnel::ProgressPhase::LEVEL_PROGRESS, state, 0);
+        analytics->SendProgressionEvent(level, stage, Tarnel::ProgressPhase::LEVEL_PROGRESS, state,
+                                        0);
 }
 }  // namespace
 

@@ -22,9 +22,12 @@ public:
 
     /// Template paths by id. "NONE" names no template; the game-over template's resource name
     /// ends in a doubled n.
-    static inline const std::array<const char*, 6> ScreenDir = {
-        "NONE", "Screens/StartScreen", "Screens/GameScreen", "Screens/LevelCompleteScreen",
-        "Screens/GameOverScreenn", "Screens/LevelSelectScreen"};
+    static inline const std::array<const char*, 6> ScreenDir = {"NONE",
+                                                                "Screens/StartScreen",
+                                                                "Screens/GameScreen",
+                                                                "Screens/LevelCompleteScreen",
+                                                                "Screens/GameOverScreenn",
+                                                                "Screens/LevelSelectScreen"};
 
     /// The template path of an id; empty (with an error logged) for an id outside the table.
     static std::string GetScreenDir(ScreenID id);

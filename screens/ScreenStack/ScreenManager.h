@@ -4,10 +4,9 @@
 // carries the destruction out at the end of the frame); a screen that leaves is deactivated at
 // once. Nothing is cached. The root canvas must be set before the first push. Main thread only.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "core/Utils/SceneSingleton.h"
 #include "engine/scene/Object.h"

@@ -1,12 +1,12 @@
 #include <algorithm>
 
+#include "engine/animation/AnimationEvents.h"
 #include "engine/io/Assets.h"
+#include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/io/Log.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Transform.h"
-#include "engine/animation/AnimationEvents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/ScreenStack/GameOverScreen.h"
@@ -22,10 +22,10 @@ ENGINE_REGISTER_COMPONENT(ScreenManager, "TNUserInterface.ScreenManager");
 namespace {
 // The operations a screen template's buttons may name.
 const bool s_screenCallsRegistered = [] {
-    Engine::AnimationEvents::Register<Screen>("OnBackPressed",
-                                              [](Screen& s, const Engine::AnimationEvent&) { s.OnBackPressed(); });
-    Engine::AnimationEvents::Register<Screen>("OnBlackClicked",
-                                              [](Screen& s, const Engine::AnimationEvent&) { s.OnBlackClicked(); });
+    Engine::AnimationEvents::Register<Screen>(
+        "OnBackPressed", [](Screen& s, const Engine::AnimationEvent&) { s.OnBackPressed(); });
+    Engine::AnimationEvents::Register<Screen>(
+        "OnBlackClicked", [](Screen& s, const Engine::AnimationEvent&) { s.OnBlackClicked(); });
     return true;
 }();
 }  // namespace
@@ -38,9 +38,13 @@ void Screen::OnBlackClicked() {
     if (ScreenManager* manager = ScreenManager::Instance()) manager->PopScreen();
 }
 
-void ScreenManager::SetRootCanvas(Engine::Canvas* canvas) { m_canvas = canvas; }
+void ScreenManager::SetRootCanvas(Engine::Canvas* canvas) {
+    m_canvas = canvas;
+}
 
-Engine::Canvas* ScreenManager::GetCanvas() const { return m_canvas.Get(); }
+Engine::Canvas* ScreenManager::GetCanvas() const {
+    return m_canvas.Get();
+}
 
 glm::vec2 ScreenManager::GetCanvasRefResolution() const {
     Engine::Canvas* canvas = m_canvas.Get();
@@ -65,8 +69,9 @@ Screen* ScreenManager::GetScreenModel(const std::string& path) {
     Engine::GameObject* prototype = Engine::Resources::LoadTemplate(path);
     Screen* screen = prototype ? prototype->GetComponent<Screen>() : nullptr;
     if (!screen)
-        Engine::Log::Error("screen template '" + path +
-                           "' is missing or has no screen component: add it under Resources/Screens");
+        Engine::Log::Error(
+            "screen template '" + path +
+            "' is missing or has no screen component: add it under Resources/Screens");
     return screen;
 }
 
@@ -74,7 +79,8 @@ Screen* ScreenManager::Create(Screen* screenTemplate) {
     if (!screenTemplate) return nullptr;
     Engine::Canvas* canvas = m_canvas.Get();
     if (!canvas) {
-        Engine::Log::Error("screen stack has no root canvas: set it before the first screen is shown");
+        Engine::Log::Error(
+            "screen stack has no root canvas: set it before the first screen is shown");
         return nullptr;
     }
     return Engine::Instantiate(screenTemplate, canvas->transform());
@@ -89,7 +95,8 @@ Screen* ScreenManager::PushScreen(Screen* screenTemplate, bool pushBehind) {
     if (!instance) return nullptr;
     Screen* previous = GetCurrentScreen();
     m_screenStack.emplace_back(instance);
-    if (pushBehind && previous) instance->transform()->SetSiblingIndex(previous->transform()->GetSiblingIndex());
+    if (pushBehind && previous)
+        instance->transform()->SetSiblingIndex(previous->transform()->GetSiblingIndex());
     Swap(previous, instance);
     return instance;
 }
@@ -106,7 +113,8 @@ Screen* ScreenManager::ReplaceScreen(Screen* screenTemplate, bool pushBehind) {
         previous = m_screenStack.back().Get();
         m_screenStack.pop_back();
     }
-    if (pushBehind && previous) instance->transform()->SetSiblingIndex(previous->transform()->GetSiblingIndex());
+    if (pushBehind && previous)
+        instance->transform()->SetSiblingIndex(previous->transform()->GetSiblingIndex());
     if (previous) m_screensToDestory.emplace_back(previous);
     m_screenStack.emplace_back(instance);
     Swap(previous, instance);
@@ -130,7 +138,9 @@ Screen* ScreenManager::ReplaceScreenAtStackLevel(Screen* screenTemplate, int sta
     return instance;
 }
 
-Screen* ScreenManager::ReplaceAllScreens(const std::string& path) { return ReplaceAllScreens(GetScreenModel(path)); }
+Screen* ScreenManager::ReplaceAllScreens(const std::string& path) {
+    return ReplaceAllScreens(GetScreenModel(path));
+}
 
 Screen* ScreenManager::ReplaceAllScreens(Screen* screenTemplate) {
     return ReplaceScreenAtStackLevel(screenTemplate, 0);
@@ -165,7 +175,9 @@ const bool s_gameOverCallsRegistered = [] {
 }();
 }  // namespace
 
-void GameOverScreen::ResetGame() { GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false); }
+void GameOverScreen::ResetGame() {
+    GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
+}
 
 std::string GameScreenManager::GetScreenDir(ScreenID id) {
     const auto index = static_cast<std::int32_t>(id);

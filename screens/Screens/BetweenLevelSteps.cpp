@@ -16,7 +16,9 @@ bool IsPrizeBoxEnabled() {
     return gameplay && gameplay->GetPrizeBoxSettings()->enabled;
 }
 
-std::int32_t GetKeyCount() { return Tarnel::GetInt(BucketGameplaySubmodule::PRIZE_BOX_KEYS, 0); }
+std::int32_t GetKeyCount() {
+    return Tarnel::GetInt(BucketGameplaySubmodule::PRIZE_BOX_KEYS, 0);
+}
 
 bool TryShowKeyUnlock(std::function<void()> callback) {
     if (callback) callback();

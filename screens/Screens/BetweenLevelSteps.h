@@ -11,7 +11,12 @@
 namespace BetweenLevelSteps {
 
 /// How the progress-reward step ended.
-enum class RewardResult { AdRewardShown = 0, RewardRejected = 1, RewardInProgress = 2, PopupNotShown = 3 };
+enum class RewardResult {
+    AdRewardShown = 0,
+    RewardRejected = 1,
+    RewardInProgress = 2,
+    PopupNotShown = 3
+};
 
 /// The prize box's settings switch; false without settings.
 bool IsPrizeBoxEnabled();

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/Tarnel.h"
+#include "engine/animation/AnimationEvents.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Time.h"
-#include "engine/animation/AnimationEvents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/Game/GameManager.h"
@@ -26,9 +26,12 @@ ENGINE_REGISTER_COMPONENT(GameScreen, "GameScreen");
 namespace {
 const bool s_operationsRegistered = [] {
     using E = const Engine::AnimationEvent&;
-    Engine::AnimationEvents::Register<GameScreen>("RestartLevel", [](GameScreen& s, E) { s.RestartLevel(); });
-    Engine::AnimationEvents::Register<GameScreen>("SkipLevel", [](GameScreen& s, E) { s.SkipLevel(); });
-    Engine::AnimationEvents::Register<GameScreen>("TryToHideFTUE", [](GameScreen& s, E) { s.TryToHideFTUE(); });
+    Engine::AnimationEvents::Register<GameScreen>("RestartLevel",
+                                                  [](GameScreen& s, E) { s.RestartLevel(); });
+    Engine::AnimationEvents::Register<GameScreen>("SkipLevel",
+                                                  [](GameScreen& s, E) { s.SkipLevel(); });
+    Engine::AnimationEvents::Register<GameScreen>("TryToHideFTUE",
+                                                  [](GameScreen& s, E) { s.TryToHideFTUE(); });
     return true;
 }();
 }  // namespace
@@ -45,7 +48,8 @@ void GameScreen::Reflect(Engine::FieldList& f) {
 
 void GameScreen::Awake() {
     GameplayEvents::OutOfShotsEvent.Add(this, &GameScreen::GameplayEvents_OutOfShotsEvent);
-    GameplayEvents::UpdateProgressBarEvent.Add(this, &GameScreen::GameplayEvents_UpdateProgressBarEvent);
+    GameplayEvents::UpdateProgressBarEvent.Add(this,
+                                               &GameScreen::GameplayEvents_UpdateProgressBarEvent);
     m_subscribed = true;
     if (Engine::Image* bar = m_progressBar.Get()) bar->SetFillAmount(0.f);
 }
@@ -58,7 +62,8 @@ void GameScreen::OnEnable() {
     const bool firstLevel = level == 0;
     if (Engine::GameObject* hint = m_FTUE.Get()) hint->SetActive(firstLevel);
     if (firstLevel) {
-        GameplayEvents::BulletDestroyedEvent.Add(this, &GameScreen::GameplayEvents_BulletDestroyedEvent);
+        GameplayEvents::BulletDestroyedEvent.Add(this,
+                                                 &GameScreen::GameplayEvents_BulletDestroyedEvent);
         m_bulletSubscribed = true;
         TNGameplay::TouchArea::Input.Add(this, &GameScreen::TouchArea_Input);
         m_touchSubscribed = true;
@@ -72,11 +77,13 @@ void GameScreen::OnEnable() {
 void GameScreen::OnDestroy() {
     if (m_subscribed) {
         GameplayEvents::OutOfShotsEvent.Remove(this, &GameScreen::GameplayEvents_OutOfShotsEvent);
-        GameplayEvents::UpdateProgressBarEvent.Remove(this, &GameScreen::GameplayEvents_UpdateProgressBarEvent);
+        GameplayEvents::UpdateProgressBarEvent.Remove(
+            this, &GameScreen::GameplayEvents_UpdateProgressBarEvent);
         m_subscribed = false;
     }
     if (m_bulletSubscribed) {
-        GameplayEvents::BulletDestroyedEvent.Remove(this, &GameScreen::GameplayEvents_BulletDestroyedEvent);
+        GameplayEvents::BulletDestroyedEvent.Remove(
+            this, &GameScreen::GameplayEvents_BulletDestroyedEvent);
         m_bulletSubscribed = false;
     }
     if (m_touchSubscribed) {
@@ -103,7 +110,8 @@ Engine::Routine GameScreen::WaitForLevelStart(GameScreen* self) {
 void GameScreen::GameplayEvents_BulletDestroyedEvent() {
     m_ftueCanGo = true;
     if (m_bulletSubscribed) {
-        GameplayEvents::BulletDestroyedEvent.Remove(this, &GameScreen::GameplayEvents_BulletDestroyedEvent);
+        GameplayEvents::BulletDestroyedEvent.Remove(
+            this, &GameScreen::GameplayEvents_BulletDestroyedEvent);
         m_bulletSubscribed = false;
     }
 }
@@ -152,7 +160,8 @@ void GameScreen::GameplayEvents_UpdateProgressBarEvent() {
 Engine::Routine GameScreen::ProgressBarFill(GameScreen* self, float from, float to) {
     float t = 0.f;
     while (t < PROGRESS_FILL_TIME) {
-        if (Engine::Image* bar = self->m_progressBar.Get()) bar->SetFillAmount(from + (to - from) * (t / PROGRESS_FILL_TIME));
+        if (Engine::Image* bar = self->m_progressBar.Get())
+            bar->SetFillAmount(from + (to - from) * (t / PROGRESS_FILL_TIME));
         co_await Engine::WaitFrame{};
         t += Engine::Time::DeltaTime();
     }
@@ -182,11 +191,13 @@ Engine::Routine GameScreen::DelayGameOver(GameScreen* self, float delay) {
     if (delay > 0.f) co_await Engine::WaitSeconds{delay};
     Engine::Ref<GameScreen> screen(self);
     BetweenLevelSteps::TryShowKeyUnlock([screen] {
-        if (GameScreen* s = screen.Get()) s->StartRoutine(PlayScreenTransition(s, GAME_OVER_DELAY, AdLocations::OUT_OF_SHOTS));
+        if (GameScreen* s = screen.Get())
+            s->StartRoutine(PlayScreenTransition(s, GAME_OVER_DELAY, AdLocations::OUT_OF_SHOTS));
     });
 }
 
-Engine::Routine GameScreen::PlayScreenTransition(GameScreen* self, float delay, const char* location) {
+Engine::Routine GameScreen::PlayScreenTransition(GameScreen* self, float delay,
+                                                 const char* location) {
     // Even no delay waits into a later frame.
     if (delay > 0.f)
         co_await Engine::WaitSeconds{delay};

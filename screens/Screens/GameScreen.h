@@ -68,7 +68,8 @@ public:
 private:
     static Engine::Routine WaitForLevelStart(GameScreen* self);
     static Engine::Routine DelayGameOver(GameScreen* self, float delay);
-    static Engine::Routine PlayScreenTransition(GameScreen* self, float delay, const char* location);
+    static Engine::Routine PlayScreenTransition(GameScreen* self, float delay,
+                                                const char* location);
     static Engine::Routine ProgressBarFill(GameScreen* self, float from, float to);
     /// A press on the play field hides the first-level hint when it may go.
     void TouchArea_Input(TNGameplay::TouchArea::PressType press);

@@ -1,7 +1,7 @@
 #include "screens/Screens/ScreenTransition.h"
 
-#include "engine/scene/Reflection.h"
 #include "engine/animation/AnimationEvents.h"
+#include "engine/scene/Reflection.h"
 #include "gameplay/Game/GameManager.h"
 #include "screens/ScreenStack/GameScreenManager.h"
 
@@ -10,9 +10,10 @@ ENGINE_REGISTER_COMPONENT(ScreenTransition, "ScreenTransition");
 namespace {
 const bool s_operationsRegistered = [] {
     using E = const Engine::AnimationEvent&;
-    Engine::AnimationEvents::Register<ScreenTransition>("ResetScene", [](ScreenTransition& t, E) { t.ResetScene(); });
-    Engine::AnimationEvents::Register<ScreenTransition>("ReplaceScreen",
-                                                        [](ScreenTransition& t, E) { t.ReplaceScreen(); });
+    Engine::AnimationEvents::Register<ScreenTransition>(
+        "ResetScene", [](ScreenTransition& t, E) { t.ResetScene(); });
+    Engine::AnimationEvents::Register<ScreenTransition>(
+        "ReplaceScreen", [](ScreenTransition& t, E) { t.ReplaceScreen(); });
     return true;
 }();
 }  // namespace

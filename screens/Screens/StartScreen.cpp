@@ -47,7 +47,8 @@ void StartScreen::Start() {
     if (auto* crossPromotion = TNCore::Revovavo::Instance().CrossPromotion())
         crossPromotion->TryShowCrossPromotionAmbient(m_ambientAd.Get());
     s_initialised = true;
-    if (BankDisplay* bank = m_bank.Get()) bank->gameObject()->SetActive(BetweenLevelSteps::IsPrizeBoxEnabled());
+    if (BankDisplay* bank = m_bank.Get())
+        bank->gameObject()->SetActive(BetweenLevelSteps::IsPrizeBoxEnabled());
 }
 
 bool StartScreen::IsOverUI() {
@@ -63,7 +64,8 @@ void StartScreen::TouchArea_Input(TNGameplay::TouchArea::PressType press) {
     if (GameManager* game = GameManager::Instance()) game->StartGame();
     // Only while this screen is still the one shown: a screen replaced meanwhile has left.
     auto replace = [self = Engine::Ref<StartScreen>(this)] {
-        if (self) GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAMEPLAY_SCREEN, false);
+        if (self)
+            GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAMEPLAY_SCREEN, false);
     };
     if (TNCore::UI::UIAnimator* animator = m_uiAnimator.Get())
         animator->PlayAnimation(ANIM_OUTRO, replace);

@@ -32,12 +32,12 @@ const bool s_operationsRegistered = [] {
         "OnSoundTogglePressed", [](PopUpSettings& p, E) { p.OnSoundTogglePressed(); });
     Engine::AnimationEvents::Register<PopUpSettings>(
         "OnHapticTogglePressed", [](PopUpSettings& p, E) { p.OnHapticTogglePressed(); });
-    Engine::AnimationEvents::Register<PopUpSettings>("OnEmailPressed",
-                                                     [](PopUpSettings& p, E) { p.OnEmailPressed(); });
+    Engine::AnimationEvents::Register<PopUpSettings>(
+        "OnEmailPressed", [](PopUpSettings& p, E) { p.OnEmailPressed(); });
     Engine::AnimationEvents::Register<PopUpSettings>(
         "OnPrivacyPolicyPressed", [](PopUpSettings& p, E) { p.OnPrivacyPolicyPressed(); });
-    Engine::AnimationEvents::Register<PopUpSettings>("OnClosePressed",
-                                                     [](PopUpSettings& p, E) { p.OnClosePressed(); });
+    Engine::AnimationEvents::Register<PopUpSettings>(
+        "OnClosePressed", [](PopUpSettings& p, E) { p.OnClosePressed(); });
     Engine::AnimationEvents::Register<SettingsButton>("OnPress",
                                                       [](SettingsButton& b, E) { b.OnPress(); });
     return true;
@@ -87,7 +87,8 @@ void PopUpSettings::Reflect(Engine::FieldList& f) {
 void PopUpSettings::Start() {
     ConfigureSound();
     ConfigureHaptic();
-    if (auto* analytics = Revovavo::Instance().Analytics()) analytics->SendEvent("settings_pressed");
+    if (auto* analytics = Revovavo::Instance().Analytics())
+        analytics->SendEvent("settings_pressed");
     PlayButtonSound(Sound::Positive);
 }
 
@@ -144,8 +145,8 @@ void PopUpSettings::OnEmailPressed() {
 
 void PopUpSettings::CreateEmail() {
     const std::string recipient = Localised("SettingsScreen.EmailRecipient");
-    const std::string subject = MyEscapeURL(
-        Tarnel::FormatComposite(Localised("SettingsScreen.EmailSubject"), {Localised("Generic.GameName")}));
+    const std::string subject = MyEscapeURL(Tarnel::FormatComposite(
+        Localised("SettingsScreen.EmailSubject"), {Localised("Generic.GameName")}));
     auto* server = Revovavo::Instance().Server();
     const std::string playerId = server ? server->GetPlayerID() : std::string();
     const std::string body =
@@ -169,7 +170,8 @@ void PopUpSettings::OnPrivacyPolicyPressed() {
 }
 
 void SettingsButton::OnPress() {
-    TNCore::UI::PopUpBase::ShowPopup<PopUpSettings>(std::string(PopUpSettings::RESOURCE_PATH), nullptr);
+    TNCore::UI::PopUpBase::ShowPopup<PopUpSettings>(std::string(PopUpSettings::RESOURCE_PATH),
+                                                    nullptr);
 }
 
 ENGINE_REGISTER_COMPONENT(PopUpSettings, "TNUserInterface.PopUpSettings");

@@ -39,7 +39,9 @@ void TimerWidget::StartCountDown(float seconds, std::function<void()> onFinished
     m_countDownFinishedCallback = std::move(onFinished);
 }
 
-void TimerWidget::Reset() { m_timer = m_countDown ? 0.f : m_time; }
+void TimerWidget::Reset() {
+    m_timer = m_countDown ? 0.f : m_time;
+}
 
 std::string TimerWidget::FormatTime(float seconds, Format format) {
     const int s = static_cast<int>(std::floor(seconds));
@@ -53,8 +55,10 @@ std::string TimerWidget::FormatTime(float seconds, Format format) {
             std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes, s % 60);
             return buffer;
         }
-        case Format::SECONDS: return std::to_string(s);
-        case Format::SECONDS_PLUS_1: return std::to_string(s + 1);
+        case Format::SECONDS:
+            return std::to_string(s);
+        case Format::SECONDS_PLUS_1:
+            return std::to_string(s + 1);
     }
     return std::to_string(s);
 }
@@ -72,7 +76,8 @@ void TimerWidget::Update() {
         m_timer += Engine::Time::DeltaTime();
     }
     const int s = static_cast<int>(std::floor(m_timer));
-    if (Engine::Text* display = m_display.Get()) display->SetText(FormatTime(m_timer, m_displayFormat));
+    if (Engine::Text* display = m_display.Get())
+        display->SetText(FormatTime(m_timer, m_displayFormat));
 
     if (!m_timeActions.empty() && s != m_lastSecond) {
         if (m_timeActions.front().time >= s) {

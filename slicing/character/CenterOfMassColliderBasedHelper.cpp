@@ -8,11 +8,11 @@
 #include <typeinfo>
 
 #include "engine/io/Log.h"
-#include "engine/scene/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Transform.h"
 
 namespace Gorvane::CharacterSlicer {
 
@@ -29,13 +29,15 @@ std::string ShortTypeName(const Engine::Collider& c) {
 
 glm::vec3 WorldCenter(const Engine::Collider& c) {
     const Engine::Transform* t = c.transform();
-    if (auto* box = dynamic_cast<const Engine::BoxCollider*>(&c)) return t->TransformPoint(box->center());
+    if (auto* box = dynamic_cast<const Engine::BoxCollider*>(&c))
+        return t->TransformPoint(box->center());
     if (auto* sphere = dynamic_cast<const Engine::SphereCollider*>(&c))
         return t->TransformPoint(sphere->center());
     if (auto* capsule = dynamic_cast<const Engine::CapsuleCollider*>(&c))
         return t->TransformPoint(capsule->center());
     if (auto* mesh = dynamic_cast<const Engine::MeshCollider*>(&c))
-        return t->TransformPoint(mesh->sharedMesh() ? mesh->sharedMesh()->bounds().center : glm::vec3(0.f));
+        return t->TransformPoint(mesh->sharedMesh() ? mesh->sharedMesh()->bounds().center
+                                                    : glm::vec3(0.f));
     Engine::Log::Error("Collider type '" + ShortTypeName(c) + "' not supported");
     return t->position();
 }

@@ -4,11 +4,11 @@
 #include <deque>
 #include <set>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Transform.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/Joint.h"
 #include "slicing/SliceErrors.h"
 
 namespace Gorvane::CharacterSlicer {
@@ -36,7 +36,8 @@ Engine::GameObject* CharacterComponentManagerFast::FindRoot(Engine::GameObject* 
     if (auto* skinned = half->GetComponentInChildren<Engine::SkinnedMeshRenderer>(true)) {
         if (!skinned->bones().empty())
             if (Engine::Transform* bone = skinned->bones().front().Get())
-                if (bone->gameObject()->GetComponent<Engine::Rigidbody>()) return bone->gameObject();
+                if (bone->gameObject()->GetComponent<Engine::Rigidbody>())
+                    return bone->gameObject();
     }
     Engine::GameObject* found = nullptr;
     for (Engine::Rigidbody* body : half->GetComponentsInChildren<Engine::Rigidbody>(true)) {
@@ -98,11 +99,12 @@ void CharacterComponentManagerFast::FixHalf(Engine::GameObject* half) {
         if (!reached.count(body)) CreateJoint(*body, *root);
 }
 
-void CharacterComponentManagerFast::OnSlicedMainThread(Engine::GameObject* resultObjNeg,
-                                                       Engine::GameObject* resultObjPos,
-                                                       const std::vector<Engine::Renderer*>& renderersNeg,
-                                                       const std::vector<Engine::Renderer*>& renderersPos) {
-    StaticComponentManager::OnSlicedMainThread(resultObjNeg, resultObjPos, renderersNeg, renderersPos);
+void CharacterComponentManagerFast::OnSlicedMainThread(
+    Engine::GameObject* resultObjNeg, Engine::GameObject* resultObjPos,
+    const std::vector<Engine::Renderer*>& renderersNeg,
+    const std::vector<Engine::Renderer*>& renderersPos) {
+    StaticComponentManager::OnSlicedMainThread(resultObjNeg, resultObjPos, renderersNeg,
+                                               renderersPos);
     FixHalf(resultObjNeg);
     FixHalf(resultObjPos);
 }

@@ -1,26 +1,27 @@
 #include "slicing/character/CharacterSlicerInitializer.h"
 
-#include "engine/render/Material.h"
-#include "engine/scene/Reflection.h"
-#include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/scene/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Transform.h"
 #include "slicing/SliceErrors.h"
 #include "slicing/engine/MeshGenerator/Cube.h"
 #include "slicing/engine/StaticComponentManager.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::CharacterSlicer::CharacterSlicerInitializer,
                           "CharacterSlicerInitializer");
-ENGINE_REGISTER_COMPONENT(Gorvane::CharacterSlicer::CharacterSlicerInitializer::CharacterSlicerInitializerObj,
-                          "CharacterSlicerInitializerObj");
+ENGINE_REGISTER_COMPONENT(
+    Gorvane::CharacterSlicer::CharacterSlicerInitializer::CharacterSlicerInitializerObj,
+    "CharacterSlicerInitializerObj");
 
 namespace Gorvane::CharacterSlicer {
 
 using namespace Gorvane::ObjectSlicer;
 
-std::optional<GvSliceTryData> CharacterSlicerInitializer::CharacterSlicerInitializerObj::PrepareData(
-    const GvPlane& plane) {
+std::optional<GvSliceTryData>
+CharacterSlicerInitializer::CharacterSlicerInitializerObj::PrepareData(const GvPlane& plane) {
     GvSliceTryData data;
     data.plane = plane;
     data.componentManager = std::make_shared<StaticComponentManager>(

@@ -12,7 +12,8 @@ public:
     /// The rig's sliceable: cuts its colliders with its meshes and does nothing else.
     class CharacterSlicerInitializerObj final : public GvSliceableCharacterBase {
     protected:
-        std::optional<ObjectSlicer::GvSliceTryData> PrepareData(const ObjectSlicer::GvPlane& plane) override;
+        std::optional<ObjectSlicer::GvSliceTryData> PrepareData(
+            const ObjectSlicer::GvPlane& plane) override;
         void OnSliceFinished(const ObjectSlicer::GvSliceTryResult&) override {}
     };
 

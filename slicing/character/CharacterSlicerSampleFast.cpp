@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "slicing/character/CharacterComponentManagerFast.h"
 #include "slicing/engine/LazyActionRunner.h"
 #include "slicing/optional/GvSmoothDepenetration.h"

@@ -38,7 +38,8 @@ public:
     bool m_isDead = false;
 
 protected:
-    std::optional<ObjectSlicer::GvSliceTryData> PrepareData(const ObjectSlicer::GvPlane& plane) override;
+    std::optional<ObjectSlicer::GvSliceTryData> PrepareData(
+        const ObjectSlicer::GvPlane& plane) override;
     void OnSliceFinished(const ObjectSlicer::GvSliceTryResult& result) override;
 
 private:

@@ -45,9 +45,9 @@ void GvSliceSkinnedMeshAdapter::GetWorldPositions(std::span<glm::vec3> out) cons
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = GetWorldPos(int(i));
 }
 
-void GvSliceSkinnedMeshAdapter::RebuildMesh(std::shared_ptr<Engine::Mesh> mesh,
-                                            std::vector<std::shared_ptr<Engine::Material>> materials,
-                                            Engine::Renderer& renderer) const {
+void GvSliceSkinnedMeshAdapter::RebuildMesh(
+    std::shared_ptr<Engine::Mesh> mesh, std::vector<std::shared_ptr<Engine::Material>> materials,
+    Engine::Renderer& renderer) const {
     if (auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(&renderer))
         skinned->SetSharedMesh(std::move(mesh));
     renderer.SetSharedMaterials(std::move(materials));

@@ -18,7 +18,8 @@ class GvSliceSkinnedMeshAdapter final : public ObjectSlicer::GvEngineSliceAdapte
 public:
     /// Captures the renderer object's position and matrix, `mesh`'s vertices and bone weights,
     /// and per existing bone its local-to-world matrix times the mesh's bind pose (main thread).
-    GvSliceSkinnedMeshAdapter(const Engine::Mesh& mesh, const Engine::SkinnedMeshRenderer& renderer);
+    GvSliceSkinnedMeshAdapter(const Engine::Mesh& mesh,
+                              const Engine::SkinnedMeshRenderer& renderer);
 
     glm::vec3 GetWorldPos(int index) const override;
     void GetWorldPositions(std::span<glm::vec3> out) const override;

@@ -1,10 +1,10 @@
 #include "slicing/character/GvSliceableCharacterBase.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/io/Log.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/animation/Animator.h"
 #include "slicing/character/GvSliceSkinnedMeshAdapter.h"
 #include "slicing/engine/GvSliceMeshFilterAdapter.h"
 

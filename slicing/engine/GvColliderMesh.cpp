@@ -6,11 +6,11 @@
 #include <memory>
 #include <typeindex>
 
-#include "engine/scene/Reflection.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Reflection.h"
 #include "slicing/SliceErrors.h"
 #include "slicing/engine/MeshGenerator/Capsule.h"
 #include "slicing/engine/MeshGenerator/Cube.h"

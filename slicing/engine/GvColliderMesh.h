@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/render/Mesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
 
 namespace Gorvane::ObjectSlicer {
 

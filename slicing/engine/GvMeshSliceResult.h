@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/scene/Object.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Object.h"
 #include "slicing/engine/GvSliceEdgeResult.h"
 
 namespace Gorvane::ObjectSlicer {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/scene/Component.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Reflection.h"
 #include "slicing/GvSliceConfigurationData.h"
 #include "slicing/engine/GvMaterialTable.h"

@@ -2,12 +2,12 @@
 
 #include <thread>
 
-#include "engine/scene/Instantiate.h"
 #include "engine/io/Log.h"
+#include "engine/io/Threads.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Reflection.h"
-#include "engine/io/Threads.h"
 #include "engine/scene/Transform.h"
 #include "slicing/SliceErrors.h"
 #include "slicing/engine/GvEngineMesh.h"
@@ -30,9 +30,13 @@ void GvSliceableBase::AbandonQueue() {
     m_sliceTrys.clear();
 }
 
-GvSliceableBase::GvSliceableBase() { m_hookGate->owner.store(this); }
+GvSliceableBase::GvSliceableBase() {
+    m_hookGate->owner.store(this);
+}
 
-GvSliceableBase::~GvSliceableBase() { CloseWorkerHookGate(); }
+GvSliceableBase::~GvSliceableBase() {
+    CloseWorkerHookGate();
+}
 
 void GvSliceableBase::CloseWorkerHookGate() {
     m_hookGate->owner.store(nullptr);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "slicing/GvPlane.h"
 #include "slicing/engine/GvEngineSliceAdapter.h"
 #include "slicing/engine/GvSliceTry.h"
@@ -55,9 +55,9 @@ public:
     /// without a callback; `adapters`, when given, replace the adapters of the renderers they
     /// have an entry for. Throws InvalidOperationError "PrepareData returned null" or
     /// "ComponentManager failure" when the request cannot go on.
-    void RepeatSlice(const GvPlane& plane,
-                     const std::vector<std::shared_ptr<const GvEngineSliceAdapter>>* adapters =
-                         nullptr);
+    void RepeatSlice(
+        const GvPlane& plane,
+        const std::vector<std::shared_ptr<const GvEngineSliceAdapter>>* adapters = nullptr);
 
     /// The try that last produced two halves (on the sliced component and on both halves).
     const std::shared_ptr<SliceTry>& lastSuccessfulSlice() const { return m_lastSuccessfulSlice; }

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
 #include "slicing/engine/SliceTryItem.h"
 
 namespace Gorvane::ObjectSlicer {

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/scene/Object.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Object.h"
 #include "slicing/GvMeshDataDissector.h"
 #include "slicing/SliceResult.h"
 #include "slicing/engine/GvEngineSliceAdapter.h"

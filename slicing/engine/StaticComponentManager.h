@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/scene/GameObject.h"
 #include "slicing/engine/GvSliceTry.h"
 
 namespace Gorvane::ObjectSlicer {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Transform.h"
-#include "engine/physics/Rigidbody.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicer::EventHandlers::GvFixMass, "GvFixMass");
 

@@ -1,11 +1,11 @@
 #include "slicing/game/MeshSlicer.h"
 
-#include "engine/render/Camera.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Reflection.h"
-#include "engine/scene/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Transform.h"
 #include "slicing/game/IGvSliceableNoRepeat.h"
 #include "slicing/game/SliceIdProvider.h"
 
@@ -23,7 +23,8 @@ void MeshSlicer::Update() {
     for (const auto& hit : hits) {
         Engine::Collider* collider = hit.collider.Get();
         if (!collider) continue;
-        if (!collider->GetComponentInParent<Gorvane::ObjectSlicer::IGvSliceableNoRepeat>()) continue;
+        if (!collider->GetComponentInParent<Gorvane::ObjectSlicer::IGvSliceableNoRepeat>())
+            continue;
         const glm::vec3 normal =
             glm::normalize(glm::cross(ray.direction, camera->transform()->up()));
         m_lastPlanes.emplace_back(normal, -glm::dot(normal, ray.origin));

@@ -3,14 +3,14 @@
 #include <glm/glm.hpp>
 
 #include "core/Tarnel.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/scene/Reflection.h"
-#include "engine/scene/Time.h"
-#include "engine/scene/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "settings/GameSettings.h"
 #include "settings/GameplaySettings.h"
 #include "slicing/engine/StaticComponentManager.h"
@@ -28,7 +28,9 @@ void ObjectSlicerSample::Reflect(Engine::FieldList& f) {
     f.Field("delayBetweenSlices", &ObjectSlicerSample::delayBetweenSlices);
 }
 
-OnRailSiceable* ObjectSlicerSample::onRailSiceable() const { return m_onRailSiceable.Get(); }
+OnRailSiceable* ObjectSlicerSample::onRailSiceable() const {
+    return m_onRailSiceable.Get();
+}
 
 void ObjectSlicerSample::Awake() {
     OnRailSiceable* rail = GetComponent<OnRailSiceable>();
@@ -73,7 +75,8 @@ void ObjectSlicerSample::OnSliceFinished(const GvSliceTryResult& result) {
 int ObjectSlicerSample::GhostLayer() {
     int layer = Engine::LayerMask::NameToLayer(GHOST_LAYER);
     if (layer < 0) {
-        for (int candidate = 8; candidate < Engine::LayerMask::LAYER_COUNT && layer < 0; ++candidate)
+        for (int candidate = 8; candidate < Engine::LayerMask::LAYER_COUNT && layer < 0;
+             ++candidate)
             if (Engine::LayerMask::LayerToName(candidate).empty() &&
                 Engine::LayerMask::SetLayerName(candidate, GHOST_LAYER))
                 layer = candidate;
@@ -89,7 +92,8 @@ Engine::Routine ObjectSlicerSample::OneFrameLaterImpulse(GvSliceTryResult result
     using TNGameSettings::GameSettings;
     std::shared_ptr<const GameSettings::GameplaySettings> gameplay;
     if (auto settings = Tarnel::GetGameSettings()) gameplay = settings->GetGameplaySettings();
-    if (!gameplay) gameplay = TNGameSettings::OrDefaults(std::shared_ptr<GameSettings::GameplaySettings>());
+    if (!gameplay)
+        gameplay = TNGameSettings::OrDefaults(std::shared_ptr<GameSettings::GameplaySettings>());
     const std::shared_ptr<const GameSettings::RepelSettings> repel = gameplay->GetRepelSettings();
     const float threshold = gameplay->ignoreCollisionsSizeThreshold;
 

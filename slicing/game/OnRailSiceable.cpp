@@ -62,7 +62,8 @@ void OnRailSiceable::OnEnable() {
 void OnRailSiceable::LateUpdate() {
     Engine::Transform* t = transform();
     if (m_rotateSpeed != 0.f)
-        t->RotateAround(t->position(), glm::vec3(0, 0, 1), m_rotateSpeed * Engine::Time::DeltaTime());
+        t->RotateAround(t->position(), glm::vec3(0, 0, 1),
+                        m_rotateSpeed * Engine::Time::DeltaTime());
     const glm::vec3 p = t->position();
     t->SetPosition({p.x, p.y, m_zValue});
 }

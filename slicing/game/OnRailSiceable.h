@@ -3,12 +3,12 @@
 // first slice request turns the rail mover off for good and hands the body to the simulation.
 // Rails lie in the z = 0 plane; the object keeps the depth it had when it started riding.
 
+#include "engine/math/Spline.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Reflection.h"
-#include "engine/math/Spline.h"
 #include "engine/scene/SplineController.h"
-#include "engine/physics/Rigidbody.h"
 
 class OnRailSiceable final : public Engine::Behaviour {
 public:

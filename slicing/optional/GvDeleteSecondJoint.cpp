@@ -2,10 +2,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Reflection.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/Joint.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicer::EventHandlers::GvDeleteSecondJoint,
                           "GvDeleteSecondJoint");

@@ -14,8 +14,8 @@ public:
                       Engine::GameObject* resultPos) override;
 
     struct VolumeAndCenter {
-        float volume = 0.f;        ///< sum of the meshes' absolute scaled volumes
-        glm::vec3 center{0.f};     ///< mean of the meshes' volume centres, in the half's space
+        float volume = 0.f;     ///< sum of the meshes' absolute scaled volumes
+        glm::vec3 center{0.f};  ///< mean of the meshes' volume centres, in the half's space
     };
     /// The volume and centre of `half` from every mesh filter on it and its descendants.
     static VolumeAndCenter Measure(Engine::GameObject* half);

@@ -1,7 +1,7 @@
 #include "slicing/optional/GvReaplyForce.h"
 
-#include "engine/scene/Reflection.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Reflection.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicer::EventHandlers::GvReaplyForce, "GvReaplyForce");
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/Reflection.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Reflection.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicer::EventHandlers::GvSmoothDepenetration,
                           "GvSmoothDepenetration");

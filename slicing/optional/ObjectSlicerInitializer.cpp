@@ -1,15 +1,17 @@
 #include "slicing/optional/ObjectSlicerInitializer.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/scene/PrimitiveObject.h"
 #include "engine/scene/Reflection.h"
-#include "engine/physics/Collider.h"
 #include "slicing/SliceErrors.h"
 #include "slicing/engine/StaticComponentManager.h"
 
-ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicer::ObjectSlicerInitializer, "ObjectSlicerInitializer");
-ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicer::ObjectSlicerInitializer::ObjectSlicerInitializerObj,
-                          "ObjectSlicerInitializerObj");
+ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicer::ObjectSlicerInitializer,
+                          "ObjectSlicerInitializer");
+ENGINE_REGISTER_COMPONENT(
+    Gorvane::ObjectSlicer::ObjectSlicerInitializer::ObjectSlicerInitializerObj,
+    "ObjectSlicerInitializerObj");
 
 namespace Gorvane::ObjectSlicer {
 

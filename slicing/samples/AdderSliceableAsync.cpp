@@ -1,7 +1,7 @@
 #include "slicing/samples/AdderSliceableAsync.h"
 
-#include "engine/scene/Reflection.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Reflection.h"
 #include "slicing/samples/KnifeSliceableAsync.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicerSamples::AdderSliceableAsync, "AdderSliceableAsync");

@@ -13,14 +13,18 @@ void GvKnife::Reflect(Engine::FieldList& f) {
     f.Field("_origin", &GvKnife::_origin).Field("_direction", &GvKnife::_direction);
 }
 
-void GvKnife::Awake() { _prevPos = _pos = transform()->position(); }
+void GvKnife::Awake() {
+    _prevPos = _pos = transform()->position();
+}
 
 void GvKnife::Update() {
     _prevPos = _pos;
     _pos = transform()->position();
 }
 
-glm::vec3 GvKnife::Origin() const { return transform()->TransformPoint(_origin); }
+glm::vec3 GvKnife::Origin() const {
+    return transform()->TransformPoint(_origin);
+}
 
 glm::vec3 GvKnife::BladeDirection() const {
     const float length = glm::length(_direction);
@@ -33,6 +37,8 @@ glm::vec3 GvKnife::MoveDirection() const {
     return length > 1e-6f ? d / length : glm::vec3(0.f);
 }
 
-void GvKnife::BeginNewSlice() { SliceID = SliceIdProvider::GetNewSliceId(); }
+void GvKnife::BeginNewSlice() {
+    SliceID = SliceIdProvider::GetNewSliceId();
+}
 
 }  // namespace Gorvane::ObjectSlicerSamples

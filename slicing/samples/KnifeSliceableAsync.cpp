@@ -2,9 +2,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/Collider.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Transform.h"
-#include "engine/physics/Collider.h"
 #include "slicing/samples/GvKnife.h"
 
 ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicerSamples::KnifeSliceableAsync, "KnifeSliceableAsync");

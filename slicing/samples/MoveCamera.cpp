@@ -26,8 +26,8 @@ void MoveCamera::Update() {
     static constexpr struct {
         KeyCode key;
         glm::vec3 direction;
-    } MOVES[] = {{KeyCode::W, {0, 0, 1}},  {KeyCode::S, {0, 0, -1}}, {KeyCode::A, {-1, 0, 0}},
-                 {KeyCode::D, {1, 0, 0}},  {KeyCode::Q, {0, -1, 0}}, {KeyCode::E, {0, 1, 0}}};
+    } MOVES[] = {{KeyCode::W, {0, 0, 1}}, {KeyCode::S, {0, 0, -1}}, {KeyCode::A, {-1, 0, 0}},
+                 {KeyCode::D, {1, 0, 0}}, {KeyCode::Q, {0, -1, 0}}, {KeyCode::E, {0, 1, 0}}};
     glm::vec3 move(0.f);
     for (const auto& m : MOVES)
         if (Input::GetKey(m.key)) move += m.direction * step;

@@ -1,7 +1,7 @@
 #include "slicing/samples/SampleKnifeSlicer.h"
 
-#include "engine/render/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "slicing/samples/GvKnife.h"
@@ -10,7 +10,9 @@ ENGINE_REGISTER_COMPONENT(Gorvane::ObjectSlicerSamples::SampleKnifeSlicer, "Samp
 
 namespace Gorvane::ObjectSlicerSamples {
 
-void SampleKnifeSlicer::Reflect(Engine::FieldList& f) { f.Field("_blade", &SampleKnifeSlicer::_blade); }
+void SampleKnifeSlicer::Reflect(Engine::FieldList& f) {
+    f.Field("_blade", &SampleKnifeSlicer::_blade);
+}
 
 void SampleKnifeSlicer::Update() {
     if (!Engine::Input::GetMouseButtonDown(0)) return;

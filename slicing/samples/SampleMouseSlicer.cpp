@@ -2,12 +2,12 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Camera.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Reflection.h"
-#include "engine/scene/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Transform.h"
 #include "slicing/game/IGvSliceableNoRepeat.h"
 #include "slicing/game/SliceIdProvider.h"
 
@@ -19,10 +19,12 @@ void SampleMouseSlicer::Update() {
     if (!Engine::Input::GetMouseButtonDown(0)) return;
     Engine::Camera* camera = Engine::Camera::main();
     if (!camera) return;
-    const Engine::Ray ray = camera->ScreenPointToRay(glm::vec3(Engine::Input::MousePosition(), 0.f));
+    const Engine::Ray ray =
+        camera->ScreenPointToRay(glm::vec3(Engine::Input::MousePosition(), 0.f));
     const auto hits = Engine::Physics::RaycastAll(ray.origin, ray.direction, 100.f);
     const std::int32_t id = SliceIdProvider::GetNewSliceId();
-    const glm::vec3 normal = glm::normalize(glm::cross(ray.direction, camera->transform()->right()));
+    const glm::vec3 normal =
+        glm::normalize(glm::cross(ray.direction, camera->transform()->right()));
     const auto plane = ObjectSlicer::GvPlane::FromNormalAndPoint(normal, ray.origin);
     // Collected first: cutting adds halves (and colliders) to the scene.
     std::vector<Engine::Ref<Engine::Collider>> colliders;

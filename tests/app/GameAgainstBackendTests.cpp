@@ -2,23 +2,23 @@
 // player and then fetches the settings and the level list, all signed; the next run fetches the
 // stored player instead of creating another.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "LoopbackBackend.h"
 #include "backend/ServerSettings.h"
 #include "core/Bootstrap.h"
 #include "core/Revovavo.h"
 #include "core/Utils/RoutineHelper.h"
+#include "engine/WebTestServer.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/Scene.h"
-#include "engine/WebTestServer.h"
 #include "engine/scene/World.h"
 #include "engine/web/WebClient.h"
 #include "support/SourcePaths.h"
@@ -35,7 +35,8 @@ protected:
         m_platform = std::make_unique<PlatformFakes::FakePlatform>();
         static WebTest::TestCertificates s_certs;
         m_backend = std::make_unique<TestBackend::LoopbackBackend>(
-            s_certs.ServerCert(), s_certs.ServerKey(), TestSupport::SourceRoot() / "tools" / "testbackend" / "fixtures");
+            s_certs.ServerCert(), s_certs.ServerKey(),
+            TestSupport::SourceRoot() / "tools" / "testbackend" / "fixtures");
         ASSERT_TRUE(m_backend->Start());
         m_caFile = s_certs.CaFile();
         // As `vantro --backend URL --backend-ca CA.pem` sets them.
@@ -77,12 +78,15 @@ protected:
             if (done()) return true;
             m_world->Tick(1.f / 60.f);
             Engine::WebClient& client = Engine::WebClient::Of(*m_world);
-            if (client.PendingCount() > 0) client.WaitForActivity(1);
-            else std::this_thread::yield();
+            if (client.PendingCount() > 0)
+                client.WaitForActivity(1);
+            else
+                std::this_thread::yield();
         }
         return done();
     }
-    std::vector<TestBackend::Received> Seen(const std::string& method, const std::string& path) const {
+    std::vector<TestBackend::Received> Seen(const std::string& method,
+                                            const std::string& path) const {
         std::vector<TestBackend::Received> out;
         for (const auto& r : m_backend->Requests()) {
             if (r.method == method && r.path == path) out.push_back(r);
@@ -108,7 +112,8 @@ TEST_F(GameAgainstBackend, TheFirstRunCreatesThePlayerAndFetchesItsDataAndTheNex
     ASSERT_TRUE(Pump([&] {
         return !Seen("POST", "/users").empty() && !Seen("GET", "/games-settings").empty() &&
                !Seen("GET", "/vantro/levels").empty();
-    })) << "requests seen: " << m_backend->RequestCount();
+    })) << "requests seen: "
+        << m_backend->RequestCount();
     ASSERT_EQ(Seen("POST", "/users").size(), 1u);
     ASSERT_EQ(m_backend->Players().size(), 1u);
     const std::string id = m_backend->Players().begin()->first;

@@ -8,7 +8,8 @@ class AnswerTest : public BackendFixture {
 protected:
     std::shared_ptr<ResponseObjectHandler> Read(const std::string& json) {
         TNServer::RecordResult error = TNServer::RecordResult::Ok();
-        auto a = ResponseObjectHandler::FromResources(Parse(json), server->GetServerCache(), &error);
+        auto a =
+            ResponseObjectHandler::FromResources(Parse(json), server->GetServerCache(), &error);
         EXPECT_TRUE(a) << error.Describe();
         return a;
     }
@@ -27,7 +28,8 @@ TEST_F(AnswerTest, IdsWithoutADocumentStayInTheOrder) {
 }
 
 TEST_F(AnswerTest, TheShortFormHoldsOneDocumentAtTheTop) {
-    auto a = Read("{\"object_id\": \"p1\", \"p1\": " + Doc("token", "p1", 1) + ", \"creation_key\": \"ck\"}");
+    auto a = Read("{\"object_id\": \"p1\", \"p1\": " + Doc("token", "p1", 1) +
+                  ", \"creation_key\": \"ck\"}");
     EXPECT_EQ(a->GetOrder(), (std::vector<std::string>{"p1"}));
     EXPECT_EQ(a->GetObjectId(), "p1");
     EXPECT_EQ(a->GetCreationKey(), "ck");
@@ -35,14 +37,17 @@ TEST_F(AnswerTest, TheShortFormHoldsOneDocumentAtTheTop) {
 }
 
 TEST_F(AnswerTest, ExtraDataCreationKeyWinsAndNullOrderUsesTheHitKeys) {
-    auto a = Read("{\"hits\": {\"x\": " + Doc("token", "x", 1) + ", \"y\": " + Doc("token", "y", 1) +
-                  "}, \"order\": null, \"creation_key\": \"top\", \"extra_data\": {\"creation_key\": \"inner\"}}");
+    auto a =
+        Read("{\"hits\": {\"x\": " + Doc("token", "x", 1) + ", \"y\": " + Doc("token", "y", 1) +
+             "}, \"order\": null, \"creation_key\": \"top\", \"extra_data\": {\"creation_key\": "
+             "\"inner\"}}");
     EXPECT_EQ(a->GetOrder(), (std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(a->GetCreationKey(), "inner");
 }
 
 TEST_F(AnswerTest, TheSettingsHelperBecomesTheSettingsDocument) {
-    auto a = Read(R"({"hits": {}, "order": [], "helper_objects": {"settings": {"gameID": "vantro"}}})");
+    auto a =
+        Read(R"({"hits": {}, "order": [], "helper_objects": {"settings": {"gameID": "vantro"}}})");
     auto settings = a->GetHelperObject<TNGameSettings::GameSettings>();
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->objectID, "settings");
@@ -51,8 +56,9 @@ TEST_F(AnswerTest, TheSettingsHelperBecomesTheSettingsDocument) {
 }
 
 TEST_F(AnswerTest, HelpersOfAClassComeInHelperOrder) {
-    auto a = Read("{\"hits\": {}, \"order\": [], \"helper_objects\": {\"t1\": " + Doc("token", "t1", 1) +
-                  ", \"n\": 5, \"p\": " + Doc("purse", "p", 1) + ", \"t2\": " + Doc("token", "t2", 1) + "}}");
+    auto a = Read(
+        "{\"hits\": {}, \"order\": [], \"helper_objects\": {\"t1\": " + Doc("token", "t1", 1) +
+        ", \"n\": 5, \"p\": " + Doc("purse", "p", 1) + ", \"t2\": " + Doc("token", "t2", 1) + "}}");
     EXPECT_EQ(*a->GetHelperObject<Token>()->objectID, "t1");
     auto all = a->GetHelperObjects<Token>();
     ASSERT_EQ(all.size(), 2u);
@@ -60,11 +66,15 @@ TEST_F(AnswerTest, HelpersOfAClassComeInHelperOrder) {
 }
 
 TEST_F(AnswerTest, AnOlderAnswerReadsTheNewerCopyStoredLater) {
-    auto older = Read("{\"hits\": {\"p\": " + Doc("purse", "p", 10, "\"amount\": 1") + "}, \"order\": [\"p\"]}");
-    auto newer = Read("{\"hits\": {\"p\": " + Doc("purse", "p", 20, "\"amount\": 2") + "}, \"order\": [\"p\"]}");
+    auto older = Read("{\"hits\": {\"p\": " + Doc("purse", "p", 10, "\"amount\": 1") +
+                      "}, \"order\": [\"p\"]}");
+    auto newer = Read("{\"hits\": {\"p\": " + Doc("purse", "p", 20, "\"amount\": 2") +
+                      "}, \"order\": [\"p\"]}");
     EXPECT_EQ(older->GetHit<Purse>("p")->amount, 2);
-    auto stale = Read("{\"hits\": {\"p\": " + Doc("purse", "p", 5, "\"amount\": 9") + "}, \"order\": [\"p\"]}");
-    EXPECT_EQ(stale->GetHit<Purse>("p")->amount, 2) << "a copy that is not newer leaves the cached one";
+    auto stale = Read("{\"hits\": {\"p\": " + Doc("purse", "p", 5, "\"amount\": 9") +
+                      "}, \"order\": [\"p\"]}");
+    EXPECT_EQ(stale->GetHit<Purse>("p")->amount, 2)
+        << "a copy that is not newer leaves the cached one";
 }
 
 TEST_F(AnswerTest, ResourcesOfTheWrongKindCannotBeRead) {
@@ -77,13 +87,16 @@ TEST_F(AnswerTest, ResourcesOfTheWrongKindCannotBeRead) {
     };
     for (const char* json : cases) {
         TNServer::RecordResult error = TNServer::RecordResult::Ok();
-        EXPECT_FALSE(ResponseObjectHandler::FromResources(Parse(json), server->GetServerCache(), &error)) << json;
+        EXPECT_FALSE(
+            ResponseObjectHandler::FromResources(Parse(json), server->GetServerCache(), &error))
+            << json;
         EXPECT_FALSE(error.IsOk());
     }
 }
 
 TEST_F(AnswerTest, TheJsonFormRoundTrips) {
-    auto a = Read("{\"hits\": {\"p\": " + Doc("purse", "p", 1) + "}, \"order\": [\"p\", \"q\"], \"creation_key\": \"k\"}");
+    auto a = Read("{\"hits\": {\"p\": " + Doc("purse", "p", 1) +
+                  "}, \"order\": [\"p\", \"q\"], \"creation_key\": \"k\"}");
     const auto table = a->GenerateHashTable();
     ResponseObjectHandler b(&server->GetServerCache());
     b.LoadFromHashtable(table);
@@ -98,11 +111,14 @@ TEST(ServerObjectFactoryTest, TheFirstRegistrationOfANameWins) {
     TNServer::ServerObjectFactory::RegisterType<Token>("player");
     TNServer::ServerObjectFactory::RegisterType<Purse>("player");
     TNServer::ServerObjectFactory::RegisterType<Token>("token_again");
-    EXPECT_TRUE(std::dynamic_pointer_cast<Token>(TNServer::ServerObjectFactory::CreateInstance(std::string("player"))));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Token>(
+        TNServer::ServerObjectFactory::CreateInstance(std::string("player"))));
     EXPECT_FALSE(TNServer::ServerObjectFactory::CreateInstance(std::string("nobody")));
     EXPECT_FALSE(TNServer::ServerObjectFactory::CreateInstance(std::nullopt));
-    EXPECT_EQ(TNServer::ServerObjectFactory::GetObjectType(typeid(Token)), "player") << "the first name of a class";
+    EXPECT_EQ(TNServer::ServerObjectFactory::GetObjectType(typeid(Token)), "player")
+        << "the first name of a class";
     EXPECT_EQ(TNServer::ServerObjectFactory::GetObjectType(typeid(Purse)), std::nullopt);
-    EXPECT_EQ(TNServer::ServerObjectFactory::GetObjectType(typeid(TNServer::ServerObjectDocument)), std::nullopt);
+    EXPECT_EQ(TNServer::ServerObjectFactory::GetObjectType(typeid(TNServer::ServerObjectDocument)),
+              std::nullopt);
     TNServer::ServerObjectFactory::ResetForTesting();
 }

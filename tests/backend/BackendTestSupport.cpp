@@ -32,23 +32,30 @@ void BackendFixture::TearDown() {
     TNCore::Utils::TimeUtils::SetClock(nullptr);
 }
 
-std::string BackendFixture::Queue(const TNServer::Request& request, std::int64_t cacheTimeOut, const std::string& tag) {
+std::string BackendFixture::Queue(const TNServer::Request& request, std::int64_t cacheTimeOut,
+                                  const std::string& tag) {
     const std::string p = tag.empty() ? "" : tag + ":";
     return server->QueueRequest(
         request, "group",
         [this, p](const TNCore::Utils::JsonTable& e) {
             const auto* code = e.Find("code");
-            log.push_back(p + "error:" + std::to_string(code && code->GetInt() ? *code->GetInt() : 999));
+            log.push_back(
+                p + "error:" + std::to_string(code && code->GetInt() ? *code->GetInt() : 999));
         },
-        [this, p](const TNServer::ResponseObjectHandler& a) { log.push_back(p + "finished:" + std::to_string(a.GetNumHits())); },
-        [this, p](const TNServer::ResponseObjectHandler& a) { log.push_back(p + "cache:" + std::to_string(a.GetNumHits())); },
+        [this, p](const TNServer::ResponseObjectHandler& a) {
+            log.push_back(p + "finished:" + std::to_string(a.GetNumHits()));
+        },
+        [this, p](const TNServer::ResponseObjectHandler& a) {
+            log.push_back(p + "cache:" + std::to_string(a.GetNumHits()));
+        },
         cacheTimeOut, -1.f);
 }
 
-std::string BackendFixture::Doc(const std::string& type, const std::string& id, std::int64_t updatedOn,
-                                const std::string& extra) {
-    return "{\"object_type\": \"" + type + "\", \"object_id\": \"" + id + "\", \"updated_on\": " +
-           std::to_string(updatedOn) + (extra.empty() ? "" : ", " + extra) + "}";
+std::string BackendFixture::Doc(const std::string& type, const std::string& id,
+                                std::int64_t updatedOn, const std::string& extra) {
+    return "{\"object_type\": \"" + type + "\", \"object_id\": \"" + id +
+           "\", \"updated_on\": " + std::to_string(updatedOn) +
+           (extra.empty() ? "" : ", " + extra) + "}";
 }
 
 }  // namespace BackendTest

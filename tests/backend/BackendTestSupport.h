@@ -2,11 +2,11 @@
 // Fixture of the backend tests: a fresh type registry with small test documents, a fake clock
 // and a Server whose player exists.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "backend/Server.h"
 #include "backend/ServerObjectFactory.h"
@@ -56,7 +56,8 @@ protected:
 
     /// Queues `request` recording every callback as "finished:<n hits>", "cache:<n hits>" or
     /// "error:<code>" into `log`.
-    std::string Queue(const TNServer::Request& request, std::int64_t cacheTimeOut, const std::string& tag = "");
+    std::string Queue(const TNServer::Request& request, std::int64_t cacheTimeOut,
+                      const std::string& tag = "");
     /// A document table with header.
     static std::string Doc(const std::string& type, const std::string& id, std::int64_t updatedOn,
                            const std::string& extra = "");

@@ -21,7 +21,9 @@ namespace {
 
 std::vector<std::uint8_t> Prefixed(std::int32_t n, const std::vector<std::uint8_t>& member) {
     std::vector<std::uint8_t> out(4);
-    for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(n) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(static_cast<std::uint32_t>(n) >> (8 * i));
     out.insert(out.end(), member.begin(), member.end());
     return out;
 }
@@ -57,7 +59,9 @@ TEST_F(CacheFileTest, AWrittenCopyComesBackAfterARestartWithOnlyRegisteredDocume
     r.endpoint = "purses";
     r.cacheToDisk = true;
     const std::string key = Queue(r, 0);
-    ASSERT_TRUE(server->HandleAnswer(key, Parse("{\"hits\": {\"p\": " + Doc("purse", "p", 9, "\"amount\": 3") + "}, \"order\": [\"p\"]}")));
+    ASSERT_TRUE(server->HandleAnswer(
+        key, Parse("{\"hits\": {\"p\": " + Doc("purse", "p", 9, "\"amount\": 3") +
+                   "}, \"order\": [\"p\"]}")));
     ASSERT_TRUE(Write());
 
     Restart();
@@ -85,7 +89,8 @@ TEST_F(CacheFileTest, TheFileIsALengthPrefixedGzipMemberOfTheSerialisedRootAndAZ
     ASSERT_TRUE(Write());
     const auto file = Bytes(ServerCache::CURRENT_GENERATION);
     ASSERT_GE(file.size(), 4u);
-    const std::uint32_t n = file[0] | (file[1] << 8) | (file[2] << 16) | (static_cast<std::uint32_t>(file[3]) << 24);
+    const std::uint32_t n =
+        file[0] | (file[1] << 8) | (file[2] << 16) | (static_cast<std::uint32_t>(file[3]) << 24);
     auto content = PrefixedGZip::Unpack(file);
     ASSERT_TRUE(content);
     EXPECT_EQ(content->size(), n);
@@ -115,19 +120,45 @@ TEST_F(CacheFileTest, ADamagedCurrentGenerationFallsBackToThePreviousOneWhichThe
         std::vector<std::uint8_t> (*damage)(std::vector<std::uint8_t>);
     };
     const Case cases[] = {
-        {"cut short", [](std::vector<std::uint8_t> b) { b.resize(b.size() / 2); return b; }},
+        {"cut short",
+         [](std::vector<std::uint8_t> b) {
+             b.resize(b.size() / 2);
+             return b;
+         }},
         {"zero length", [](std::vector<std::uint8_t>) { return std::vector<std::uint8_t>{}; }},
-        {"only the prefix", [](std::vector<std::uint8_t> b) { b.resize(4); return b; }},
-        {"a flipped byte in the member", [](std::vector<std::uint8_t> b) { b[b.size() / 2] ^= 0x5A; return b; }},
-        {"a negative prefix", [](std::vector<std::uint8_t> b) { b[3] = 0x80; return b; }},
-        {"a prefix far beyond the member", [](std::vector<std::uint8_t> b) { b[3] = 0x7F; return b; }},
-        {"a prefix one byte short", [](std::vector<std::uint8_t> b) {
-             const std::uint32_t n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-             return Prefixed(static_cast<std::int32_t>(n - 1), std::vector<std::uint8_t>(b.begin() + 4, b.end()));
+        {"only the prefix",
+         [](std::vector<std::uint8_t> b) {
+             b.resize(4);
+             return b;
+         }},
+        {"a flipped byte in the member",
+         [](std::vector<std::uint8_t> b) {
+             b[b.size() / 2] ^= 0x5A;
+             return b;
+         }},
+        {"a negative prefix",
+         [](std::vector<std::uint8_t> b) {
+             b[3] = 0x80;
+             return b;
+         }},
+        {"a prefix far beyond the member",
+         [](std::vector<std::uint8_t> b) {
+             b[3] = 0x7F;
+             return b;
+         }},
+        {"a prefix one byte short",
+         [](std::vector<std::uint8_t> b) {
+             const std::uint32_t n =
+                 b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+             return Prefixed(static_cast<std::int32_t>(n - 1),
+                             std::vector<std::uint8_t>(b.begin() + 4, b.end()));
          }},
         {"a sound member of bytes that do not decode",
-         [](std::vector<std::uint8_t>) { return Prefixed(64, GzipMember(std::vector<std::uint8_t>(64, 0xEE))); }},
-        {"a sound member of a root cut short", [](std::vector<std::uint8_t> b) {
+         [](std::vector<std::uint8_t>) {
+             return Prefixed(64, GzipMember(std::vector<std::uint8_t>(64, 0xEE)));
+         }},
+        {"a sound member of a root cut short",
+         [](std::vector<std::uint8_t> b) {
              auto content = *PrefixedGZip::Unpack(b);
              content.resize(20);
              return *PrefixedGZip::Pack(content);
@@ -139,12 +170,14 @@ TEST_F(CacheFileTest, ADamagedCurrentGenerationFallsBackToThePreviousOneWhichThe
         WriteBalance(1);
         WriteBalance(2);
         const auto previous = Bytes(ServerCache::PREVIOUS_GENERATION);
-        ASSERT_TRUE(Engine::Files::WriteAllBytes(File(ServerCache::CURRENT_GENERATION), c.damage(Bytes(ServerCache::CURRENT_GENERATION))));
+        ASSERT_TRUE(Engine::Files::WriteAllBytes(File(ServerCache::CURRENT_GENERATION),
+                                                 c.damage(Bytes(ServerCache::CURRENT_GENERATION))));
 
         Restart();
         EXPECT_EQ(Balance(), 1);
         EXPECT_EQ(server->GetServerCache().FileToLoad(), 2);
-        EXPECT_EQ(Bytes(ServerCache::PREVIOUS_GENERATION), previous) << "the sound generation is left in place";
+        EXPECT_EQ(Bytes(ServerCache::PREVIOUS_GENERATION), previous)
+            << "the sound generation is left in place";
         // The damaged copy is replaced; it never rotates over the sound one.
         WriteBalance(3);
         EXPECT_EQ(BalanceIn(ServerCache::CURRENT_GENERATION), 3);
@@ -153,7 +186,9 @@ TEST_F(CacheFileTest, ADamagedCurrentGenerationFallsBackToThePreviousOneWhichThe
 }
 
 TEST_F(CacheFileTest, WithBothGenerationsDamagedThePackagedCopyIsLoaded) {
-    Package("Configs/pelto_cache.json", R"({"cached_objects": {"pkg": {"object_type": "bank", "object_id": "pkg", "balance": 42}}})");
+    Package(
+        "Configs/pelto_cache.json",
+        R"({"cached_objects": {"pkg": {"object_type": "bank", "object_id": "pkg", "balance": 42}}})");
     WriteBalance(1);
     WriteBalance(2);
     for (const char* name : {ServerCache::CURRENT_GENERATION, ServerCache::PREVIOUS_GENERATION}) {
@@ -217,7 +252,8 @@ TEST_F(CacheFileTest, OnlyUnsentRetryRequestsAreSavedAndComeBackWithTheirFlags) 
     const std::string answeredKey = Queue(RetryRequest("gdpr"), 0, "answered");
     ASSERT_TRUE(server->HandleAnswer(answeredKey, Parse(R"({"hits": {}, "order": []})")));
     const std::string failedKey = Queue(RetryRequest("failed"), 0, "failed");
-    ASSERT_TRUE(server->HandleError(failedKey, TNServer::Server::MakeError(500, std::string("no")), QueueStatus::ERROR));
+    ASSERT_TRUE(server->HandleError(failedKey, TNServer::Server::MakeError(500, std::string("no")),
+                                    QueueStatus::ERROR));
     Request plain = RetryRequest("plain");
     plain.retryRequestFromDisk = false;
     Queue(plain, 0, "plain");
@@ -260,7 +296,8 @@ TEST_F(CacheFileTest, ADamagedPackagedCopyIsReportedAndSkipped) {
         bool loadsJson;
     };
     const Case cases[] = {
-        {"damaged serialised copy, sound JSON copy", "\x10\x00\x00\x00garbage", R"({"cached_objects": {"pkg": {"object_type": "bank", "object_id": "pkg"}}})", true},
+        {"damaged serialised copy, sound JSON copy", "\x10\x00\x00\x00garbage",
+         R"({"cached_objects": {"pkg": {"object_type": "bank", "object_id": "pkg"}}})", true},
         {"damaged serialised copy, damaged JSON copy", "\xff\xff\xff\x7f", "{not json", false},
         {"no serialised copy, JSON of the wrong kind", nullptr, "[1, 2]", false},
     };
@@ -272,7 +309,8 @@ TEST_F(CacheFileTest, ADamagedPackagedCopyIsReportedAndSkipped) {
         TestSupport::LogCapture log;
         Restart();
         EXPECT_GE(log.Count(Engine::LogLevel::Error, "packaged cache"), 1);
-        EXPECT_EQ(static_cast<bool>(server->GetServerCache().GetObject(std::string("pkg"))), c.loadsJson);
+        EXPECT_EQ(static_cast<bool>(server->GetServerCache().GetObject(std::string("pkg"))),
+                  c.loadsJson);
     }
 }
 
@@ -290,9 +328,11 @@ TEST(PrefixedGZipTest, ThePrefixIsBoundedBeforeAnythingIsAllocated) {
         {"a prefix smaller than the content", Prefixed(7, member), std::nullopt},
         {"negative", Prefixed(-1, member), std::nullopt},
         {"the largest prefix over a tiny member", Prefixed(INT32_MAX, member), std::nullopt},
-        {"a prefix over the ratio deflate can reach", Prefixed(static_cast<std::int32_t>(member.size() * 2000), member), std::nullopt},
+        {"a prefix over the ratio deflate can reach",
+         Prefixed(static_cast<std::int32_t>(member.size() * 2000), member), std::nullopt},
         {"no member", Prefixed(8, {}), std::nullopt},
-        {"a cut member", Prefixed(8, std::vector<std::uint8_t>(member.begin(), member.end() - 4)), std::nullopt},
+        {"a cut member", Prefixed(8, std::vector<std::uint8_t>(member.begin(), member.end() - 4)),
+         std::nullopt},
         {"three bytes", {1, 0, 0}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -348,7 +388,8 @@ TEST_F(CacheFileTest, OnlyRegisteredDocumentClassesAndTheKnownRecordClassesAreRe
     w.WriteString("saved_request_0");
     w.WriteRecordHeader("Some.Other.Request");
     w.WriteValue(JsonValue(Parse(R"({"method": "POST", "endpoint": "gdpr"})")));
-    ASSERT_TRUE(Engine::Files::WriteAllBytes(File(ServerCache::CURRENT_GENERATION), *PrefixedGZip::Pack(w.Buffer())));
+    ASSERT_TRUE(Engine::Files::WriteAllBytes(File(ServerCache::CURRENT_GENERATION),
+                                             *PrefixedGZip::Pack(w.Buffer())));
 
     Restart();
     EXPECT_EQ(Balance(), 4);
@@ -364,9 +405,12 @@ TEST_F(CacheFileTest, AThreadedWriteTakesItsSnapshotAtOnceAndWritesOnAWorker) {
     Store(Doc("bank", "b", 900, "\"balance\": 2"));
     ASSERT_TRUE(server->GetServerCache().WriteOutSerializeCache(true));
     // Changed after the call: the file holds the state of the call.
-    std::dynamic_pointer_cast<TestBank>(server->GetServerCache().GetObject(std::string("b"))->objectData)->balance = 99;
+    std::dynamic_pointer_cast<TestBank>(
+        server->GetServerCache().GetObject(std::string("b"))->objectData)
+        ->balance = 99;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (BalanceIn(ServerCache::CURRENT_GENERATION) != 2 && std::chrono::steady_clock::now() < giveUp) {
+    while (BalanceIn(ServerCache::CURRENT_GENERATION) != 2 &&
+           std::chrono::steady_clock::now() < giveUp) {
         world->Tick(1.f / 60.f);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -31,18 +31,23 @@ std::vector<std::uint8_t> Mutate(std::vector<std::uint8_t> bytes, std::mt19937& 
                 bytes.resize(at);
                 break;
             case 3: {  // a length or count field claiming a lot
-                const std::uint32_t big = rng() % 2 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(rng());
+                const std::uint32_t big =
+                    rng() % 2 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(rng());
                 for (int i = 0; i < 4 && at + static_cast<std::size_t>(i) < bytes.size(); ++i)
-                    bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(big >> (8 * i));
+                    bytes[at + static_cast<std::size_t>(i)] =
+                        static_cast<std::uint8_t>(big >> (8 * i));
                 break;
             }
             case 4:  // insert bytes
-                bytes.insert(bytes.begin() + static_cast<long>(at), 1 + rng() % 8, static_cast<std::uint8_t>(rng()));
+                bytes.insert(bytes.begin() + static_cast<long>(at), 1 + rng() % 8,
+                             static_cast<std::uint8_t>(rng()));
                 break;
             case 5: {  // repeat a slice (nested tags, duplicate keys)
                 const std::size_t len = std::min<std::size_t>(1 + rng() % 64, bytes.size() - at);
-                std::vector<std::uint8_t> slice(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + len));
-                bytes.insert(bytes.begin() + static_cast<long>(rng() % bytes.size()), slice.begin(), slice.end());
+                std::vector<std::uint8_t> slice(bytes.begin() + static_cast<long>(at),
+                                                bytes.begin() + static_cast<long>(at + len));
+                bytes.insert(bytes.begin() + static_cast<long>(rng() % bytes.size()), slice.begin(),
+                             slice.end());
                 break;
             }
             default:  // a tag byte
@@ -64,12 +69,16 @@ protected:
         Request answered;
         answered.endpoint = "purses";
         answered.cacheToDisk = true;
-        EXPECT_TRUE(server->HandleAnswer(Queue(answered, 0), Parse("{\"hits\": {\"q\": " + Doc("purse", "q", 9) + "}, \"order\": [\"q\"]}")));
+        EXPECT_TRUE(server->HandleAnswer(
+            Queue(answered, 0),
+            Parse("{\"hits\": {\"q\": " + Doc("purse", "q", 9) + "}, \"order\": [\"q\"]}")));
         Request retry;
         retry.method = "POST";
         retry.endpoint = "analytics_events";
         retry.retryRequestFromDisk = true;
-        retry.requestData.args.Set("events", TNCore::Utils::JsonValue(TNCore::Utils::JsonList{TNCore::Utils::JsonValue(1)}));
+        retry.requestData.args.Set(
+            "events",
+            TNCore::Utils::JsonValue(TNCore::Utils::JsonList{TNCore::Utils::JsonValue(1)}));
         Queue(retry, 0);
     }
 };
@@ -84,7 +93,8 @@ TEST_F(CacheFuzzTest, MutatedRootsAreReadOrRefusedNeverFollowedPastTheirEnd) {
         NewServer();
         if (!server->GetServerCache().RestoreSerialized(bytes)) {
             ++refused;
-            EXPECT_TRUE(server->GetServerCache().Objects().Empty()) << "a refused root restores nothing";
+            EXPECT_TRUE(server->GetServerCache().Objects().Empty())
+                << "a refused root restores nothing";
             EXPECT_TRUE(server->GetRequestQueue().Empty());
         }
     }
@@ -101,7 +111,8 @@ TEST_F(CacheFuzzTest, MutatedFilesLeaveTheNextStartWithAWholeCopy) {
     std::mt19937 rng(7654321);
     for (int i = 0; i < FILE_MUTATIONS; ++i) {
         SCOPED_TRACE("mutation " + std::to_string(i));
-        ASSERT_TRUE(Engine::Files::WriteAllBytes(File(ServerCache::CURRENT_GENERATION), Mutate(sound, rng)));
+        ASSERT_TRUE(Engine::Files::WriteAllBytes(File(ServerCache::CURRENT_GENERATION),
+                                                 Mutate(sound, rng)));
         ASSERT_TRUE(Engine::Files::WriteAllBytes(File(ServerCache::PREVIOUS_GENERATION), previous));
         Restart();
         // Whichever generation was taken (the checksum of the member guards the current one), it

@@ -25,11 +25,14 @@ namespace {
 constexpr int ROUNDS = 50;
 constexpr int DOCUMENTS = 12;
 
-std::string IdOf(int i) { return "doc" + std::to_string(i); }
+std::string IdOf(int i) {
+    return "doc" + std::to_string(i);
+}
 
 // Writes every document with a rising generation and reports each finished write's generation
 // on the pipe. Never returns.
-[[noreturn]] void WriteForever(const std::filesystem::path& folder, int reportFd, unsigned seed, std::int64_t generation) {
+[[noreturn]] void WriteForever(const std::filesystem::path& folder, int reportFd, unsigned seed,
+                               std::int64_t generation) {
     ServerCache cache([] { return std::int64_t{0}; });
     cache.SetFolder(folder);
     std::mt19937 rng(seed);
@@ -106,7 +109,8 @@ TEST(CacheKill, TheNextStartLoadsOneWholeGenerationAfterAKillMidWrite) {
         const int writes = 1 + static_cast<int>(rng() % 3);
         for (int i = 0; i < writes; ++i) {
             std::int64_t generation = 0;
-            ASSERT_EQ(read(report[0], &generation, sizeof generation), static_cast<ssize_t>(sizeof generation));
+            ASSERT_EQ(read(report[0], &generation, sizeof generation),
+                      static_cast<ssize_t>(sizeof generation));
             lastFinished = generation;
         }
         volatile unsigned spin = 0;
@@ -116,7 +120,9 @@ TEST(CacheKill, TheNextStartLoadsOneWholeGenerationAfterAKillMidWrite) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         // Writes the child finished and reported before the kill count as finished too.
         std::int64_t generation = 0;
-        while (read(report[0], &generation, sizeof generation) == static_cast<ssize_t>(sizeof generation)) lastFinished = generation;
+        while (read(report[0], &generation, sizeof generation) ==
+               static_cast<ssize_t>(sizeof generation))
+            lastFinished = generation;
         close(report[0]);
 
         const std::int64_t loaded = LoadedGeneration(data.Path());

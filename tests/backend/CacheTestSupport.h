@@ -64,9 +64,11 @@ protected:
     }
 
     /// Stores a document the way an answer does, marked for disk when asked.
-    std::shared_ptr<TNServer::ServerObjectDocument> Store(const std::string& json, bool forDisk = true) {
+    std::shared_ptr<TNServer::ServerObjectDocument> Store(const std::string& json,
+                                                          bool forDisk = true) {
         const auto table = Parse(json);
-        auto doc = TNServer::ServerObjectFactory::CreateInstance(*table.Find("object_type")->GetString());
+        auto doc =
+            TNServer::ServerObjectFactory::CreateInstance(*table.Find("object_type")->GetString());
         EXPECT_TRUE(doc) << json;
         if (!doc) return nullptr;
         EXPECT_TRUE(doc->ParseResponse(table, true).IsOk());

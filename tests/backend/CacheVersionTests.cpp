@@ -17,7 +17,7 @@ TEST(VersionNumberTest, VersionsCompareComponentByComponentAndAMissingOneIsLower
         int expected;
     };
     const Case cases[] = {
-        {"1.2", "1.2.0", -1},     {"1.2.0", "1.2.1", -1},   {"1.10", "1.9", 1},
+        {"1.2", "1.2.0", -1},       {"1.2.0", "1.2.1", -1},   {"1.10", "1.9", 1},
         {"1.2.1.1101", "1.2.1", 1}, {"2.0", "1.99.99.99", 1}, {"1.2.3", "1.2.3", 0},
         {"0.0", "0.0.0.0", -1},
     };
@@ -28,16 +28,20 @@ TEST(VersionNumberTest, VersionsCompareComponentByComponentAndAMissingOneIsLower
         ASSERT_TRUE(a && b);
         const int got = VersionNumber::Compare(*a, *b);
         EXPECT_EQ((got > 0) - (got < 0), c.expected);
-        EXPECT_EQ(-((VersionNumber::Compare(*b, *a) > 0) - (VersionNumber::Compare(*b, *a) < 0)), c.expected);
+        EXPECT_EQ(-((VersionNumber::Compare(*b, *a) > 0) - (VersionNumber::Compare(*b, *a) < 0)),
+                  c.expected);
     }
-    for (const char* bad : {"", "1", "1.2.3.4.5", "1..2", "a.b", "1.2 ", " 1.2", "-1.2", "+1.2", "1.2.", "99999999999.1", "4294967296.0"}) {
+    for (const char* bad : {"", "1", "1.2.3.4.5", "1..2", "a.b", "1.2 ", " 1.2", "-1.2", "+1.2",
+                            "1.2.", "99999999999.1", "4294967296.0"}) {
         EXPECT_FALSE(VersionNumber::Parse(bad)) << "'" << bad << "'";
     }
 }
 
 TEST(VersionNumberTest, TheDiffListKeepsLaterVersionsInFileOrderAndSkipsWhatIsNotAVersion) {
-    EXPECT_EQ(Server::DiffVersionsAfter("1.1.0\n1.1.5\n1.2.1\n", "1.1.0"), (std::vector<std::string>{"1.1.5", "1.2.1"}));
-    EXPECT_EQ(Server::DiffVersionsAfter("1.3\r\n\n\nbeta\n1.2.0.7\n1.0\n", "1.2"), (std::vector<std::string>{"1.3", "1.2.0.7"}));
+    EXPECT_EQ(Server::DiffVersionsAfter("1.1.0\n1.1.5\n1.2.1\n", "1.1.0"),
+              (std::vector<std::string>{"1.1.5", "1.2.1"}));
+    EXPECT_EQ(Server::DiffVersionsAfter("1.3\r\n\n\nbeta\n1.2.0.7\n1.0\n", "1.2"),
+              (std::vector<std::string>{"1.3", "1.2.0.7"}));
     EXPECT_TRUE(Server::DiffVersionsAfter("1.1.5\n", "not a version").empty());
     EXPECT_TRUE(Server::DiffVersionsAfter("", "1.0").empty());
 }
@@ -60,7 +64,8 @@ protected:
         Request answered;
         answered.endpoint = "tokens";
         answered.cacheToDisk = true;
-        EXPECT_TRUE(server->HandleAnswer(Queue(answered, 0), Parse(R"({"hits": {}, "order": []})")));
+        EXPECT_TRUE(
+            server->HandleAnswer(Queue(answered, 0), Parse(R"({"hits": {}, "order": []})")));
         Request retry;
         retry.method = "POST";
         retry.endpoint = "analytics_events";
@@ -77,7 +82,9 @@ protected:
 };
 
 TEST_F(CacheVersionTest, AFreshInstallLoadsThePackagedCopyAndWritesTheFirstGeneration) {
-    Package("Configs/pelto_cache.json", R"({"cached_objects": {"pkg": {"object_type": "bank", "object_id": "pkg", "balance": 5}}})");
+    Package(
+        "Configs/pelto_cache.json",
+        R"({"cached_objects": {"pkg": {"object_type": "bank", "object_id": "pkg", "balance": 5}}})");
     StartWithStoredVersion("");
     server->InitialiseCache("2.0.1");
     EXPECT_TRUE(server->IsNewVersion());
@@ -92,7 +99,9 @@ TEST_F(CacheVersionTest, AFreshInstallLoadsThePackagedCopyAndWritesTheFirstGener
 
 TEST_F(CacheVersionTest, AnUpdateKeepsBankInventoryAndUnsentRequestsAndTakesTheRestFromThePackage) {
     const std::string retryKey = WriteOldCopy();
-    Package("Configs/pelto_cache.json", R"({"cached_objects": {"pkg": {"object_type": "token", "object_id": "pkg", "label": "new"},
+    Package(
+        "Configs/pelto_cache.json",
+        R"({"cached_objects": {"pkg": {"object_type": "token", "object_id": "pkg", "label": "new"},
                                             "b": {"object_type": "bank", "object_id": "b", "balance": 1000}}})");
     StartWithStoredVersion("1.2.0");
     server->InitialiseCache("1.2.1");
@@ -107,7 +116,8 @@ TEST_F(CacheVersionTest, AnUpdateKeepsBankInventoryAndUnsentRequestsAndTakesTheR
     EXPECT_FALSE(Cached("t"));
     EXPECT_TRUE(Cached("pkg"));
     EXPECT_TRUE(server->GetServerCache().Requests().Empty());
-    EXPECT_TRUE(server->KeyExistsAndIsActive(retryKey)) << "an update must not drop a request that was never sent";
+    EXPECT_TRUE(server->KeyExistsAndIsActive(retryKey))
+        << "an update must not drop a request that was never sent";
     EXPECT_FALSE(Engine::Files::Exists(File(ServerCache::PREVIOUS_GENERATION)));
     EXPECT_EQ(Prefs().GetString(Server::INSTALLED_ON_VERSION_KEY), "1.2.0");
     EXPECT_EQ(Prefs().GetString(TNServer::AuthDetails::KEY_EDITION_VERSION), "1.2.1");

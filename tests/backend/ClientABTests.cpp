@@ -1,11 +1,11 @@
 // Client A/B groups: the weighted draw, what is stored and what is sent with the player creation.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "RecordingBackend.h"
 #include "backend/ClientAB/ClientABTestSystem.h"
@@ -24,7 +24,8 @@ ClientABTest MakeTest(std::string id, std::vector<float> weights, bool assign = 
     ClientABTest t;
     t.testID = std::move(id);
     t.assignPlayers = assign;
-    for (std::size_t i = 0; i < weights.size(); ++i) t.groups.push_back({"group" + std::to_string(i), weights[i]});
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        t.groups.push_back({"group" + std::to_string(i), weights[i]});
     return t;
 }
 
@@ -37,11 +38,14 @@ TEST(ClientABDrawTest, TheFirstGroupWhoseRunningWeightReachesTheDrawIsChosen) {
     };
     const std::vector<Case> cases = {
         {{1, 3}, 0.f, "group0", "A"},
-        {{1, 3}, 0.25f, "group0", "A"},   // the draw equals the first running sum
+        {{1, 3}, 0.25f, "group0", "A"},  // the draw equals the first running sum
         {{1, 3}, 0.26f, "group1", "B"},
         {{1, 3}, 1.f, "group1", "B"},
-        {{1, 3, 0}, 1.f, "group1", "B"},  // a draw equal to the sum: the last group of non-zero weight
-        {{0, 2}, 0.f, "group1", "B"},     // a group of weight 0 is never drawn
+        {{1, 3, 0},
+         1.f,
+         "group1",
+         "B"},                         // a draw equal to the sum: the last group of non-zero weight
+        {{0, 2}, 0.f, "group1", "B"},  // a group of weight 0 is never drawn
         {{2, 0, 2}, 0.5f, "group0", "A"},
         {{2, 0, 2}, 0.51f, "group2", "C"},
         {{}, 0.5f, std::nullopt, "A"},
@@ -79,9 +83,10 @@ TEST(ClientABAssetTest, TheAssetReadsItsTestsAndRefusesABadWeight) {
     EXPECT_EQ(asset->clientABTests[0].groups[1].clientID, "list");
     EXPECT_EQ(asset->clientABTests[0].groups[1].weight, 3.5f);
     EXPECT_FALSE(asset->clientABTests[1].assignPlayers);
-    for (const char* bad : {R"({"clientABTests": [{"testID": "t", "groups": [{"clientID": "a", "weight": -1}]}]})",
-                            R"({"clientABTests": [{"testID": "t", "groups": [{"clientID": "a", "weight": "1"}]}]})",
-                            R"({"clientABTests": {}})", "[1]"}) {
+    for (const char* bad :
+         {R"({"clientABTests": [{"testID": "t", "groups": [{"clientID": "a", "weight": -1}]}]})",
+          R"({"clientABTests": [{"testID": "t", "groups": [{"clientID": "a", "weight": "1"}]}]})",
+          R"({"clientABTests": {}})", "[1]"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(ClientABTestScriptable::FromText(bad, error));
         EXPECT_FALSE(error.empty());
@@ -102,9 +107,11 @@ protected:
     void StartStore() {
         if (m_store) m_store->Save();
         TNCore::Revovavo::Instance().Reset();
-        m_store = std::make_unique<TNCore::SaveData::SaveDataManager>("1.2.1.1101", m_preferences.get());
+        m_store =
+            std::make_unique<TNCore::SaveData::SaveDataManager>("1.2.1.1101", m_preferences.get());
         m_store->Initialise(nullptr);
-        TNCore::Revovavo::Instance().InitialiseCoreRevovavo(m_store.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+        TNCore::Revovavo::Instance().InitialiseCoreRevovavo(m_store.get(), nullptr, nullptr,
+                                                            nullptr, nullptr, nullptr);
     }
     std::unique_ptr<ClientABTestSystem> System(std::vector<ClientABTest> tests, float unit) {
         auto asset = std::make_shared<ClientABTestScriptable>();
@@ -121,7 +128,8 @@ protected:
 };
 
 TEST_F(ClientABStoreTest, EachTestIsAssignedOnceAndStoresTheGroupIdNotTheLetter) {
-    const std::vector<ClientABTest> tests = {MakeTest("shop", {1, 3}), MakeTest("", {1}), MakeTest("off", {1}, false),
+    const std::vector<ClientABTest> tests = {MakeTest("shop", {1, 3}), MakeTest("", {1}),
+                                             MakeTest("off", {1}, false),
                                              MakeTest("colour", {1, 1})};
     auto system = System(tests, 0.9f);
     const auto sent = system->AssignGroups();
@@ -140,7 +148,8 @@ TEST_F(ClientABStoreTest, EachTestIsAssignedOnceAndStoresTheGroupIdNotTheLetter)
 }
 
 TEST_F(ClientABStoreTest, ATestWithoutAGroupToDrawIsNeitherSentNorStored) {
-    auto system = System({MakeTest("empty", {}), MakeTest("zero", {0, 0}), MakeTest("shop", {1})}, 0.5f);
+    auto system =
+        System({MakeTest("empty", {}), MakeTest("zero", {0, 0}), MakeTest("shop", {1})}, 0.5f);
     const auto sent = system->AssignGroups();
     ASSERT_TRUE(sent);
     EXPECT_EQ(BackendTest::RecordingBackend::Json(*sent), R"({"shop":"A"})");

@@ -81,8 +81,9 @@ TEST_F(DocumentCacheTest, AMissingListedIdFallsBackToTheStoredAnswer) {
     Request r = ById({"a", "b"});
     const std::string key = Queue(r, 0);
     EXPECT_TRUE(log.empty()) << "b is not cached: no answer from documents";
-    ASSERT_TRUE(server->HandleAnswer(key, Parse("{\"hits\": {\"a\": " + Doc("purse", "a", clock.now, "\"amount\": 5") +
-                                               "}, \"order\": [\"a\"]}")));
+    ASSERT_TRUE(server->HandleAnswer(
+        key, Parse("{\"hits\": {\"a\": " + Doc("purse", "a", clock.now, "\"amount\": 5") +
+                   "}, \"order\": [\"a\"]}")));
     log.clear();
     Queue(r, 1'000'000);
     EXPECT_EQ(log, (std::vector<std::string>{"finished:1"})) << "the answer stored under the key";
@@ -95,7 +96,8 @@ TEST_F(DocumentCacheTest, OnlyAStrictlyNewerCopyReplacesACachedDocument) {
     clock.now += 50;
     Store("p", Doc("purse", "p", 100, "\"amount\": 2"));
     auto item = cache.GetObject(std::string("p"));
-    EXPECT_EQ(std::dynamic_pointer_cast<Purse>(item->objectData)->amount, 1) << "equal updated_on keeps the cached copy";
+    EXPECT_EQ(std::dynamic_pointer_cast<Purse>(item->objectData)->amount, 1)
+        << "equal updated_on keeps the cached copy";
     EXPECT_EQ(item->createdTime, clock.now) << "but refreshes its time";
     Store("p", Doc("purse", "p", 101, "\"amount\": 3"));
     item = cache.GetObject(std::string("p"));
@@ -130,5 +132,6 @@ TEST_F(DocumentCacheTest, ATypeSearchAnswerIsKeptUnderItsKey) {
     Store("p2", Doc("purse", "p2", clock.now - 100));
     log.clear();
     Queue(r, 1'000'000);
-    EXPECT_EQ(log, (std::vector<std::string>{"finished:1"})) << "the stored answer is asked before the search";
+    EXPECT_EQ(log, (std::vector<std::string>{"finished:1"}))
+        << "the stored answer is asked before the search";
 }

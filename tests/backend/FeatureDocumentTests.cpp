@@ -22,7 +22,8 @@ class FeatureDocumentTest : public BackendFixture {
 protected:
     std::shared_ptr<ResponseObjectHandler> Read(const std::string& json) {
         TNServer::RecordResult error = TNServer::RecordResult::Ok();
-        auto a = ResponseObjectHandler::FromResources(Parse(json), server->GetServerCache(), &error);
+        auto a =
+            ResponseObjectHandler::FromResources(Parse(json), server->GetServerCache(), &error);
         EXPECT_TRUE(a) << error.Describe();
         return a;
     }
@@ -30,7 +31,8 @@ protected:
     std::shared_ptr<T> ReadOne(const std::string& type, const std::string& fields) {
         // A fresh id each time: the cache keeps the first copy of an id that is not newer.
         const std::string id = "d" + std::to_string(++m_next);
-        auto a = Read("{\"hits\": {\"" + id + "\": " + Doc(type, id, 1, fields) + "}, \"order\": [\"" + id + "\"]}");
+        auto a = Read("{\"hits\": {\"" + id + "\": " + Doc(type, id, 1, fields) +
+                      "}, \"order\": [\"" + id + "\"]}");
         auto doc = a ? a->GetHitFromIndex<T>(0) : nullptr;
         EXPECT_TRUE(doc) << type;
         if (doc) EXPECT_TRUE(doc->Populate()) << type;
@@ -41,26 +43,44 @@ protected:
 
 TEST_F(FeatureDocumentTest, TheFrameworkRegistersItsTypesInOrderAfterTheGames) {
     const std::vector<std::string> names = TNServer::ServerObjectFactory::RegisteredNames();
-    const std::vector<std::string> framework = {
-        "player", "game", "product", "bank", "currency", "product_category", "inventory_item", "base_inventory",
-        "inventory_group", "inventory_item_category", "purchase_rule", "item_rarity", "mutation_history_data",
-        "product_special_offer", "cross_promotion_ad", "cross_promotion_location", "gdpr_consent_record"};
+    const std::vector<std::string> framework = {"player",
+                                                "game",
+                                                "product",
+                                                "bank",
+                                                "currency",
+                                                "product_category",
+                                                "inventory_item",
+                                                "base_inventory",
+                                                "inventory_group",
+                                                "inventory_item_category",
+                                                "purchase_rule",
+                                                "item_rarity",
+                                                "mutation_history_data",
+                                                "product_special_offer",
+                                                "cross_promotion_ad",
+                                                "cross_promotion_location",
+                                                "gdpr_consent_record"};
     ASSERT_EQ(names.size(), 3 + framework.size());
     EXPECT_EQ(std::vector<std::string>(names.begin() + 3, names.end()), framework);
-    EXPECT_TRUE(std::dynamic_pointer_cast<Bank>(TNServer::ServerObjectFactory::CreateInstance(std::string("bank"))));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Bank>(
+        TNServer::ServerObjectFactory::CreateInstance(std::string("bank"))));
     EXPECT_EQ(TNServer::ServerObjectFactory::GetObjectType(typeid(Bank)), "bank");
-    EXPECT_EQ(TNServer::ServerObjectFactory::GetObjectType(typeid(GDPRConsentRecord)), "gdpr_consent_record");
-    EXPECT_FALSE(TNServer::ServerObjectFactory::GetObjectType(typeid(TNServer::ServerObjectDocument)));
+    EXPECT_EQ(TNServer::ServerObjectFactory::GetObjectType(typeid(GDPRConsentRecord)),
+              "gdpr_consent_record");
+    EXPECT_FALSE(
+        TNServer::ServerObjectFactory::GetObjectType(typeid(TNServer::ServerObjectDocument)));
 }
 
 TEST_F(FeatureDocumentTest, APlayerReadsEveryKeyAndItsAcquisitions) {
-    auto p = ReadOne<Player>("player",
-                             "\"country\": \"GB\", \"push_notification_token\": \"tok\", \"status\": \"active\", "
-                             "\"last_active\": 1700000000999, \"player_type\": \"regular_player\", "
-                             "\"acquisition\": [{\"status\": \"organic\", \"source\": \"store\", \"source_hash\": \"s\", "
-                             "\"campaign\": \"c\", \"campaign_hash\": \"h\"}], \"record_analytics\": true, "
-                             "\"advertising_id\": \"AD\", \"vendor_id\": \"V\", \"pristine_player\": true, "
-                             "\"facebook_business_token\": \"fb\"");
+    auto p = ReadOne<Player>(
+        "player",
+        "\"country\": \"GB\", \"push_notification_token\": \"tok\", \"status\": \"active\", "
+        "\"last_active\": 1700000000999, \"player_type\": \"regular_player\", "
+        "\"acquisition\": [{\"status\": \"organic\", \"source\": \"store\", \"source_hash\": "
+        "\"s\", "
+        "\"campaign\": \"c\", \"campaign_hash\": \"h\"}], \"record_analytics\": true, "
+        "\"advertising_id\": \"AD\", \"vendor_id\": \"V\", \"pristine_player\": true, "
+        "\"facebook_business_token\": \"fb\"");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->country, "GB");
     EXPECT_EQ(p->pushNotificationToken, "tok");
@@ -78,15 +98,17 @@ TEST_F(FeatureDocumentTest, APlayerReadsEveryKeyAndItsAcquisitions) {
 }
 
 TEST_F(FeatureDocumentTest, AConsentRecordUploadsOnlyItsElementsKeys) {
-    auto r = ReadOne<GDPRConsentRecord>(
-        "gdpr_consent_record",
-        "\"consents\": [{\"consent_id\": \"1.0\", \"status\": \"admin_revoked\", \"device_time\": 1700000000001}]");
+    auto r = ReadOne<GDPRConsentRecord>("gdpr_consent_record",
+                                        "\"consents\": [{\"consent_id\": \"1.0\", \"status\": "
+                                        "\"admin_revoked\", \"device_time\": 1700000000001}]");
     ASSERT_TRUE(r && r->consents && r->consents->size() == 1);
     const auto& e = r->consents->front();
     EXPECT_EQ(e->status, "admin_revoked");
     EXPECT_EQ(e->deviceTime, 1700000000001);
-    EXPECT_EQ(TNCore::Utils::JsonSerializer::JsonEncode(TNCore::Utils::JsonValue(e->GenerateHashTable(true))),
-              "{\"consent_id\":\"1.0\", \"status\":\"admin_revoked\", \"device_time\":1700000000001}");
+    EXPECT_EQ(
+        TNCore::Utils::JsonSerializer::JsonEncode(
+            TNCore::Utils::JsonValue(e->GenerateHashTable(true))),
+        "{\"consent_id\":\"1.0\", \"status\":\"admin_revoked\", \"device_time\":1700000000001}");
 }
 
 TEST_F(FeatureDocumentTest, AProductPricesByItsFirstCostOnly) {
@@ -100,11 +122,20 @@ TEST_F(FeatureDocumentTest, AProductPricesByItsFirstCostOnly) {
     const std::vector<Case> cases = {
         {"\"code\": \"free\"", -1, "", {}, 0},
         {"\"costs\": []", -1, "", {}, 0},
-        {"\"costs\": [{\"value\": 50, \"related_code\": \"coin\"}, {\"value\": 1, \"related_code\": \"gem\"}]", 50,
-         "coin", {}, 0},
-        {"\"costs\": [{\"value\": 5}], \"side_effects\": [{\"quantity\": 1, \"related_code\": \"skin_gold\"}, "
-         "{\"quantity\": 30, \"related_code\": \"coin\"}, {\"quantity\": 20, \"related_code\": \"coin\"}]",
-         5, "", {"skin_gold", "coin", "coin"}, 50},
+        {"\"costs\": [{\"value\": 50, \"related_code\": \"coin\"}, {\"value\": 1, "
+         "\"related_code\": \"gem\"}]",
+         50,
+         "coin",
+         {},
+         0},
+        {"\"costs\": [{\"value\": 5}], \"side_effects\": [{\"quantity\": 1, \"related_code\": "
+         "\"skin_gold\"}, "
+         "{\"quantity\": 30, \"related_code\": \"coin\"}, {\"quantity\": 20, \"related_code\": "
+         "\"coin\"}]",
+         5,
+         "",
+         {"skin_gold", "coin", "coin"},
+         50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
@@ -119,9 +150,10 @@ TEST_F(FeatureDocumentTest, AProductPricesByItsFirstCostOnly) {
 }
 
 TEST_F(FeatureDocumentTest, EconomyDocumentsReadTheirNestedRecordsAndCamelCaseKeys) {
-    auto currency = ReadOne<Currency>(
-        "currency", "\"code\": \"coin\", \"purchase_rules\": [{\"product_code\": \"coins_100\", \"multiplier\": 2, "
-                    "\"quantity\": 100}]");
+    auto currency = ReadOne<Currency>("currency",
+                                      "\"code\": \"coin\", \"purchase_rules\": [{\"product_code\": "
+                                      "\"coins_100\", \"multiplier\": 2, "
+                                      "\"quantity\": 100}]");
     ASSERT_TRUE(currency && currency->purchaseRules && currency->purchaseRules->size() == 1);
     const auto& rule = currency->purchaseRules->front();
     EXPECT_EQ(rule->productCode, "coins_100");
@@ -130,8 +162,10 @@ TEST_F(FeatureDocumentTest, EconomyDocumentsReadTheirNestedRecordsAndCamelCaseKe
         << "a purchase rule has no header";
 
     auto product = ReadOne<Product>(
-        "product", "\"currencyCode\": \"coin\", \"priceCountry\": \"GB\", \"extra_data\": {\"rewardVideoRequirement\": 2, "
-                   "\"levelUnlockRequirement\": 7}, \"descriptions\": {\"banner_text_1\": \"New\"}");
+        "product",
+        "\"currencyCode\": \"coin\", \"priceCountry\": \"GB\", \"extra_data\": "
+        "{\"rewardVideoRequirement\": 2, "
+        "\"levelUnlockRequirement\": 7}, \"descriptions\": {\"banner_text_1\": \"New\"}");
     ASSERT_TRUE(product && product->extraData && product->descriptions);
     EXPECT_EQ(product->currencyCode, "coin");
     EXPECT_EQ(product->priceCountry, "GB");
@@ -140,24 +174,29 @@ TEST_F(FeatureDocumentTest, EconomyDocumentsReadTheirNestedRecordsAndCamelCaseKe
     EXPECT_EQ(product->descriptions->bannerText1, "New");
 
     auto offer = ReadOne<ProductSpecialOffer>(
-        "product_special_offer", "\"locations\": [\"shop\"], \"triggers\": [{\"condition_type\": \"boots\", \"value\": "
-                                 "12345678901}], \"cooldown_timer\": 86400000");
+        "product_special_offer",
+        "\"locations\": [\"shop\"], \"triggers\": [{\"condition_type\": \"boots\", \"value\": "
+        "12345678901}], \"cooldown_timer\": 86400000");
     ASSERT_TRUE(offer && offer->triggers && offer->locations);
     EXPECT_EQ(offer->triggers->front()->value, 12345678901);
     EXPECT_EQ(offer->cooldownTimer, 86400000);
     EXPECT_EQ(offer->locations->front(), "shop");
 
-    auto mutations = ReadOne<MutationHistoryData>("mutation_history_data", "\"current_mutation_index\": 9");
+    auto mutations =
+        ReadOne<MutationHistoryData>("mutation_history_data", "\"current_mutation_index\": 9");
     ASSERT_TRUE(mutations);
     EXPECT_EQ(mutations->currentMutationIndex, 9);
 }
 
 TEST_F(FeatureDocumentTest, AnInventoryBalanceIsZeroForAnItemItDoesNotList) {
-    auto inventory = ReadOne<Inventory>("base_inventory", "\"balances\": {\"skin_gold\": 2}, \"player_id\": \"p\"");
+    auto inventory = ReadOne<Inventory>("base_inventory",
+                                        "\"balances\": {\"skin_gold\": 2}, \"player_id\": \"p\"");
     ASSERT_TRUE(inventory);
     EXPECT_EQ(InventoryExtensions::GetInventoryItemBalance(inventory.get(), "skin_gold"), 2);
     EXPECT_EQ(InventoryExtensions::GetInventoryItemBalance(inventory.get(), "skin_red"), 0);
-    EXPECT_EQ(InventoryExtensions::GetInventoryItemBalance(ReadOne<Inventory>("base_inventory", "").get(), "x"), 0);
+    EXPECT_EQ(InventoryExtensions::GetInventoryItemBalance(
+                  ReadOne<Inventory>("base_inventory", "").get(), "x"),
+              0);
     EXPECT_EQ(InventoryExtensions::GetInventoryItemBalance(nullptr, "x"), 0);
     auto bank = ReadOne<Bank>("bank", "\"balances\": {\"coin\": 120}");
     ASSERT_TRUE(bank && bank->balances);
@@ -167,7 +206,8 @@ TEST_F(FeatureDocumentTest, AnInventoryBalanceIsZeroForAnItemItDoesNotList) {
 TEST_F(FeatureDocumentTest, ALocationParameterIsReadOnlyAsItsExactKind) {
     auto location = ReadOne<CrossPromotionLocationInfo>(
         "cross_promotion_location",
-        "\"name\": \"Interstitial\", \"show_ads\": true, \"custom_settings\": {\"int\": 250, \"float\": 250.0, "
+        "\"name\": \"Interstitial\", \"show_ads\": true, \"custom_settings\": {\"int\": 250, "
+        "\"float\": 250.0, "
         "\"text\": \"250\", \"long\": 123456789012, \"flag\": true, \"none\": null}");
     ASSERT_TRUE(location);
     const auto* l = location.get();
@@ -181,7 +221,8 @@ TEST_F(FeatureDocumentTest, ALocationParameterIsReadOnlyAsItsExactKind) {
     EXPECT_TRUE(CrossPromotionLocationExtension::GetParam<bool>(l, "flag", false));
     EXPECT_FALSE(CrossPromotionLocationExtension::GetParam<bool>(l, "int", false));
     EXPECT_EQ(CrossPromotionLocationExtension::GetParam<std::string>(l, "text", "x"), "250");
-    auto bare = ReadOne<CrossPromotionLocationInfo>("cross_promotion_location", "\"name\": \"Boot\"");
+    auto bare =
+        ReadOne<CrossPromotionLocationInfo>("cross_promotion_location", "\"name\": \"Boot\"");
     EXPECT_EQ(CrossPromotionLocationExtension::GetParam<std::int32_t>(bare.get(), "int", 7), 7);
 }
 
@@ -192,28 +233,39 @@ TEST_F(FeatureDocumentTest, TheLoopbackFixturesReadIntoTheirClasses) {
         std::function<bool(const ResponseObjectHandler&)> check;
     };
     const std::vector<Fixture> fixtures = {
-        {"bank.json", [](const ResponseObjectHandler& a) { return a.GetHitFromIndex<Bank>(0) != nullptr; }},
-        {"inventory.json", [](const ResponseObjectHandler& a) { return a.GetHitFromIndex<Inventory>(0) != nullptr; }},
+        {"bank.json",
+         [](const ResponseObjectHandler& a) { return a.GetHitFromIndex<Bank>(0) != nullptr; }},
+        {"inventory.json",
+         [](const ResponseObjectHandler& a) { return a.GetHitFromIndex<Inventory>(0) != nullptr; }},
         {"inventory-items.json",
          [](const ResponseObjectHandler& a) {
-             return a.GetHitFromIndex<InventoryItem>(0) && a.GetHelperObjects<InventoryGroup>().size() == 1 &&
-                    a.GetHelperObjects<InventoryCategory>().size() == 1 && a.GetHelperObjects<ItemRarity>().size() == 1;
+             return a.GetHitFromIndex<InventoryItem>(0) &&
+                    a.GetHelperObjects<InventoryGroup>().size() == 1 &&
+                    a.GetHelperObjects<InventoryCategory>().size() == 1 &&
+                    a.GetHelperObjects<ItemRarity>().size() == 1;
          }},
-        {"currencies.json", [](const ResponseObjectHandler& a) { return a.GetHitFromIndex<Currency>(0) != nullptr; }},
+        {"currencies.json",
+         [](const ResponseObjectHandler& a) { return a.GetHitFromIndex<Currency>(0) != nullptr; }},
         {"products.json",
          [](const ResponseObjectHandler& a) {
              auto p = a.GetHitFromIndex<Product>(0);
-             return p && ProductExtensions::GetCost(p.get()) == 50 && a.GetHelperObject<ProductCategory>();
+             return p && ProductExtensions::GetCost(p.get()) == 50 &&
+                    a.GetHelperObject<ProductCategory>();
          }},
         {"cross-promotion.json",
          [](const ResponseObjectHandler& a) {
              auto ad = a.GetHitFromIndex<CrossPromotionAd>(0);
-             return ad && ad->locationId && a.GetHelperObject<CrossPromotionLocationInfo>(*ad->locationId);
+             return ad && ad->locationId &&
+                    a.GetHelperObject<CrossPromotionLocationInfo>(*ad->locationId);
          }},
         {"partial-online-data.json",
-         [](const ResponseObjectHandler& a) { return a.GetHitFromIndex<MutationHistoryData>(0) != nullptr; }},
+         [](const ResponseObjectHandler& a) {
+             return a.GetHitFromIndex<MutationHistoryData>(0) != nullptr;
+         }},
         {"users_helpers.json",
-         [](const ResponseObjectHandler& a) { return a.GetHelperObject<GDPRConsentRecord>() != nullptr; }},
+         [](const ResponseObjectHandler& a) {
+             return a.GetHelperObject<GDPRConsentRecord>() != nullptr;
+         }},
     };
     for (const Fixture& f : fixtures) {
         SCOPED_TRACE(f.file);

@@ -38,7 +38,8 @@ protected:
         TNCore::Revovavo::Instance().Reset();
         TNCore::Revovavo::Instance().InitialiseServerRevovavo(server.get(), nullptr);
     }
-    std::vector<TestBackend::Received> Seen(const std::string& method, const std::string& path) const {
+    std::vector<TestBackend::Received> Seen(const std::string& method,
+                                            const std::string& path) const {
         std::vector<TestBackend::Received> out;
         for (const auto& r : backend->Requests()) {
             if (r.method == method && r.path == path) out.push_back(r);
@@ -61,7 +62,8 @@ TEST_F(FeatureRequestWireTest, WhileRequestsAreFrozenOnlyTheRequestsThatIgnoreTh
     promotionServer.GetCrossPromotion(0);
     bankServer.GetBank(0);
     bankServer.GetCurrencies();
-    ASSERT_TRUE(Pump([&] { return server->GetRequestQueue().Empty() && backend->RequestCount() >= 4; }));
+    ASSERT_TRUE(
+        Pump([&] { return server->GetRequestQueue().Empty() && backend->RequestCount() >= 4; }));
     for (const auto& [method, path] : std::vector<std::pair<std::string, std::string>>{
              {"PUT", "/gdpr/consent"}, {"POST", "/analytics_events"}, {"GET", "/bank"}}) {
         SCOPED_TRACE(path);
@@ -88,7 +90,9 @@ TEST_F(FeatureRequestWireTest, AnUnansweredConsentUploadIsSentAgainAfterARestart
     TNCore::Revovavo::Instance().Reset();
     StartServer();
     backend->Release();
-    ASSERT_TRUE(Pump([&] { return Seen("PUT", "/gdpr/consent").size() == 2 && server->GetRequestQueue().Empty(); }));
+    ASSERT_TRUE(Pump([&] {
+        return Seen("PUT", "/gdpr/consent").size() == 2 && server->GetRequestQueue().Empty();
+    }));
     const auto sent = Seen("PUT", "/gdpr/consent");
     EXPECT_TRUE(sent[1].signatureValid);
     const auto args = [](const TestBackend::Received& r) {

@@ -26,8 +26,8 @@
 namespace BackendTest {
 namespace {
 
-using TNServer::UI::PopupForceUpgrade;
 using TestBackend::Scenario;
+using TNServer::UI::PopupForceUpgrade;
 
 class ForceUpgradeWireTest : public WireFixture {
 protected:
@@ -130,7 +130,8 @@ TEST_F(ForceUpgradeWireTest, TheButtonOpensOnlyAStoreLinkTheOpenerAllows) {
         {std::nullopt, true, {}},
         {std::nullopt, false, {}},
     };
-    auto* popup = TNCore::UI::PopUpBase::ShowPopup<PopupForceUpgrade>("Popups/PopupForceUpgrade", nullptr);
+    auto* popup =
+        TNCore::UI::PopUpBase::ShowPopup<PopupForceUpgrade>("Popups/PopupForceUpgrade", nullptr);
     ASSERT_NE(popup, nullptr);
     for (const Case& c : cases) {
         m_opener->opened.clear();

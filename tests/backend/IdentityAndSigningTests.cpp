@@ -89,7 +89,8 @@ TEST_F(IdentityTest, ASecretLeftInPreferencesMovesIntoTheCredentialStore) {
 
 TEST_F(IdentityTest, FreezeReadsAsSetOnlyForTheStoredOne) {
     Engine::Preferences& prefs = Engine::Preferences::Default();
-    for (const auto& [stored, frozen] : std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, false}, {-1, false}}) {
+    for (const auto& [stored, frozen] :
+         std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, false}, {-1, false}}) {
         prefs.SetInt(AuthDetails::KEY_FREEZE, stored);
         AuthDetails loaded;
         loaded.LoadFromPlayerPreferences();
@@ -145,7 +146,8 @@ TEST_F(IdentityTest, AFreshInstallMakesANewInstallIdAtEveryStartUntilThePlayerEx
 TEST_F(IdentityTest, TheInstallIdIsTheHmacOfTheSeedKeyedByTheClock) {
     AuthDetails auth;
     auth.initAuthInstallId(12345);
-    EXPECT_EQ(auth.authInstallId, TestBackend::LoopbackBackend::Sign(std::to_string(clock.GetEpochTimeMills()), "12345"));
+    EXPECT_EQ(auth.authInstallId, TestBackend::LoopbackBackend::Sign(
+                                      std::to_string(clock.GetEpochTimeMills()), "12345"));
 }
 
 TEST_F(IdentityTest, AKnownPlayersPayloadHasNineSignedEntries) {
@@ -154,15 +156,20 @@ TEST_F(IdentityTest, AKnownPlayersPayloadHasNineSignedEntries) {
     server->GetAuthDetails().authCreationKey = "key-9";
     TNServer::Request request = Get("games-settings");
     request.utcOffset = 1500;
-    const TNCore::Utils::JsonTable payload = server->CreateAuthPayload(request, server->GetBaseURI() + "games-settings");
+    const TNCore::Utils::JsonTable payload =
+        server->CreateAuthPayload(request, server->GetBaseURI() + "games-settings");
     std::vector<std::string> keys;
     for (const auto& m : payload) keys.push_back(m.key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"install_id", "game_id", "game_edition_id", "game_edition_version",
-                                              "auth_resource_variant", "utc_offset", "request_data",
-                                              "request_data_hash", "auth_player_id"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"install_id", "game_id", "game_edition_id",
+                                              "game_edition_version", "auth_resource_variant",
+                                              "utc_offset", "request_data", "request_data_hash",
+                                              "auth_player_id"}));
     const std::string data = *payload.Find("request_data")->GetString();
-    EXPECT_EQ(*payload.Find("request_data_hash")->GetString(), TestBackend::LoopbackBackend::Sign("key-9", data));
-    EXPECT_NE(data.find("\"uri\":\"" + server->GetBaseURI() + "games-settings\""), std::string::npos) << data;
+    EXPECT_EQ(*payload.Find("request_data_hash")->GetString(),
+              TestBackend::LoopbackBackend::Sign("key-9", data));
+    EXPECT_NE(data.find("\"uri\":\"" + server->GetBaseURI() + "games-settings\""),
+              std::string::npos)
+        << data;
     EXPECT_EQ(*payload.Find("utc_offset")->GetLong(), 1500);
     EXPECT_EQ(*payload.Find("game_id")->GetString(), "vantro");
 }
@@ -170,7 +177,8 @@ TEST_F(IdentityTest, AKnownPlayersPayloadHasNineSignedEntries) {
 TEST_F(IdentityTest, BeforeThePlayerExistsThePayloadIsUnsigned) {
     StartServer();
     TNServer::Request request = CreatePlayer();
-    const TNCore::Utils::JsonTable payload = server->CreateAuthPayload(request, server->GetBaseURI() + "users");
+    const TNCore::Utils::JsonTable payload =
+        server->CreateAuthPayload(request, server->GetBaseURI() + "users");
     EXPECT_FALSE(payload.Contains("request_data_hash"));
     EXPECT_FALSE(payload.Contains("auth_player_id"));
     EXPECT_EQ(payload.Size(), 7u);
@@ -185,18 +193,24 @@ struct EnvironmentCase {
 
 TEST_F(IdentityTest, TheStoredEnvironmentChoosesTheBaseUri) {
     const std::vector<EnvironmentCase> cases = {
-        {0, Server::ServerEnviromentID::LIVE, false, 3},   {3, Server::ServerEnviromentID::LIVE, false, 3},
-        {2, Server::ServerEnviromentID::UAT, true, 2},     {1, Server::ServerEnviromentID::STAGING, true, 1},
-        {7, Server::ServerEnviromentID::LIVE, false, 3},   {-4, Server::ServerEnviromentID::LIVE, false, 3},
+        {0, Server::ServerEnviromentID::LIVE, false, 3},
+        {3, Server::ServerEnviromentID::LIVE, false, 3},
+        {2, Server::ServerEnviromentID::UAT, true, 2},
+        {1, Server::ServerEnviromentID::STAGING, true, 1},
+        {7, Server::ServerEnviromentID::LIVE, false, 3},
+        {-4, Server::ServerEnviromentID::LIVE, false, 3},
     };
     Engine::Preferences& prefs = Engine::Preferences::Default();
     for (const EnvironmentCase& c : cases) {
-        if (c.stored == 0) prefs.DeleteKey(Server::ENVIRONMENT_PREFERENCE);
-        else prefs.SetInt(Server::ENVIRONMENT_PREFERENCE, c.stored);
+        if (c.stored == 0)
+            prefs.DeleteKey(Server::ENVIRONMENT_PREFERENCE);
+        else
+            prefs.SetInt(Server::ENVIRONMENT_PREFERENCE, c.stored);
         StartServer();
         EXPECT_EQ(server->GetEnvironment(), c.environment) << c.stored;
         EXPECT_EQ(server->IsCurrentEnvironmentLive(), !c.testUri) << c.stored;
-        EXPECT_EQ(server->GetBaseURI(), c.testUri ? backend->BaseUrl("test/") : backend->BaseUrl()) << c.stored;
+        EXPECT_EQ(server->GetBaseURI(), c.testUri ? backend->BaseUrl("test/") : backend->BaseUrl())
+            << c.stored;
         EXPECT_EQ(prefs.GetInt(Server::ENVIRONMENT_PREFERENCE), c.storedAfter) << c.stored;
     }
 }

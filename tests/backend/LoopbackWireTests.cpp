@@ -25,8 +25,8 @@ TEST_F(LoopbackWireTest, TheFirstRunCreatesThePlayerAndTheIdentitySurvivesAResta
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].target, "/users");  // no query before the player exists
     EXPECT_EQ(requests[0].contentType, "application/json");
-    for (const char* key : {"install_id", "game_id", "game_edition_id", "game_edition_version", "auth_resource_variant",
-                            "utc_offset", "request_data", "device"}) {
+    for (const char* key : {"install_id", "game_id", "game_edition_id", "game_edition_version",
+                            "auth_resource_variant", "utc_offset", "request_data", "device"}) {
         EXPECT_TRUE(requests[0].payload.count(key)) << key;
     }
     EXPECT_FALSE(requests[0].payload.count("request_data_hash"));
@@ -44,7 +44,9 @@ TEST_F(LoopbackWireTest, TheFirstRunCreatesThePlayerAndTheIdentitySurvivesAResta
 TEST_F(LoopbackWireTest, ASignedGetCarriesTheWholePayloadInItsQueryAndVerifies) {
     StartServer();
     CreatePlayerNow();
-    backend->SetResources("games-settings", R"({"hits": {"t1": {"object_type": "token", "object_id": "t1", "updated_on": 5}}, "order": ["t1"]})");
+    backend->SetResources(
+        "games-settings",
+        R"({"hits": {"t1": {"object_type": "token", "object_id": "t1", "updated_on": 5}}, "order": ["t1"]})");
     Queue(Get("games-settings"));
     ASSERT_TRUE(Pump([&] { return !log.empty(); }));
     EXPECT_EQ(log, std::vector<std::string>{"finished:1"});
@@ -109,18 +111,46 @@ TEST_F(LoopbackWireTest, EachAnswerFormEndsTheEntryAsTheTableSays) {
         {"201 without extra data", Make(200, 201), {"finished:0"}, false, false},
         {"203", Make(200, 203), {"finished:0"}, false, false},
         {"205", Make(200, 205), {"finished:0"}, false, false},
-        {"freeze true", Make(200, 200, Scenario::Body::Envelope, true), {"finished:0"}, true, false},
-        {"freeze false", Make(200, 200, Scenario::Body::Envelope, false), {"finished:0"}, false, false},
-        {"inner 404", Make(200, 404, Scenario::Body::Envelope, std::nullopt, "nope"), {"error:404"}, false, false},
+        {"freeze true",
+         Make(200, 200, Scenario::Body::Envelope, true),
+         {"finished:0"},
+         true,
+         false},
+        {"freeze false",
+         Make(200, 200, Scenario::Body::Envelope, false),
+         {"finished:0"},
+         false,
+         false},
+        {"inner 404",
+         Make(200, 404, Scenario::Body::Envelope, std::nullopt, "nope"),
+         {"error:404"},
+         false,
+         false},
         {"inner 202 is no success", Make(200, 202), {"error:202"}, false, false},
         {"missing inner code", Make(200, std::nullopt), {"error:-1"}, false, false},
         {"inner 0 ends the entry", Make(200, 0), {"error:0"}, false, false},
-        {"message form", Make(400, std::nullopt, Scenario::Body::MessageForm, std::nullopt, "bad"), {"error:400"}, false, false},
+        {"message form",
+         Make(400, std::nullopt, Scenario::Body::MessageForm, std::nullopt, "bad"),
+         {"error:400"},
+         false,
+         false},
         {"empty 500", Make(500, std::nullopt, Scenario::Body::Empty), {"error:500"}, false, false},
         {"not json", Make(200, std::nullopt, Scenario::Body::NotJson), {"error:200"}, false, false},
-        {"no response text", Make(200, std::nullopt, Scenario::Body::NoResponse), {"error:-1"}, false, false},
-        {"response text not json", Make(200, std::nullopt, Scenario::Body::BadResponse), {"error:-1"}, false, false},
-        {"bare 421 from a front end", Make(421, std::nullopt, Scenario::Body::BareText), {"error:421"}, false, false},
+        {"no response text",
+         Make(200, std::nullopt, Scenario::Body::NoResponse),
+         {"error:-1"},
+         false,
+         false},
+        {"response text not json",
+         Make(200, std::nullopt, Scenario::Body::BadResponse),
+         {"error:-1"},
+         false,
+         false},
+        {"bare 421 from a front end",
+         Make(421, std::nullopt, Scenario::Body::BareText),
+         {"error:421"},
+         false,
+         false},
         {"426 upgrade", Make(426, 200), {"error:426"}, false, true},
         {"423 locked", Make(423, 200), {"error:423"}, false, true},
     };
@@ -143,10 +173,12 @@ TEST_F(LoopbackWireTest, EachAnswerFormEndsTheEntryAsTheTableSays) {
 TEST_F(LoopbackWireTest, AnInnerErrorHandsOverItsMessageAndResources) {
     StartServer();
     CreatePlayerNow();
-    backend->Script("games-settings", Make(200, 404, Scenario::Body::Envelope, std::nullopt, "no such thing"));
+    backend->Script("games-settings",
+                    Make(200, 404, Scenario::Body::Envelope, std::nullopt, "no such thing"));
     TNCore::Utils::JsonTable error;
-    server->QueueRequest(Get("games-settings"), "g", [&](const TNCore::Utils::JsonTable& e) { error = e; }, nullptr,
-                         nullptr, 0, -1.f);
+    server->QueueRequest(
+        Get("games-settings"), "g", [&](const TNCore::Utils::JsonTable& e) { error = e; }, nullptr,
+        nullptr, 0, -1.f);
     ASSERT_TRUE(Pump([&] { return error.Size() > 0; }));
     EXPECT_EQ(*error.Find("code")->GetInt(), 404);
     EXPECT_EQ(*error.Find("status")->GetString(), "no such thing");
@@ -222,12 +254,15 @@ TEST_F(LoopbackWireTest, AnUnreachableServerIsRetriedTwiceAndThenFailsWithMaxRet
     const std::string key = Queue(Get("games-settings"));
     ASSERT_TRUE(Pump([&] { return !log.empty(); }));
     EXPECT_EQ(log, std::vector<std::string>{"error:-101"});
-    EXPECT_EQ(server->GetRequestQueue().Find(key) ? server->GetRequestQueue().Find(key)->numRetries : 2, 2);
+    EXPECT_EQ(
+        server->GetRequestQueue().Find(key) ? server->GetRequestQueue().Find(key)->numRetries : 2,
+        2);
 }
 
 TEST_F(LoopbackWireTest, AStalledExchangeEndsWithTheTimeOutError) {
     // The default limit: long enough that the stalled request surely reaches the server first.
-    TNServer::ServerSettings::Current().transportTimeoutSeconds = TNServer::ServerSettings().transportTimeoutSeconds;
+    TNServer::ServerSettings::Current().transportTimeoutSeconds =
+        TNServer::ServerSettings().transportTimeoutSeconds;
     ASSERT_EQ(TNServer::ServerSettings::Current().transportTimeoutSeconds, 30.f);
     StartServer();
     CreatePlayerNow();

@@ -25,18 +25,24 @@ TEST(PackagedCacheTest, ThePackerTakesDocumentsListsAndTablesAndRefusesIncomplet
     };
     const Case cases[] = {
         {"one document", R"({"object_type": "game", "object_id": "settings"})", true, 1},
-        {"a list", R"([{"object_type": "level", "object_id": "a"}, {"object_type": "level", "object_id": "b"}])", true, 2},
+        {"a list",
+         R"([{"object_type": "level", "object_id": "a"}, {"object_type": "level", "object_id": "b"}])",
+         true, 2},
         {"a table by id", R"({"a": {"object_type": "level", "object_id": "a"}})", true, 1},
         {"no id", R"({"object_type": "game"})", false, 0},
         {"an empty type", R"([{"object_type": "", "object_id": "a"}])", false, 0},
-        {"a twice used id", R"([{"object_type": "x", "object_id": "a"}, {"object_type": "x", "object_id": "a"}])", false, 0},
+        {"a twice used id",
+         R"([{"object_type": "x", "object_id": "a"}, {"object_type": "x", "object_id": "a"}])",
+         false, 0},
         {"not a document", "42", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JsonTable documents;
         std::string error;
-        EXPECT_EQ(PackagedCache::CollectDocuments(JsonSerializer::JsonDecode(c.json), documents, error), c.ok);
+        EXPECT_EQ(
+            PackagedCache::CollectDocuments(JsonSerializer::JsonDecode(c.json), documents, error),
+            c.ok);
         EXPECT_EQ(error.empty(), c.ok) << error;
         if (c.ok) EXPECT_EQ(documents.Size(), c.documents);
     }
@@ -77,8 +83,8 @@ TEST_F(ShippedCacheTest, TheShippedSerialisedAndJsonCopiesHoldTheSameDocuments) 
     ServerCache fromJson([] { return std::int64_t{0}; });
     ServerCache fromSerialized([] { return std::int64_t{0}; });
     ASSERT_TRUE(fromJson.RestoreJSON(*text));
-    auto content = TNServer::Cache::PrefixedGZip::Unpack(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(image->data()), image->size()));
+    auto content = TNServer::Cache::PrefixedGZip::Unpack(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(image->data()), image->size()));
     ASSERT_TRUE(content);
     ASSERT_TRUE(fromSerialized.RestoreSerialized(*content));
     ASSERT_EQ(fromJson.Objects().Keys(), fromSerialized.Objects().Keys());
@@ -93,7 +99,8 @@ TEST_F(ShippedCacheTest, TheShippedSerialisedAndJsonCopiesHoldTheSameDocuments) 
 TEST_F(ShippedCacheTest, AFirstStartWithoutANetworkIsServedFromTheShippedCopyAndARestartFromDisk) {
     Start();
     EXPECT_TRUE(server->IsNewInstallation());
-    auto item = server->GetServerCache().GetObject(std::string(TNGameSettings::GameSettings::OBJECT_ID));
+    auto item =
+        server->GetServerCache().GetObject(std::string(TNGameSettings::GameSettings::OBJECT_ID));
     ASSERT_TRUE(item);
     auto settings = std::dynamic_pointer_cast<TNGameSettings::GameSettings>(item->objectData);
     ASSERT_TRUE(settings);
@@ -105,11 +112,14 @@ TEST_F(ShippedCacheTest, AFirstStartWithoutANetworkIsServedFromTheShippedCopyAnd
     request.endpoint = "games-settings";
     request.cacheObjectIDs = {TNGameSettings::GameSettings::OBJECT_ID};
     int cached = 0;
-    server->QueueRequest(request, "", nullptr, nullptr, [&](const TNServer::ResponseObjectHandler& a) { cached += a.GetNumHits(); }, 0, -1.f);
+    server->QueueRequest(
+        request, "", nullptr, nullptr,
+        [&](const TNServer::ResponseObjectHandler& a) { cached += a.GetNumHits(); }, 0, -1.f);
     EXPECT_EQ(cached, 1);
     EXPECT_TRUE(server->GetRequestQueue().Empty());
 
     Start();
     EXPECT_FALSE(server->IsNewVersion());
-    EXPECT_TRUE(server->GetServerCache().GetObject(std::string(TNGameSettings::GameSettings::OBJECT_ID)));
+    EXPECT_TRUE(
+        server->GetServerCache().GetObject(std::string(TNGameSettings::GameSettings::OBJECT_ID)));
 }

@@ -3,10 +3,9 @@
 // a restart fetches the player instead and hands on its consent record.
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "WireTestSupport.h"
 #include "backend/ClientAB/ClientABTestSystem.h"
@@ -34,10 +33,10 @@ protected:
         TNServer::ServerObjectFactory::ResetForTesting();
         advertising = std::make_shared<PlatformFakes::FakeAdvertisingId>();
         Platform::Services::Install<Platform::IAdvertisingId>(advertising);
-        TNServer::ServerEvents::NewPlayer.Add(Engine::HandlerKey(this),
-                                              [this](const std::shared_ptr<TNServer::Requests::Player>& p) {
-                                                  journal.push_back(std::string("NewPlayer(") + (p ? "player" : "none") + ")");
-                                              });
+        TNServer::ServerEvents::NewPlayer.Add(
+            Engine::HandlerKey(this), [this](const std::shared_ptr<TNServer::Requests::Player>& p) {
+                journal.push_back(std::string("NewPlayer(") + (p ? "player" : "none") + ")");
+            });
     }
     void TearDown() override {
         handler.reset();
@@ -53,9 +52,11 @@ protected:
         handler.reset();
         TNCore::Revovavo::Instance().Reset();
         if (store) store->Save();
-        store = std::make_unique<TNCore::SaveData::SaveDataManager>("1.2.1.1101", &Engine::Preferences::Default());
+        store = std::make_unique<TNCore::SaveData::SaveDataManager>(
+            "1.2.1.1101", &Engine::Preferences::Default());
         store->Initialise(nullptr);
-        TNCore::Revovavo::Instance().InitialiseCoreRevovavo(store.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+        TNCore::Revovavo::Instance().InitialiseCoreRevovavo(store.get(), nullptr, nullptr, nullptr,
+                                                            nullptr, nullptr);
         ab = std::make_unique<TNServer::ClientAB::ClientABTestSystem>();
         ab->SetClientAB(std::move(tests));
         ab->SetRandom([] { return 0.9f; });
@@ -67,7 +68,8 @@ protected:
         handler->Initialise(server.get(), nullptr, ab.get());
     }
 
-    std::vector<TestBackend::Received> Seen(const std::string& method, const std::string& path) const {
+    std::vector<TestBackend::Received> Seen(const std::string& method,
+                                            const std::string& path) const {
         std::vector<TestBackend::Received> out;
         for (const auto& r : backend->Requests()) {
             if (r.method == method && r.path == path) out.push_back(r);
@@ -100,7 +102,8 @@ TEST_F(PlayerHandlerWireTest, TheFirstRunCreatesThePlayerAndARestartFetchesIt) {
     ASSERT_EQ(creations.size(), 1u);
     EXPECT_FALSE(creations[0].signaturePresent);
     EXPECT_EQ(creations[0].target, "/users") << "no query before the player exists";
-    EXPECT_EQ(nlohmann::json::parse(creations[0].payload.at("client_ab_groups")), nlohmann::json({{"shop_layout", "B"}}));
+    EXPECT_EQ(nlohmann::json::parse(creations[0].payload.at("client_ab_groups")),
+              nlohmann::json({{"shop_layout", "B"}}));
     EXPECT_FALSE(creations[0].payload.at("vendor_id").empty());
     EXPECT_EQ(ab->GetGroupIDFromTestID("shop_layout"), "list");
 
@@ -109,24 +112,29 @@ TEST_F(PlayerHandlerWireTest, TheFirstRunCreatesThePlayerAndARestartFetchesIt) {
     const std::string id = server->GetAuthPlayerId();
     ASSERT_EQ(backend->Players().count(id), 1u);
     EXPECT_EQ(Engine::Preferences::Default().GetString("authPlayerId", ""), id);
-    EXPECT_EQ(journal, (TestSupport::CallJournal{"AnalyticsHandler.SetUserId(" + id + ")", "NewPlayer(player)"}));
+    EXPECT_EQ(journal, (TestSupport::CallJournal{"AnalyticsHandler.SetUserId(" + id + ")",
+                                                 "NewPlayer(player)"}));
 
     // The advertising id is asked for once and uploaded hashed, signed.
     ASSERT_EQ(advertising->PendingCount(), 1u);
     advertising->AnswerPending();
-    ASSERT_TRUE(Pump([&] { return !Seen("PUT", "/users/" + id).empty() && server->GetRequestQueue().Empty(); }));
+    ASSERT_TRUE(Pump(
+        [&] { return !Seen("PUT", "/users/" + id).empty() && server->GetRequestQueue().Empty(); }));
     const auto updates = Seen("PUT", "/users/" + id);
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_TRUE(updates[0].signatureValid);
     std::string upper = advertising->id;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string hashed = TNCore::Utils::Encryption::CalculateMD5Hash(upper);
-    EXPECT_EQ(ArgsOf(updates[0]), nlohmann::json({{"limit", 1000}, {"sort_by", "new"}, {"advertising_id", hashed}}));
-    EXPECT_EQ(handler->GetPlayer()->advertisingID, hashed) << "the update's answer replaces the player";
+    EXPECT_EQ(ArgsOf(updates[0]),
+              nlohmann::json({{"limit", 1000}, {"sort_by", "new"}, {"advertising_id", hashed}}));
+    EXPECT_EQ(handler->GetPlayer()->advertisingID, hashed)
+        << "the update's answer replaces the player";
 
     // Restart: the stored player is fetched, nobody hears of a new player, the consent record of
     // the answer reaches the consent manager, and the unchanged advertising id is not sent again.
-    backend->SetResources("users_helpers", R"({"helper_objects": {"c1": {"object_type": "gdpr_consent_record",
+    backend->SetResources("users_helpers",
+                          R"({"helper_objects": {"c1": {"object_type": "gdpr_consent_record",
         "object_id": "c1", "updated_on": 5, "consents": [{"consent_id": "1.0", "status": "consented", "device_time": 4}]}}})");
     journal.clear();
     Start(tests);
@@ -135,7 +143,8 @@ TEST_F(PlayerHandlerWireTest, TheFirstRunCreatesThePlayerAndARestartFetchesIt) {
     const auto fetches = Seen("GET", "/users/" + id);
     ASSERT_EQ(fetches.size(), 1u);
     EXPECT_TRUE(fetches[0].signatureValid);
-    EXPECT_EQ(ArgsOf(fetches[0]), nlohmann::json({{"limit", 1000}, {"sort_by", "new"}, {"player_ids", {id}}}));
+    EXPECT_EQ(ArgsOf(fetches[0]),
+              nlohmann::json({{"limit", 1000}, {"sort_by", "new"}, {"player_ids", {id}}}));
     EXPECT_EQ(Seen("POST", "/users").size(), 1u);
     EXPECT_EQ(journal, (TestSupport::CallJournal{"GDPRManager.SetConsentRecord(record)"}));
     advertising->AnswerPending();
@@ -153,14 +162,17 @@ TEST_F(PlayerHandlerWireTest, APushTokenIsSentOnceAPlayerExistsAndOnlyWhenItChan
     ASSERT_TRUE(Pump([&] { return HasPlayer(); }));
     const std::string path = "/users/" + server->GetAuthPlayerId();
     tokens.Invoke("token-1");
-    ASSERT_TRUE(Pump([&] { return handler->GetPlayer()->pushNotificationToken == std::string("token-1"); }));
+    ASSERT_TRUE(Pump(
+        [&] { return handler->GetPlayer()->pushNotificationToken == std::string("token-1"); }));
     tokens.Invoke("token-1");
     Advance(2.f);
     // Whatever was queued has been answered once the queue has emptied.
     ASSERT_TRUE(Pump([&] { return server->GetRequestQueue().Empty(); }));
     const auto updates = Seen("PUT", path);
     ASSERT_EQ(updates.size(), 1u);
-    EXPECT_EQ(ArgsOf(updates[0]), nlohmann::json({{"limit", 1000}, {"sort_by", "new"}, {"push_notification_token", "token-1"}}));
+    EXPECT_EQ(ArgsOf(updates[0]),
+              nlohmann::json(
+                  {{"limit", 1000}, {"sort_by", "new"}, {"push_notification_token", "token-1"}}));
 }
 
 TEST_F(PlayerHandlerWireTest, AnAdvertisingIdWithTrackingDisabledIsNeverSent) {
@@ -190,7 +202,8 @@ TEST_F(PlayerHandlerWireTest, AFailedCreationLeavesNoPlayerUntilTheNextStart) {
     refused.message = "Down";
     backend->Script("users", refused);
     Start();
-    ASSERT_TRUE(Pump([&] { return !Seen("POST", "/users").empty() && server->GetRequestQueue().Empty(); }));
+    ASSERT_TRUE(
+        Pump([&] { return !Seen("POST", "/users").empty() && server->GetRequestQueue().Empty(); }));
     EXPECT_FALSE(HasPlayer());
     EXPECT_TRUE(server->GetAuthPlayerId().empty());
     EXPECT_TRUE(journal.empty()) << "no new player was announced";

@@ -4,8 +4,12 @@
 
 namespace BackendTest {
 
-RecordingBackend::RecordingBackend() { TNCore::Revovavo::Instance().InitialiseServerRevovavo(this, nullptr); }
+RecordingBackend::RecordingBackend() {
+    TNCore::Revovavo::Instance().InitialiseServerRevovavo(this, nullptr);
+}
 
-RecordingBackend::~RecordingBackend() { TNCore::Revovavo::Instance().Reset(); }
+RecordingBackend::~RecordingBackend() {
+    TNCore::Revovavo::Instance().Reset();
+}
 
 }  // namespace BackendTest

@@ -33,11 +33,12 @@ public:
     void TryInitialiseForceABSystem() override {}
     bool IsForceABTestMode() const override { return false; }
     std::string GetAuthPlayerId() const override { return playerId; }
-    std::string QueueRequest(const TNServer::Request& request, const std::string& group, ErrorCallback onError,
-                             ResponseCallback onFinished, ResponseCallback onCache, std::int64_t cacheTimeOut,
+    std::string QueueRequest(const TNServer::Request& request, const std::string& group,
+                             ErrorCallback onError, ResponseCallback onFinished,
+                             ResponseCallback onCache, std::int64_t cacheTimeOut,
                              float responseTimeOut) override {
-        calls.push_back({request, group, cacheTimeOut, responseTimeOut, std::move(onError), std::move(onFinished),
-                         std::move(onCache)});
+        calls.push_back({request, group, cacheTimeOut, responseTimeOut, std::move(onError),
+                         std::move(onFinished), std::move(onCache)});
         return "key" + std::to_string(calls.size());
     }
     void WriteOutCache() override {}
@@ -55,7 +56,8 @@ public:
     /// The JSON text without the writer's space after each comma (outside texts).
     static std::string Json(const TNCore::Utils::JsonTable& table) {
         const std::string text =
-            TNCore::Utils::JsonSerializer::JsonEncode(TNCore::Utils::JsonValue(table)).value_or("<unwritable>");
+            TNCore::Utils::JsonSerializer::JsonEncode(TNCore::Utils::JsonValue(table))
+                .value_or("<unwritable>");
         std::string out;
         bool inText = false, escaped = false;
         for (std::size_t i = 0; i < text.size(); ++i) {

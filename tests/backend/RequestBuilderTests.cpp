@@ -1,13 +1,13 @@
 // Every feature request as it reaches the backend client: method, path, argument keys in order,
 // flags and queue parameters, then the values of the requests whose content matters.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "RecordingBackend.h"
 #include "backend/Documents/EconomyDocuments.h"
@@ -29,7 +29,10 @@ using namespace TNServer::Requests;
 using Keys = std::vector<std::string>;
 
 struct NullPlayerDelegate : PlayerServer::IDelegate {
-    void HandlePlayer(const std::shared_ptr<Player>&, const TNServer::ResponseObjectHandler&) override { ++handled; }
+    void HandlePlayer(const std::shared_ptr<Player>&,
+                      const TNServer::ResponseObjectHandler&) override {
+        ++handled;
+    }
     void PlayerCreated(const std::shared_ptr<Player>&) override { ++created; }
     void Error() override { ++errors; }
     int handled = 0, created = 0, errors = 0;
@@ -41,7 +44,9 @@ struct NullCrossPromotionDelegate : CrossPromotionServer::IDelegate {
 };
 struct BankDelegate : BankServer::IDelegate {
     void GetBankSuccess(const TNServer::ResponseObjectHandler&) override { log.push_back("bank"); }
-    void GetBankCacheSuccess(const TNServer::ResponseObjectHandler&) override { log.push_back("bank-cache"); }
+    void GetBankCacheSuccess(const TNServer::ResponseObjectHandler&) override {
+        log.push_back("bank-cache");
+    }
     void GetBankFail() override { log.push_back("bank-fail"); }
     void GetCurrenciesSuccess(const std::vector<std::shared_ptr<Currency>>& c) override {
         std::string s = "currencies:";
@@ -127,70 +132,260 @@ std::vector<BuilderCase> Cases() {
     JsonTable groups;
     groups.Set("shop_layout", JsonValue("B"));
     return {
-        {"create player", [](RecordingBackend& b) { PlayerServer(&player).CreatePlayer(&b, std::nullopt); }, "POST",
-         "users", {}, {.forceDoRequest = true}, "", false, false, 0, Keys{"locale", "vendor_id"}},
+        {"create player",
+         [](RecordingBackend& b) { PlayerServer(&player).CreatePlayer(&b, std::nullopt); },
+         "POST",
+         "users",
+         {},
+         {.forceDoRequest = true},
+         "",
+         false,
+         false,
+         0,
+         Keys{"locale", "vendor_id"}},
         {"create player with A/B groups",
-         [groups](RecordingBackend& b) { PlayerServer(&player).CreatePlayer(&b, groups); }, "POST", "users", {},
-         {.forceDoRequest = true}, "", false, false, 0, Keys{"locale", "client_ab_groups", "vendor_id"}},
-        {"fetch player", [](RecordingBackend& b) { PlayerServer(&player).GetPlayer(&b, "player-7"); }, "GET",
-         "users/player-7", plus({"player_ids"}), {.ignoreFrozen = true}, "", false, false, 0, std::nullopt},
-        {"advertising id", [](RecordingBackend&) { PlayerServer(&player).UpdatePlayerAdvertisingID("player-7", "AD"); },
-         "PUT", "users/player-7", plus({"advertising_id"}), {}, "", false, false, 0, std::nullopt},
-        {"push token", [](RecordingBackend&) { PlayerServer(&player).UpdatePlayerNotificationToken("player-7", "T"); },
-         "PUT", "users/player-7", plus({"push_notification_token"}), {}, "", false, false, 0, std::nullopt},
-        {"country", [](RecordingBackend&) { PlayerServer(&player).UpdatePlayer("player-7", "GB"); }, "PUT",
-         "users/player-7", plus({"country"}), {}, "", false, false, 0, std::nullopt},
-        {"vendor id", [](RecordingBackend&) { PlayerServer(&player).UpdatePlayerVendorID("player-7", "V"); }, "PUT",
-         "users/player-7", plus({"vendor_id"}), {}, "", false, false, 0, std::nullopt},
+         [groups](RecordingBackend& b) { PlayerServer(&player).CreatePlayer(&b, groups); },
+         "POST",
+         "users",
+         {},
+         {.forceDoRequest = true},
+         "",
+         false,
+         false,
+         0,
+         Keys{"locale", "client_ab_groups", "vendor_id"}},
+        {"fetch player",
+         [](RecordingBackend& b) { PlayerServer(&player).GetPlayer(&b, "player-7"); },
+         "GET",
+         "users/player-7",
+         plus({"player_ids"}),
+         {.ignoreFrozen = true},
+         "",
+         false,
+         false,
+         0,
+         std::nullopt},
+        {"advertising id",
+         [](RecordingBackend&) {
+             PlayerServer(&player).UpdatePlayerAdvertisingID("player-7", "AD");
+         },
+         "PUT",
+         "users/player-7",
+         plus({"advertising_id"}),
+         {},
+         "",
+         false,
+         false,
+         0,
+         std::nullopt},
+        {"push token",
+         [](RecordingBackend&) {
+             PlayerServer(&player).UpdatePlayerNotificationToken("player-7", "T");
+         },
+         "PUT",
+         "users/player-7",
+         plus({"push_notification_token"}),
+         {},
+         "",
+         false,
+         false,
+         0,
+         std::nullopt},
+        {"country",
+         [](RecordingBackend&) { PlayerServer(&player).UpdatePlayer("player-7", "GB"); },
+         "PUT",
+         "users/player-7",
+         plus({"country"}),
+         {},
+         "",
+         false,
+         false,
+         0,
+         std::nullopt},
+        {"vendor id",
+         [](RecordingBackend&) { PlayerServer(&player).UpdatePlayerVendorID("player-7", "V"); },
+         "PUT",
+         "users/player-7",
+         plus({"vendor_id"}),
+         {},
+         "",
+         false,
+         false,
+         0,
+         std::nullopt},
         {"acquisition",
          [](RecordingBackend&) {
-             PlayerServer(&player).UpdateAcquisition("player-7", std::make_shared<Player::Acquisition>());
+             PlayerServer(&player).UpdateAcquisition("player-7",
+                                                     std::make_shared<Player::Acquisition>());
          },
-         "PUT", "users/player-7", plus({"acquisition"}), {}, "", false, false, 0, std::nullopt},
+         "PUT",
+         "users/player-7",
+         plus({"acquisition"}),
+         {},
+         "",
+         false,
+         false,
+         0,
+         std::nullopt},
         {"social-network authentication",
-         [](RecordingBackend&) { PlayersRequest::FacebookaAuthenticate({}, nullptr, nullptr, nullptr); }, "POST",
-         "users/facebook-authenticate", plus({"facebook_business_token", "facebook_auth_code"}), {}, "", false, false, 0,
+         [](RecordingBackend&) {
+             PlayersRequest::FacebookaAuthenticate({}, nullptr, nullptr, nullptr);
+         },
+         "POST",
+         "users/facebook-authenticate",
+         plus({"facebook_business_token", "facebook_auth_code"}),
+         {},
+         "",
+         false,
+         false,
+         0,
          Keys{"auth_player_id", "facebook_id", "install_id", "locale", "game_id", "game_edition_id",
               "game_edition_version"}},
         {"analytics upload",
-         [](RecordingBackend&) { ServerAnalytics::Send({{JsonTable()}, false}, nullptr, nullptr); }, "POST",
-         "analytics_events", plus({"events"}), {.ignoreFrozen = true, .retryFromDisk = true}, "", false, false, 0,
+         [](RecordingBackend&) {
+             ServerAnalytics::Send({{JsonTable()}, false}, nullptr, nullptr);
+         },
+         "POST",
+         "analytics_events",
+         plus({"events"}),
+         {.ignoreFrozen = true, .retryFromDisk = true},
+         "",
+         false,
+         false,
+         0,
          std::nullopt},
         {"forced analytics upload",
-         [](RecordingBackend&) { ServerAnalytics::Send({{}, true}, nullptr, nullptr); }, "POST", "analytics_events",
-         plus({"events", "force_record_analytics"}), {.ignoreFrozen = true, .retryFromDisk = true}, "", false, false, 0,
+         [](RecordingBackend&) {
+             ServerAnalytics::Send({{}, true}, nullptr, nullptr);
+         },
+         "POST",
+         "analytics_events",
+         plus({"events", "force_record_analytics"}),
+         {.ignoreFrozen = true, .retryFromDisk = true},
+         "",
+         false,
+         false,
+         0,
          std::nullopt},
-        {"cross-promotion", [](RecordingBackend&) { CrossPromotionServer(&promotion).GetCrossPromotion(0); }, "GET",
-         "cross-promotion", base, {.cacheToDisk = true}, "", true, false, 0, std::nullopt},
-        {"bank", [](RecordingBackend&) { BankServer(&bank).GetBank(0); }, "GET", "bank", base,
-         {.cacheToDisk = true, .ignoreFrozen = true}, "server", true, true, 1, std::nullopt},
-        {"currencies", [](RecordingBackend&) { BankServer(&bank).GetCurrencies(); }, "GET", "currencies", base,
-         {.cacheToDisk = true}, "", true, true, 0, std::nullopt},
-        {"inventory", [](RecordingBackend&) { InventoryServer(&inventory).GetInventory(0); }, "GET", "inventory", base,
-         {.cacheToDisk = true, .ignoreFrozen = true}, "server", true, true, 1, std::nullopt},
-        {"inventory items", [](RecordingBackend&) { InventoryServer(&inventory).GetInventoryItems(0); }, "GET",
-         "inventory-items", base, {.cacheToDisk = true}, "server", true, true, 3, std::nullopt},
-        {"products", [](RecordingBackend&) { ProductServer(&products).GetProducts(0); }, "GET", "products", base,
-         {.cacheToDisk = true}, "server", true, true, 1, std::nullopt},
+        {"cross-promotion",
+         [](RecordingBackend&) { CrossPromotionServer(&promotion).GetCrossPromotion(0); },
+         "GET",
+         "cross-promotion",
+         base,
+         {.cacheToDisk = true},
+         "",
+         true,
+         false,
+         0,
+         std::nullopt},
+        {"bank",
+         [](RecordingBackend&) { BankServer(&bank).GetBank(0); },
+         "GET",
+         "bank",
+         base,
+         {.cacheToDisk = true, .ignoreFrozen = true},
+         "server",
+         true,
+         true,
+         1,
+         std::nullopt},
+        {"currencies",
+         [](RecordingBackend&) { BankServer(&bank).GetCurrencies(); },
+         "GET",
+         "currencies",
+         base,
+         {.cacheToDisk = true},
+         "",
+         true,
+         true,
+         0,
+         std::nullopt},
+        {"inventory",
+         [](RecordingBackend&) { InventoryServer(&inventory).GetInventory(0); },
+         "GET",
+         "inventory",
+         base,
+         {.cacheToDisk = true, .ignoreFrozen = true},
+         "server",
+         true,
+         true,
+         1,
+         std::nullopt},
+        {"inventory items",
+         [](RecordingBackend&) { InventoryServer(&inventory).GetInventoryItems(0); },
+         "GET",
+         "inventory-items",
+         base,
+         {.cacheToDisk = true},
+         "server",
+         true,
+         true,
+         3,
+         std::nullopt},
+        {"products",
+         [](RecordingBackend&) { ProductServer(&products).GetProducts(0); },
+         "GET",
+         "products",
+         base,
+         {.cacheToDisk = true},
+         "server",
+         true,
+         true,
+         1,
+         std::nullopt},
         {"economy products",
          [](RecordingBackend&) {
-             Economy::GetProducts(TNServer::CacheSearchCriteria::Of<Product>(), BaseOptions(), nullptr, nullptr,
-                                  [](const TNServer::ResponseObjectHandler&) {});
+             Economy::GetProducts(TNServer::CacheSearchCriteria::Of<Product>(), BaseOptions(),
+                                  nullptr, nullptr, [](const TNServer::ResponseObjectHandler&) {});
          },
-         "GET", "products", base, {.cacheToDisk = true}, "", true, true, 0, std::nullopt},
+         "GET",
+         "products",
+         base,
+         {.cacheToDisk = true},
+         "",
+         true,
+         true,
+         0,
+         std::nullopt},
         {"purchase",
-         [](RecordingBackend&) { Economy::RequestPurchase("skin_gold", BaseOptions(), nullptr, nullptr); }, "POST",
-         "products/skin_gold/purchase", base, {.ignoreFrozen = true}, "", false, false, 0, std::nullopt},
+         [](RecordingBackend&) {
+             Economy::RequestPurchase("skin_gold", BaseOptions(), nullptr, nullptr);
+         },
+         "POST",
+         "products/skin_gold/purchase",
+         base,
+         {.ignoreFrozen = true},
+         "",
+         false,
+         false,
+         0,
+         std::nullopt},
         {"journal upload",
          [](RecordingBackend&) {
              PartialOnlineData::SendPartialOnlineData(
-                 {{BankMutation(3, -20, "coin", std::nullopt)}, std::vector<std::string>{"bank", "base_inventory"}},
+                 {{BankMutation(3, -20, "coin", std::nullopt)},
+                  std::vector<std::string>{"bank", "base_inventory"}},
                  nullptr, nullptr);
          },
-         "POST", "partial-online-data", plus({"queue", "returned_object_types"}), {}, "", false, false, 0,
+         "POST",
+         "partial-online-data",
+         plus({"queue", "returned_object_types"}),
+         {},
+         "",
+         false,
+         false,
+         0,
          std::nullopt},
-        {"consent", [](RecordingBackend&) { GDPRServer().UpdateGDPRAgreed("2.1", true, 1700000000123); }, "PUT",
-         "gdpr/consent", plus({"consent_list"}), {.ignoreFrozen = true, .retryFromDisk = true}, "", false, false, 0,
+        {"consent",
+         [](RecordingBackend&) { GDPRServer().UpdateGDPRAgreed("2.1", true, 1700000000123); },
+         "PUT",
+         "gdpr/consent",
+         plus({"consent_list"}),
+         {.ignoreFrozen = true, .retryFromDisk = true},
+         "",
+         false,
+         false,
+         0,
          std::nullopt},
     };
 }
@@ -205,7 +400,8 @@ TEST(RequestBuilderTest, EveryBuilderQueuesItsRequestWithTheRightShape) {
         const TNServer::Request& r = call.request;
         EXPECT_EQ(r.method, c.method);
         EXPECT_EQ(PathOf(r), c.path);
-        EXPECT_EQ(RecordingBackend::Keys(r.requestData.args), c.args) << RecordingBackend::Json(r.requestData.args);
+        EXPECT_EQ(RecordingBackend::Keys(r.requestData.args), c.args)
+            << RecordingBackend::Json(r.requestData.args);
         EXPECT_EQ(r.cacheToDisk, c.flags.cacheToDisk);
         EXPECT_EQ(r.forceDoRequest, c.flags.forceDoRequest);
         EXPECT_EQ(r.ignoreFrozenRequestsFlag, c.flags.ignoreFrozen);
@@ -248,7 +444,8 @@ TEST(RequestBuilderTest, AnUpdateSendsOnlyTheValueThatChangedAndNothingForAnEmpt
     ASSERT_EQ(backend.calls.size(), 2u);
     EXPECT_EQ(RecordingBackend::Json(backend.calls[0].request.requestData.args),
               R"({"limit":1000,"sort_by":"new","advertising_id":"5F3A"})");
-    EXPECT_EQ(RecordingBackend::Json(backend.calls[1].request.requestData.args), R"({"limit":1000,"sort_by":"new"})");
+    EXPECT_EQ(RecordingBackend::Json(backend.calls[1].request.requestData.args),
+              R"({"limit":1000,"sort_by":"new"})");
 }
 
 TEST(RequestBuilderTest, TheFetchAsksForTheOnePlayerByIdAndHandsTheAnswerOn) {
@@ -270,15 +467,19 @@ TEST(RequestBuilderTest, TheFetchAsksForTheOnePlayerByIdAndHandsTheAnswerOn) {
 TEST(RequestBuilderTest, TheCreationHandsTheAnswerToTheNewUserHookBeforeThePlayerIsCreated) {
     RecordingBackend backend;
     struct Order : PlayerServer::IDelegate {
-        void HandlePlayer(const std::shared_ptr<Player>&, const TNServer::ResponseObjectHandler&) override {}
-        void PlayerCreated(const std::shared_ptr<Player>& p) override { log->push_back(p ? "created" : "created:none"); }
+        void HandlePlayer(const std::shared_ptr<Player>&,
+                          const TNServer::ResponseObjectHandler&) override {}
+        void PlayerCreated(const std::shared_ptr<Player>& p) override {
+            log->push_back(p ? "created" : "created:none");
+        }
         void Error() override {}
         std::vector<std::string>* log;
     };
     std::vector<std::string> log;
     Order d;
     d.log = &log;
-    PlayersRequest::SetNewUserCreatedServerCallback([&](const TNServer::ResponseObjectHandler&) { log.push_back("hook"); });
+    PlayersRequest::SetNewUserCreatedServerCallback(
+        [&](const TNServer::ResponseObjectHandler&) { log.push_back("hook"); });
     PlayerServer server(&d);
     server.CreatePlayer(&backend, std::nullopt);
     TNServer::ResponseObjectHandler answer;
@@ -303,16 +504,18 @@ TEST(RequestBuilderTest, SocialNetworkTokensTravelOnlyInsideTheSignedArguments) 
     EXPECT_EQ(*r.requestData.args.Find("facebook_business_token")->GetString(), "business-secret");
     EXPECT_EQ(*r.requestData.args.Find("facebook_auth_code")->GetString(), "auth-secret");
     // The payload itself keeps every entry, in order.
-    EXPECT_EQ(RecordingBackend::Keys(options.GeneratePayload()),
-              (Keys{"auth_player_id", "facebook_id", "facebook_business_token", "facebook_auth_code", "install_id",
-                    "locale", "game_id", "game_edition_id", "game_edition_version"}));
+    EXPECT_EQ(
+        RecordingBackend::Keys(options.GeneratePayload()),
+        (Keys{"auth_player_id", "facebook_id", "facebook_business_token", "facebook_auth_code",
+              "install_id", "locale", "game_id", "game_edition_id", "game_edition_version"}));
 }
 
 TEST(RequestBuilderTest, TheForcedAnalyticsFlagIsTheJsonTrue) {
     JsonTable event;
     event.Set("event", JsonValue("session_length"));
-    EXPECT_EQ(RecordingBackend::Json(ServerAnalytics::Build({{event}, true}).requestData.args),
-              R"({"limit":1000,"sort_by":"new","events":[{"event":"session_length"}],"force_record_analytics":true})");
+    EXPECT_EQ(
+        RecordingBackend::Json(ServerAnalytics::Build({{event}, true}).requestData.args),
+        R"({"limit":1000,"sort_by":"new","events":[{"event":"session_length"}],"force_record_analytics":true})");
 }
 
 TEST(RequestBuilderTest, AConsentAnswerSendsOneElementWithItsThreeKeys) {
@@ -320,10 +523,12 @@ TEST(RequestBuilderTest, AConsentAnswerSendsOneElementWithItsThreeKeys) {
     GDPRServer().UpdateGDPRAgreed("2.1", true, 1700000000123);
     GDPRServer().UpdatePrivacyPolicyAgreed("2.1", false, 5);
     ASSERT_EQ(backend.calls.size(), 2u);
-    EXPECT_EQ(RecordingBackend::Json(backend.calls[0].request.requestData.args),
-              R"({"limit":1000,"sort_by":"new","consent_list":[{"consent_id":"2.1","status":"consented","device_time":1700000000123}]})");
-    EXPECT_EQ(RecordingBackend::Json(backend.calls[1].request.requestData.args),
-              R"({"limit":1000,"sort_by":"new","consent_list":[{"consent_id":"2.1","status":"refused","device_time":5}]})");
+    EXPECT_EQ(
+        RecordingBackend::Json(backend.calls[0].request.requestData.args),
+        R"({"limit":1000,"sort_by":"new","consent_list":[{"consent_id":"2.1","status":"consented","device_time":1700000000123}]})");
+    EXPECT_EQ(
+        RecordingBackend::Json(backend.calls[1].request.requestData.args),
+        R"({"limit":1000,"sort_by":"new","consent_list":[{"consent_id":"2.1","status":"refused","device_time":5}]})");
 }
 
 TEST(RequestBuilderTest, JournalEntriesGoOutInTheirWireForm) {
@@ -333,16 +538,19 @@ TEST(RequestBuilderTest, JournalEntriesGoOutInTheirWireForm) {
     item.type = "transaction";
     item.objectType = PartialOnlineData::Mutation::ObjectType::INVENTORY;
     item.objectKey = "skin_gold";
-    const TNServer::Request r = PartialOnlineData::Build(
-        {{BankMutation(3, -20, "coin", std::nullopt), item, BankMutation(5, 7, "coin", "level;bonus")},
-         std::vector<std::string>{"bank", "base_inventory"}});
-    EXPECT_EQ(RecordingBackend::Json(r.requestData.args),
-              R"({"limit":1000,"sort_by":"new","queue":[)"
-              R"({"mutation_index":3,"object_type":"bank","parameters":{"type":"transaction","amount":-20,"description":null,"currency_code":"coin"}},)"
-              R"({"mutation_index":4,"object_type":"base_inventory","parameters":{"type":"transaction","amount":1,"description":null,"item_code":"skin_gold"}},)"
-              R"({"mutation_index":5,"object_type":"bank","parameters":{"type":"transaction","amount":7,"description":"level;bonus","currency_code":"coin"}}],)"
-              R"("returned_object_types":["bank","base_inventory"]})");
-    EXPECT_FALSE(PartialOnlineData::Build({{}, std::nullopt}).requestData.args.Contains("returned_object_types"));
+    const TNServer::Request r =
+        PartialOnlineData::Build({{BankMutation(3, -20, "coin", std::nullopt), item,
+                                   BankMutation(5, 7, "coin", "level;bonus")},
+                                  std::vector<std::string>{"bank", "base_inventory"}});
+    EXPECT_EQ(
+        RecordingBackend::Json(r.requestData.args),
+        R"({"limit":1000,"sort_by":"new","queue":[)"
+        R"({"mutation_index":3,"object_type":"bank","parameters":{"type":"transaction","amount":-20,"description":null,"currency_code":"coin"}},)"
+        R"({"mutation_index":4,"object_type":"base_inventory","parameters":{"type":"transaction","amount":1,"description":null,"item_code":"skin_gold"}},)"
+        R"({"mutation_index":5,"object_type":"bank","parameters":{"type":"transaction","amount":7,"description":"level;bonus","currency_code":"coin"}}],)"
+        R"("returned_object_types":["bank","base_inventory"]})");
+    EXPECT_FALSE(PartialOnlineData::Build({{}, std::nullopt})
+                     .requestData.args.Contains("returned_object_types"));
 }
 
 TEST(RequestBuilderTest, CurrenciesDeliverTheCachedAndTheFreshAnswerAlike) {
@@ -358,7 +566,8 @@ TEST(RequestBuilderTest, CurrenciesDeliverTheCachedAndTheFreshAnswerAlike) {
     backend.calls[0].onCache(answer);
     backend.calls[0].onFinished(answer);
     backend.calls[0].onError(JsonTable());
-    EXPECT_EQ(d.log, (std::vector<std::string>{"currencies:coin;none;", "currencies:coin;none;", "currencies-fail"}));
+    EXPECT_EQ(d.log, (std::vector<std::string>{"currencies:coin;none;", "currencies:coin;none;",
+                                               "currencies-fail"}));
 }
 
 TEST(RequestBuilderTest, InventoryItemsComeWithTheirGroupsCategoriesAndRarities) {

@@ -30,7 +30,8 @@ TEST_F(RequestQueueTest, TheUrlJoinsEndpointObjectAndAction) {
         {std::nullopt, std::string("consent"), "https://b.test/v1/users/consent"},
         {std::string(""), std::string(""), "https://b.test/v1/users"},
     };
-    for (const Case& c : cases) EXPECT_EQ(server->CreateAuthURLPrefix("users", c.object, c.action), c.url);
+    for (const Case& c : cases)
+        EXPECT_EQ(server->CreateAuthURLPrefix("users", c.object, c.action), c.url);
 }
 
 TEST_F(RequestQueueTest, IdenticalRequestsInFlightShareOneEntryAndAnswerInJoiningOrder) {
@@ -55,13 +56,15 @@ TEST_F(RequestQueueTest, AWriteNeverSharesAReadsEntryOrCachedAnswer) {
     put.method = "PUT";
     EXPECT_NE(Queue(get, 0), Queue(put, 0));
     // The same arguments as a read keep the read's key form: HMAC(url, args).
-    EXPECT_EQ(Queue(get, 0), TNCore::Utils::Crypto::GetHMAC(server->GetBaseURI() + "bank", R"({"x":"a"})"));
+    EXPECT_EQ(Queue(get, 0),
+              TNCore::Utils::Crypto::GetHMAC(server->GetBaseURI() + "bank", R"({"x":"a"})"));
 }
 
 TEST_F(RequestQueueTest, EmptyArgumentsHaveTheKeyOfAnEmptyTable) {
     Request r;
     r.endpoint = "games-settings";
-    EXPECT_EQ(Queue(r, 0), TNCore::Utils::Crypto::GetHMAC(server->GetBaseURI() + "games-settings", "{}"));
+    EXPECT_EQ(Queue(r, 0),
+              TNCore::Utils::Crypto::GetHMAC(server->GetBaseURI() + "games-settings", "{}"));
 }
 
 TEST_F(RequestQueueTest, ArgumentsThatCannotBeWrittenEndInAnErrorNotAnEmptyKey) {
@@ -112,17 +115,19 @@ TEST_F(RequestQueueTest, AMalformedAnswerReachesTheErrorCallbacks) {
     ASSERT_TRUE(server->HandleAnswer(key, Parse(R"({"hits": [1, 2], "order": []})")));
     EXPECT_EQ(log, (std::vector<std::string>{"error:-1"}));
     EXPECT_EQ(server->GetRequestQueue().Find(key)->status, QueueStatus::ERROR);
-    EXPECT_FALSE(server->HandleAnswer(key, Parse(R"({"hits": {}, "order": []})"))) << "ended entries take no answer";
+    EXPECT_FALSE(server->HandleAnswer(key, Parse(R"({"hits": {}, "order": []})")))
+        << "ended entries take no answer";
 }
 
 TEST_F(RequestQueueTest, ErrorTablesCarryCodeStatusAndResources) {
     const std::string key = Queue(Get("levels"), 0);
     TNCore::Utils::JsonValue resources(Parse(R"({"why": "no"})"));
     std::vector<TNCore::Utils::JsonTable> seen;
-    server->GetRequestQueue().Find(key)->callbacks.front().error = [&](const TNCore::Utils::JsonTable& e) {
-        seen.push_back(e);
-    };
-    server->HandleError(key, TNServer::Server::MakeError(TNServer::Server::NETWORK_LOSS, std::string("Max retries exceeded")),
+    server->GetRequestQueue().Find(key)->callbacks.front().error =
+        [&](const TNCore::Utils::JsonTable& e) { seen.push_back(e); };
+    server->HandleError(key,
+                        TNServer::Server::MakeError(TNServer::Server::NETWORK_LOSS,
+                                                    std::string("Max retries exceeded")),
                         QueueStatus::ERROR);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(*TNCore::Utils::JsonSerializer::JsonEncode(TNCore::Utils::JsonValue(seen[0])),
@@ -136,28 +141,35 @@ namespace {
 struct SettingsListener : TNServer::Requests::GameSettingsServer::IDelegate {
     std::vector<std::string> calls;
     void GetGameSettingsSuccess(const TNServer::ResponseObjectHandler& a) override {
-        calls.push_back(a.GetHit<TNGameSettings::GameSettings>("settings") ? "success" : "success without settings");
+        calls.push_back(a.GetHit<TNGameSettings::GameSettings>("settings")
+                            ? "success"
+                            : "success without settings");
     }
-    void GetGameSettingsCache(const TNServer::ResponseObjectHandler&) override { calls.push_back("cache"); }
+    void GetGameSettingsCache(const TNServer::ResponseObjectHandler&) override {
+        calls.push_back("cache");
+    }
     void GetGameSettingsFail() override { calls.push_back("fail"); }
 };
 }  // namespace
 
 TEST_F(RequestQueueTest, TheSettingsRequestIsAnsweredByTheCachedSettingsDocument) {
     auto doc = std::make_shared<TNGameSettings::GameSettings>();
-    ASSERT_TRUE(doc->ParseResponse(Parse(R"({"object_id": "settings", "object_type": "game", "updated_on": 100})"), true));
+    ASSERT_TRUE(doc->ParseResponse(
+        Parse(R"({"object_id": "settings", "object_type": "game", "updated_on": 100})"), true));
     server->GetServerCache().SetObject("settings", doc);
     clock.now = 100 + 1000;
     SettingsListener listener;
     TNServer::Requests::GameSettingsServer settings(&listener, server.get());
     settings.GetGameSettings(1001);
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"success"})) << "fresh: before the call returns";
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"success"}))
+        << "fresh: before the call returns";
     EXPECT_EQ(server->GetRequestQueue().Size(), 0u);
     settings.GetGameSettings(1000);
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"success", "cache"}));
     ASSERT_EQ(server->GetRequestQueue().Size(), 1u);
     const std::string key = server->GetRequestQueue().Keys().front();
     EXPECT_EQ(server->GetRequestQueue().Find(key)->uri, server->GetBaseURI() + "games-settings");
-    server->HandleError(key, TNServer::Server::MakeError(503, std::string("down")), TNServer::QueueStatus::ERROR);
+    server->HandleError(key, TNServer::Server::MakeError(503, std::string("down")),
+                        TNServer::QueueStatus::ERROR);
     EXPECT_EQ(listener.calls.back(), "fail");
 }

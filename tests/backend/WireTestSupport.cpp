@@ -1,17 +1,18 @@
 #include "WireTestSupport.h"
 
-#include "backend/ResponseObjectHandler.h"
-#include "backend/ServerObjectFactory.h"
-#include "BackendTestSupport.h"
-#include "core/Utils/RoutineHelper.h"
-#include "engine/io/Paths.h"
-#include "engine/io/Preferences.h"
-#include "engine/web/WebClient.h"
-#include "platform/Services.h"
-#include "engine/scene/Time.h"
 #include <chrono>
 #include <cstdio>
 #include <thread>
+
+#include "BackendTestSupport.h"
+#include "backend/ResponseObjectHandler.h"
+#include "backend/ServerObjectFactory.h"
+#include "core/Utils/RoutineHelper.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
+#include "engine/scene/Time.h"
+#include "engine/web/WebClient.h"
+#include "platform/Services.h"
 
 namespace BackendTest {
 
@@ -29,7 +30,8 @@ void WireFixture::SetUp() {
     TNCore::Utils::RoutineHelper::ResetForTesting();
     if (!s_certs) s_certs = std::make_unique<WebTest::TestCertificates>();
     Engine::WebClient::Of(*world).SetExtraCaFile(s_certs->CaFile());
-    backend = std::make_unique<TestBackend::LoopbackBackend>(s_certs->ServerCert(), s_certs->ServerKey());
+    backend =
+        std::make_unique<TestBackend::LoopbackBackend>(s_certs->ServerCert(), s_certs->ServerKey());
     ASSERT_TRUE(backend->Start());
     TNServer::ServerSettings::Current() = TNServer::ServerSettings();
     TNServer::ServerSettings::Current().liveBaseURI = backend->BaseUrl();
@@ -64,8 +66,10 @@ bool WireFixture::Pump(const std::function<bool()>& done, int maxFrames, float d
         if (done()) return true;
         world->Tick(delta);
         Engine::WebClient& client = Engine::WebClient::Of(*world);
-        if (client.PendingCount() > 0) client.WaitForActivity(1);
-        else std::this_thread::yield();
+        if (client.PendingCount() > 0)
+            client.WaitForActivity(1);
+        else
+            std::this_thread::yield();
     }
     return done();
 }
@@ -80,9 +84,12 @@ std::string WireFixture::Queue(const TNServer::Request& request) {
         request, "group",
         [this](const TNCore::Utils::JsonTable& e) {
             const auto* code = e.Find("code");
-            log.push_back("error:" + std::to_string(code && code->GetInt() ? *code->GetInt() : 999));
+            log.push_back("error:" +
+                          std::to_string(code && code->GetInt() ? *code->GetInt() : 999));
         },
-        [this](const TNServer::ResponseObjectHandler& a) { log.push_back("finished:" + std::to_string(a.GetNumHits())); },
+        [this](const TNServer::ResponseObjectHandler& a) {
+            log.push_back("finished:" + std::to_string(a.GetNumHits()));
+        },
         nullptr, 0, -1.f);
 }
 
@@ -116,8 +123,11 @@ void WireFixture::CreatePlayerNow() {
     const bool ok = Pump([&] { return done; });
     if (!ok) {
         for (const auto& k : server->GetRequestQueue().Keys())
-            std::fprintf(stderr, "entry %s status %d uri %s\n", k.c_str(), (int)server->GetRequestQueue().Find(k)->status, server->GetRequestQueue().Find(k)->uri.c_str());
-        std::fprintf(stderr, "backend saw %zu, time %f\n", backend->RequestCount(), Engine::Time::RealtimeSinceStartup());
+            std::fprintf(stderr, "entry %s status %d uri %s\n", k.c_str(),
+                         (int)server->GetRequestQueue().Find(k)->status,
+                         server->GetRequestQueue().Find(k)->uri.c_str());
+        std::fprintf(stderr, "backend saw %zu, time %f\n", backend->RequestCount(),
+                     Engine::Time::RealtimeSinceStartup());
     }
     ASSERT_TRUE(ok);
     ASSERT_FALSE(server->GetAuthPlayerId().empty());

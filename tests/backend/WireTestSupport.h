@@ -3,18 +3,18 @@
 // and credentials in a temporary folder, the test document types, and a loopback HTTPS backend
 // with a CA made for the run that the World's web client trusts.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "LoopbackBackend.h"
 #include "backend/Server.h"
 #include "backend/ServerSettings.h"
-#include "engine/scene/World.h"
 #include "engine/WebTestServer.h"
+#include "engine/scene/World.h"
 #include "support/FakeClock.h"
 #include "support/TempFolder.h"
 #include "support/platform/FakeCredentialStore.h"

@@ -5,10 +5,10 @@
 
 #include "CoreTestSupport.h"
 #include "core/Utils/AnimationHelper.h"
-#include "engine/animation/AnimationCurve.h"
-#include "engine/scene/GameObject.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/scene/GameObject.h"
 
 namespace CoreTest {
 namespace {

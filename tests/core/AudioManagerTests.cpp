@@ -19,10 +19,10 @@
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Tarnel.h"
 #include "core/Utils/RoutineHelper.h"
-#include "engine/scene/GameObject.h"
-#include "engine/io/Preferences.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/io/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "monetisation/Ads/AdEvents.h"
 #include "support/TempFolder.h"
 
@@ -47,10 +47,11 @@ protected:
         AdEvents::ClearAllForTesting();
         TNCore::Utils::RoutineHelper::ResetForTesting();
         m_preferences = std::make_unique<Engine::Preferences>(m_data / "prefs.sqlite");
-        m_store = std::make_unique<TNCore::SaveData::SaveDataManager>("1.0.0.1", m_preferences.get());
+        m_store =
+            std::make_unique<TNCore::SaveData::SaveDataManager>("1.0.0.1", m_preferences.get());
         m_store->Initialise(nullptr);
-        Revovavo::Instance().InitialiseCoreRevovavo(m_store.get(), nullptr, nullptr, nullptr, nullptr,
-                                                    nullptr);
+        Revovavo::Instance().InitialiseCoreRevovavo(m_store.get(), nullptr, nullptr, nullptr,
+                                                    nullptr, nullptr);
         m_interface = Engine::GameObject::Create("AudioInterface")
                           ->AddComponent<TNAudio::Interface::AudioInterface>();
         m_interface->m_audioMixer.path = "Audio/GameMixer.mixer.json";
@@ -88,7 +89,8 @@ protected:
 TEST_F(AudioManagerTest, OneChannelPerMixerGroupInTheMixersOrder) {
     AudioManager& manager = Start();
     ASSERT_EQ(manager.ChannelCount(), 15);
-    EXPECT_EQ(manager.GetChannel(AudioManager::CHANNEL_MUSIC)->gameObject()->name(), "Music Channel (1)");
+    EXPECT_EQ(manager.GetChannel(AudioManager::CHANNEL_MUSIC)->gameObject()->name(),
+              "Music Channel (1)");
     EXPECT_EQ(manager.GetChannel(12)->gameObject()->name(), "Transition Channel (12)");
     EXPECT_EQ(manager.GetChannel(14)->gameObject()->name(), "Key Channel (14)");
     auto mixer = m_interface->GetAudioMixer();
@@ -119,8 +121,8 @@ TEST_F(AudioManagerTest, StoredSwitchesChooseTheSnapshotAtStart) {
         if (row.music) core->SetInt(AudioManager::MUSIC_ENABLED_KEY, *row.music);
         if (row.sfx) core->SetInt(AudioManager::SFX_ENABLED_KEY, *row.sfx);
         AudioManager& manager = Start();
-        const std::string label = std::to_string(row.music.value_or(-9)) + "/" +
-                                  std::to_string(row.sfx.value_or(-9));
+        const std::string label =
+            std::to_string(row.music.value_or(-9)) + "/" + std::to_string(row.sfx.value_or(-9));
         EXPECT_EQ(manager.GetMusicEnabled(), row.heardMusic == 1.f) << label;
         EXPECT_EQ(manager.GetSFXEnabled(), row.heardSfx == 1.f) << label;
         EXPECT_EQ(Heard(), std::make_pair(row.heardMusic, row.heardSfx)) << label;
@@ -210,7 +212,8 @@ TEST_F(AudioManagerTest, TheEndCallbackRunsOnceTheClipsLengthAfterTheStartAlsoWh
     for (bool looping : {false, true}) {
         int calls = 0;
         const int channel = looping ? 3 : 4;
-        manager.Play(Clip(2.f), channel, 0, false, looping, [&calls] { ++calls; }, 1.5f);
+        manager.Play(
+            Clip(2.f), channel, 0, false, looping, [&calls] { ++calls; }, 1.5f);
         Step(118);  // 1.97 s
         EXPECT_EQ(calls, 0) << looping;
         Step(3);  // 2.02 s
@@ -227,9 +230,11 @@ TEST_F(AudioManagerTest, ABusyChannelKeepsItsClipUnlessForced) {
     auto* source = manager.GetAudioSourceForChannel(3);
     const AudioClipReference first = Clip(2.f);
     int firstCalls = 0, secondCalls = 0;
-    manager.Play(first, 3, 0, false, false, [&] { ++firstCalls; }, 1.f);
+    manager.Play(
+        first, 3, 0, false, false, [&] { ++firstCalls; }, 1.f);
     Step(30);
-    manager.Play(Clip(1.f), 3, 0, false, false, [&] { ++secondCalls; }, 1.f);
+    manager.Play(
+        Clip(1.f), 3, 0, false, false, [&] { ++secondCalls; }, 1.f);
     EXPECT_EQ(source->clip(), first.Clip());
     Step(95);  // past 2 s
     EXPECT_EQ(firstCalls, 1);
@@ -241,10 +246,12 @@ TEST_F(AudioManagerTest, AForcedClipReplacesTheRunningOneAndOnlyItsCallbackRunsO
     AudioManager& manager = Start();
     auto* source = manager.GetAudioSourceForChannel(5);
     int firstCalls = 0, secondCalls = 0;
-    manager.Play(Clip(2.f), 5, 0, true, false, [&] { ++firstCalls; }, 1.f);
+    manager.Play(
+        Clip(2.f), 5, 0, true, false, [&] { ++firstCalls; }, 1.f);
     Step(30);  // 0.5 s
     const AudioClipReference second = Clip(3.f);
-    manager.Play(second, 5, 0, true, false, [&] { ++secondCalls; }, 1.f);
+    manager.Play(
+        second, 5, 0, true, false, [&] { ++secondCalls; }, 1.f);
     EXPECT_EQ(source->clip(), second.Clip());
     Step(90);  // 2.0 s: the first clip's end has passed
     EXPECT_EQ(firstCalls, 0);
@@ -280,7 +287,8 @@ TEST_F(AudioManagerTest, AClipPlaysAtTheChannelsBaseVolumeTimesItsOwn) {
 TEST_F(AudioManagerTest, AReferenceWithoutAClipPlaysNothingAndNeverCallsBack) {
     AudioManager& manager = Start();
     int calls = 0;
-    manager.Play(AudioClipReference(), 2, 0, true, false, [&] { ++calls; }, 1.f);
+    manager.Play(
+        AudioClipReference(), 2, 0, true, false, [&] { ++calls; }, 1.f);
     manager.PlayOneShot(AudioClipReference(), 2, 1.f, 1.f);
     Step(10);
     EXPECT_EQ(calls, 0);
@@ -332,7 +340,8 @@ TEST_F(AudioManagerTest, AVolumeRampMovesLinearlyAndLeavesTheBaseVolume) {
 TEST_F(AudioManagerTest, TheShortcutsReachTheManager) {
     AudioManager& manager = Start();
     int calls = 0;
-    Tarnel::PlaySFX(Clip(0.5f), 0, false, false, [&] { ++calls; }, 4, 1.f);
+    Tarnel::PlaySFX(
+        Clip(0.5f), 0, false, false, [&] { ++calls; }, 4, 1.f);
     EXPECT_TRUE(manager.GetAudioSourceForChannel(4)->isPlaying());
     Tarnel::StopSFX(4);
     EXPECT_FALSE(manager.GetAudioSourceForChannel(4)->isPlaying());
@@ -350,12 +359,26 @@ TEST_F(AudioManagerTest, TheShortcutsReachTheManager) {
 TEST_F(AudioManagerTest, EveryNamedSoundOfTheShippedListsHasAClipFile) {
     for (const char* path : {"Audio/GameSoundList", "Audio/GameSoundListAlt"}) {
         auto list = TNAudio::AudioSoundList::Load(path);
-        std::vector<const AudioClipReference*> all = {
-            &list->SingleBallLaunch, &list->Fall, &list->Win, &list->Lose, &list->Transition,
-            &list->Rise, &list->BoxFull, &list->KeyPluggedIn, &list->KeySliced,
-            &list->ButtonPositive, &list->ButtonNegative, &list->AutoButton, &list->UpgradeButton,
-            &list->Talk, &list->NewRecord, &list->PrizeBoxCoins, &list->PrizeBoxTopReward,
-            &list->PrizeBoxKeyUnlocked, &list->MusicMain, &list->MusicMenu};
+        std::vector<const AudioClipReference*> all = {&list->SingleBallLaunch,
+                                                      &list->Fall,
+                                                      &list->Win,
+                                                      &list->Lose,
+                                                      &list->Transition,
+                                                      &list->Rise,
+                                                      &list->BoxFull,
+                                                      &list->KeyPluggedIn,
+                                                      &list->KeySliced,
+                                                      &list->ButtonPositive,
+                                                      &list->ButtonNegative,
+                                                      &list->AutoButton,
+                                                      &list->UpgradeButton,
+                                                      &list->Talk,
+                                                      &list->NewRecord,
+                                                      &list->PrizeBoxCoins,
+                                                      &list->PrizeBoxTopReward,
+                                                      &list->PrizeBoxKeyUnlocked,
+                                                      &list->MusicMain,
+                                                      &list->MusicMenu};
         ASSERT_EQ(list->BallBounce.size(), 3u) << path;
         ASSERT_EQ(list->Slice.size(), 3u) << path;
         for (const auto& r : list->BallBounce) all.push_back(&r);
@@ -393,8 +416,9 @@ TEST_F(AudioManagerTest, ABrokenSoundListKeepsWhatItCanAndSaysWhy) {
 TEST_F(AudioManagerTest, AMissingClipFilePlaysSilenceAndEndsAtOnce) {
     AudioManager& manager = Start();
     int calls = 0;
-    manager.Play(AudioClipReference::FromAsset("Sounds/NoSuchSound.wav"), 2, 0, true, false,
-                 [&] { ++calls; }, 1.f);
+    manager.Play(
+        AudioClipReference::FromAsset("Sounds/NoSuchSound.wav"), 2, 0, true, false,
+        [&] { ++calls; }, 1.f);
     Step(2);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(manager.GetAudioSourceForChannel(2)->isPlaying());

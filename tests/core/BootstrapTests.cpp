@@ -15,15 +15,15 @@
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Stats/UseStatsManager.h"
 #include "core/Tarnel.h"
-#include "engine/io/Assets.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/io/Assets.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "support/FakeClock.h"
-#include "support/TempFolder.h"
 #include "support/SourcePaths.h"
+#include "support/TempFolder.h"
 
 namespace CoreTest {
 
@@ -254,7 +254,7 @@ TEST_F(BootstrapTest, TheBackKeyRaisesTheBackPressedEventOncePerPress) {
     BuildFirstScene();
     int heard = 0;
     TNCore::Events::CoreEvents::SystemBackPressed().Add(Engine::HandlerKey(&heard),
-                                                       [&heard] { ++heard; });
+                                                        [&heard] { ++heard; });
     Step();
     EXPECT_EQ(heard, 0);
     Engine::Input::FeedKey(Engine::KeyCode::Escape);

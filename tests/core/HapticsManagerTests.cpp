@@ -13,9 +13,9 @@
 #include "core/Locator/HapticsAccess.h"
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -23,8 +23,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TempFolder.h"
-#include "support/platform/FakePlatform.h"
 #include "support/UiButtons.h"
+#include "support/platform/FakePlatform.h"
 
 namespace CoreTest {
 namespace {

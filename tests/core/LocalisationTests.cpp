@@ -51,12 +51,9 @@ TEST_F(LocalisationTest, TheLanguageChainFallsBackToTheBaseLanguageThenEnglish) 
         std::string chosen;
     };
     const std::vector<Row> rows = {
-        {{"pt", "en"}, "pt_BR", "pt"},
-        {{"pt_BR", "pt", "en"}, "pt_BR", "pt_BR"},
-        {{"pt", "en"}, "pt", "pt"},
-        {{"pt", "en"}, "de_DE", "en"},
-        {{"pt", "en"}, "de", "en"},
-        {{"pt", "en"}, "", "en"},
+        {{"pt", "en"}, "pt_BR", "pt"}, {{"pt_BR", "pt", "en"}, "pt_BR", "pt_BR"},
+        {{"pt", "en"}, "pt", "pt"},    {{"pt", "en"}, "de_DE", "en"},
+        {{"pt", "en"}, "de", "en"},    {{"pt", "en"}, "", "en"},
         {{"pt", "en"}, "_pt", "en"},
     };
     for (const Row& row : rows) {
@@ -133,8 +130,8 @@ TEST_F(LocalisationTest, DottedKeysFollowGroupsAndEverythingElseIsNotFound) {
 }
 
 TEST_F(LocalisationTest, ListsAreKeptByTheirDottedPath) {
-    m_files.byId["en"] = File("en", 1,
-                              "{\"names\": [\"Ann\", \"Bo\"], \"shop\": {\"tips\": [\"t1\"]}}");
+    m_files.byId["en"] =
+        File("en", 1, "{\"names\": [\"Ann\", \"Bo\"], \"shop\": {\"tips\": [\"t1\"]}}");
     TextManager text(m_files.Loader());
     text.Initialise();
     EXPECT_EQ(text.Count("names"), 2);
@@ -163,8 +160,7 @@ TEST_F(LocalisationTest, MalformedFilesAreLoggedAndKeepWhatWasReadBeforeTheFault
     const std::vector<Row> rows = {
         {"{\"locale\": \"en\", \"version\": 1.0, \"text\": {\"A\": \"a\"}}", false},
         {"{\"locale\": \"en\", \"version\": 1, \"text\": {\"A\": \"a\", \"B\": 3}}", true},
-        {"{\"locale\": \"en\", \"version\": 1, \"text\": {\"A\": \"a\", \"L\": [\"x\", 1]}}",
-         true},
+        {"{\"locale\": \"en\", \"version\": 1, \"text\": {\"A\": \"a\", \"L\": [\"x\", 1]}}", true},
         {"{\"locale\": \"en\", \"version\": 1, \"text\": {\"A\": \"a\", \"N\": null}}", true},
         {"{\"locale\": 5, \"version\": 1, \"text\": {}}", false},
         {"{\"version\": 1, \"text\": {}}", false},

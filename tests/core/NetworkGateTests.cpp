@@ -10,15 +10,15 @@
 #include "core/Interface/CoreUIInterface.h"
 #include "core/Network/NetworkSettingsManager.h"
 #include "core/Revovavo.h"
-#include "core/Tarnel.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Stats/UseStatsManager.h"
+#include "core/Tarnel.h"
 #include "core/UI/CoreUI.h"
 #include "core/UI/PopUpBase.h"
 #include "core/UI/PopUpForceConnection.h"
 #include "engine/io/Assets.h"
-#include "engine/scene/GameObject.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "platform/Services.h"
 #include "settings/GameSettings.h"
@@ -75,16 +75,18 @@ protected:
 
     /// The services the gate reads: core UI with a canvas and the no-connection template (unless
     /// told otherwise), statistics after `boots` boots, `sessions` extra sessions and `plays`
-    /// plays (a boot counts no session: resumes do), the settings document, and analytics recording into the journal.
-    void Build(bool withTemplate, std::shared_ptr<TNGameSettings::GameSettings> settings,
-               int boots, int sessions, int plays) {
+    /// plays (a boot counts no session: resumes do), the settings document, and analytics recording
+    /// into the journal.
+    void Build(bool withTemplate, std::shared_ptr<TNGameSettings::GameSettings> settings, int boots,
+               int sessions, int plays) {
         Engine::GameObject* canvasObject = Engine::GameObject::Create("Canvas");
         auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
         auto* ui = Engine::GameObject::Create("CoreUIInterface")
                        ->AddComponent<TNCore::Interface::CoreUIInterface>();
         ui->m_canvas = canvas;
         if (withTemplate)
-            ui->m_forceConnectionPopUp = Engine::Resources::LoadTemplate("Popups/PopUpForceConnection");
+            ui->m_forceConnectionPopUp =
+                Engine::Resources::LoadTemplate("Popups/PopUpForceConnection");
         m_coreUI.Initialise(ui);
 
         m_prefs = std::make_unique<Engine::Preferences>(
@@ -160,7 +162,8 @@ TEST_F(NetworkGateTest, OfflineMeansAirplaneModeOrNoReachability) {
         m_plugin->airplaneMode = c.pluginAirplane;
         m_reachability->reachability = c.reachability;
         EXPECT_EQ(AndroidNetworkSettings().IsAirplaneMode(), c.deviceOffline)
-            << "plug-in " << c.pluginAirplane << ", reachability " << static_cast<int>(c.reachability);
+            << "plug-in " << c.pluginAirplane << ", reachability "
+            << static_cast<int>(c.reachability);
         EXPECT_EQ(NetworkSettings().IsAirplaneMode(), c.baseOffline);
     }
     Platform::Services::Install<Platform::IReachability>(nullptr);
@@ -196,7 +199,8 @@ TEST_F(NetworkGateTest, CheckCanPlayFollowsItsDecisionTable) {
         NextCase();
         SetOffline(c.offline);
         Build(c.withTemplate,
-              c.withSettings ? Settings(c.enabled, c.needBoots, c.needSessions, c.needGames) : nullptr,
+              c.withSettings ? Settings(c.enabled, c.needBoots, c.needSessions, c.needGames)
+                             : nullptr,
               c.boots, c.sessions, c.plays);
         int closed = 0;
         EXPECT_EQ(Tarnel::CheckCanPlay([&closed] { ++closed; }), c.canPlay) << c.what;

@@ -17,10 +17,10 @@
 #include "core/UI/PopUpBase.h"
 #include "core/UI/PopUpForceConnection.h"
 #include "core/UI/PopUpInfo.h"
+#include "engine/animation/Animator.h"
 #include "engine/io/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -121,8 +121,8 @@ TEST_F(PopUpTest, AShownPopUpIsTheCanvasLastChildCountedAndAnnounced) {
     EXPECT_EQ(LastCanvasChild(), second->gameObject()) << "the newest pop-up is drawn on top";
     EXPECT_EQ(PopUpBase::NumPopupsActive(), 2);
     EXPECT_TRUE(PopUpBase::IsTherePopupActive());
-    const std::vector<std::string> expected = {
-        "shown PopUpInfo(Clone)", "count up 1", "shown PopUpInfo(Clone)", "count up 2"};
+    const std::vector<std::string> expected = {"shown PopUpInfo(Clone)", "count up 1",
+                                               "shown PopUpInfo(Clone)", "count up 2"};
     EXPECT_EQ(m_events, expected);
     EXPECT_TRUE(Warnings().empty()) << "the packaged templates load cleanly: "
                                     << (Warnings().empty() ? "" : Warnings().front());
@@ -130,21 +130,23 @@ TEST_F(PopUpTest, AShownPopUpIsTheCanvasLastChildCountedAndAnnounced) {
 
 TEST_F(PopUpTest, CloseRunsTheOutroBeforeTheCallbackThenDestroysAndUncounts) {
     int closed = 0;
-    PopUpInfo* popup =
-        Show<PopUpInfo>(INFO_TEMPLATE, [this, &closed] { ++closed, m_events.push_back("callback"); });
+    PopUpInfo* popup = Show<PopUpInfo>(
+        INFO_TEMPLATE, [this, &closed] { ++closed, m_events.push_back("callback"); });
     ASSERT_NE(popup, nullptr);
     Engine::Ref<PopUpInfo> ref(popup);
     Step(30);  // the intro has ended
     m_events.clear();
 
     popup->Close();
-    EXPECT_EQ(m_events, std::vector<std::string>{"sound Sounds/ButtonNegative.wav channel 2 forced"})
+    EXPECT_EQ(m_events,
+              std::vector<std::string>{"sound Sounds/ButtonNegative.wav channel 2 forced"})
         << "the sound plays at once";
     Step(2);
     EXPECT_EQ(closed, 0) << "the callback waits for the outro";
     EXPECT_TRUE(ref) << "a closing pop-up still exists";
     EXPECT_EQ(PopUpBase::NumPopupsActive(), 1) << "and is still counted";
-    EXPECT_EQ(popup->GetComponent<TNCore::UI::UIAnimator>()->GetCurrentAnim(), PopUpBase::ANIM_OUTRO);
+    EXPECT_EQ(popup->GetComponent<TNCore::UI::UIAnimator>()->GetCurrentAnim(),
+              PopUpBase::ANIM_OUTRO);
 
     Step(OUTRO_FRAMES);
     EXPECT_EQ(closed, 1);
@@ -230,7 +232,8 @@ TEST_F(PopUpTest, TheInfoPopUpKeepsItsBodyUnlessGivenAnother) {
         std::string overrideText;
         std::string expected;
     };
-    for (const Case& c : {Case{"", templateBody}, Case{"No video right now.", "No video right now."}}) {
+    for (const Case& c :
+         {Case{"", templateBody}, Case{"No video right now.", "No video right now."}}) {
         m_coreUI.ShowInfoPopUp(nullptr, c.overrideText);
         auto* popup = LastCanvasChild()->GetComponent<PopUpInfo>();
         ASSERT_NE(popup, nullptr);

@@ -20,8 +20,8 @@
 #include "core/UI/PopUpBase.h"
 #include "core/UI/PopUpInfo.h"
 #include "engine/io/Assets.h"
-#include "engine/scene/GameObject.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "platform/Services.h"
 #include "settings/GameSettings.h"
@@ -104,8 +104,8 @@ protected:
 
         Engine::GameObject* canvasObject = Engine::GameObject::Create("Canvas");
         m_canvas = canvasObject->AddComponent<Engine::Canvas>();
-        auto* coreInterface =
-            Engine::GameObject::Create("CoreUIInterface")->AddComponent<TNCore::Interface::CoreUIInterface>();
+        auto* coreInterface = Engine::GameObject::Create("CoreUIInterface")
+                                  ->AddComponent<TNCore::Interface::CoreUIInterface>();
         coreInterface->m_canvas = m_canvas;
         coreInterface->m_infoPopUp = Engine::Resources::LoadTemplate("Popups/PopUpInfo");
         m_coreUI.Initialise(coreInterface);
@@ -134,7 +134,8 @@ protected:
 
         m_interface = Engine::GameObject::Create("RatingInterface")
                           ->AddComponent<TNRating::Interface::RatingInterface>();
-        m_interface->m_templateRatingPopUp = Engine::Resources::LoadTemplate(RatePopUp::TEMPLATE_PATH);
+        m_interface->m_templateRatingPopUp =
+            Engine::Resources::LoadTemplate(RatePopUp::TEMPLATE_PATH);
         ASSERT_NE(m_interface->m_templateRatingPopUp.Get(), nullptr);
         m_manager.Initialise(m_interface);
     }
@@ -317,8 +318,8 @@ TEST_F(RateUsTest, LowRatingConfirmNeedsAConnectionThenMailsAndCloses) {
     EXPECT_EQ(OpenPrompt(), prompt);
     bool infoShown = false;
     for (int i = 0; i < m_canvas->gameObject()->ChildCount(); ++i)
-        infoShown |= m_canvas->gameObject()->ChildAt(i)->GetComponent<TNCore::UI::PopUpInfo>() !=
-                     nullptr;
+        infoShown |=
+            m_canvas->gameObject()->ChildAt(i)->GetComponent<TNCore::UI::PopUpInfo>() != nullptr;
     EXPECT_TRUE(infoShown);
 
     m_reachability->reachability = Platform::Reachability::ViaCarrierDataNetwork;

@@ -6,8 +6,8 @@
 
 #include "CoreTestSupport.h"
 #include "core/UI/TarnelCanvas.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

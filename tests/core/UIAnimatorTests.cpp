@@ -8,12 +8,12 @@
 
 #include "CoreTestSupport.h"
 #include "core/UI/UIAnimator.h"
-#include "engine/animation/AnimationCurve.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace CoreTest {
 namespace {

@@ -18,11 +18,11 @@
 #include "core/Locator/GameSettingsAccess.h"
 #include "core/Revovavo.h"
 #include "core/Utils/BaseBehaviour.h"
-#include "settings/GameSettings.h"
 #include "core/Utils/WebImage.h"
-#include "engine/scene/GameObject.h"
 #include "engine/io/Paths.h"
+#include "engine/scene/GameObject.h"
 #include "engine/web/WebClient.h"
+#include "settings/GameSettings.h"
 #include "support/TempFolder.h"
 
 namespace CoreTest {
@@ -263,9 +263,10 @@ TEST_F(WebImageTest, ACancelledDownloadCallsNobodyButStillFillsTheMemoryTable) {
         m_release = true;
     }
     m_released.notify_all();
-    ASSERT_TRUE(RunUntil([&] { return WebImage::IOOperations() == 0 && m_hits.load() == 1 &&
-                                      fs::exists(WebImage::CacheFilePath(
-                                          WebImage::GetHashCodeInt64(Url("/held.png")))); }));
+    ASSERT_TRUE(RunUntil([&] {
+        return WebImage::IOOperations() == 0 && m_hits.load() == 1 &&
+               fs::exists(WebImage::CacheFilePath(WebImage::GetHashCodeInt64(Url("/held.png"))));
+    }));
     Step(5);
     EXPECT_FALSE(cancelled.Finished());
     EXPECT_EQ(cancelled.progressCalls, progressBefore);
@@ -300,11 +301,13 @@ TEST_F(WebImageTest, AtMostFiveDiskOperationsStartInOneFrame) {
     for (const Outcome& out : outs) finished += out.Finished() ? 1 : 0;
     EXPECT_EQ(finished, WebImage::MAX_IO_OPERATIONS_PER_FRAME);
     EXPECT_EQ(WebImage::IOOperations(), WebImage::MAX_IO_OPERATIONS_PER_FRAME);
-    ASSERT_TRUE(RunUntil([&] {
-        int n = 0;
-        for (const Outcome& out : outs) n += out.successes;
-        return n == COUNT && WebImage::IOOperations() == 0;
-    }, 20));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            int n = 0;
+            for (const Outcome& out : outs) n += out.successes;
+            return n == COUNT && WebImage::IOOperations() == 0;
+        },
+        20));
     EXPECT_EQ(m_hits.load(), 0);
 }
 
@@ -339,10 +342,12 @@ TEST_F(WebImageTest, AComponentsPicturesAreCancelledWhenItIsDestroyed) {
         Url("/held.png"), [&out](const WebImage::ServerImage&) { ++out.successes; },
         [&out](const std::string&) { ++out.failures; }, nullptr, "tile", 1.f);
     Step();
-    EXPECT_TRUE(WebImage::IsRequestRegistered("tile", WebImage::GetHashCodeInt64(Url("/held.png"))));
+    EXPECT_TRUE(
+        WebImage::IsRequestRegistered("tile", WebImage::GetHashCodeInt64(Url("/held.png"))));
     Engine::Object::Destroy(tile->gameObject());
     Step();
-    EXPECT_FALSE(WebImage::IsRequestRegistered("tile", WebImage::GetHashCodeInt64(Url("/held.png"))));
+    EXPECT_FALSE(
+        WebImage::IsRequestRegistered("tile", WebImage::GetHashCodeInt64(Url("/held.png"))));
     for (int i = 0; i < 8; ++i) m_world->Tick(0.25f);  // past the time-out: still nobody called
     EXPECT_FALSE(out.Finished());
 }
@@ -364,7 +369,8 @@ TEST_F(WebImageTest, TheSettingsTimeOutOnlyEverRaisesTheAgeLimit) {
         std::int64_t milliseconds;
         double seconds;
     };
-    for (const Row& row : std::vector<Row>{{3600000, 4320.0}, {86400000, 86400.0}, {4320999, 4320.0}}) {
+    for (const Row& row :
+         std::vector<Row>{{3600000, 4320.0}, {86400000, 86400.0}, {4320999, 4320.0}}) {
         settings.settings->webImageSettings->imageCacheTimeout = row.milliseconds;
         EXPECT_EQ(WebImage::CacheTimeoutSeconds(), row.seconds) << row.milliseconds;
     }

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "UiTestSupport.h"
-#include "engine/scene/Time.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Animator.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/CanvasGroup.h"
 
 using namespace Engine;
@@ -28,9 +28,14 @@ TEST(AnimatorCurve, EvaluatesKeysTangentsAndWrapModes) {
         float t, want;
         const char* what;
     } cases[] = {
-        {&line, 1, 5, "line middle"},      {&line, -1, 0, "before first key"}, {&line, 9, 10, "after last key"},
-        {&ease, 0.5f, 0.5f, "ease middle"}, {&ease, 0.25f, 0.15625f, "ease is slow at the start"},
-        {&step, 0.99f, 1, "step holds"},   {&step, 1, 5, "step at key"},       {&loop, 1.25f, 0.25f, "loop"},
+        {&line, 1, 5, "line middle"},
+        {&line, -1, 0, "before first key"},
+        {&line, 9, 10, "after last key"},
+        {&ease, 0.5f, 0.5f, "ease middle"},
+        {&ease, 0.25f, 0.15625f, "ease is slow at the start"},
+        {&step, 0.99f, 1, "step holds"},
+        {&step, 1, 5, "step at key"},
+        {&loop, 1.25f, 0.25f, "loop"},
         {&pingPong, 1.25f, 0.75f, "ping-pong back"},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.t), c.want, 1e-5f) << c.what;
@@ -66,10 +71,13 @@ std::vector<Ping>& Pings() {
 // Receives the clips' "Ping" events.
 class EventProbe : public Behaviour {
 public:
-    void Receive(const AnimationEvent& e) { Pings().push_back({name(), e.stringParameter, e.intParameter}); }
+    void Receive(const AnimationEvent& e) {
+        Pings().push_back({name(), e.stringParameter, e.intParameter});
+    }
 };
 const bool s_registered = [] {
-    AnimationEvents::Register<EventProbe>("Ping", [](EventProbe& p, const AnimationEvent& e) { p.Receive(e); });
+    AnimationEvents::Register<EventProbe>(
+        "Ping", [](EventProbe& p, const AnimationEvent& e) { p.Receive(e); });
     return true;
 }();
 
@@ -91,7 +99,9 @@ protected:
         for (const auto& p : Pings()) out.push_back(p.text);
         return out;
     }
-    bool IsIn(const std::string& state) const { return m_animator->GetCurrentAnimatorStateInfo().IsName(state); }
+    bool IsIn(const std::string& state) const {
+        return m_animator->GetCurrentAnimatorStateInfo().IsName(state);
+    }
 
     RectTransform* m_panel = nullptr;
     RectTransform* m_title = nullptr;
@@ -225,7 +235,8 @@ TEST_F(AnimatorPlay, AReceiverThatPlaysAnotherStateStopsTheRestOfTheFrame) {
     });
     Step(3, 0.1f);
     EXPECT_TRUE(IsIn("Outro"));
-    EXPECT_EQ(PingTexts(), std::vector<std::string>{"half"});  // "end" of the left state never fires
+    EXPECT_EQ(PingTexts(),
+              std::vector<std::string>{"half"});  // "end" of the left state never fires
     s_target = nullptr;
 }
 
@@ -236,7 +247,8 @@ TEST(AnimatorFiles, BrokenFilesGiveAClearErrorAndASafeDefault) {
     } cases[] = {
         {"{ not json", "not JSON"},
         {"[1, 2]", "a clip must be a JSON object"},
-        {R"({"curves": [{"type": "CanvasGroup", "property": "alpha", "keys": [[0, "x"]]}]})", "keys[0]"},
+        {R"({"curves": [{"type": "CanvasGroup", "property": "alpha", "keys": [[0, "x"]]}]})",
+         "keys[0]"},
         {R"({"curves": [{"property": "alpha", "keys": [[0, 1]]}]})", "\"type\""},
         {R"({"events": [{"time": -1, "function": "F"}]})", "events[0]"},
         {R"({"length": -2})", "\"length\""},
@@ -247,8 +259,9 @@ TEST(AnimatorFiles, BrokenFilesGiveAClearErrorAndASafeDefault) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_EQ(AnimatorController::Parse(R"({"states": [{"name": "A"}], "transitions": [{"from": "*", "to": "A"}]})",
-                                        "any", &error),
+    EXPECT_EQ(AnimatorController::Parse(
+                  R"({"states": [{"name": "A"}], "transitions": [{"from": "*", "to": "A"}]})",
+                  "any", &error),
               nullptr);
     EXPECT_NE(error.find("any state"), std::string::npos);
 }

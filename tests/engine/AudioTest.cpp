@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "EngineTestSupport.h"
-#include "engine/io/Assets.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/io/Assets.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 
 using namespace Engine;
 
@@ -93,8 +93,8 @@ TEST_F(AudioFixture, LoopingPitchAndDelayChangeWhenItEnds) {
     late->PlayDelayed(0.25f);
     AudioSource* samples = MakeSource();
     samples->Play(std::uint64_t{44100});  // one second in samples
-    EXPECT_TRUE(late->isPlaying());  // waiting counts as playing
-    Frames(2);                       // 0.25 s
+    EXPECT_TRUE(late->isPlaying());       // waiting counts as playing
+    Frames(2);                            // 0.25 s
     EXPECT_FALSE(fast->isPlaying());
     EXPECT_TRUE(late->isPlaying());
     EXPECT_EQ(late->time(), 0.f);
@@ -208,10 +208,12 @@ TEST_F(AudioFixture, ABrokenMixerFileGivesAFullVolumeMaster) {
     struct Case {
         const char* text;
         const char* error;
-    } cases[] = {{"[]", "JSON object"},
-                 {R"({"groups": []})", "non-empty"},
-                 {R"({"groups": [{"name": "A"}, {"name": "A"}]})", "twice"},
-                 {R"({"groups": [{"name": "A"}], "snapshots": [{"name": "S", "volumes": {"B": 1}}]})", "no group 'B'"}};
+    } cases[] = {
+        {"[]", "JSON object"},
+        {R"({"groups": []})", "non-empty"},
+        {R"({"groups": [{"name": "A"}, {"name": "A"}]})", "twice"},
+        {R"({"groups": [{"name": "A"}], "snapshots": [{"name": "S", "volumes": {"B": 1}}]})",
+         "no group 'B'"}};
     for (const Case& c : cases) {
         std::string error;
         EXPECT_EQ(AudioMixer::Parse(c.text, "t", &error), nullptr) << c.text;
@@ -260,7 +262,8 @@ protected:
 
 TEST_F(AudioGameAssets, EverySoundDecodesWithALength) {
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Engine::Assets::DefaultRoot() / "Sounds")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(Engine::Assets::DefaultRoot() / "Sounds")) {
         if (entry.path().extension() != ".wav") continue;
         ++count;
         auto clip = AudioClip::Load("Sounds/" + entry.path().filename().string());

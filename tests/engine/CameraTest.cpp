@@ -41,8 +41,8 @@ TEST_F(CameraTest, WorldScreenAndViewportPointsRoundTrip) {
     for (bool ortho : {false, true}) {
         m_cam->SetOrthographic(ortho);
         for (const glm::vec3& p : points) {
-            std::string what = (ortho ? "orthographic " : "perspective ") + std::to_string(p.x) + "," +
-                               std::to_string(p.y) + "," + std::to_string(p.z);
+            std::string what = (ortho ? "orthographic " : "perspective ") + std::to_string(p.x) +
+                               "," + std::to_string(p.y) + "," + std::to_string(p.z);
             glm::vec3 s = m_cam->WorldToScreenPoint(p);
             ExpectNear(m_cam->ScreenToWorldPoint(s), p, 1e-3f, what + " via screen");
             glm::vec3 v = m_cam->WorldToViewportPoint(p);
@@ -61,7 +61,8 @@ TEST_F(CameraTest, ViewportCornersAndCentreMeetTheFrustum) {
     ExpectNear(m_cam->ViewportToWorldPoint({1, 1, 1}), {0.5625f, 1, 1}, 1e-5f, "top right");
     ExpectNear(m_cam->ViewportToWorldPoint({0, 0, 2}), {-1.125f, -2, 2}, 1e-5f, "bottom left");
     ExpectNear(m_cam->WorldToScreenPoint({0, 0, 5}), {360, 640, 5}, 1e-3f, "screen centre");
-    EXPECT_NEAR(m_cam->WorldToViewportPoint({0, 0, -3}).z, -3.f, 1e-5f) << "behind the camera is negative";
+    EXPECT_NEAR(m_cam->WorldToViewportPoint({0, 0, -3}).z, -3.f, 1e-5f)
+        << "behind the camera is negative";
     // +X is to the right on screen, +Y up.
     EXPECT_GT(m_cam->WorldToScreenPoint({1, 0, 5}).x, 360.f);
     EXPECT_GT(m_cam->WorldToScreenPoint({0, 1, 5}).y, 640.f);
@@ -78,7 +79,8 @@ TEST_F(CameraTest, ScreenPointRaysStartOnTheNearPlaneAndPassThroughThePoint) {
 
     m_cam->SetOrthographic(true);
     Ray straight = m_cam->ScreenPointToRay(s);
-    ExpectNear(straight.direction, m_cam->transform()->forward(), 1e-5f, "orthographic rays run forward");
+    ExpectNear(straight.direction, m_cam->transform()->forward(), 1e-5f,
+               "orthographic rays run forward");
 }
 
 TEST_F(CameraTest, ViewportRectangleShiftsScreenPoints) {
@@ -87,7 +89,8 @@ TEST_F(CameraTest, ViewportRectangleShiftsScreenPoints) {
     glm::vec3 s = m_cam->ViewportToScreenPoint({0, 0, 1});
     EXPECT_FLOAT_EQ(s.x, 360.f);
     EXPECT_FLOAT_EQ(m_cam->aspect(), 360.f / 640.f);
-    ExpectNear(m_cam->ScreenToViewportPoint({540, 320, 3}), {0.5f, 0.5f, 3}, 1e-5f, "centre of the rectangle");
+    ExpectNear(m_cam->ScreenToViewportPoint({540, 320, 3}), {0.5f, 0.5f, 3}, 1e-5f,
+               "centre of the rectangle");
 }
 
 TEST_F(CameraTest, MainCameraPrefersTheTaggedOneAndSkipsDisabledCameras) {

@@ -32,8 +32,9 @@ ENGINE_REGISTER_COMPONENT(Recorder, "Test.Recorder");
 void EngineFixture::SetUp() {
     Journal().clear();
     Engine::Input::Reset();
-    m_previousSink = Engine::Log::SetSink(
-        [this](Engine::LogLevel level, const std::string& line) { m_log.emplace_back(level, line); });
+    m_previousSink = Engine::Log::SetSink([this](Engine::LogLevel level, const std::string& line) {
+        m_log.emplace_back(level, line);
+    });
     Engine::Assets::SetRoot(AssetsDir());
     m_world = std::make_unique<Engine::World>();
 }

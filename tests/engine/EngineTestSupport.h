@@ -1,16 +1,16 @@
 #pragma once
 // Shared fixture and recording components for the engine tests.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "engine/io/Assets.h"
-#include "engine/scene/Component.h"
 #include "engine/input/Input.h"
+#include "engine/io/Assets.h"
 #include "engine/io/Log.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/World.h"
 

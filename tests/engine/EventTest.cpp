@@ -11,7 +11,9 @@ struct Listener {
     void On(int v) { out->push_back(id * 100 + v); }
 };
 std::vector<int>* s_out = nullptr;
-void Free(int v) { s_out->push_back(-v); }
+void Free(int v) {
+    s_out->push_back(-v);
+}
 }  // namespace
 
 TEST(EventTest, HandlersRunInOrderWithDuplicatesAndRemoveTakesTheLastEqual) {
@@ -39,7 +41,7 @@ TEST(EventTest, ARaiseWorksOnASnapshot) {
     Engine::HandlerKey second(&calls, 2);
     e.Add(Engine::HandlerKey(&calls, 1), [&] {
         ++calls;
-        e.Remove(second);                      // removed during the raise: still runs this time
+        e.Remove(second);  // removed during the raise: still runs this time
         e.Add(Engine::HandlerKey(&calls, 3), [&] { calls += 100; });  // added: runs next time
     });
     e.Add(second, [&] { calls += 10; });

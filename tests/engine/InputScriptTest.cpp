@@ -6,7 +6,8 @@ using namespace Engine;
 
 TEST(InputScriptTest, ParsesEventsAndExpandsDrags) {
     std::string error;
-    auto s = InputScript::Parse("# aim and fire\n0 down 10 20\n\n2 drag 10 20 30 20 2  # slide right\n9 back\n", &error);
+    auto s = InputScript::Parse(
+        "# aim and fire\n0 down 10 20\n\n2 drag 10 20 30 20 2  # slide right\n9 back\n", &error);
     ASSERT_TRUE(s) << error;
     ASSERT_EQ(s->events().size(), 6u);
     EXPECT_EQ(s->events()[2].frame, 3);

@@ -1,9 +1,8 @@
 // Keyboard keys and extra mouse buttons: held states across frames and the one-frame edges,
 // fed by hand, by the window's events and by an input script.
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
 #include "engine/input/Input.h"
@@ -19,7 +18,9 @@ using KeyboardInput = EngineFixture;
 struct KeyState {
     bool down, held, up;
 };
-KeyState State(KeyCode k) { return {Input::GetKeyDown(k), Input::GetKey(k), Input::GetKeyUp(k)}; }
+KeyState State(KeyCode k) {
+    return {Input::GetKeyDown(k), Input::GetKey(k), Input::GetKeyUp(k)};
+}
 void ExpectState(KeyCode k, KeyState expected, const char* when) {
     const KeyState s = State(k);
     EXPECT_EQ(s.down, expected.down) << when;
@@ -96,8 +97,12 @@ TEST_F(KeyboardInput, TheWindowMapsLettersShiftsAndMouseButtons) {
     const struct {
         SDL_Keycode sym;
         KeyCode key;
-    } cases[] = {{SDLK_a, KeyCode::A},          {SDLK_w, KeyCode::W},           {SDLK_z, KeyCode::Z},
-                 {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_RSHIFT, KeyCode::RightShift}, {SDLK_SPACE, KeyCode::Space}};
+    } cases[] = {{SDLK_a, KeyCode::A},
+                 {SDLK_w, KeyCode::W},
+                 {SDLK_z, KeyCode::Z},
+                 {SDLK_LSHIFT, KeyCode::LeftShift},
+                 {SDLK_RSHIFT, KeyCode::RightShift},
+                 {SDLK_SPACE, KeyCode::Space}};
     for (const auto& c : cases) {
         WindowEvents::Handle(KeyEvent(SDL_KEYDOWN, c.sym), size, size);
         ExpectState(c.key, {true, true, false}, SDL_GetKeyName(c.sym));

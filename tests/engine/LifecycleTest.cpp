@@ -21,8 +21,10 @@ public:
     bool immediate = false;
     void Update() override {
         if (updates) ++*updates;
-        if (immediate) Object::DestroyImmediate(gameObject());
-        else Object::Destroy(gameObject());
+        if (immediate)
+            Object::DestroyImmediate(gameObject());
+        else
+            Object::Destroy(gameObject());
     }
 };
 }  // namespace
@@ -40,7 +42,8 @@ TEST_F(LifecycleTest, EveryCreationHandlerOfALoadedSceneRunsBeforeAnyStart) {
     }
     EXPECT_LT(lastCreation, firstStart);
     for (const char* name : {"A", "A1", "B"}) {
-        EXPECT_LT(IndexOf(std::string(name) + ":Awake"), IndexOf(std::string(name) + ":OnEnable")) << name;
+        EXPECT_LT(IndexOf(std::string(name) + ":Awake"), IndexOf(std::string(name) + ":OnEnable"))
+            << name;
         EXPECT_GE(IndexOf(std::string(name) + ":Start"), 0) << name;
     }
     // Parents wake before their children, in file order.

@@ -2,13 +2,13 @@
 #include <limits>
 
 #include "EngineTestSupport.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Scene.h"
 
 using namespace Engine;
@@ -35,35 +35,72 @@ const float INF = std::numeric_limits<float>::infinity();
 const ValidationCase VALIDATION_CASES[] = {
     {"a plain triangle", [](Mesh&) {}, ""},
     {"an empty mesh", [](Mesh& m) { m.Clear(); }, ""},
-    {"matching channels", [](Mesh& m) {
+    {"matching channels",
+     [](Mesh& m) {
          m.SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
          m.SetColors({Color::White(), Color::White(), Color::White()});
          m.SetUVs(3, {{0, 0}, {0, 1}, {1, 0}});
-     }, ""},
-    {"an index past the last vertex", [](Mesh& m) { m.SetTriangles(std::vector<std::uint32_t>{0, 1, 3}); },
+     },
+     ""},
+    {"an index past the last vertex",
+     [](Mesh& m) {
+         m.SetTriangles(std::vector<std::uint32_t>{0, 1, 3});
+     },
      "index 2 is 3, out of range for 3 vertices"},
-    {"a negative int index", [](Mesh& m) { m.SetTriangles(std::vector<int>{0, -1, 2}, 0); }, "is negative"},
+    {"a negative int index",
+     [](Mesh& m) {
+         m.SetTriangles(std::vector<int>{0, -1, 2}, 0);
+     },
+     "is negative"},
     {"an index count that is not a multiple of three",
-     [](Mesh& m) { m.SetTriangles(std::vector<std::uint32_t>{0, 1}); }, "not a multiple of 3"},
-    {"a NaN vertex", [](Mesh& m) { m.SetVertices({{0, 0, 0}, {NaN, 1, 0}, {1, 0, 0}}); }, "vertex 1 is not finite"},
-    {"an infinite vertex", [](Mesh& m) { m.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, -INF}}); },
+     [](Mesh& m) {
+         m.SetTriangles(std::vector<std::uint32_t>{0, 1});
+     },
+     "not a multiple of 3"},
+    {"a NaN vertex",
+     [](Mesh& m) {
+         m.SetVertices({{0, 0, 0}, {NaN, 1, 0}, {1, 0, 0}});
+     },
+     "vertex 1 is not finite"},
+    {"an infinite vertex",
+     [](Mesh& m) {
+         m.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, -INF}});
+     },
      "vertex 2 is not finite"},
-    {"too few normals", [](Mesh& m) { m.SetNormals({{0, 0, 1}, {0, 0, 1}}); }, "normals has 2 entries for 3 vertices"},
-    {"too many tangents", [](Mesh& m) { m.SetTangents(std::vector<glm::vec4>(4, glm::vec4(1, 0, 0, 1))); },
+    {"too few normals",
+     [](Mesh& m) {
+         m.SetNormals({{0, 0, 1}, {0, 0, 1}});
+     },
+     "normals has 2 entries for 3 vertices"},
+    {"too many tangents",
+     [](Mesh& m) { m.SetTangents(std::vector<glm::vec4>(4, glm::vec4(1, 0, 0, 1))); },
      "tangents has 4 entries"},
     {"short colours", [](Mesh& m) { m.SetColors32({Color32{}}); }, "colors has 1 entries"},
-    {"a short second uv channel", [](Mesh& m) { m.SetUVs(1, {{0, 0}}); }, "uv2 has 1 entries"},
-    {"short bone weights", [](Mesh& m) { m.SetBoneWeights({BoneWeight{}}); }, "boneWeights has 1 entries"},
-    {"a negative bone index", [](Mesh& m) {
+    {"a short second uv channel",
+     [](Mesh& m) {
+         m.SetUVs(1, {{0, 0}});
+     },
+     "uv2 has 1 entries"},
+    {"short bone weights", [](Mesh& m) { m.SetBoneWeights({BoneWeight{}}); },
+     "boneWeights has 1 entries"},
+    {"a negative bone index",
+     [](Mesh& m) {
          std::vector<BoneWeight> w(3);
          w[1].boneIndex2 = -4;
          m.SetBoneWeights(w);
-     }, "negative bone index"},
-    {"vertices removed under the triangles", [](Mesh& m) { m.SetVertices({{0, 0, 0}}); }, "out of range for 1 vertices"},
-    {"an index into the second submesh past the end", [](Mesh& m) {
+     },
+     "negative bone index"},
+    {"vertices removed under the triangles",
+     [](Mesh& m) {
+         m.SetVertices({{0, 0, 0}});
+     },
+     "out of range for 1 vertices"},
+    {"an index into the second submesh past the end",
+     [](Mesh& m) {
          m.SetSubMeshCount(2);
          m.SetTriangles(std::vector<std::uint32_t>{2, 1, 9}, 1);
-     }, "submesh 1 index 2 is 9"},
+     },
+     "submesh 1 index 2 is 9"},
 };
 
 }  // namespace
@@ -76,7 +113,8 @@ TEST(MeshValidation, RejectsBrokenMeshesWithTheReasonAndAcceptsSoundOnes) {
         if (std::string(c.expectedFragment).empty()) {
             EXPECT_TRUE(why.empty()) << c.what << ": " << why;
         } else {
-            EXPECT_NE(why.find(c.expectedFragment), std::string::npos) << c.what << ": got '" << why << "'";
+            EXPECT_NE(why.find(c.expectedFragment), std::string::npos)
+                << c.what << ": got '" << why << "'";
             EXPECT_FALSE(m->IsValid()) << c.what;
         }
     }
@@ -94,7 +132,9 @@ TEST(MeshIndexFormat, SwitchesTo32BitsAbove65535Vertices) {
     struct Case {
         int vertices;
         IndexFormat expected;
-    } cases[] = {{3, IndexFormat::UInt16}, {65535, IndexFormat::UInt16}, {65536, IndexFormat::UInt32},
+    } cases[] = {{3, IndexFormat::UInt16},
+                 {65535, IndexFormat::UInt16},
+                 {65536, IndexFormat::UInt32},
                  {70000, IndexFormat::UInt32}};
     for (const Case& c : cases) {
         Mesh m;
@@ -106,7 +146,8 @@ TEST(MeshIndexFormat, SwitchesTo32BitsAbove65535Vertices) {
 TEST(MeshIndexFormat, AddressesHighVerticesAnd16BitsCannotBeForcedOnALargeMesh) {
     Mesh m;
     std::vector<glm::vec3> v(70000);
-    for (std::size_t i = 0; i < v.size(); ++i) v[i] = glm::vec3(static_cast<float>(i % 100), static_cast<float>(i / 100), 0);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = glm::vec3(static_cast<float>(i % 100), static_cast<float>(i / 100), 0);
     m.SetVertices(v);
     m.SetTriangles(std::vector<std::uint32_t>{0, 69999, 65536});
     EXPECT_TRUE(m.IsValid()) << m.Validate();
@@ -125,12 +166,14 @@ TEST(MeshChannels, KeepFloatAndByteColoursAsOneChannel) {
     EXPECT_FLOAT_EQ(m->colors()[1].g, 128.f / 255.f);
     EXPECT_EQ(m->colors32()[2], (Color32{0, 0, 255, 0}));
     m->SetColors({{2.f, -1.f, 0.5f, 1.f}, Color::White(), Color::White()});
-    EXPECT_EQ(m->colors32()[0], (Color32{255, 0, 128, 255})) << "out-of-range floats clamp in byte form";
+    EXPECT_EQ(m->colors32()[0], (Color32{255, 0, 128, 255}))
+        << "out-of-range floats clamp in byte form";
 }
 
 TEST(MeshChannels, HoldFourUvChannelsAndRefuseOthers) {
     auto m = Triangle();
-    for (int c = 0; c < 4; ++c) m->SetUVs(c, std::vector<glm::vec2>(3, glm::vec2(static_cast<float>(c))));
+    for (int c = 0; c < 4; ++c)
+        m->SetUVs(c, std::vector<glm::vec2>(3, glm::vec2(static_cast<float>(c))));
     for (int c = 0; c < 4; ++c) EXPECT_EQ(m->uv(c)[0].x, static_cast<float>(c));
     Log::Sink previous = Log::SetSink([](LogLevel, const std::string&) {});
     m->SetUVs(4, {{0, 0}});
@@ -192,7 +235,8 @@ TEST(MeshPrimitives, HaveTheExpectedSizesAndFaceOutwards) {
         EXPECT_EQ(m->normals().size(), static_cast<std::size_t>(c.vertices)) << name;
         EXPECT_EQ(m->tangents().size(), static_cast<std::size_t>(c.vertices)) << name;
         EXPECT_EQ(m->uv(0).size(), static_cast<std::size_t>(c.vertices)) << name;
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(m->bounds().size()[i], c.size[i], 1e-4f) << name << " axis " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(m->bounds().size()[i], c.size[i], 1e-4f) << name << " axis " << i;
         // Every triangle's clockwise front agrees with the stored normals.
         const auto& t = m->GetTriangles(0);
         const auto& v = m->vertices();
@@ -211,7 +255,9 @@ TEST(MeshPrimitives, HaveTheExpectedSizesAndFaceOutwards) {
 TEST(MeshPrimitives, CubeNormalsPointAwayFromItsCentre) {
     auto m = MeshPrimitives::Cube(glm::vec3(2, 4, 6));
     for (int i = 0; i < m->vertexCount(); ++i) {
-        EXPECT_GT(glm::dot(m->normals()[static_cast<std::size_t>(i)], m->vertices()[static_cast<std::size_t>(i)]), 0.f);
+        EXPECT_GT(glm::dot(m->normals()[static_cast<std::size_t>(i)],
+                           m->vertices()[static_cast<std::size_t>(i)]),
+                  0.f);
     }
     EXPECT_EQ(m->bounds().size(), glm::vec3(2, 4, 6));
 }
@@ -282,9 +328,11 @@ TEST_F(MeshComponentTest, SceneFilesNamePrimitivesMeshFilesAndMaterials) {
     auto* rb = b->GetComponent<MeshRenderer>();
     ASSERT_TRUE(ra && rb);
     EXPECT_EQ(a->GetComponent<MeshFilter>()->sharedMesh()->vertexCount(), 24);
-    EXPECT_EQ(a->GetComponent<MeshFilter>()->sharedMesh(), b->GetComponent<MeshFilter>()->sharedMesh());
+    EXPECT_EQ(a->GetComponent<MeshFilter>()->sharedMesh(),
+              b->GetComponent<MeshFilter>()->sharedMesh());
     ASSERT_EQ(rb->sharedMaterials().size(), 2u);
-    EXPECT_EQ(ra->sharedMaterial(), rb->sharedMaterial()) << "one material file, one shared material";
+    EXPECT_EQ(ra->sharedMaterial(), rb->sharedMaterial())
+        << "one material file, one shared material";
     EXPECT_EQ(ra->sharedMaterial()->GetColor("_Colour1"), Color(1, 0, 0));
     EXPECT_EQ(rb->sharedMaterials()[1]->shaderName(), "Unlit/Color");
     EXPECT_EQ(rb->sharedMaterials()[1]->color(), Color(0, 1, 0));
@@ -321,6 +369,8 @@ TEST_F(MeshComponentTest, ClonesShareTheOriginalsMeshAndMaterials) {
     go->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create());
     GameObject* copy = Instantiate(go);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetComponent<MeshFilter>()->sharedMesh(), go->GetComponent<MeshFilter>()->sharedMesh());
-    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->sharedMaterial(), go->GetComponent<MeshRenderer>()->sharedMaterial());
+    EXPECT_EQ(copy->GetComponent<MeshFilter>()->sharedMesh(),
+              go->GetComponent<MeshFilter>()->sharedMesh());
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->sharedMaterial(),
+              go->GetComponent<MeshRenderer>()->sharedMaterial());
 }

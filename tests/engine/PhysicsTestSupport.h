@@ -8,9 +8,6 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
-#include "engine/scene/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
@@ -19,6 +16,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 
 namespace PhysicsTest {
 

@@ -4,18 +4,18 @@
 #include <filesystem>
 
 #include "EngineTestSupport.h"
-#include "engine/scene/GameObject.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/NullRenderBackend.h"
-#include "engine/scene/PrimitiveObject.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Transform.h"
-#include "engine/physics/TriggerCounter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/TriggerCounter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/PrimitiveObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "support/SourcePaths.h"
 
 using namespace Engine;
@@ -88,12 +88,18 @@ TEST_F(RenderDemoSceneTest, PrimitiveObjectsComeWithTheirMeshMaterialAndCollider
         PrimitiveType type;
         bool (*hasCollider)(GameObject*);
     } cases[] = {
-        {PrimitiveType::Cube, [](GameObject* g) { return g->GetComponent<BoxCollider>() != nullptr; }},
-        {PrimitiveType::Sphere, [](GameObject* g) { return g->GetComponent<SphereCollider>() != nullptr; }},
-        {PrimitiveType::Capsule, [](GameObject* g) { return g->GetComponent<CapsuleCollider>() != nullptr; }},
-        {PrimitiveType::Cylinder, [](GameObject* g) { return g->GetComponent<CapsuleCollider>() != nullptr; }},
-        {PrimitiveType::Plane, [](GameObject* g) { return g->GetComponent<MeshCollider>() != nullptr; }},
-        {PrimitiveType::Quad, [](GameObject* g) { return g->GetComponent<MeshCollider>() != nullptr; }},
+        {PrimitiveType::Cube,
+         [](GameObject* g) { return g->GetComponent<BoxCollider>() != nullptr; }},
+        {PrimitiveType::Sphere,
+         [](GameObject* g) { return g->GetComponent<SphereCollider>() != nullptr; }},
+        {PrimitiveType::Capsule,
+         [](GameObject* g) { return g->GetComponent<CapsuleCollider>() != nullptr; }},
+        {PrimitiveType::Cylinder,
+         [](GameObject* g) { return g->GetComponent<CapsuleCollider>() != nullptr; }},
+        {PrimitiveType::Plane,
+         [](GameObject* g) { return g->GetComponent<MeshCollider>() != nullptr; }},
+        {PrimitiveType::Quad,
+         [](GameObject* g) { return g->GetComponent<MeshCollider>() != nullptr; }},
     };
     std::shared_ptr<Material> first;
     for (const Case& c : cases) {

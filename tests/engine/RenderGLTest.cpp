@@ -4,21 +4,21 @@
 
 #define GL_GLEXT_PROTOTYPES 1
 
-#include "EngineTestSupport.h"
-#include "engine/render/Camera.h"
 #include <GL/glcorearb.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "EngineTestSupport.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/ImageFile.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 using namespace Engine;
@@ -94,7 +94,8 @@ TEST_F(RenderGLTest, ClearsToTheBackgroundAndDrawsAnUnlitCubeInTheMiddle) {
     Pixel corner = At(1, 1);
     EXPECT_EQ(corner.r + corner.g + corner.b, 0) << "the background is black";
     EXPECT_NE(m_gl->description().find("OpenGL"), std::string::npos);
-    // Desktop GL 4.3 and later take GLSL ES 3.00, the phone's dialect: the shaders must build as it.
+    // Desktop GL 4.3 and later take GLSL ES 3.00, the phone's dialect: the shaders must build as
+    // it.
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (version && std::atof(version) >= 4.3) EXPECT_EQ(m_gl->dialect(), "#version 300 es");
 }
@@ -102,7 +103,8 @@ TEST_F(RenderGLTest, ClearsToTheBackgroundAndDrawsAnUnlitCubeInTheMiddle) {
 TEST_F(RenderGLTest, TexturesArriveRightWayUpAndTintedByTheMaterial) {
     // A 2 x 2 image: the top row red, the bottom row blue, through a real PNG.
     PixelImage img{2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255}};
-    const auto file = std::filesystem::temp_directory_path() / ("vantro-tex-" + std::to_string(::getpid()) + ".png");
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("vantro-tex-" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(ImageFile::WritePNG(file, img, &error)) << error;
     std::ifstream in(file, std::ios::binary);

@@ -2,12 +2,12 @@
 
 #include "EngineTestSupport.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 using namespace Engine;
@@ -87,7 +87,9 @@ TEST_F(RenderNullBackendTest, MeshesFailingValidationAreNotDrawnAndReportedOnceP
     EXPECT_EQ(m_backend->draws().size(), 1u);
     EXPECT_EQ(m_backend->draws()[0].material, "Fine");
     EXPECT_EQ(m_system->stats().rejectedMeshes, 1);
-    EXPECT_EQ(ErrorsContaining("Mesh 'BrokenCube' was not uploaded: normals has 1 entries for 24 vertices"), 1);
+    EXPECT_EQ(ErrorsContaining(
+                  "Mesh 'BrokenCube' was not uploaded: normals has 1 entries for 24 vertices"),
+              1);
 
     std::vector<glm::vec3> v = broken->vertices();
     v[3].x = std::numeric_limits<float>::quiet_NaN();
@@ -118,8 +120,11 @@ TEST_F(RenderNullBackendTest, MissingMaterialsAndShadersDrawWithTheErrorShader) 
     Step();
     ASSERT_EQ(m_backend->draws().size(), 4u);
     std::vector<std::string> shaders;
-    for (const auto& d : m_backend->draws()) shaders.push_back(d.material + ":" + d.shader + ":" + std::to_string(d.subMesh));
-    auto has = [&](const std::string& s) { return std::find(shaders.begin(), shaders.end(), s) != shaders.end(); };
+    for (const auto& d : m_backend->draws())
+        shaders.push_back(d.material + ":" + d.shader + ":" + std::to_string(d.subMesh));
+    auto has = [&](const std::string& s) {
+        return std::find(shaders.begin(), shaders.end(), s) != shaders.end();
+    };
     EXPECT_TRUE(has(":Hidden/Error:0")) << none->name();
     EXPECT_TRUE(has("BadShader:Hidden/Error:0"));
     EXPECT_TRUE(has("Split:Standard:0"));
@@ -147,12 +152,14 @@ TEST_F(RenderNullBackendTest, CamerasCarryTheirClearColourAndTheSceneLighting) {
     ASSERT_EQ(m_backend->cameras().size(), 1u);
     EXPECT_EQ(m_backend->cameras()[0].background, Color(0.1f, 0.2f, 0.3f));
     EXPECT_EQ(m_backend->cameras()[0].ambient, Color(0.5f, 0, 0));
-    EXPECT_EQ(m_backend->cameras()[0].viewport, glm::ivec4(0, 0, Screen::Width(), Screen::Height()));
+    EXPECT_EQ(m_backend->cameras()[0].viewport,
+              glm::ivec4(0, 0, Screen::Width(), Screen::Height()));
 
     cam->gameObject()->SetActive(false);
     Step();
     EXPECT_TRUE(m_backend->cameras().empty());
-    EXPECT_EQ(m_backend->clears().size(), 1u) << "with no camera the target is cleared, not left stale";
+    EXPECT_EQ(m_backend->clears().size(), 1u)
+        << "with no camera the target is cleared, not left stale";
 }
 
 TEST_F(RenderNullBackendTest, AWorldWithoutABackEndDrawsNothing) {

@@ -36,8 +36,8 @@ TEST_F(RenderScreenshotTest, DemoSceneBecomesAValidPngThatIsNotOneColour) {
 
     PixelImage frame;
     ASSERT_TRUE(gl->ReadPixels(frame.rgba, frame.width, frame.height));
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("vantro-demo-" + std::to_string(::getpid()) + ".png");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("vantro-demo-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(ImageFile::WritePNG(file, frame, &error)) << error;
 
     PixelImage back;
@@ -57,10 +57,12 @@ TEST_F(RenderScreenshotTest, DemoSceneBecomesAValidPngThatIsNotOneColour) {
 
 TEST(RenderImageFile, RefusesEmptyImagesAndUnreadableFiles) {
     std::string error;
-    EXPECT_FALSE(ImageFile::WritePNG(std::filesystem::temp_directory_path() / "vantro-empty.png", PixelImage{}, &error));
+    EXPECT_FALSE(ImageFile::WritePNG(std::filesystem::temp_directory_path() / "vantro-empty.png",
+                                     PixelImage{}, &error));
     EXPECT_FALSE(error.empty());
     PixelImage wrong{4, 4, std::vector<std::uint8_t>(10)};
-    EXPECT_FALSE(ImageFile::WritePNG(std::filesystem::temp_directory_path() / "vantro-wrong.png", wrong, &error));
+    EXPECT_FALSE(ImageFile::WritePNG(std::filesystem::temp_directory_path() / "vantro-wrong.png",
+                                     wrong, &error));
     PixelImage out;
     EXPECT_FALSE(ImageFile::Read("/nonexistent/nothing.png", out, &error));
     EXPECT_NE(error.find("nothing.png"), std::string::npos);

@@ -6,13 +6,13 @@
 #include "EngineTestSupport.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 using namespace Engine;
@@ -60,7 +60,8 @@ protected:
 
 /// Distance between the two strip vertices of point i.
 float WidthAtPoint(const Mesh& strip, int i) {
-    return glm::length(strip.vertices()[static_cast<std::size_t>(2 * i)] - strip.vertices()[static_cast<std::size_t>(2 * i + 1)]);
+    return glm::length(strip.vertices()[static_cast<std::size_t>(2 * i)] -
+                       strip.vertices()[static_cast<std::size_t>(2 * i + 1)]);
 }
 
 }  // namespace
@@ -158,11 +159,11 @@ TEST_F(RenderStripsTest, SkinnedVerticesFollowTheirWeightedBones) {
     mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 2, 0}});
     mesh->SetTriangles(std::vector<std::uint32_t>{0, 2, 1, 1, 2, 3});
     std::vector<BoneWeight> w(4);
-    w[0].weight0 = 1;                                       // bone 0
-    w[1].boneIndex0 = 1, w[1].weight0 = 1;                  // bone 1
-    w[2].boneIndex0 = 0, w[2].weight0 = 0.5f;               // half and half
+    w[0].weight0 = 1;                          // bone 0
+    w[1].boneIndex0 = 1, w[1].weight0 = 1;     // bone 1
+    w[2].boneIndex0 = 0, w[2].weight0 = 0.5f;  // half and half
     w[2].boneIndex1 = 1, w[2].weight1 = 0.5f;
-    w[3].boneIndex0 = 7, w[3].weight0 = 1;                  // no such bone
+    w[3].boneIndex0 = 7, w[3].weight0 = 1;  // no such bone
     mesh->SetBoneWeights(w);
     mesh->SetBindposes({glm::mat4(1.f), glm::mat4(1.f)});
     auto* skin = root->AddComponent<SkinnedMeshRenderer>();
@@ -181,7 +182,8 @@ TEST_F(RenderStripsTest, SkinnedVerticesFollowTheirWeightedBones) {
 
     Object::DestroyImmediate(b1);
     skin->BakeMesh(baked);
-    EXPECT_EQ(baked.vertices()[1], glm::vec3(1, 0, 0)) << "a destroyed bone no longer moves its vertices";
+    EXPECT_EQ(baked.vertices()[1], glm::vec3(1, 0, 0))
+        << "a destroyed bone no longer moves its vertices";
     EXPECT_EQ(baked.vertices()[2], glm::vec3(0, 1, 0));
     Step();
     EXPECT_EQ(m_backend->draws().size(), 1u);

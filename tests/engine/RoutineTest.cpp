@@ -15,8 +15,10 @@ public:
 };
 
 Routine WaitThen(Host* h, float seconds, bool real) {
-    if (real) co_await WaitRealSeconds{seconds};
-    else co_await WaitSeconds{seconds};
+    if (real)
+        co_await WaitRealSeconds{seconds};
+    else
+        co_await WaitSeconds{seconds};
     h->log.push_back("done");
 }
 
@@ -92,10 +94,10 @@ TEST_F(RoutineTest, ScaledAndRealWaitsFollowTheirClocks) {
         bool done;
     };
     const Case cases[] = {
-        {1.f, false, 4, false}, {1.f, false, 6, true},  // 0.5 s scaled
-        {0.f, false, 50, false},                        // time scale 0 halts scaled waits
-        {0.f, true, 6, true},                           // but not real-time ones
-        {2.f, false, 3, true},                          // 0.6 s scaled after 0.3 s real
+        {1.f, false, 4, false},  {1.f, false, 6, true},  // 0.5 s scaled
+        {0.f, false, 50, false},                         // time scale 0 halts scaled waits
+        {0.f, true, 6, true},                            // but not real-time ones
+        {2.f, false, 3, true},                           // 0.6 s scaled after 0.3 s real
     };
     for (const Case& c : cases) {
         m_world = std::make_unique<World>();
@@ -103,8 +105,8 @@ TEST_F(RoutineTest, ScaledAndRealWaitsFollowTheirClocks) {
         Time::SetTimeScale(c.timeScale);
         host->StartRoutine(WaitThen(host, 0.5f, c.real));
         Step(c.framesOf100ms, 0.1f);
-        EXPECT_EQ(!host->log.empty(), c.done) << "scale " << c.timeScale << " real " << c.real << " frames "
-                                              << c.framesOf100ms;
+        EXPECT_EQ(!host->log.empty(), c.done)
+            << "scale " << c.timeScale << " real " << c.real << " frames " << c.framesOf100ms;
     }
 }
 
@@ -121,7 +123,8 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
     host->StartRoutine(Parent(host));
     EXPECT_EQ(host->log, (std::vector<std::string>{"parent start", "child start"}));
     Step();
-    EXPECT_EQ(host->log, (std::vector<std::string>{"parent start", "child start", "child end", "parent end"}));
+    EXPECT_EQ(host->log,
+              (std::vector<std::string>{"parent start", "child start", "child end", "parent end"}));
 }
 
 TEST_F(RoutineTest, StoppingItselfEndsAtItsNextWait) {

@@ -64,7 +64,8 @@ TEST_F(SceneLoadTest, ReferencesInsideAFileResolveInAnyOrder) {
     ASSERT_NE(s, nullptr);
     auto* a = Root(s, "A")->GetComponent<Recorder>();
     auto* b = Root(s, "B")->GetComponent<Recorder>();
-    EXPECT_EQ(a->m_peer.Get(), b) << "a reference to an object stands for its component of the field's type";
+    EXPECT_EQ(a->m_peer.Get(), b)
+        << "a reference to an object stands for its component of the field's type";
     EXPECT_EQ(b->m_target.Get(), Root(s, "A"));
     EXPECT_TRUE(Errors().empty());
 }
@@ -82,8 +83,8 @@ TEST_F(SceneLoadTest, BadEntriesAreReportedOnceWithFileAndPathAndTheRestLoads) {
     const auto errors = Errors();
     auto has = [&](const std::string& a, const std::string& b) {
         return std::count_if(errors.begin(), errors.end(), [&](const std::string& e) {
-                   return e.find("Broken.scene.json") != std::string::npos && e.find(a) != std::string::npos &&
-                          e.find(b) != std::string::npos;
+                   return e.find("Broken.scene.json") != std::string::npos &&
+                          e.find(a) != std::string::npos && e.find(b) != std::string::npos;
                }) == 1;
     };
     EXPECT_TRUE(has("No.SuchThing", "unknown component type"));
@@ -119,6 +120,7 @@ TEST_F(SceneLoadTest, ATemplateCloneCopiesFieldsAndRemapsInnerReferences) {
     EXPECT_EQ(rec->m_target.Get(), barrel);
     EXPECT_EQ(rec->m_peer.Get(), barrel->GetComponent<Recorder>());
     EXPECT_EQ(rec->m_spawn.Get(), outside);
-    EXPECT_NE(std::find(Journal().begin(), Journal().end(), "Turret(Clone):Awake"), Journal().end());
+    EXPECT_NE(std::find(Journal().begin(), Journal().end(), "Turret(Clone):Awake"),
+              Journal().end());
     EXPECT_EQ(Instantiate(rec, nullptr)->GetComponent<Recorder>()->m_peer->m_label, "barrel");
 }

@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "EngineTestSupport.h"
+#include "engine/math/Spline.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/math/Spline.h"
 #include "engine/scene/SplineController.h"
 #include "engine/scene/Transform.h"
 

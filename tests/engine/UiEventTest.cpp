@@ -1,18 +1,18 @@
 // Pointer delivery: which element gets the press and the click, and what blocks it.
 
-#include <cstdio>
-
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+
 #include "UiTestSupport.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/WindowEvents.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/SortingLayers.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/Toggle.h"
 
 using namespace Engine;
@@ -243,7 +243,8 @@ TEST(UiInputField, TheWindowFeedsTypedTextAndEditingKeys) {
     SDL_Event enter{};
     enter.type = SDL_KEYDOWN;
     enter.key.keysym.sym = SDLK_RETURN;
-    for (const SDL_Event& e : {text, text, back, enter}) WindowEvents::Handle(e, {100, 100}, {100, 100});
+    for (const SDL_Event& e : {text, text, back, enter})
+        WindowEvents::Handle(e, {100, 100}, {100, 100});
     EXPECT_EQ(Input::InputString(), "abab");
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Backspace));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
@@ -260,12 +261,18 @@ TEST(UiInputField, ContentTypesAcceptWhatTheirNameSays) {
         char32_t c;
         bool accepted;
     } cases[] = {
-        {CT::IntegerNumber, U"", U'-', true},  {CT::IntegerNumber, U"1", U'-', false},
-        {CT::DecimalNumber, U"1.5", U'.', false}, {CT::DecimalNumber, U"1", U'.', true},
-        {CT::Alphanumeric, U"", U'_', false},  {CT::Pin, U"", U'a', false},
-        {CT::EmailAddress, U"a@b", U'@', false}, {CT::EmailAddress, U"a", U'@', true},
-        {CT::Name, U"Jo", U' ', true},         {CT::Name, U"Jo", U'3', false},
-        {CT::Standard, U"", U'\n', false},     {CT::Standard, U"", U'\u00e9', true},
+        {CT::IntegerNumber, U"", U'-', true},
+        {CT::IntegerNumber, U"1", U'-', false},
+        {CT::DecimalNumber, U"1.5", U'.', false},
+        {CT::DecimalNumber, U"1", U'.', true},
+        {CT::Alphanumeric, U"", U'_', false},
+        {CT::Pin, U"", U'a', false},
+        {CT::EmailAddress, U"a@b", U'@', false},
+        {CT::EmailAddress, U"a", U'@', true},
+        {CT::Name, U"Jo", U' ', true},
+        {CT::Name, U"Jo", U'3', false},
+        {CT::Standard, U"", U'\n', false},
+        {CT::Standard, U"", U'\u00e9', true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(InputField::Accepts(c.type, c.before, c.before.size(), c.c), c.accepted)
@@ -312,7 +319,8 @@ TEST_F(UiEvents, DraggingAScrollViewMovesItsContentAndCancelsTheButtonPress) {
 }
 
 TEST_F(UiEvents, AButtonsFileCallsRunNamedOperationsOnTheirTargets) {
-    GameObject* button = Instantiate(Resources::LoadTemplate("UI/SoundButton"), m_canvas->transform());
+    GameObject* button =
+        Instantiate(Resources::LoadTemplate("UI/SoundButton"), m_canvas->transform());
     ASSERT_NE(button, nullptr);
     auto* speaker = button->transform()->Find("Speaker")->GetComponent<AudioSource>();
     GameObject* hint = button->transform()->Find("Hint")->gameObject();
@@ -321,7 +329,8 @@ TEST_F(UiEvents, AButtonsFileCallsRunNamedOperationsOnTheirTargets) {
     EXPECT_TRUE(speaker->isPlaying());
     EXPECT_FALSE(hint->activeSelf());
     bool warned = false;
-    for (const auto& [level, line] : m_log) warned = warned || line.find("NoSuchOperation") != std::string::npos;
+    for (const auto& [level, line] : m_log)
+        warned = warned || line.find("NoSuchOperation") != std::string::npos;
     EXPECT_TRUE(warned);
 }
 

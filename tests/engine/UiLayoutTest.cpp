@@ -2,11 +2,11 @@
 
 #include "UiTestSupport.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/SortingLayers.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -47,12 +47,16 @@ TEST_F(UiLayout, TheScaleFactorFollowsTheReferenceResolution) {
         int w, h;
         float match;
         float factor;
-    } cases[] = {{720, 1280, 0.5f, 1.f}, {1440, 2560, 0.5f, 2.f}, {1440, 1280, 0.f, 2.f},
-                 {1440, 1280, 1.f, 1.f}, {1440, 1280, 0.5f, 1.41421356f}};
+    } cases[] = {{720, 1280, 0.5f, 1.f},
+                 {1440, 2560, 0.5f, 2.f},
+                 {1440, 1280, 0.f, 2.f},
+                 {1440, 1280, 1.f, 1.f},
+                 {1440, 1280, 0.5f, 1.41421356f}};
     for (const Case& c : cases) {
         Screen::SetSize(c.w, c.h);
         m_canvas->m_matchWidthOrHeight = c.match;
-        EXPECT_NEAR(m_canvas->scaleFactor(), c.factor, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
+        EXPECT_NEAR(m_canvas->scaleFactor(), c.factor, 1e-4f)
+            << c.w << "x" << c.h << " match " << c.match;
     }
     Screen::SetSize(1440, 2560);
     RectTransform* rt = MakeRect("Half", m_canvas, {0, 0}, {360, 640});
@@ -126,7 +130,8 @@ TEST_F(UiLayout, AGridFillsRowsFromTheStartCorner) {
     g->m_cellSize = {100, 50};
     g->m_spacing = {10, 5};
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 5; ++i) cells.push_back(MakeRect("C" + std::to_string(i), grid, {0, 0}, {1, 1}));
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(MakeRect("C" + std::to_string(i), grid, {0, 0}, {1, 1}));
     Layout();
     EXPECT_EQ(g->GridSize(5), glm::ivec2(3, 2));  // 3 x 100 + 2 x 10 = 320 fits 330
     EXPECT_EQ(cells[0]->CanvasRect(), (UIRect{{0, 450}, {100, 50}}));
@@ -148,7 +153,8 @@ TEST_F(UiLayout, AGridFillsRowsFromTheStartCorner) {
 }
 
 TEST_F(UiLayout, AFitterSizesContentToItsGroup) {
-    RectTransform* content = GameObject::Create("Content", m_canvas->transform())->AddComponent<RectTransform>();
+    RectTransform* content =
+        GameObject::Create("Content", m_canvas->transform())->AddComponent<RectTransform>();
     content->SetAnchorMin({0, 1});
     content->SetAnchorMax({1, 1});
     content->SetPivot({0.5f, 1});
@@ -304,7 +310,8 @@ TEST_F(UiDraw, AFilledImageShowsOnlyItsFill) {
     img->m_fillMethod = Image::FillMethod::Radial360;
     img->SetFillAmount(0.5f);
     list = Draw();
-    EXPECT_EQ(list.quads.size(), 3u);  // top to the right corner, to the lower-right corner, to the bottom
+    EXPECT_EQ(list.quads.size(),
+              3u);  // top to the right corner, to the lower-right corner, to the bottom
 }
 
 TEST_F(UiDraw, TextDrawsOneGlyphQuadPerVisibleCharacter) {
@@ -337,7 +344,8 @@ TEST_F(UiDraw, TheRenderPhaseBuildsTheListEachFrame) {
     RectTransform* rt = MakeRect("Dot", m_canvas, {0, 0}, {10, 10});
     rt->gameObject()->AddComponent<Image>();
     int presented = 0;
-    UISystem::Current()->SetPresenter([&presented](const UIDrawList& l) { presented += static_cast<int>(l.quads.size()); });
+    UISystem::Current()->SetPresenter(
+        [&presented](const UIDrawList& l) { presented += static_cast<int>(l.quads.size()); });
     Step(3);
     EXPECT_EQ(presented, 3);
     EXPECT_EQ(UISystem::Current()->drawList().quads.size(), 1u);

@@ -112,7 +112,10 @@ TEST_F(UiRenderGL, ImagesCoverTheWorldBlendedAndClipped) {
     half->SetColor({1, 1, 1, 0.5f});
     RectTransform* view = MakeRect("View", m_canvas, {0, 60}, {20, 20});
     view->gameObject()->AddComponent<RectMask2D>();
-    MakeRect("Big", view, {0, 0}, {60, 40})->gameObject()->AddComponent<Image>()->SetColor({0, 1, 0, 1});
+    MakeRect("Big", view, {0, 0}, {60, 40})
+        ->gameObject()
+        ->AddComponent<Image>()
+        ->SetColor({0, 1, 0, 1});
     Step();
     const glm::ivec4 r = At(10, 10);
     EXPECT_GT(r.r, 240);
@@ -120,8 +123,8 @@ TEST_F(UiRenderGL, ImagesCoverTheWorldBlendedAndClipped) {
     const glm::ivec4 blend = At(45, 10);  // half white over the blue background
     EXPECT_NEAR(blend.r, 128, 8);
     EXPECT_GT(blend.b, 240);
-    EXPECT_GT(At(10, 70).g, 240);   // inside the mask
-    EXPECT_LT(At(40, 70).g, 15);    // the image goes on, the mask stops it
+    EXPECT_GT(At(10, 70).g, 240);  // inside the mask
+    EXPECT_LT(At(40, 70).g, 15);   // the image goes on, the mask stops it
     EXPECT_GT(At(40, 70).b, 240);
 }
 

@@ -3,8 +3,8 @@
 // canvas units are pixels) and an event system; helpers to add elements and to tap the screen.
 
 #include "EngineTestSupport.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -30,8 +30,8 @@ protected:
 
     /// An element anchored at the parent's lower-left corner, pivot at its own lower-left, so
     /// `min` is its lower-left corner in the parent.
-    Engine::RectTransform* MakeRect(const std::string& name, Engine::Component* parent, glm::vec2 min,
-                                    glm::vec2 size) {
+    Engine::RectTransform* MakeRect(const std::string& name, Engine::Component* parent,
+                                    glm::vec2 min, glm::vec2 size) {
         auto* go = Engine::GameObject::Create(name, parent->transform());
         auto* rt = go->AddComponent<Engine::RectTransform>();
         rt->SetAnchorMin({0, 0});
@@ -42,12 +42,13 @@ protected:
         return rt;
     }
 
-    Engine::Button* MakeButton(const std::string& name, Engine::Component* parent, glm::vec2 min, glm::vec2 size,
-                               std::vector<std::string>* clicks) {
+    Engine::Button* MakeButton(const std::string& name, Engine::Component* parent, glm::vec2 min,
+                               glm::vec2 size, std::vector<std::string>* clicks) {
         auto* rt = MakeRect(name, parent, min, size);
         rt->gameObject()->AddComponent<Engine::Image>();
         auto* b = rt->gameObject()->AddComponent<Engine::Button>();
-        if (clicks) b->onClick.Add(Engine::HandlerKey(b), [clicks, name] { clicks->push_back(name); });
+        if (clicks)
+            b->onClick.Add(Engine::HandlerKey(b), [clicks, name] { clicks->push_back(name); });
         return b;
     }
 

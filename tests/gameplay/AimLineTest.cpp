@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "ShotTestSupport.h"
-#include "engine/scene/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/io/Assets.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Transform.h"
 #include "gameplay/AimLine/DottedLineRender.h"
 
 using namespace ShotTest;
@@ -81,8 +81,19 @@ TEST_F(AimLineTest, BothLinesDrawWithTheLineShaderNotTheMissingMaterialColour) {
 
 TEST_F(AimLineTest, GeometryOfTheDirectAndBounceLines) {
     const AimCase cases[] = {
-        {"bounce line of its full length", 10, 2, 3, {0, 3.99f, 0}, 10.f / 6.f, glm::vec3(2, 3.99f, 0)},
-        {"bounce line stops on the next wall", 10, 2, 1.5f, {0, 3.99f, 0}, 10.f / 6.f,
+        {"bounce line of its full length",
+         10,
+         2,
+         3,
+         {0, 3.99f, 0},
+         10.f / 6.f,
+         glm::vec3(2, 3.99f, 0)},
+        {"bounce line stops on the next wall",
+         10,
+         2,
+         1.5f,
+         {0, 3.99f, 0},
+         10.f / 6.f,
          glm::vec3(1.5f, 3.99f, 0)},
         {"wall beyond the aim length", 3, 2, 3, {0, 3, 0}, 0.f, std::nullopt},
         {"aim length equal to the wall distance", 4, 2, 3, {0, 3.99f, 0}, 1.f, std::nullopt},

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ShotTestSupport.h"
-#include "engine/scene/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Transform.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Projectile/Bullet.h"
 
@@ -19,16 +19,17 @@ using namespace ShotTest;
 namespace {
 
 /// The time stamp after '@' of a journal entry.
-double TimeOf(const std::string& entry) { return std::stod(entry.substr(entry.find('@') + 1)); }
+double TimeOf(const std::string& entry) {
+    return std::stod(entry.substr(entry.find('@') + 1));
+}
 
 class BulletTest : public ShotFixture {
 protected:
     void SetUp() override {
         ShotFixture::SetUp();
         LoadScene("ShotTest");
-        GameplayEvents::BulletDestroyedEvent.Add(Engine::HandlerKey(this), [this] {
-            m_endedAt.push_back(Now());
-        });
+        GameplayEvents::BulletDestroyedEvent.Add(Engine::HandlerKey(this),
+                                                 [this] { m_endedAt.push_back(Now()); });
         Step();  // the scene's colliders enter the physics world
     }
     std::vector<double> m_endedAt;

@@ -47,7 +47,8 @@ protected:
         Cannon::ResetShared();
         Bullet::ResetShared();
         MultiShotManager::ResetForTesting();
-        auto* haptics = Engine::GameObject::Create("Haptics")->AddComponent<TestSupport::HapticsManagerDouble>();
+        auto* haptics = Engine::GameObject::Create("Haptics")
+                            ->AddComponent<TestSupport::HapticsManagerDouble>();
         haptics->SetJournal(&m_calls);
         TNCore::Revovavo::Instance().InitialiseHapticsRevovavo(haptics);
         GameplayEvents::OutOfShotsEvent.Add(Engine::HandlerKey(this, 1),

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/FloorTrigger.h"
@@ -33,7 +33,8 @@ protected:
         Step();
         auto* levels = Engine::FindObjectOfType<LevelManager>();
         TNServer::ResponseObjectHandler answer;
-        answer.AddHit(LevelDocument("a", R"({"client_id": "Floor", "min_completion_percentage": 1.0})"));
+        answer.AddHit(
+            LevelDocument("a", R"({"client_id": "Floor", "min_completion_percentage": 1.0})"));
         answer.AddHelperObject(OrderDocument({"a"}));
         levels->GetLevelData()->GetLevelsSuccess(answer);
         GameManager::Instance()->CleanScenario(0);
@@ -42,7 +43,8 @@ protected:
         ASSERT_NE(m_floor, nullptr);
         // One volume stays occupied: landings re-count without ever completing the level.
         ASSERT_EQ(GameManager::Instance()->CurrentLevel()->StartSpheresHit(), 1);
-        GameplayEvents::UpdateProgressBarEvent.Add(Engine::HandlerKey(this), [this] { ++m_resolves; });
+        GameplayEvents::UpdateProgressBarEvent.Add(Engine::HandlerKey(this),
+                                                   [this] { ++m_resolves; });
     }
     /// A piece appearing inside the floor trigger (it enters at the next physics step).
     Engine::GameObject* Drop(float x, bool sliceable = true) {
@@ -56,7 +58,8 @@ protected:
     std::vector<int> SoundChannels() {
         std::vector<int> channels;
         for (const std::string& call : m_calls)
-            if (call.rfind("AudioManager.Play(", 0) == 0) channels.push_back(std::stoi(call.substr(18)));
+            if (call.rfind("AudioManager.Play(", 0) == 0)
+                channels.push_back(std::stoi(call.substr(18)));
         return channels;
     }
     int Effects() { return m_floor->transform()->childCount(); }

@@ -28,9 +28,12 @@ class GameLoopTest : public GameplayTest::GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        GameplayEvents::LevelComplete.Add(Engine::HandlerKey(this, 1), [this] { ++m_completeEvents; });
-        GameplayEvents::LevelLoadedEvent.Add(Engine::HandlerKey(this, 2), [this] { ++m_loadedEvents; });
-        GameplayEvents::BeforeSceneCleaned.Add(Engine::HandlerKey(this, 3), [this] { ++m_beforeCleaned; });
+        GameplayEvents::LevelComplete.Add(Engine::HandlerKey(this, 1),
+                                          [this] { ++m_completeEvents; });
+        GameplayEvents::LevelLoadedEvent.Add(Engine::HandlerKey(this, 2),
+                                             [this] { ++m_loadedEvents; });
+        GameplayEvents::BeforeSceneCleaned.Add(Engine::HandlerKey(this, 3),
+                                               [this] { ++m_beforeCleaned; });
         GameplayEvents::GameStarted.Add(Engine::HandlerKey(this, 4), [this] { ++m_started; });
     }
     /// Loads the main scene and lets the first level arrive.
@@ -53,9 +56,9 @@ protected:
         std::vector<std::string> ids;
         for (std::size_t i = 0; i < scenes.size(); ++i) {
             ids.push_back("id" + std::to_string(i));
-            answer.AddHit(LevelDocument(ids.back(), "{\"client_id\": \"" + scenes[i] +
-                                                        "\", \"shot_count\": " + std::to_string(i + 1) +
-                                                        ", \"min_completion_percentage\": 0.5}"));
+            answer.AddHit(LevelDocument(
+                ids.back(), "{\"client_id\": \"" + scenes[i] + "\", \"shot_count\": " +
+                                std::to_string(i + 1) + ", \"min_completion_percentage\": 0.5}"));
         }
         answer.AddHelperObject(OrderDocument(ids));
         levels->GetLevelData()->GetLevelsSuccess(answer);

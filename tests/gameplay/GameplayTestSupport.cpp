@@ -48,7 +48,8 @@ void GameplayFixture::SetUp() {
     ClearHubs();
     TNCore::Revovavo::Instance().Reset();
     TNServer::ServerObjectFactory::ResetForTesting();
-    ASSERT_TRUE(Engine::Assets::SetRoot(TestSupport::SourceRoot() / "tests" / "gameplay" / "assets"));
+    ASSERT_TRUE(
+        Engine::Assets::SetRoot(TestSupport::SourceRoot() / "tests" / "gameplay" / "assets"));
     m_world = std::make_unique<Engine::World>();
 
     m_prefs = std::make_unique<Engine::Preferences>(m_dir / "prefs.sqlite");
@@ -57,7 +58,8 @@ void GameplayFixture::SetUp() {
     m_stats = std::make_unique<TNCore::Stats::UseStatsManager>("1.0.0");
     m_stats->Initialise(m_store.get());
     auto& locator = TNCore::Revovavo::Instance();
-    locator.InitialiseCoreRevovavo(m_store.get(), m_stats.get(), nullptr, nullptr, nullptr, nullptr);
+    locator.InitialiseCoreRevovavo(m_store.get(), m_stats.get(), nullptr, nullptr, nullptr,
+                                   nullptr);
     locator.InitialiseServerRevovavo(&m_backend, nullptr);
     m_settings.settings = std::make_shared<TNGameSettings::GameSettings>();
     locator.InitialiseGameSettingsRevovavo(&m_settings);
@@ -121,7 +123,8 @@ int GameplayFixture::Calls(const std::string& text) const {
     return n;
 }
 
-std::shared_ptr<TNServer::ServerObjectDocument> LevelDocument(const std::string& id, std::string_view json) {
+std::shared_ptr<TNServer::ServerObjectDocument> LevelDocument(const std::string& id,
+                                                              std::string_view json) {
     auto document = std::make_shared<GameRequests::Level>();
     TNCore::Utils::JsonTable table = Table(json);
     table.Set("object_id", id);
@@ -133,7 +136,8 @@ std::shared_ptr<TNServer::ServerObjectDocument> LevelDocument(const std::string&
 
 std::shared_ptr<TNServer::ServerObjectDocument> OrderDocument(const std::vector<std::string>& ids) {
     auto document = std::make_shared<GameRequests::LevelOrder>();
-    std::string json = "{\"object_id\": \"order\", \"object_type\": \"level_order\", \"ordered_level_ids\": [";
+    std::string json =
+        "{\"object_id\": \"order\", \"object_type\": \"level_order\", \"ordered_level_ids\": [";
     for (std::size_t i = 0; i < ids.size(); ++i) json += (i ? ", \"" : "\"") + ids[i] + "\"";
     json += "]}";
     EXPECT_TRUE(document->ParseResponse(Table(json), false));

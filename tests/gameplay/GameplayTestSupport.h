@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "backend/Request.h"
-#include "core/Audio/AudioSoundList.h"
 #include "backend/ResponseObjectHandler.h"
+#include "core/Audio/AudioSoundList.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Services/IServer.h"
 #include "core/Stats/UseStatsManager.h"
@@ -45,13 +45,14 @@ public:
     void TryInitialiseForceABSystem() override {}
     bool IsForceABTestMode() const override { return false; }
     std::string GetAuthPlayerId() const override { return "player"; }
-    std::string QueueRequest(const TNServer::Request& request, const std::string& group, ErrorCallback onError,
-                             ResponseCallback onFinished, ResponseCallback onCache, std::int64_t cacheTimeOut,
+    std::string QueueRequest(const TNServer::Request& request, const std::string& group,
+                             ErrorCallback onError, ResponseCallback onFinished,
+                             ResponseCallback onCache, std::int64_t cacheTimeOut,
                              float responseTimeOut) override {
         // A cached answer goes to the cache callback at once, as the backend client does.
         if (cachedAnswer) onCache(*cachedAnswer);
-        queued.push_back(Queued{request, group, std::move(onError), std::move(onFinished), std::move(onCache),
-                                cacheTimeOut, responseTimeOut});
+        queued.push_back(Queued{request, group, std::move(onError), std::move(onFinished),
+                                std::move(onCache), cacheTimeOut, responseTimeOut});
         return "key";
     }
     void WriteOutCache(bool) override {}
@@ -68,10 +69,11 @@ public:
 class AudioWithSounds : public TestSupport::AudioManagerDouble {
 public:
     using AudioManagerDouble::AudioManagerDouble;
-    void Play(const TNAudio::AudioClipReference& clip, int channel, std::uint64_t delayMs, bool force, bool looping,
-              std::function<void()> onFinished, float pitch) override {
+    void Play(const TNAudio::AudioClipReference& clip, int channel, std::uint64_t delayMs,
+              bool force, bool looping, std::function<void()> onFinished, float pitch) override {
         pitches.push_back(pitch);
-        AudioManagerDouble::Play(clip, channel, delayMs, force, looping, std::move(onFinished), pitch);
+        AudioManagerDouble::Play(clip, channel, delayMs, force, looping, std::move(onFinished),
+                                 pitch);
     }
     TNAudio::AudioSoundList* GetAudioSoundList() override { return &sounds; }
     TNAudio::AudioSoundList sounds;
@@ -123,7 +125,8 @@ protected:
 };
 
 /// A "vantro_level" document as the backend sends it.
-std::shared_ptr<TNServer::ServerObjectDocument> LevelDocument(const std::string& id, std::string_view json);
+std::shared_ptr<TNServer::ServerObjectDocument> LevelDocument(const std::string& id,
+                                                              std::string_view json);
 /// A "level_order" document naming the ids in order.
 std::shared_ptr<TNServer::ServerObjectDocument> OrderDocument(const std::vector<std::string>& ids);
 

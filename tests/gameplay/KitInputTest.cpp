@@ -5,18 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Time.h"
-#include "engine/scene/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "gameplay/Kit/InputHelpers.h"
 
 using namespace Engine;
@@ -62,8 +61,14 @@ TEST_F(KitInputTest, SwipeSpeedDistanceAndAngleThresholds) {
         {"left at 1000 px/s is too slow", {-100.f, 0.f}, 0.1f, ""},
         {"right", {200.f, 10.f}, 0.05f, "right"},
         {"too short though fast", {-50.f, 0.f}, 0.01f, ""},
-        {"50 degrees from horizontal goes up", {100.f * std::cos(r50), 100.f * std::sin(r50)}, 0.02f, "up"},
-        {"50 degrees below goes down", {-100.f * std::cos(r50), -100.f * std::sin(r50)}, 0.02f, "down"},
+        {"50 degrees from horizontal goes up",
+         {100.f * std::cos(r50), 100.f * std::sin(r50)},
+         0.02f,
+         "up"},
+        {"50 degrees below goes down",
+         {-100.f * std::cos(r50), -100.f * std::sin(r50)},
+         0.02f,
+         "down"},
         {"straight down", {0.f, -300.f}, 0.1f, "down"},
         {"diagonal is neither axis", {100.f, 100.f}, 0.02f, ""},
     };
@@ -90,7 +95,8 @@ TEST_F(KitInputTest, SwipeSpeedDistanceAndAngleThresholds) {
 TEST_F(KitInputTest, ExactlyFortyFiveDegreesRaisesNothing) {
     auto* swipe = GameObject::Create("Swipe")->AddComponent<SwipeDetector>();
     int raised = 0;
-    for (Event<>* e : {&swipe->onSwipeUp, &swipe->onSwipeDown, &swipe->onSwipeLeft, &swipe->onSwipeRight})
+    for (Event<>* e :
+         {&swipe->onSwipeUp, &swipe->onSwipeDown, &swipe->onSwipeLeft, &swipe->onSwipeRight})
         e->Add(HandlerKey(e), [&] { ++raised; });
     // With a wider tolerance the same diagonal is accepted, so only the strict test rejects it.
     for (float tolerance : {45.f, 45.5f}) {

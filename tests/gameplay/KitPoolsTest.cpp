@@ -10,20 +10,20 @@
 #include <vector>
 
 #include "core/Tarnel.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/GameplayTestSupport.h"
 #include "gameplay/Kit/CanvasPositioningExtensions.h"
 #include "gameplay/Kit/ListExtensions.h"
 #include "gameplay/Kit/Pools/Accessor.h"
 #include "gameplay/Kit/Pools/Pool.h"
 #include "gameplay/Kit/PreferencesExtension.h"
 #include "gameplay/Kit/SceneObjectExtensions.h"
-#include "gameplay/GameplayTestSupport.h"
 
 namespace {
 
@@ -137,21 +137,28 @@ TEST_F(AccessorTest, IndexesLoopOverTheWholeListOrItsLastItemsOrClamp) {
         std::optional<int> item;
     };
     const Case cases[] = {
-        {true, false, 4, 12, 108},  {true, false, 4, 9, 109},   {true, false, 4, 23, 107},
-        {true, false, -1, 12, 102}, {true, false, -1, -3, 100}, {true, false, -1, 2000000000, 100},
+        {true, false, 4, 12, 108},
+        {true, false, 4, 9, 109},
+        {true, false, 4, 23, 107},
+        {true, false, -1, 12, 102},
+        {true, false, -1, -3, 100},
+        {true, false, -1, 2000000000, 100},
         {true, false, 1, 2147483647, 109},
         // A step of 0 would never end: it loops over the whole list instead.
         {true, false, 0, 13, 103},
-        {false, true, -1, 15, 109}, {false, true, -1, 4, 104},
+        {false, true, -1, 15, 109},
+        {false, true, -1, 4, 104},
         // Without looping or clamping an index outside the list has no item.
-        {false, false, -1, 10, std::nullopt}, {false, true, -1, -1, std::nullopt},
+        {false, false, -1, 10, std::nullopt},
+        {false, true, -1, -1, std::nullopt},
     };
     for (const Case& c : cases) {
         accessor->m_loop = c.loop;
         accessor->m_clamp = c.clamp;
         accessor->m_loopLastX = c.loopLastX;
         EXPECT_EQ(accessor->Get(c.index), c.item)
-            << "loop " << c.loop << " clamp " << c.clamp << " lastX " << c.loopLastX << " index " << c.index;
+            << "loop " << c.loop << " clamp " << c.clamp << " lastX " << c.loopLastX << " index "
+            << c.index;
     }
     accessor->SetList({});
     EXPECT_EQ(accessor->Get(0), std::nullopt);
@@ -215,7 +222,13 @@ TEST(KitListExtensions, EditingHelpers) {
         {"fill past end", {1, 2, 3}, [](V& v) { ListExtensions::Fill(v, 0, 1, 3); }, {1, 2, 3}},
         {"fill negative", {1, 2, 3}, [](V& v) { ListExtensions::Fill(v, 0, -1, 1); }, {1, 2, 3}},
         {"dedupe", {3, 1, 3, 2, 1}, [](V& v) { ListExtensions::RemoveDuplicates(v); }, {3, 1, 2}},
-        {"concat", {1}, [](V& v) { V more{2, 3}; ListExtensions::Concatenate(&v, &more); }, {1, 2, 3}},
+        {"concat",
+         {1},
+         [](V& v) {
+             V more{2, 3};
+             ListExtensions::Concatenate(&v, &more);
+         },
+         {1, 2, 3}},
         {"concat self", {1, 2}, [](V& v) { ListExtensions::Concatenate(&v, &v); }, {1, 2, 1, 2}},
         {"concat missing", {1}, [](V& v) { ListExtensions::Concatenate<int>(&v, nullptr); }, {1}},
         {"push", {1}, [](V& v) { EXPECT_EQ(ListExtensions::Push(&v, 5), 2); }, {1, 5}},
@@ -244,8 +257,11 @@ TEST(KitListExtensions, IndexAndRangeHelpers) {
         int end;
         std::vector<int> split;
     };
-    const Case splits[] = {{1, 3, {11, 12}}, {0, 4, {10, 11, 12, 13}}, {2, 2, {}}, {3, 1, {}}, {2, 5, {}}, {-1, 2, {}}};
-    for (const Case& c : splits) EXPECT_EQ(ListExtensions::Split(list, c.start, c.end), c.split) << c.start << ".." << c.end;
+    const Case splits[] = {{1, 3, {11, 12}}, {0, 4, {10, 11, 12, 13}},
+                           {2, 2, {}},       {3, 1, {}},
+                           {2, 5, {}},       {-1, 2, {}}};
+    for (const Case& c : splits)
+        EXPECT_EQ(ListExtensions::Split(list, c.start, c.end), c.split) << c.start << ".." << c.end;
 
     struct IndexCase {
         int index;
@@ -253,7 +269,8 @@ TEST(KitListExtensions, IndexAndRangeHelpers) {
         int clamped;
         bool valid;
     };
-    const IndexCase indexes[] = {{0, 0, 0, true}, {3, 3, 3, true}, {4, 0, 3, false}, {9, 0, 3, false}, {-1, -1, -1, false}};
+    const IndexCase indexes[] = {
+        {0, 0, 0, true}, {3, 3, 3, true}, {4, 0, 3, false}, {9, 0, 3, false}, {-1, -1, -1, false}};
     for (const IndexCase& c : indexes) {
         EXPECT_EQ(ListExtensions::WrapIndex(&list, c.index), c.wrapped) << c.index;
         EXPECT_EQ(ListExtensions::ClampIndex(&list, c.index), c.clamped) << c.index;
@@ -293,7 +310,8 @@ TEST(KitListExtensions, ShuffleMovesEveryItemAndRepeatsWithASeed) {
         EXPECT_EQ(two, (std::vector<int>{2, 1}));
         std::vector<int> many{0, 1, 2, 3, 4, 5, 6, 7};
         ListExtensions::Shuffle(many);
-        for (int i = 0; i < 8; ++i) EXPECT_NE(many[static_cast<std::size_t>(i)], i) << "seed " << seed;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_NE(many[static_cast<std::size_t>(i)], i) << "seed " << seed;
     }
     Engine::Random::InitState(9);
     std::vector<int> a{0, 1, 2, 3, 4, 5};
@@ -311,11 +329,13 @@ TEST_F(KitPoolsTest, LongAndBoolPreferences) {
         const char* stored;  // null: missing
         std::int64_t expected;
     };
-    const Case cases[] = {{nullptr, 77}, {"", 77}, {"abc", 0}, {"12x", 0}, {"-9000000000", -9000000000LL}, {"5", 5}};
+    const Case cases[] = {
+        {nullptr, 77}, {"", 77}, {"abc", 0}, {"12x", 0}, {"-9000000000", -9000000000LL}, {"5", 5}};
     for (const Case& c : cases) {
         prefs.DeleteKey("long_key");
         if (c.stored) prefs.SetString("long_key", c.stored);
-        EXPECT_EQ(PreferencesExtension::GetLong("long_key", 77), c.expected) << (c.stored ? c.stored : "missing");
+        EXPECT_EQ(PreferencesExtension::GetLong("long_key", 77), c.expected)
+            << (c.stored ? c.stored : "missing");
     }
     PreferencesExtension::SetLong("long_key", 1234567890123LL);
     EXPECT_EQ(prefs.GetString("long_key"), "1234567890123");
@@ -350,12 +370,14 @@ TEST_F(KitPoolsTest, CanvasConversions) {
         {{1.f, 0.75f, 0.f}, {size.x / 2, size.y / 4, 0.f}},
     };
     for (const Case& c : cases) {
-        const glm::vec3 got = CanvasPositioningExtensions::ViewportToCanvasPosition(canvas, c.viewport);
+        const glm::vec3 got =
+            CanvasPositioningExtensions::ViewportToCanvasPosition(canvas, c.viewport);
         EXPECT_NEAR(got.x, c.expected.x, 1e-3f);
         EXPECT_NEAR(got.y, c.expected.y, 1e-3f);
         EXPECT_EQ(got.z, 0.f);
         const glm::vec3 screen(c.viewport.x * 800.f, c.viewport.y * 600.f, 0.f);
-        const glm::vec3 fromScreen = CanvasPositioningExtensions::ScreenToCanvasPosition(canvas, screen);
+        const glm::vec3 fromScreen =
+            CanvasPositioningExtensions::ScreenToCanvasPosition(canvas, screen);
         EXPECT_NEAR(fromScreen.x, c.expected.x, 1e-3f);
         EXPECT_NEAR(fromScreen.y, c.expected.y, 1e-3f);
     }
@@ -372,8 +394,11 @@ TEST_F(KitPoolsTest, CanvasConversions) {
     EXPECT_NEAR(centre.x, 0.f, 1e-3f);
     EXPECT_NEAR(centre.y, 0.f, 1e-3f);
     EXPECT_EQ(centre.z, 0.f);
-    EXPECT_GT(CanvasPositioningExtensions::WorldToCanvasPosition(canvas, glm::vec3(3.f, 2.f, 5.f)).x, 0.f);
-    EXPECT_EQ(CanvasPositioningExtensions::ViewportToCanvasPosition(nullptr, glm::vec3(1.f)), glm::vec3(0.f));
+    EXPECT_GT(
+        CanvasPositioningExtensions::WorldToCanvasPosition(canvas, glm::vec3(3.f, 2.f, 5.f)).x,
+        0.f);
+    EXPECT_EQ(CanvasPositioningExtensions::ViewportToCanvasPosition(nullptr, glm::vec3(1.f)),
+              glm::vec3(0.f));
     EXPECT_EQ(CanvasPositioningExtensions::GetRandomVisableWorldPoint(4.5f).z, 4.5f);
 }
 
@@ -386,7 +411,8 @@ TEST_F(KitPoolsTest, SceneObjectHelpers) {
               root->GetComponent<Engine::Canvas>());
     auto* own = leaf->AddComponent<Engine::Canvas>();
     EXPECT_EQ(SceneObjectExtensions::GetComponentInSelfOrFirstParent<Engine::Canvas>(leaf), own);
-    EXPECT_EQ(SceneObjectExtensions::GetComponentInSelfOrFirstParent<Engine::Camera>(leaf), nullptr);
+    EXPECT_EQ(SceneObjectExtensions::GetComponentInSelfOrFirstParent<Engine::Camera>(leaf),
+              nullptr);
 
     Engine::GameObject::Create("Sibling", root->transform());
     TransformExtensions::DestroyAllChildren(root->transform());

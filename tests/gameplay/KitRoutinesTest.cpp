@@ -5,18 +5,17 @@
 
 #include <cmath>
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/animation/AnimationCurve.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -79,8 +78,8 @@ TEST_F(KitRoutinesTest, LerpFloatStepValuesAndFinish) {
         std::vector<float> values;
         std::vector<float> finished;
         Run(RoutineUtils::LerpFloat(
-            0.f, 10.f, c.duration, [&](float v) { values.push_back(v); }, [&](float v) { finished.push_back(v); },
-            std::nullopt, c.clamp));
+            0.f, 10.f, c.duration, [&](float v) { values.push_back(v); },
+            [&](float v) { finished.push_back(v); }, std::nullopt, c.clamp));
         // The start already ran the first step; each frame runs one more.
         for (size_t i = 1; i < c.steps.size(); ++i) {
             EXPECT_TRUE(finished.empty()) << "finished early at step " << i;
@@ -109,8 +108,8 @@ TEST_F(KitRoutinesTest, OvershootingCurveIsKeptInRangeOnlyWhenClamped) {
         float highest = -1.f;
         bool done = false;
         Run(RoutineUtils::LerpFloat(
-            0.f, 10.f, 1.f, [&](float v) { highest = std::max(highest, v); }, [&](float) { done = true; }, curve,
-            clamp));
+            0.f, 10.f, 1.f, [&](float v) { highest = std::max(highest, v); },
+            [&](float) { done = true; }, curve, clamp));
         Tick(8);
         ASSERT_TRUE(done);
         if (clamp) {
@@ -128,8 +127,9 @@ TEST_F(KitRoutinesTest, MoveMoveLocalAndScaleStepThenLandOnTarget) {
         TransformRoutine kind;
         const char* name;
     };
-    for (const Case& c : {Case{TransformRoutine::Move, "MoveTo"}, Case{TransformRoutine::MoveLocal, "MoveToLocal"},
-                          Case{TransformRoutine::Scale, "ScaleTo"}}) {
+    for (const Case& c :
+         {Case{TransformRoutine::Move, "MoveTo"}, Case{TransformRoutine::MoveLocal, "MoveToLocal"},
+          Case{TransformRoutine::Scale, "ScaleTo"}}) {
         SCOPED_TRACE(c.name);
         GameObject* parent = GameObject::Create("Parent");
         parent->transform()->SetPosition({10.f, 0.f, 0.f});
@@ -137,9 +137,12 @@ TEST_F(KitRoutinesTest, MoveMoveLocalAndScaleStepThenLandOnTarget) {
         Transform* t = go->transform();
         auto read = [&] {
             switch (c.kind) {
-                case TransformRoutine::Move: return t->position();
-                case TransformRoutine::MoveLocal: return t->localPosition();
-                case TransformRoutine::Scale: return t->localScale();
+                case TransformRoutine::Move:
+                    return t->position();
+                case TransformRoutine::MoveLocal:
+                    return t->localPosition();
+                case TransformRoutine::Scale:
+                    return t->localScale();
             }
             return glm::vec3(0.f);
         };
@@ -147,9 +150,15 @@ TEST_F(KitRoutinesTest, MoveMoveLocalAndScaleStepThenLandOnTarget) {
         int calls = 0;
         auto done = [&] { ++calls; };
         switch (c.kind) {
-            case TransformRoutine::Move: Run(RoutineUtils::MoveTo(t, from, to, 1.f, {}, done, true)); break;
-            case TransformRoutine::MoveLocal: Run(RoutineUtils::MoveToLocal(t, from, to, 1.f, {}, done, true)); break;
-            case TransformRoutine::Scale: Run(RoutineUtils::ScaleTo(t, from, to, 1.f, {}, done, true)); break;
+            case TransformRoutine::Move:
+                Run(RoutineUtils::MoveTo(t, from, to, 1.f, {}, done, true));
+                break;
+            case TransformRoutine::MoveLocal:
+                Run(RoutineUtils::MoveToLocal(t, from, to, 1.f, {}, done, true));
+                break;
+            case TransformRoutine::Scale:
+                Run(RoutineUtils::ScaleTo(t, from, to, 1.f, {}, done, true));
+                break;
         }
         // Steps at elapsed 0.25, 0.5, 0.75, 1.0 and 1.25 (clamped to the target).
         const float expected[] = {0.25f, 0.5f, 0.75f, 1.f, 1.f};
@@ -171,7 +180,8 @@ TEST_F(KitRoutinesTest, MoveMoveLocalAndScaleStepThenLandOnTarget) {
 TEST_F(KitRoutinesTest, DestroyedTargetEndsTheRoutineWithoutCallback) {
     GameObject* go = GameObject::Create("Moved");
     int calls = 0;
-    Run(RoutineUtils::MoveTo(go->transform(), {}, {1, 0, 0}, 1.f, {}, [&] { ++calls; }, true));
+    Run(RoutineUtils::MoveTo(
+        go->transform(), {}, {1, 0, 0}, 1.f, {}, [&] { ++calls; }, true));
     Object::Destroy(go);
     Tick(8);
     EXPECT_EQ(calls, 0);
@@ -186,7 +196,8 @@ TEST_F(KitRoutinesTest, RotateOverTimeTurnsToTargetAndZeroDurationLandsOnTarget)
     Transform* t = go->transform();
     const glm::quat target = EulerToQuat({0.f, 90.f, 0.f});
     int calls = 0;
-    Run(RoutineUtils::RotateOverTime(t, {0.f, 90.f, 0.f}, 1.f, {}, [&] { ++calls; }, true));
+    Run(RoutineUtils::RotateOverTime(
+        t, {0.f, 90.f, 0.f}, 1.f, {}, [&] { ++calls; }, true));
     EXPECT_NEAR(AngleDegrees(t->rotation(), glm::quat(1, 0, 0, 0)), 22.5f, 1.f);
     Tick();
     EXPECT_NEAR(AngleDegrees(t->rotation(), glm::quat(1, 0, 0, 0)), 45.f, 0.1f);
@@ -199,7 +210,8 @@ TEST_F(KitRoutinesTest, RotateOverTimeTurnsToTargetAndZeroDurationLandsOnTarget)
     // No step runs: the turn ends on the target (not the identity) and calls back at once.
     t->SetRotation(EulerToQuat({0.f, 0.f, 30.f}));
     calls = 0;
-    Run(RoutineUtils::RotateOverTime(t, {0.f, 90.f, 0.f}, 0.f, {}, [&] { ++calls; }, true));
+    Run(RoutineUtils::RotateOverTime(
+        t, {0.f, 90.f, 0.f}, 0.f, {}, [&] { ++calls; }, true));
     EXPECT_EQ(calls, 1);
     EXPECT_NEAR(AngleDegrees(t->rotation(), target), 0.f, 0.1f);
 }
@@ -236,12 +248,13 @@ TEST_F(KitRoutinesTest, ColourAndAlphaLerpsOnVectorsAndMaterials) {
     std::vector<glm::vec3> vecs;
     glm::vec3 end(0.f);
     Run(RoutineUtils::LerpVector(
-        {0, 0, 0}, {4, -4, 8}, 0.5f, [&](glm::vec3 v) { vecs.push_back(v); }, {}, [&](glm::vec3 v) { end = v; },
-        true));
+        {0, 0, 0}, {4, -4, 8}, 0.5f, [&](glm::vec3 v) { vecs.push_back(v); }, {},
+        [&](glm::vec3 v) { end = v; }, true));
     auto material = Material::Create();
     material->SetColor(Color(0.2f, 0.4f, 0.6f, 1.f));
     bool faded = false;
-    Run(RoutineUtils::LerpAlpha(material, 1.f, 0.f, 0.5f, {}, [&] { faded = true; }, true));
+    Run(RoutineUtils::LerpAlpha(
+        material, 1.f, 0.f, 0.5f, {}, [&] { faded = true; }, true));
     EXPECT_NEAR(material->color().a, 0.5f, 1e-5f);
     Tick(3);
     ASSERT_GE(vecs.size(), 2u);
@@ -252,7 +265,8 @@ TEST_F(KitRoutinesTest, ColourAndAlphaLerpsOnVectorsAndMaterials) {
 
     std::vector<Color> colours;
     Run(RoutineUtils::LerpColour(
-        Color(0, 0, 0, 0), Color(1, 1, 1, 1), 1.f, [&](Color c) { colours.push_back(c); }, {}, {}, true));
+        Color(0, 0, 0, 0), Color(1, 1, 1, 1), 1.f, [&](Color c) { colours.push_back(c); }, {}, {},
+        true));
     Tick(5);
     ASSERT_EQ(colours.size(), 5u);
     EXPECT_NEAR(colours[1].g, 0.5f, 1e-5f);

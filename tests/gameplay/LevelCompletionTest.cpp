@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/Level.h"
@@ -29,9 +29,12 @@ class LevelCompletionTest : public GameplayTest::GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        GameplayEvents::LevelComplete.Add(Engine::HandlerKey(this, 1), [this] { ++m_completeEvents; });
-        GameplayEvents::UpdateProgressBarEvent.Add(Engine::HandlerKey(this, 2), [this] { ++m_progressEvents; });
-        GameplayEvents::SphereTriggeredEvent.Add(Engine::HandlerKey(this, 3), [this] { ++m_sphereEvents; });
+        GameplayEvents::LevelComplete.Add(Engine::HandlerKey(this, 1),
+                                          [this] { ++m_completeEvents; });
+        GameplayEvents::UpdateProgressBarEvent.Add(Engine::HandlerKey(this, 2),
+                                                   [this] { ++m_progressEvents; });
+        GameplayEvents::SphereTriggeredEvent.Add(Engine::HandlerKey(this, 3),
+                                                 [this] { ++m_sphereEvents; });
     }
     /// The main scene with level 0 playing `scene` at `target`.
     void Play(const std::string& scene, float target) {
@@ -40,8 +43,9 @@ protected:
         auto* levels = Engine::FindObjectOfType<LevelManager>();
         levels->GetDataForLevel(0);
         TNServer::ResponseObjectHandler answer;
-        answer.AddHit(LevelDocument("a", "{\"client_id\": \"" + scene + "\", \"shot_count\": 1, " +
-                                             "\"min_completion_percentage\": " + std::to_string(target) + "}"));
+        answer.AddHit(LevelDocument(
+            "a", "{\"client_id\": \"" + scene + "\", \"shot_count\": 1, " +
+                     "\"min_completion_percentage\": " + std::to_string(target) + "}"));
         answer.AddHelperObject(OrderDocument({"a"}));
         levels->GetLevelData()->GetLevelsSuccess(answer);
         GameManager::Instance()->CleanScenario(0);
@@ -70,9 +74,9 @@ TEST_F(LevelCompletionTest, TheSuccessCountLeavesTheWholePartOfTheTargetToClear)
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{10, 0.9f, 1}, {20, 0.9f, 2}, {7, 0.9f, 1}, {1, 0.9f, 1}, {3, 0.85f, 1},
-                          {7, 0.85f, 2}, {10, 0.85f, 2}, {5, 1.0f, 0},  {0, 0.9f, 0}, {4, nan, 4},
-                          {4, inf, 4},   {4, 0.f, 4}};
+    const Case cases[] = {{10, 0.9f, 1}, {20, 0.9f, 2}, {7, 0.9f, 1},   {1, 0.9f, 1},
+                          {3, 0.85f, 1}, {7, 0.85f, 2}, {10, 0.85f, 2}, {5, 1.0f, 0},
+                          {0, 0.9f, 0},  {4, nan, 4},   {4, inf, 4},    {4, 0.f, 4}};
     for (const Case& c : cases)
         EXPECT_EQ(Level::SuccessCountFor(c.initial, c.target), c.success)
             << c.initial << " volumes, target " << c.target;
@@ -150,7 +154,8 @@ TEST_F(LevelCompletionTest, AfterRunningOutOfShotsAClearedLevelIsNotWonAndStaysS
     EXPECT_TRUE(GameManager::Instance()->GameRunning());
 }
 
-TEST_F(LevelCompletionTest, ALevelWithNothingToClearCompletesAtTheFirstResolveAndCountsAsAllCleared) {
+TEST_F(LevelCompletionTest,
+       ALevelWithNothingToClearCompletesAtTheFirstResolveAndCountsAsAllCleared) {
     Play("Empty", 0.9f);
     EXPECT_EQ(GetLevel()->StartSpheresHit(), 0);
     EXPECT_EQ(Level::GetLevelCompletePercentage(), 100);
@@ -191,7 +196,8 @@ TEST_F(LevelCompletionTest, ThePercentageIsTheClearedShareOfTheInitialVolumes) {
     Play("Empty", 0.9f);
     std::vector<SphereChecker*> volumes;
     for (int i = 0; i < 5; ++i)
-        volumes.push_back(Engine::GameObject::Create("V", GetLevel()->transform())->AddComponent<SphereChecker>());
+        volumes.push_back(Engine::GameObject::Create("V", GetLevel()->transform())
+                              ->AddComponent<SphereChecker>());
     Step();  // their first run empties them
     struct Case {
         int initial;

@@ -28,8 +28,9 @@ protected:
         std::vector<std::string> ids;
         for (int i = 0; i < count; ++i) {
             ids.push_back("L" + std::to_string(i));
-            answer->AddHit(LevelDocument(ids.back(), "{\"client_id\": \"S" + std::to_string(i) +
-                                                         "\", \"shot_count\": " + std::to_string(i) + "}"));
+            answer->AddHit(
+                LevelDocument(ids.back(), "{\"client_id\": \"S" + std::to_string(i) +
+                                              "\", \"shot_count\": " + std::to_string(i) + "}"));
         }
         answer->AddHelperObject(OrderDocument(ids));
         return answer;
@@ -38,7 +39,9 @@ protected:
         ASSERT_LT(request, m_backend.queued.size());
         m_backend.queued[request].onFinished(answer);
     }
-    static std::string Scene(const LevelData& table, int index) { return table.GetLevel(index).scene; }
+    static std::string Scene(const LevelData& table, int index) {
+        return table.GetLevel(index).scene;
+    }
 };
 
 TEST_F(LevelTableTest, BeforeAnyAnswerEveryIndexGivesTheFallbackRow) {
@@ -62,7 +65,8 @@ TEST_F(LevelTableTest, IndexesPastTheEndRepeatTheLastRowsOfTheSettingsStep) {
         {1, 1, {{2000000000, 0}}},
     };
     for (const Case& c : cases) {
-        UseSettings("{\"gameplaySettings\": {\"repeatLastXLevels\": " + std::to_string(c.repeat) + "}}");
+        UseSettings("{\"gameplaySettings\": {\"repeatLastXLevels\": " + std::to_string(c.repeat) +
+                    "}}");
         LevelData table;
         table.GetLevelsSuccess(*Answer(c.rows));
         for (auto [index, row] : c.indexToRow)
@@ -95,10 +99,14 @@ TEST_F(LevelTableTest, AnswersThatCannotBeReadWholeLeaveTheTableAsItWas) {
     const Case cases[] = {
         {"no levels", {}, std::vector<std::string>{}},
         {"no order document", {{"a", R"({"client_id": "X"})"}}, std::nullopt},
-        {"order shorter than the hits", {{"a", R"({"client_id": "X"})"}, {"b", R"({"client_id": "Y"})"}},
+        {"order shorter than the hits",
+         {{"a", R"({"client_id": "X"})"}, {"b", R"({"client_id": "Y"})"}},
          std::vector<std::string>{"a"}},
-        {"order names a level it lacks", {{"a", R"({"client_id": "X"})"}}, std::vector<std::string>{"zz"}},
-        {"a level that cannot be parsed", {{"a", R"({"client_id": "X", "shot_count": "many"})"}},
+        {"order names a level it lacks",
+         {{"a", R"({"client_id": "X"})"}},
+         std::vector<std::string>{"zz"}},
+        {"a level that cannot be parsed",
+         {{"a", R"({"client_id": "X", "shot_count": "many"})"}},
          std::vector<std::string>{"a"}},
     };
     for (const Case& c : cases) {

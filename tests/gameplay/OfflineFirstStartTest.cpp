@@ -56,7 +56,8 @@ protected:
         const auto* ids = order.Find("ordered_level_ids");
         if (!ok || !ids || !ids->GetList()) return scenes;
         for (const auto& id : *ids->GetList()) {
-            auto level = Engine::Resources::LoadText("Configs/Levels/" + id.GetString()->substr(std::string("vantro_level_").size()));
+            auto level = Engine::Resources::LoadText(
+                "Configs/Levels/" + id.GetString()->substr(std::string("vantro_level_").size()));
             const auto doc = JSON::JsonDecode(level.value_or(""), ok);
             scenes.push_back(*doc.Find("client_id")->GetString());
         }

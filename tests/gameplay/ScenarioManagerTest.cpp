@@ -28,7 +28,8 @@ protected:
 };
 
 TEST_F(ScenarioManagerTest, ALoadIsInPlaceAndCalledBackExactlyOneFrameLater) {
-    Manager()->GenerateSceneByName(3, "ChunkA", [this] { ++m_loaded; }, true, false);
+    Manager()->GenerateSceneByName(
+        3, "ChunkA", [this] { ++m_loaded; }, true, false);
     EXPECT_EQ(Names(3), (std::vector<std::string>{"ChunkA"}));
     EXPECT_EQ(CountScenes("ChunkA"), 0);
     EXPECT_EQ(m_loaded, 0);
@@ -138,7 +139,8 @@ TEST_F(ScenarioManagerTest, CleanAllUnloadsEveryIndex) {
 }
 
 TEST_F(ScenarioManagerTest, AnEmptySceneNameLoadsAndRecordsNothing) {
-    Manager()->GenerateSceneByName(1, "", [this] { ++m_loaded; }, true, false);
+    Manager()->GenerateSceneByName(
+        1, "", [this] { ++m_loaded; }, true, false);
     EXPECT_TRUE(Names(1).empty());
     Step();
     EXPECT_EQ(m_loaded, 1);
@@ -175,9 +177,9 @@ TEST_F(ScenarioManagerTest, SimpleLevelsPastTheEndCycleThroughTheLastBufferLevel
         const char* scene;
     };
     // 39 simple levels; the last three are "B24", "B28", "B08".
-    const Case cases[] = {{2, 39, "B28"}, {2, 40, "B08"}, {2, 41, "B28"}, {3, 39, "B24"},
-                          {3, 44, "B08"}, {-1, 39, "B08"}, {0, 60, "B08"},  {5, 10, "B40"},
-                          {-1, 0, "B31"}};
+    const Case cases[] = {{2, 39, "B28"}, {2, 40, "B08"}, {2, 41, "B28"},
+                          {3, 39, "B24"}, {3, 44, "B08"}, {-1, 39, "B08"},
+                          {0, 60, "B08"}, {5, 10, "B40"}, {-1, 0, "B31"}};
     for (const Case& c : cases) {
         Manager()->m_loopedLevelbuffer = c.buffer;
         Manager()->GenerateScenario(c.index, nullptr, true);

@@ -32,7 +32,9 @@ protected:
         Stack()->SetRootCanvas(m_canvas);
     }
     ScreenManager* Stack() { return ScreenManager::Instance(); }
-    Screen* Push(ScreenID id, bool behind = false) { return GameScreenManager::PushScreen(id, behind); }
+    Screen* Push(ScreenID id, bool behind = false) {
+        return GameScreenManager::PushScreen(id, behind);
+    }
     std::vector<Screen*> Screens() {
         std::vector<Screen*> out;
         for (const auto& s : Stack()->GetScreenStack()) out.push_back(s.Get());
@@ -49,7 +51,8 @@ TEST_F(ScreenStackTest, ScreensAreMadeFromTheirTemplatesUnderTheRootCanvas) {
     EXPECT_EQ(start->transform()->parent(), m_canvasObject->transform());
     EXPECT_EQ(Stack()->GetCurrentScreen(), start);
     EXPECT_EQ(Stack()->GetScreenStackCount(), 1);
-    EXPECT_NE(start->gameObject(), ScreenManager::GetScreenModel("Screens/StartScreen")->gameObject());
+    EXPECT_NE(start->gameObject(),
+              ScreenManager::GetScreenModel("Screens/StartScreen")->gameObject());
     EXPECT_NE(dynamic_cast<GameOverScreen*>(Push(ScreenID::GAME_OVER)), nullptr);
 }
 
@@ -98,7 +101,8 @@ TEST_F(ScreenStackTest, PopDestroysTheTopAndLeavesTheUncoveredScreenInactive) {
 
 TEST_F(ScreenStackTest, ReplaceAllDestroysEveryOldScreen) {
     std::vector<Engine::Ref<Screen>> old;
-    for (ScreenID id : {ScreenID::START_SCREEN, ScreenID::GAMEPLAY_SCREEN, ScreenID::LEVEL_COMPLETE})
+    for (ScreenID id :
+         {ScreenID::START_SCREEN, ScreenID::GAMEPLAY_SCREEN, ScreenID::LEVEL_COMPLETE})
         old.emplace_back(Push(id));
     Screen* only = Stack()->ReplaceAllScreens("Screens/GameOverScreenn");
     EXPECT_EQ(Screens(), std::vector<Screen*>{only});
@@ -108,7 +112,8 @@ TEST_F(ScreenStackTest, ReplaceAllDestroysEveryOldScreen) {
 
 TEST_F(ScreenStackTest, ReplaceAtALevelAboveTheCountActsAsAPush) {
     Screen* first = Push(ScreenID::START_SCREEN);
-    Screen* second = Stack()->ReplaceScreenAtStackLevel(ScreenManager::GetScreenModel("Screens/GameScreen"), 2);
+    Screen* second =
+        Stack()->ReplaceScreenAtStackLevel(ScreenManager::GetScreenModel("Screens/GameScreen"), 2);
     EXPECT_EQ(Screens(), (std::vector<Screen*>{first, second}));
     EXPECT_FALSE(first->gameObject()->activeSelf());
     Step();
@@ -146,7 +151,8 @@ TEST_F(ScreenStackTest, TheIdTableNamesEachTemplate) {
     EXPECT_EQ(GameScreenManager::GetScreenDir(ScreenID::NONE), "NONE");
     EXPECT_EQ(GameScreenManager::GetScreenDir(ScreenID::START_SCREEN), "Screens/StartScreen");
     EXPECT_EQ(GameScreenManager::GetScreenDir(ScreenID::GAMEPLAY_SCREEN), "Screens/GameScreen");
-    EXPECT_EQ(GameScreenManager::GetScreenDir(ScreenID::LEVEL_COMPLETE), "Screens/LevelCompleteScreen");
+    EXPECT_EQ(GameScreenManager::GetScreenDir(ScreenID::LEVEL_COMPLETE),
+              "Screens/LevelCompleteScreen");
     EXPECT_EQ(GameScreenManager::GetScreenDir(ScreenID::GAME_OVER), "Screens/GameOverScreenn");
     EXPECT_EQ(GameScreenManager::GetScreenDir(ScreenID::LEVEL_SELECT), "Screens/LevelSelectScreen");
     EXPECT_EQ(GameScreenManager::GetScreenDir(static_cast<ScreenID>(-1)), "");

@@ -61,9 +61,11 @@ TEST_F(ShippedLevelsTest, ThePackagedDocumentsMakeATableOfEverySimpleLevelInOrde
 }
 
 TEST_F(ShippedLevelsTest, TheFallbackRowAndTheFallbackSceneExistAsLevels) {
-    for (const std::string& scene : {LevelData::FallbackLevel().scene, std::string(GameManager::FALL_BACK_SCENE)}) {
+    for (const std::string& scene :
+         {LevelData::FallbackLevel().scene, std::string(GameManager::FALL_BACK_SCENE)}) {
         ASSERT_TRUE(Engine::SceneManager::CanLoadScene(scene)) << scene;
-        std::string text = Engine::Assets::ReadAsset("Scenes/Levels/" + scene + ".scene.json").value_or("");
+        std::string text =
+            Engine::Assets::ReadAsset("Scenes/Levels/" + scene + ".scene.json").value_or("");
         EXPECT_NE(text.find("\"Level\""), std::string::npos) << scene;
         EXPECT_NE(text.find("\"TNGameplay.Chunk\""), std::string::npos) << scene;
         EXPECT_NE(text.find("\"SphereChecker\""), std::string::npos) << scene;

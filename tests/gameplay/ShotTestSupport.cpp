@@ -3,14 +3,14 @@
 #include <cstdio>
 
 #include "core/Revovavo.h"
-#include "engine/io/Assets.h"
 #include "engine/input/Input.h"
+#include "engine/io/Assets.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/Rigidbody.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/MultiShot/MultiShotManager.h"
@@ -58,13 +58,14 @@ SoundListAudio::SoundListAudio() : AudioManagerDouble(nullptr) {
     list.Slice = {AudioClipReference::FromAsset("Sounds/Slice1.wav")};
 }
 
-void SoundListAudio::Play(const TNAudio::AudioClipReference& clip, int channel, std::uint64_t,
-                          bool, bool, std::function<void()>, float) {
+void SoundListAudio::Play(const TNAudio::AudioClipReference& clip, int channel, std::uint64_t, bool,
+                          bool, std::function<void()>, float) {
     std::string asset = clip.audioClip.path;
     // "Sounds/BallBounce2.wav" -> "BallBounce"
     asset = asset.substr(asset.find('/') + 1);
     asset = asset.substr(0, asset.find('.'));
-    while (!asset.empty() && std::isdigit(static_cast<unsigned char>(asset.back()))) asset.pop_back();
+    while (!asset.empty() && std::isdigit(static_cast<unsigned char>(asset.back())))
+        asset.pop_back();
     Journal().push_back("Sound:" + asset + ":" + std::to_string(channel) + Stamp());
 }
 
@@ -146,6 +147,8 @@ std::vector<std::string> ShotFixture::Entries(const std::string& prefix) {
     return out;
 }
 
-double ShotFixture::Now() { return Engine::Time::Elapsed(); }
+double ShotFixture::Now() {
+    return Engine::Time::Elapsed();
+}
 
 }  // namespace ShotTest

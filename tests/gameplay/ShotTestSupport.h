@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "core/Audio/AudioSoundList.h"
 #include "engine/scene/GameObject.h"
@@ -69,7 +68,9 @@ protected:
     /// A projectile from the test template, placed at `position` travelling along `up`, and
     /// launched.
     Bullet* Fire(const glm::vec3& position, const glm::vec3& up);
-    TNGameSettings::GameSettings::GameplaySettings& Gameplay() { return *m_settings->gameplaySettings; }
+    TNGameSettings::GameSettings::GameplaySettings& Gameplay() {
+        return *m_settings->gameplaySettings;
+    }
     /// Journal entries that start with `prefix`.
     static std::vector<std::string> Entries(const std::string& prefix);
     static double Now();

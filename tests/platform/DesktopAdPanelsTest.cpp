@@ -9,8 +9,8 @@
 
 #include "AdCallbackJournal.h"
 #include "PlatformTestSupport.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -64,10 +64,12 @@ protected:
         auto* area = Engine::GameObject::Create("PlayField", canvas->transform());
         area->AddComponent<Engine::RectTransform>()->Stretch();
         area->AddComponent<Engine::Image>();
-        area->AddComponent<Engine::Button>()->onClick.Add(Engine::HandlerKey(this), [this] { ++m_gameTaps; });
+        area->AddComponent<Engine::Button>()->onClick.Add(Engine::HandlerKey(this),
+                                                          [this] { ++m_gameTaps; });
     }
     void Present(float idleCloseSeconds = 0.f) {
-        m_panels = std::make_unique<DesktopAdPanels>(m_ads, DesktopAdPanels::Options{idleCloseSeconds});
+        m_panels =
+            std::make_unique<DesktopAdPanels>(m_ads, DesktopAdPanels::Options{idleCloseSeconds});
     }
     /// Press, release, and one frame for the SDK to deliver what the tap caused.
     void Tap(glm::vec2 at) {
@@ -98,12 +100,13 @@ TEST_F(DesktopAdPanelsTest, InterstitialCoversTheGameUntilItsCloseButtonClosesIt
     ASSERT_EQ(m_gameTaps, 1) << "the game takes taps before the ad";
 
     ShowInterstitial("LevelComplete");
-    EXPECT_EQ(m_journal->Take(),
-              (Lines{"InterstitialAdReady", "InterstitialAdOpened", "InterstitialAdShowSucceeded"}));
+    EXPECT_EQ(m_journal->Take(), (Lines{"InterstitialAdReady", "InterstitialAdOpened",
+                                        "InterstitialAdShowSucceeded"}));
     ASSERT_NE(m_panels->PanelObject(), nullptr);
     EXPECT_EQ(m_panels->TitleText()->text(), "Advertisement");
     EXPECT_EQ(CloseLabel(), "Close");
-    EXPECT_EQ(m_panels->Canvas()->SortingCanvas(), Engine::UISystem::Current()->SortedCanvases().back())
+    EXPECT_EQ(m_panels->Canvas()->SortingCanvas(),
+              Engine::UISystem::Current()->SortedCanvases().back())
         << "drawn above every game canvas";
 
     Step(600);  // nobody closes it: it stays

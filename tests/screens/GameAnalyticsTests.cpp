@@ -26,9 +26,12 @@ TEST_F(GameAnalyticsTest, TheAttemptStatisticsCarryTheirEightParametersInOrderWi
         m_clock.Advance(row.playedMs);
         ProjectAnalyticsHandler::SendGameOverEvent(false);
         const std::string line = m_analytics->log.back();
-        EXPECT_EQ(line, "vantro3d_game_over_stats{level_id=s:" + GameManager::Instance()->GetLevelName() +
-                            ",level_number=i:7,powerup_used=b:false,status=s:failed,percentage_complete=i:" +
-                            std::to_string(Level::GetLevelCompletePercentage()) + ",time=" + row.seconds + ",cosmetic_id=s:,number_of_shots=i:0}");
+        EXPECT_EQ(
+            line,
+            "vantro3d_game_over_stats{level_id=s:" + GameManager::Instance()->GetLevelName() +
+                ",level_number=i:7,powerup_used=b:false,status=s:failed,percentage_complete=i:" +
+                std::to_string(Level::GetLevelCompletePercentage()) + ",time=" + row.seconds +
+                ",cosmetic_id=s:,number_of_shots=i:0}");
     }
     EXPECT_FALSE(GameManager::Instance()->GetLevelName().empty());
     ProjectAnalyticsHandler::SendGameOverEvent(true);
@@ -39,9 +42,10 @@ TEST_F(GameAnalyticsTest, TheCosmeticDecisionNamesTheCosmeticAndWhetherItWasAcce
     Boot(3);
     ProjectAnalyticsHandler::CosmeticUnlocked("skin_red", true);
     ProjectAnalyticsHandler::CosmeticUnlocked("skin_blue", false);
-    EXPECT_EQ(m_analytics->Starting("cosmetic_unlocked"),
-              (std::vector<std::string>{"cosmetic_unlocked{cosmetic_id=s:skin_red,accepted=b:true}",
-                                        "cosmetic_unlocked{cosmetic_id=s:skin_blue,accepted=b:false}"}));
+    EXPECT_EQ(
+        m_analytics->Starting("cosmetic_unlocked"),
+        (std::vector<std::string>{"cosmetic_unlocked{cosmetic_id=s:skin_red,accepted=b:true}",
+                                  "cosmetic_unlocked{cosmetic_id=s:skin_blue,accepted=b:false}"}));
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "core/Tarnel.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/World.h"
-#include "screens/ProjectSaveDataInterface.h"
 #include "screens/Progress/GameProgressManager.h"
+#include "screens/ProjectSaveDataInterface.h"
 #include "support/ServiceDoubles.h"
 #include "support/TempFolder.h"
 
@@ -88,7 +88,8 @@ TEST_F(GameProgressManagerTest, StagesAdvanceTheLevelOnlyWhenTheLevelSizeIsReach
         int level;
         int stage;
     };
-    const Case cases[] = {{3, 2, false, 0, 2}, {3, 3, true, 1, 0}, {0, 4, false, 0, 4}, {-2, 2, false, 0, 2}};
+    const Case cases[] = {
+        {3, 2, false, 0, 2}, {3, 3, true, 1, 0}, {0, 4, false, 0, 4}, {-2, 2, false, 0, 2}};
     for (const Case& c : cases) {
         Progress()->OverrideLevel(0);
         Progress()->OverrideStage(0);
@@ -105,8 +106,9 @@ TEST_F(GameProgressManagerTest, StartAndFailReportTheCurrentStageAndChangeNothin
     Tarnel::SetInt("progress_manager_stage", 1);
     Progress()->StartStage();
     Progress()->FailStage();
-    EXPECT_EQ(m_calls, (std::vector<std::string>{"AnalyticsHandler.SendProgressionEvent(2,1,0,0)",
-                                                 "AnalyticsHandler.SendProgressionEvent(2,1,2,0)"}));
+    EXPECT_EQ(m_calls,
+              (std::vector<std::string>{"AnalyticsHandler.SendProgressionEvent(2,1,0,0)",
+                                        "AnalyticsHandler.SendProgressionEvent(2,1,2,0)"}));
     EXPECT_EQ(Saved("progress_manager_level"), 2);
     EXPECT_EQ(Saved("progress_manager_stage"), 1);
     EXPECT_EQ(m_advances, 0);

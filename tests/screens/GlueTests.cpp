@@ -22,9 +22,9 @@
 #include "core/Utils/RoutineHelper.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -46,8 +46,8 @@
 #include "settings/Links.h"
 #include "support/ServiceDoubles.h"
 #include "support/TempFolder.h"
-#include "support/platform/FakePlatform.h"
 #include "support/UiButtons.h"
+#include "support/platform/FakePlatform.h"
 
 namespace {
 
@@ -65,8 +65,10 @@ TEST(MoneyHelperTest, FormatsDollarsWithGroupedWholeAmounts) {
         {MoneyHelper::Format(std::int64_t{1000}), "$1,000"},
         {MoneyHelper::Format(std::int64_t{100000}), "$100,000"},
         {MoneyHelper::Format(std::int64_t{-1234}), "$-1,234"},
-        {MoneyHelper::Format(std::numeric_limits<std::int64_t>::min()), "$-9,223,372,036,854,775,808"},
-        {MoneyHelper::Format(std::numeric_limits<std::int64_t>::max()), "$9,223,372,036,854,775,807"},
+        {MoneyHelper::Format(std::numeric_limits<std::int64_t>::min()),
+         "$-9,223,372,036,854,775,808"},
+        {MoneyHelper::Format(std::numeric_limits<std::int64_t>::max()),
+         "$9,223,372,036,854,775,807"},
         {MoneyHelper::Format(std::int32_t{2147483647}), "$2,147,483,647"},
         {MoneyHelper::Format(1234.5f), "$1,235"},
         {MoneyHelper::Format(2.5), "$3"},
@@ -111,10 +113,11 @@ protected:
     }
     void OpenStore() {
         m_preferences = std::make_unique<Engine::Preferences>(m_data / "prefs.sqlite");
-        m_store = std::make_unique<TNCore::SaveData::SaveDataManager>("1.0.0.1", m_preferences.get());
+        m_store =
+            std::make_unique<TNCore::SaveData::SaveDataManager>("1.0.0.1", m_preferences.get());
         m_store->Initialise(&m_saveInterface);
-        Revovavo::Instance().InitialiseCoreRevovavo(m_store.get(), nullptr, nullptr, nullptr, nullptr,
-                                                    nullptr);
+        Revovavo::Instance().InitialiseCoreRevovavo(m_store.get(), nullptr, nullptr, nullptr,
+                                                    nullptr, nullptr);
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) m_world->Tick(1.f / 60.f);
@@ -195,7 +198,8 @@ TEST_F(GlueTest, TheSoundIconShowsTheSettingsDefaultNotThePlayersSwitch) {
         host->AddComponent<AudioEnabledChecker>()->m_soundUiAnimator = ui;
         host->SetActive(true);
         Step();
-        const char* want = audioEnabled ? AudioEnabledChecker::ANIM_ON : AudioEnabledChecker::ANIM_OFF;
+        const char* want =
+            audioEnabled ? AudioEnabledChecker::ANIM_ON : AudioEnabledChecker::ANIM_OFF;
         EXPECT_EQ(ui->GetCurrentAnim(), want) << audioEnabled;
         EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(want)) << audioEnabled;
     }
@@ -351,7 +355,8 @@ TEST_F(PublishButtonTest, APressReportsAndOpensTheLinkTheSettingsHoldNow) {
     m_settings.settings->links->publishingLink = std::string("https://example.com/games");
     publish->GetComponent<Engine::Button>()->Press();
     EXPECT_EQ(Count("AnalyticsHandler.SendEvent(settings_publish_pressed)"), 1);
-    EXPECT_EQ(m_platform.linkOpener->opened, (std::vector<std::string>{"https://example.com/games"}));
+    EXPECT_EQ(m_platform.linkOpener->opened,
+              (std::vector<std::string>{"https://example.com/games"}));
 
     // A link of another kind is refused by the opener; the press is still reported.
     m_settings.settings->links->publishingLink = std::string("file:///etc/passwd");

@@ -9,8 +9,8 @@
 #include "ScreenFlowSupport.h"
 #include "core/Bootstrap.h"
 #include "core/Device/DeviceSettingsManager.h"
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "gameplay/Game/GameManager.h"
 #include "screens/Ads/InterstitialManager.h"
@@ -24,11 +24,14 @@ class InterstitialPointTest : public ScreensTest::ScreenFlowFixture {
 protected:
     InterstitialManager* Manager() { return InterstitialManager::Instance(); }
     /// Overlays in the scene, closing ones included.
-    int Overlays() { return static_cast<int>(Engine::FindObjectsOfType<PopupClearInterstitial>(true).size()); }
+    int Overlays() {
+        return static_cast<int>(Engine::FindObjectsOfType<PopupClearInterstitial>(true).size());
+    }
     std::vector<std::string> m_ran;
 };
 
-TEST_F(InterstitialPointTest, WithoutAnAdvertisementTheContinuationRunsInsideTheRequestAndNoOverlayOpens) {
+TEST_F(InterstitialPointTest,
+       WithoutAnAdvertisementTheContinuationRunsInsideTheRequestAndNoOverlayOpens) {
     Boot(3);
     Manager()->TryShowAd("interstitial_level_complete", [this] { m_ran.push_back("continue"); });
     EXPECT_EQ(m_ran, std::vector<std::string>{"continue"});
@@ -41,7 +44,8 @@ TEST_F(InterstitialPointTest, AThreeSecondAdvertisementIsCoveredFromHalfASecondU
     m_configureAds = [](ScreensTest::ScriptedAds& ads) { ads.interstitialSeconds = 3.f; };
     Boot(3);
     Manager()->TryShowAd("interstitial_level_complete", [this] { m_ran.push_back("continue"); });
-    EXPECT_EQ(m_ads->interstitialLocations, std::vector<std::string>{"interstitial_level_complete"});
+    EXPECT_EQ(m_ads->interstitialLocations,
+              std::vector<std::string>{"interstitial_level_complete"});
     StepSeconds(0.45f);
     EXPECT_EQ(Overlays(), 0);
     StepSeconds(0.1f);
@@ -59,7 +63,8 @@ TEST_F(InterstitialPointTest, AThreeSecondAdvertisementIsCoveredFromHalfASecondU
     EXPECT_EQ(m_ran.size(), 1u);
 }
 
-TEST_F(InterstitialPointTest, ASecondRequestReplacesTheFirstContinuationAndNeverLeavesAnOverlayBehind) {
+TEST_F(InterstitialPointTest,
+       ASecondRequestReplacesTheFirstContinuationAndNeverLeavesAnOverlayBehind) {
     m_configureAds = [](ScreensTest::ScriptedAds& ads) { ads.interstitialNeverAnswers = true; };
     Boot(3);
     Manager()->TryShowAd("first", [this] { m_ran.push_back("first"); });
@@ -80,7 +85,8 @@ TEST_F(InterstitialPointTest, ASecondRequestReplacesTheFirstContinuationAndNever
     EXPECT_EQ(PopupClearInterstitial::Current(), nullptr);
 }
 
-TEST_F(InterstitialPointTest, ClosingTheOverlayBeforeTheAnswerContinuesOnceAndTheLateAnswerDoesNothing) {
+TEST_F(InterstitialPointTest,
+       ClosingTheOverlayBeforeTheAnswerContinuesOnceAndTheLateAnswerDoesNothing) {
     struct Case {
         const char* how;
         bool backButton;
@@ -142,7 +148,8 @@ TEST_F(InterstitialPointTest, AfterAWinTheTransitionWaitsForTheLevelCompleteAdve
     GameManager::Instance()->LevelComplete();
     ASSERT_TRUE(StepUntil([this] { return !m_ads->interstitialLocations.empty(); }));
     EXPECT_EQ(TopScreen(), "LevelCompleteScreen(Clone)");
-    ScreenTransition* overlay = Engine::FindObjectOfType<LevelCompleteScreen>()->m_screenTransition.Get();
+    ScreenTransition* overlay =
+        Engine::FindObjectOfType<LevelCompleteScreen>()->m_screenTransition.Get();
     ASSERT_NE(overlay, nullptr);
     StepSeconds(0.6f);
     EXPECT_EQ(Overlays(), 1);

@@ -30,7 +30,8 @@ TEST_F(OpponentNamesTest, ThePoolsHoldDistinctNamesOfTheirSizes) {
     ASSERT_EQ(general.size(), 255u);
     ASSERT_EQ(restricted.size(), 270u);
     EXPECT_EQ(std::set<std::string>(general.begin(), general.end()).size(), general.size());
-    EXPECT_EQ(std::set<std::string>(restricted.begin(), restricted.end()).size(), restricted.size());
+    EXPECT_EQ(std::set<std::string>(restricted.begin(), restricted.end()).size(),
+              restricted.size());
     for (const auto& name : general) {
         EXPECT_GE(Characters(name), 1u);
         EXPECT_LE(Characters(name), 9u) << name;
@@ -54,7 +55,8 @@ TEST_F(OpponentNamesTest, PicksReturnThePoolInOrderAndRepeatOnlyAfterAFullPass) 
 
 TEST_F(OpponentNamesTest, TheSharedCursorStartsTheGeneralPoolAgainPastItsEnd) {
     const std::vector<std::string> restricted = RandomAINameManager::RestrictedNamesPool();
-    for (int i = 0; i < 260; ++i) EXPECT_EQ(RandomAINameManager::GetRandomNameRestricted(), restricted[i]);
+    for (int i = 0; i < 260; ++i)
+        EXPECT_EQ(RandomAINameManager::GetRandomNameRestricted(), restricted[i]);
     // The cursor is at 260, past the general pool's 255 entries.
     EXPECT_EQ(RandomAINameManager::GetRandomName(), RandomAINameManager::GeneralPool()[0]);
     EXPECT_EQ(RandomAINameManager::GetRandomNameRestricted(), restricted[1]);

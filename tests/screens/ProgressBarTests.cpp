@@ -21,11 +21,10 @@ TEST(ProgressBarFormula, FollowsTheClearedShareOfTheVolumesAboveTheSuccessCount)
         float fill;
     };
     const std::vector<Row> rows = {
-        {10, 5, 10, 0.f},  {10, 5, 5, 1.f},  {10, 5, 8, 0.4f}, {10, 5, 6, 0.8f},
-        {10, 5, 3, 1.f},   // below the success count the bar stays full
-        {4, 4, 4, 1.f},    // a target that removes nothing: full, never a division by zero
-        {0, 0, 0, 1.f},   {3, 3, 1, 1.f},
-        {2, -1, 2, 0.f},   // before the level's initial count
+        {10, 5, 10, 0.f}, {10, 5, 5, 1.f}, {10, 5, 8, 0.4f},
+        {10, 5, 6, 0.8f}, {10, 5, 3, 1.f},  // below the success count the bar stays full
+        {4, 4, 4, 1.f},  // a target that removes nothing: full, never a division by zero
+        {0, 0, 0, 1.f},   {3, 3, 1, 1.f},  {2, -1, 2, 0.f},  // before the level's initial count
     };
     for (const Row& r : rows) {
         EXPECT_FLOAT_EQ(GameScreen::ProgressFor(r.start, r.success, r.current), r.fill)
@@ -55,9 +54,11 @@ protected:
 };
 
 TEST_F(ProgressBarTest, TheBarFillsOverAFifthOfASecondAndNeverMovesDown) {
-    if (m_occupied == m_level->LevelSuccessCount()) GTEST_SKIP() << "the level has nothing to clear";
+    if (m_occupied == m_level->LevelSuccessCount())
+        GTEST_SKIP() << "the level has nothing to clear";
     // Start count twice the distance: half the way.
-    m_level->SetStartSpheresHit(m_level->LevelSuccessCount() + 2 * (m_occupied - m_level->LevelSuccessCount()));
+    m_level->SetStartSpheresHit(m_level->LevelSuccessCount() +
+                                2 * (m_occupied - m_level->LevelSuccessCount()));
     GameplayEvents::SendUpdateProgressBarEvent();
     EXPECT_FLOAT_EQ(m_hud->CurrentProgressFill(), 0.5f);
     EXPECT_FLOAT_EQ(Bar(), 0.f);
@@ -82,7 +83,8 @@ TEST_F(ProgressBarTest, AStartCountBelowTheOccupiedCountIsRaisedToIt) {
 }
 
 TEST_F(ProgressBarTest, ASecondUpdateWithinTheFillStopsTheFirstAndFillsOnFromWhereTheBarStands) {
-    if (m_occupied == m_level->LevelSuccessCount()) GTEST_SKIP() << "the level has nothing to clear";
+    if (m_occupied == m_level->LevelSuccessCount())
+        GTEST_SKIP() << "the level has nothing to clear";
     const int success = m_level->LevelSuccessCount();
     const int distance = m_occupied - success;
     m_level->SetStartSpheresHit(success + 4 * distance);  // three quarters cleared

@@ -5,17 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ScreenFlowSupport.h"
 #include "core/Tarnel.h"
-#include <algorithm>
-
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
-#include "screens/Glue/BankDisplay.h"
-#include "screens/Progress/GameProgressManager.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -23,6 +20,8 @@
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/Level.h"
+#include "screens/Glue/BankDisplay.h"
+#include "screens/Progress/GameProgressManager.h"
 #include "screens/Screens/GameScreen.h"
 #include "screens/Screens/LevelCompleteScreen.h"
 #include "screens/Screens/StartScreen.h"
@@ -50,12 +49,14 @@ protected:
         return StepUntil([&] { return TopScreen() == name; }, maxFrames);
     }
     /// The statistics line this attempt would send now with `status`.
-    std::string StatsLine(const std::string& status, int levelNumber, long long seconds, int shots = 0) {
+    std::string StatsLine(const std::string& status, int levelNumber, long long seconds,
+                          int shots = 0) {
         return "vantro3d_game_over_stats{level_id=s:" + Game()->GetLevelName() +
-               ",level_number=i:" + std::to_string(levelNumber) + ",powerup_used=b:false,status=s:" + status +
+               ",level_number=i:" + std::to_string(levelNumber) +
+               ",powerup_used=b:false,status=s:" + status +
                ",percentage_complete=i:" + std::to_string(Level::GetLevelCompletePercentage()) +
-               ",time=l:" + std::to_string(seconds) + ",cosmetic_id=s:,number_of_shots=i:" +
-               std::to_string(shots) + "}";
+               ",time=l:" + std::to_string(seconds) +
+               ",cosmetic_id=s:,number_of_shots=i:" + std::to_string(shots) + "}";
     }
 };
 
@@ -85,7 +86,8 @@ TEST_F(ScreenFlowTest, AFreshInstallBootsToTheGameScreenAndTheFirstPressStartsLe
     EXPECT_EQ(m_analytics->Count("progress("), 1);
 }
 
-TEST_F(ScreenFlowTest, AWinShowsLevelCompleteAfterThreeTenthsSavesLevelOneAndComesBackOnTheNextLevel) {
+TEST_F(ScreenFlowTest,
+       AWinShowsLevelCompleteAfterThreeTenthsSavesLevelOneAndComesBackOnTheNextLevel) {
     Boot();
     Tap();
     // The first release also fires the level's cannon; the win comes before that shot could
@@ -102,7 +104,8 @@ TEST_F(ScreenFlowTest, AWinShowsLevelCompleteAfterThreeTenthsSavesLevelOneAndCom
     EXPECT_EQ(SavedLevel(), 1);
     EXPECT_EQ(TNGameplay::GameProgressManager::CurrentLevel(), 1);
     // The attempt is reported for the level won, before the progress advances.
-    EXPECT_EQ(GameEvents(), (std::vector<std::string>{"progress(0,0,START,0)", stats, "progress(0,0,COMPLETE,0)"}));
+    EXPECT_EQ(GameEvents(), (std::vector<std::string>{"progress(0,0,START,0)", stats,
+                                                      "progress(0,0,COMPLETE,0)"}));
 
     // Four bursts of three haptics, half a second apart.
     EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "HapticsManager.TriggerBurst(3)"), 1);
@@ -112,7 +115,8 @@ TEST_F(ScreenFlowTest, AWinShowsLevelCompleteAfterThreeTenthsSavesLevelOneAndCom
     // The entry animation's event ran the steps; no ad at the level-complete point, so the
     // transition runs at once and returns to the start screen with level 1 built behind it.
     ASSERT_TRUE(WaitForScreen("StartScreen(Clone)"));
-    EXPECT_EQ(m_ads->interstitialLocations, std::vector<std::string>{"interstitial_level_complete"});
+    EXPECT_EQ(m_ads->interstitialLocations,
+              std::vector<std::string>{"interstitial_level_complete"});
     Step(2);
     EXPECT_EQ(Game()->CurrentScenarioGenerated(), 1);
     ASSERT_NE(Game()->CurrentLevel(), nullptr);
@@ -126,7 +130,8 @@ TEST_F(ScreenFlowTest, AWinShowsLevelCompleteAfterThreeTenthsSavesLevelOneAndCom
     EXPECT_EQ(Hud()->m_nextLevel->text(), "3");
     EXPECT_FALSE(Hud()->m_FTUE->activeSelf());
     EXPECT_EQ(m_analytics->Starting("progress("),
-              (std::vector<std::string>{"progress(0,0,START,0)", "progress(0,0,COMPLETE,0)", "progress(1,0,START,0)"}));
+              (std::vector<std::string>{"progress(0,0,START,0)", "progress(0,0,COMPLETE,0)",
+                                        "progress(1,0,START,0)"}));
 }
 
 TEST_F(ScreenFlowTest, RunningOutOfShotsReportsOnceAndRebuildsTheSameLevelBehindTheStartScreen) {
@@ -137,7 +142,8 @@ TEST_F(ScreenFlowTest, RunningOutOfShotsReportsOnceAndRebuildsTheSameLevelBehind
     EXPECT_TRUE(Game()->m_gameOver);
     EXPECT_TRUE(hud->m_outOfShotsPopup->activeSelf());
     EXPECT_EQ(m_analytics->Count("vantro3d_game_over_stats"), 1);
-    EXPECT_NE(m_analytics->Starting("vantro3d_game_over_stats")[0].find("status=s:failed"), std::string::npos);
+    EXPECT_NE(m_analytics->Starting("vantro3d_game_over_stats")[0].find("status=s:failed"),
+              std::string::npos);
     // A second out-of-shots event and a restart press start nothing more and report nothing more.
     GameplayEvents::SendOutOfShotsEvent();
     hud->RestartLevel();
@@ -234,7 +240,8 @@ TEST_F(ScreenFlowTest, ALaterLaunchShowsTheStartScreenAndItsTapStartsTheSavedLev
     Engine::Input::FeedPointerUp({360.f, 640.f});
     Step();
     EXPECT_TRUE(Game()->GameRunning());
-    EXPECT_EQ(m_analytics->Count("progress(6,0,START,0)"), 1) << "two quick presses start play once";
+    EXPECT_EQ(m_analytics->Count("progress(6,0,START,0)"), 1)
+        << "two quick presses start play once";
     ASSERT_TRUE(WaitForScreen("GameScreen(Clone)", 60));
     EXPECT_EQ(Hud()->m_currentLevel->text(), "7");
     EXPECT_EQ(Hud()->m_nextLevel->text(), "8");
@@ -244,7 +251,8 @@ TEST_F(ScreenFlowTest, ALaterLaunchShowsTheStartScreenAndItsTapStartsTheSavedLev
     Hud()->RestartLevel();
     ASSERT_TRUE(WaitForScreen("StartScreen(Clone)"));
     Step();
-    EXPECT_EQ(m_ads->interstitialLocations, (std::vector<std::string>{"restart_level", "after_results"}));
+    EXPECT_EQ(m_ads->interstitialLocations,
+              (std::vector<std::string>{"restart_level", "after_results"}));
 }
 
 }  // namespace
@@ -299,7 +307,8 @@ TEST_F(OutOfShotsDelayTest, ADuePrizeBoxDelaysTheOutOfShotsInterstitialByOneAndA
         StepSeconds(c.requestAfter - 0.1f);
         EXPECT_TRUE(m_ads->interstitialLocations.empty());
         StepSeconds(0.15f);
-        EXPECT_EQ(m_ads->interstitialLocations, std::vector<std::string>{"interstitial_out_of_shots"});
+        EXPECT_EQ(m_ads->interstitialLocations,
+                  std::vector<std::string>{"interstitial_out_of_shots"});
     }
 }
 

@@ -16,8 +16,8 @@
 #include "core/Tarnel.h"
 #include "core/UI/PopUpBase.h"
 #include "core/Utils/RoutineHelper.h"
-#include "engine/scene/GameObject.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "platform/ILinkOpener.h"
@@ -68,11 +68,13 @@ protected:
         TNCore::Utils::RoutineHelper::ResetForTesting();
         m_world = std::make_unique<Engine::World>();
         m_preferences = std::make_unique<Engine::Preferences>(m_data / "prefs.sqlite");
-        m_store = std::make_unique<TNCore::SaveData::SaveDataManager>("1.0.0.1", m_preferences.get());
+        m_store =
+            std::make_unique<TNCore::SaveData::SaveDataManager>("1.0.0.1", m_preferences.get());
         m_store->Initialise(&m_saveInterface);
         m_coreUI.canvas = Engine::GameObject::Create("Canvas")->AddComponent<Engine::Canvas>();
         auto& locator = Revovavo::Instance();
-        locator.InitialiseCoreRevovavo(m_store.get(), nullptr, nullptr, nullptr, &m_coreUI, nullptr);
+        locator.InitialiseCoreRevovavo(m_store.get(), nullptr, nullptr, nullptr, &m_coreUI,
+                                       nullptr);
         m_settings.settings = std::make_shared<TNGameSettings::GameSettings>();
         locator.InitialiseGameSettingsRevovavo(&m_settings);
         locator.InitialiseAnalyticsRevovavo(&m_analytics, nullptr);

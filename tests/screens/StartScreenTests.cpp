@@ -26,7 +26,9 @@ using TNGameplay::TouchArea;
 class StartScreenTest : public ScreensTest::ScreenFlowFixture {
 protected:
     StartScreen* Home() { return Engine::FindObjectOfType<StartScreen>(); }
-    int Journal(const std::string& call) { return static_cast<int>(std::count(m_calls.begin(), m_calls.end(), call)); }
+    int Journal(const std::string& call) {
+        return static_cast<int>(std::count(m_calls.begin(), m_calls.end(), call));
+    }
 };
 
 TEST_F(StartScreenTest, AClosedConnectionGateKeepsTheScreenAndALaterPressTriesAgain) {
@@ -74,8 +76,12 @@ TEST_F(StartScreenTest, APressWhileAControlIsSelectedDoesNotStartPlay) {
 
 TEST_F(StartScreenTest, TheRatingPromptWaitsForTheAfterResultsInterstitialOfALaterShowing) {
     m_moreFactories = [this](TNCore::Bootstrap::ServiceFactories& f) {
-        f.ratingsManager = [this] { return std::make_unique<TestSupport::RatingsManagerDouble>(&m_calls); };
-        f.marketManager = [this] { return std::make_unique<TestSupport::MarketManagerDouble>(&m_calls); };
+        f.ratingsManager = [this] {
+            return std::make_unique<TestSupport::RatingsManagerDouble>(&m_calls);
+        };
+        f.marketManager = [this] {
+            return std::make_unique<TestSupport::MarketManagerDouble>(&m_calls);
+        };
     };
     m_configureAds = [](ScreensTest::ScriptedAds& ads) { ads.interstitialSeconds = 3.f; };
     Boot(4);
@@ -87,10 +93,13 @@ TEST_F(StartScreenTest, TheRatingPromptWaitsForTheAfterResultsInterstitialOfALat
     Tap();
     ASSERT_TRUE(StepUntil([this] { return TopScreen() == "GameScreen(Clone)"; }, 60));
     Engine::FindObjectOfType<GameScreen>()->RestartLevel();
-    ASSERT_TRUE(StepUntil([this] { return m_ads->interstitialLocations.size() == 1 && !m_ads->InterstitialPending(); }));
+    ASSERT_TRUE(StepUntil([this] {
+        return m_ads->interstitialLocations.size() == 1 && !m_ads->InterstitialPending();
+    }));
     ASSERT_TRUE(StepUntil([this] { return TopScreen() == "StartScreen(Clone)"; }));
     Step();
-    EXPECT_EQ(m_ads->interstitialLocations, (std::vector<std::string>{"restart_level", "after_results"}));
+    EXPECT_EQ(m_ads->interstitialLocations,
+              (std::vector<std::string>{"restart_level", "after_results"}));
     EXPECT_EQ(Journal("MarketManager.TryToShowSpecialOfferAtLocation(home,true)"), 2);
     EXPECT_EQ(Journal("RatingsManager.TryShowRatingsPopUp"), 0);
     StepSeconds(3.1f);
@@ -102,8 +111,9 @@ TEST_F(StartScreenTest, TheMultiShotButtonShowsOnceThePowerUpIsUnlockedAndIsFree
         bool unlocked, firstUseTaken;
         bool shown, adIcon, hint;
     };
-    for (const Case& c : {Case{false, false, false, true, false}, Case{true, false, true, false, true},
-                          Case{true, true, true, true, false}}) {
+    for (const Case& c :
+         {Case{false, false, false, true, false}, Case{true, false, true, false, true},
+          Case{true, true, true, true, false}}) {
         SCOPED_TRACE(std::to_string(c.unlocked) + std::to_string(c.firstUseTaken));
         TearDown();
         SetUp();

@@ -18,16 +18,16 @@
 #include "core/UI/PopUpBase.h"
 #include "core/UI/PopUpInfo.h"
 #include "core/Utils/RoutineHelper.h"
-#include "engine/io/Assets.h"
-#include "engine/scene/GameObject.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/io/Assets.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
-#include "engine/animation/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -48,10 +48,11 @@ using Platform::Services;
 class UiDemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previousSink = Engine::Log::SetSink([this](Engine::LogLevel level, const std::string& line) {
-            if (level == Engine::LogLevel::Error) m_errors.push_back(line);
-            if (level == Engine::LogLevel::Warning) m_warnings.push_back(line);
-        });
+        m_previousSink =
+            Engine::Log::SetSink([this](Engine::LogLevel level, const std::string& line) {
+                if (level == Engine::LogLevel::Error) m_errors.push_back(line);
+                if (level == Engine::LogLevel::Warning) m_warnings.push_back(line);
+            });
         Engine::Preferences::ResetDefaultForTesting(m_data.Path());
         Engine::Paths::SetDataDirOverride(m_data.Path());
         TNCore::Bootstrap::ResetForTesting();
@@ -117,7 +118,8 @@ protected:
         Tap(go->GetComponent<Engine::RectTransform>()->ScreenRect().center());
     }
     bool PanelIn(const std::string& state) const {
-        return m_panel->GetComponent<Engine::Animator>()->GetCurrentAnimatorStateInfo().IsName(state);
+        return m_panel->GetComponent<Engine::Animator>()->GetCurrentAnimatorStateInfo().IsName(
+            state);
     }
     std::string FirstError() const { return m_errors.empty() ? "" : m_errors.front(); }
 
@@ -168,14 +170,16 @@ TEST_F(UiDemoTest, ThePopUpButtonOpensTheInfoPopUpWhichClosesWithItsOutroAndSoun
     ASSERT_NE(popup, nullptr);
     Engine::Ref<TNCore::UI::PopUpInfo> ref(popup);
     EXPECT_EQ(TNCore::UI::PopUpBase::NumPopupsActive(), 1);
-    EXPECT_TRUE(popup->GetComponent<Engine::Animator>()->GetCurrentAnimatorStateInfo().IsName("Intro"));
+    EXPECT_TRUE(
+        popup->GetComponent<Engine::Animator>()->GetCurrentAnimatorStateInfo().IsName("Intro"));
     EXPECT_EQ(popup->m_bodyText->text(),
               "Something went wrong. Please check your internet connection and try again.")
         << "the body is the localised default";
     Step(30);
 
     // The pop-up covers the panel: its button takes the tap, the one under it does not.
-    Engine::GameObject* ok = popup->gameObject()->transform()->Find("Panel/CloseButton")->gameObject();
+    Engine::GameObject* ok =
+        popup->gameObject()->transform()->Find("Panel/CloseButton")->gameObject();
     TapObject(ok);
     EXPECT_TRUE(PanelIn("Idle")) << "the panel's own button under the pop-up stayed untouched";
     EXPECT_TRUE(popup->IsClosing());

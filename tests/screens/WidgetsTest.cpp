@@ -107,12 +107,18 @@ TEST(TimerWidgetFormatTest, FormatsEachDisplayFormat) {
         std::string want;
     };
     const std::vector<Row> rows = {
-        {125.7f, F::MINUTES_SECONDS, "02:05"}, {0.f, F::MINUTES_SECONDS, "00:00"},
-        {59.99f, F::MINUTES_SECONDS, "00:59"}, {3600.f, F::MINUTES_SECONDS, "60:00"},
-        {-5.f, F::MINUTES_SECONDS, "-00:05"},  {-65.f, F::MINUTES_SECONDS, "-01:05"},
-        {3.5f, F::SECONDS, "3"},               {0.f, F::SECONDS, "0"},
-        {-0.5f, F::SECONDS, "-1"},             {3.5f, F::SECONDS_PLUS_1, "4"},
-        {0.f, F::SECONDS_PLUS_1, "1"},         {0.99f, F::SECONDS_PLUS_1, "1"},
+        {125.7f, F::MINUTES_SECONDS, "02:05"},
+        {0.f, F::MINUTES_SECONDS, "00:00"},
+        {59.99f, F::MINUTES_SECONDS, "00:59"},
+        {3600.f, F::MINUTES_SECONDS, "60:00"},
+        {-5.f, F::MINUTES_SECONDS, "-00:05"},
+        {-65.f, F::MINUTES_SECONDS, "-01:05"},
+        {3.5f, F::SECONDS, "3"},
+        {0.f, F::SECONDS, "0"},
+        {-0.5f, F::SECONDS, "-1"},
+        {3.5f, F::SECONDS_PLUS_1, "4"},
+        {0.f, F::SECONDS_PLUS_1, "1"},
+        {0.99f, F::SECONDS_PLUS_1, "1"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(TimerWidget::FormatTime(row.seconds, row.format), row.want)

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/GameObject.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "slicing/character/CenterOfMassColliderBasedHelper.h"
 #include "slicing/character/CharacterSlicerInitializer.h"
 #include "slicing/character/GvSliceSkinnedMeshAdapter.h"
@@ -61,19 +61,22 @@ TEST_F(CharacterSlicer, ACutFollowsThePoseAndBothHalvesStaySkinnedToTheirOwnBone
     Engine::GameObject* rig = PosedRig(1.f);
     Engine::GameObject* pos = nullptr;
     bool sliced = false;
-    rig->GetComponent<Obj>()->Slice(GvPlane(glm::vec3(0, 1, 0), -2.5f), [&](const GvSliceTryResult* r) {
-        sliced = r && r->sliced;
-        if (sliced) pos = r->outObjectPos.Get();
-    });
+    rig->GetComponent<Obj>()->Slice(GvPlane(glm::vec3(0, 1, 0), -2.5f),
+                                    [&](const GvSliceTryResult* r) {
+                                        sliced = r && r->sliced;
+                                        if (sliced) pos = r->outObjectPos.Get();
+                                    });
     ASSERT_TRUE(sliced) << "only the posed mesh reaches the plane";
     ASSERT_NE(pos, nullptr);
     for (auto* half : {rig, pos}) {
         auto* skinned = half->GetComponent<Engine::SkinnedMeshRenderer>();
         ASSERT_NE(skinned, nullptr) << half->name();
         ASSERT_NE(skinned->sharedMesh(), nullptr);
-        EXPECT_EQ(skinned->sharedMesh()->boneWeights().size(), skinned->sharedMesh()->vertices().size());
+        EXPECT_EQ(skinned->sharedMesh()->boneWeights().size(),
+                  skinned->sharedMesh()->vertices().size());
         ASSERT_EQ(skinned->bones().size(), 2u);
-        EXPECT_EQ(skinned->bones()[1].Get(), half->transform()->GetChild(1)) << "the half's own bone";
+        EXPECT_EQ(skinned->bones()[1].Get(), half->transform()->GetChild(1))
+            << "the half's own bone";
     }
     // Drawn as posed, each half lies on its own side of the plane.
     for (auto [half, above] : {std::pair{rig, false}, std::pair{pos, true}}) {
@@ -127,9 +130,9 @@ TEST_F(CharacterSlicer, TheCentreOfMassIsTheMiddleOfTheBodysOwnColliders) {
 }  // namespace
 }  // namespace CharacterSlicerTest
 
+#include "engine/physics/Joint.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/physics/Joint.h"
 #include "slicing/character/CharacterSlicerSampleFast.h"
 #include "slicing/engine/MeshGenerator/Cube.h"
 
@@ -142,7 +145,8 @@ using Gorvane::CharacterSlicerSamples::CharacterSlicerSampleFast;
 Engine::GameObject* MakeRagdoll(std::shared_ptr<Engine::Material> material) {
     auto* go = Engine::GameObject::Create("Ragdoll");
     go->SetActive(false);
-    go->AddComponent<Engine::MeshFilter>()->SetSharedMesh(Gorvane::ObjectSlicer::MeshGenerator::Cube::Create({3, 1, 1}, {}));
+    go->AddComponent<Engine::MeshFilter>()->SetSharedMesh(
+        Gorvane::ObjectSlicer::MeshGenerator::Cube::Create({3, 1, 1}, {}));
     go->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
     Engine::Rigidbody* left = nullptr;
     for (float x : {-1.f, 1.f}) {
@@ -170,9 +174,12 @@ TEST_F(CharacterSlicer, ARagdollCutKeepsOnEachHalfOnlyTheLimbsWhoseCollidersItHo
         if (r && r->sliced) pos = r->outObjectPos.Get();
     });
     ASSERT_NE(pos, nullptr);
-    auto limb = [](Engine::GameObject* half, int i) { return half->transform()->GetChild(i)->gameObject(); };
+    auto limb = [](Engine::GameObject* half, int i) {
+        return half->transform()->GetChild(i)->gameObject();
+    };
     EXPECT_NE(limb(go, 0)->GetComponent<Engine::Rigidbody>(), nullptr);
-    EXPECT_EQ(limb(go, 1)->GetComponent<Engine::Rigidbody>(), nullptr) << "its collider went to the other half";
+    EXPECT_EQ(limb(go, 1)->GetComponent<Engine::Rigidbody>(), nullptr)
+        << "its collider went to the other half";
     EXPECT_EQ(limb(go, 1)->GetComponent<Engine::Joint>(), nullptr);
     EXPECT_EQ(limb(pos, 0)->GetComponent<Engine::Rigidbody>(), nullptr);
     EXPECT_NE(limb(pos, 1)->GetComponent<Engine::Rigidbody>(), nullptr);

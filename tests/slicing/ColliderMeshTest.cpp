@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "slicing/SliceErrors.h"
 #include "slicing/engine/GvColliderMesh.h"
 #include "slicing/engine/MeshGenerator/Capsule.h"
@@ -184,11 +184,12 @@ TEST(ColliderMeshLayout, CapsuleSideTestUsesTheEndsPushedByTheRadius) {
         SliceResult expected;
     };
     // Height 2 on y = 5: ends at 4 and 6; radius 0.5 reaches 3.5 and 6.5.
-    for (const Row row : {Row{3.f, SliceResult::Pos}, Row{3.6f, SliceResult::Sliced},
-                          Row{5.f, SliceResult::Sliced}, Row{6.6f, SliceResult::Neg},
-                          Row{6.5f, SliceResult::Neg}}) {
+    for (const Row row :
+         {Row{3.f, SliceResult::Pos}, Row{3.6f, SliceResult::Sliced}, Row{5.f, SliceResult::Sliced},
+          Row{6.6f, SliceResult::Neg}, Row{6.5f, SliceResult::Neg}}) {
         const GvPlane plane(glm::vec3(0, 1, 0), -row.planeY);
-        EXPECT_EQ(Capsule::IntersectsPlane(t, 0.5f, 2.f, 0, {9, 9, 9}, plane), row.expected) << row.planeY;
+        EXPECT_EQ(Capsule::IntersectsPlane(t, 0.5f, 2.f, 0, {9, 9, 9}, plane), row.expected)
+            << row.planeY;
     }
 }
 

@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "core/Revovavo.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/math/Spline.h"
-#include "engine/scene/SplineController.h"
-#include "engine/scene/Time.h"
-#include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SplineController.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "settings/GameSettings.h"
 #include "settings/GameplaySettings.h"
-#include "slicing/engine/MeshGenerator/Cube.h"
 #include "slicing/engine/LazyActionRunner.h"
+#include "slicing/engine/MeshGenerator/Cube.h"
 #include "slicing/game/GvFixMass.h"
 #include "slicing/game/ObjectSlicerSample.h"
 #include "slicing/game/OnRailSiceable.h"
@@ -92,14 +92,14 @@ protected:
     /// Cuts `go` by the plane x = `x` and runs the frame in which the halves are pushed.
     Cut CutAtX(Engine::GameObject* go, float x) {
         Cut cut;
-        go->GetComponent<ObjectSlicerSample>()->Slice(
-            GvPlane(glm::vec3(1, 0, 0), -x), SliceIdProvider::GetNewSliceId(),
-            [&](const GvSliceTryResult* r) {
-                if (r && r->sliced) {
-                    cut.neg = r->outObjectNeg.Get();
-                    cut.pos = r->outObjectPos.Get();
-                }
-            });
+        go->GetComponent<ObjectSlicerSample>()->Slice(GvPlane(glm::vec3(1, 0, 0), -x),
+                                                      SliceIdProvider::GetNewSliceId(),
+                                                      [&](const GvSliceTryResult* r) {
+                                                          if (r && r->sliced) {
+                                                              cut.neg = r->outObjectNeg.Get();
+                                                              cut.pos = r->outObjectPos.Get();
+                                                          }
+                                                      });
         m_world.Tick(1.f / 60.f);
         return cut;
     }
@@ -381,7 +381,8 @@ TEST_F(GameSliceable, TheMassIsSplitByTheHalvesBoundsVolumes) {
     go->GetComponent<ObjectSlicerSample>()->Slice(GvPlane(glm::vec3(1, 0, 0), 1.f), 0, nullptr);
     Cut cut{go, Find("V_pos")};
     ASSERT_NE(cut.pos, nullptr);
-    EXPECT_EQ(cut.neg->GetComponent<Engine::Rigidbody>()->mass(), 8.f) << "not yet: one frame later";
+    EXPECT_EQ(cut.neg->GetComponent<Engine::Rigidbody>()->mass(), 8.f)
+        << "not yet: one frame later";
     EXPECT_EQ(cut.pos->GetComponent<Engine::Rigidbody>()->mass(), 8.f);
     m_world.Tick(1.f / 60.f);
     auto* bodyN = cut.neg->GetComponent<Engine::Rigidbody>();
@@ -415,7 +416,8 @@ TEST_F(GameSliceable, TheCentreOfMassFollowsTheHalfsScale) {
         for (const auto& p : v) sum += p.x;
         return float(sum / double(v.size()));
     }();
-    EXPECT_NEAR(cut.neg->GetComponent<Engine::Rigidbody>()->centerOfMass().x, localMeanN * 2.f, 1e-4f);
+    EXPECT_NEAR(cut.neg->GetComponent<Engine::Rigidbody>()->centerOfMass().x, localMeanN * 2.f,
+                1e-4f);
 }
 
 // --- Lifetime ---------------------------------------------------------------------------------

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
 #include <string>
 
-#include <glm/glm.hpp>
-
-#include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "slicing/samples/MoveCamera.h"
@@ -46,15 +45,18 @@ TEST_F(MoveCameraTest, EachKeyMovesAHundredthOfTheSpeedPerFrameInTheCamerasOwnSp
     const struct {
         KeyCode key;
         glm::vec3 perFrame;
-    } cases[] = {{KeyCode::W, {0.04f, 0, 0}}, {KeyCode::S, {-0.04f, 0, 0}}, {KeyCode::D, {0, 0, -0.04f}},
-                 {KeyCode::A, {0, 0, 0.04f}}, {KeyCode::E, {0, 0.04f, 0}},  {KeyCode::Q, {0, -0.04f, 0}}};
+    } cases[] = {{KeyCode::W, {0.04f, 0, 0}},  {KeyCode::S, {-0.04f, 0, 0}},
+                 {KeyCode::D, {0, 0, -0.04f}}, {KeyCode::A, {0, 0, 0.04f}},
+                 {KeyCode::E, {0, 0.04f, 0}},  {KeyCode::Q, {0, -0.04f, 0}}};
     for (const auto& c : cases) {
         m_object->transform()->SetPosition({1, 2, 3});
         Input::FeedKeyDown(c.key);
-        for (int i = 0; i < 3; ++i) m_world.Tick(i == 1 ? 0.5f : 1.f / 60.f);  // per frame, whatever the delta
+        for (int i = 0; i < 3; ++i)
+            m_world.Tick(i == 1 ? 0.5f : 1.f / 60.f);  // per frame, whatever the delta
         Input::FeedKeyUp(c.key);
         m_world.Tick(1.f / 60.f);  // released: no more movement
-        ExpectNear(Position(), glm::vec3(1, 2, 3) + 3.f * c.perFrame, "key " + std::to_string(static_cast<int>(c.key)));
+        ExpectNear(Position(), glm::vec3(1, 2, 3) + 3.f * c.perFrame,
+                   "key " + std::to_string(static_cast<int>(c.key)));
     }
 }
 
@@ -71,7 +73,8 @@ TEST_F(MoveCameraTest, LeftShiftMovesFiveTimesAsFarAndKeysAddUp) {
     Input::FeedKeyDown(KeyCode::RightShift);
     Input::FeedKeyDown(KeyCode::S);
     m_world.Tick(1.f / 60.f);
-    ExpectNear(Position(), {0.7f, 0, 0.6f}, "back cancels forward; the right shift does not speed up");
+    ExpectNear(Position(), {0.7f, 0, 0.6f},
+               "back cancels forward; the right shift does not speed up");
 }
 
 TEST_F(MoveCameraTest, TheRightButtonTurnsItByThePointerAxes) {

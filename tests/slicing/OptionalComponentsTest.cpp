@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/Joint.h"
 #include "slicing/engine/MeshGenerator/Cube.h"
 #include "slicing/engine/StaticComponentManager.h"
 #include "slicing/optional/FallingObjGC.h"
@@ -43,7 +43,8 @@ protected:
 
 }  // namespace OptionalComponentsTest
 
-ENGINE_REGISTER_COMPONENT(OptionalComponentsTest::PlainSliceable, "OptionalComponentsTest.PlainSliceable");
+ENGINE_REGISTER_COMPONENT(OptionalComponentsTest::PlainSliceable,
+                          "OptionalComponentsTest.PlainSliceable");
 
 namespace OptionalComponentsTest {
 namespace {
@@ -55,7 +56,8 @@ protected:
 
     Engine::GameObject* MakeBox(const std::string& name, const glm::vec3& size, float mass = 1.f) {
         auto* go = Engine::GameObject::Create(name);
-        go->AddComponent<Engine::MeshFilter>()->SetSharedMesh(MeshGenerator::Cube::Create(size, {}));
+        go->AddComponent<Engine::MeshFilter>()->SetSharedMesh(
+            MeshGenerator::Cube::Create(size, {}));
         go->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(m_material);
         go->AddComponent<Engine::BoxCollider>()->SetSize(size);
         auto* body = go->AddComponent<Engine::Rigidbody>();
@@ -73,7 +75,8 @@ protected:
         Engine::GameObject* pos = nullptr;
         go->GetComponent<PlainSliceable>()->Slice(GvPlane(glm::vec3(1, 0, 0), -x),
                                                   [&](const GvSliceTryResult* r) {
-                                                      if (r && r->sliced) pos = r->outObjectPos.Get();
+                                                      if (r && r->sliced)
+                                                          pos = r->outObjectPos.Get();
                                                   });
         return pos;
     }
@@ -192,7 +195,10 @@ TEST_F(OptionalComponents, DepenetrationIsSlowedForOneSecondThenRestored) {
     Frames(2);  // 1.25 s
     for (auto* half : {go, pos}) {
         EXPECT_EQ(half->GetComponent<Engine::Rigidbody>()->maxDepenetrationVelocity(), 7.f);
-        EXPECT_EQ(half->transform()->GetChild(0)->gameObject()->GetComponent<Engine::Rigidbody>()
+        EXPECT_EQ(half->transform()
+                      ->GetChild(0)
+                      ->gameObject()
+                      ->GetComponent<Engine::Rigidbody>()
                       ->maxDepenetrationVelocity(),
                   0.1f)
             << "a body that already had 0.1 gets 0.1 back";
@@ -273,15 +279,16 @@ TEST_F(OptionalComponents, AKnifeEnteringASliceableCutsItOneFrameLater) {
     EXPECT_EQ(target->name(), "Target_neg");
     // Cut at the blade's x = 0: the negative half lies on +x or -x, the halves do not overlap.
     const float negX = target->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.x;
-    const float posX = Named("Target_pos")[0]->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.x;
+    const float posX =
+        Named("Target_pos")[0]->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.x;
     EXPECT_LT(negX * posX, 0.f);
 }
 
 }  // namespace
 }  // namespace OptionalComponentsTest
 
-#include "engine/render/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "slicing/game/MeshSlicer.h"
 #include "slicing/samples/SampleMouseSlicer.h"
 
@@ -332,8 +339,10 @@ TEST_F(PointerTools, TheMouseSlicerCutsTheClickedSliceableLevelAcrossTheScreen) 
     EXPECT_EQ(m_target->name(), "Target_neg");
     ASSERT_EQ(Named("Target_pos").size(), 1u);
     // The plane y = 0 (ray direction x camera right points down): the halves lie above and below.
-    const float negY = m_target->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.y;
-    const float posY = Named("Target_pos")[0]->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.y;
+    const float negY =
+        m_target->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.y;
+    const float posY =
+        Named("Target_pos")[0]->GetComponent<Engine::MeshFilter>()->sharedMesh()->bounds().center.y;
     EXPECT_LT(negY * posY, 0.f);
 }
 

@@ -8,15 +8,15 @@
 #include <thread>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "engine/physics/BoxCollider.h"
 #include "slicing/engine/GvEngineMesh.h"
-#include "slicing/engine/MeshGenerator/Cube.h"
 #include "slicing/engine/GvSliceableObjectBase.h"
+#include "slicing/engine/MeshGenerator/Cube.h"
 #include "slicing/engine/StaticComponentManager.h"
 #include "support/LogCapture.h"
 #include "support/SliceTestMeshes.h"
@@ -120,10 +120,12 @@ TEST_F(PipelineAsync, FinishedTriesAreAppliedOnePerFrameOldestFirst) {
     auto* go = MakeBox("A");
     auto* s = go->GetComponent<HeldSliceable>();
     std::vector<std::pair<char, long>> applied;
-    s->Queue(GvPlane(glm::vec3(1, 0, 0), -0.2f),
-             [&](const GvSliceTryResult*) { applied.push_back({'a', Engine::Time::FrameCount()}); });
-    s->Queue(GvPlane(glm::vec3(0, 1, 0), -0.1f),
-             [&](const GvSliceTryResult*) { applied.push_back({'b', Engine::Time::FrameCount()}); });
+    s->Queue(GvPlane(glm::vec3(1, 0, 0), -0.2f), [&](const GvSliceTryResult*) {
+        applied.push_back({'a', Engine::Time::FrameCount()});
+    });
+    s->Queue(GvPlane(glm::vec3(0, 1, 0), -0.1f), [&](const GvSliceTryResult*) {
+        applied.push_back({'b', Engine::Time::FrameCount()});
+    });
     ASSERT_EQ(s->held.size(), 2u);
     EXPECT_EQ(s->PendingTryCount(), 2);
     s->Finish(1);
@@ -234,7 +236,8 @@ TEST_F(PipelineAsync, AWorkerCutGivesTheSameMeshesAsACutOnTheMainThread) {
             FramesUntil([&] { return pos != nullptr; });
             ASSERT_NE(pos, nullptr);
             for (auto* half : {go, pos})
-                halves[async].push_back(MeshBytes(*half->GetComponent<Engine::MeshFilter>()->sharedMesh()));
+                halves[async].push_back(
+                    MeshBytes(*half->GetComponent<Engine::MeshFilter>()->sharedMesh()));
             Engine::Object::DestroyImmediate(go);
             Engine::Object::DestroyImmediate(pos);
         }
@@ -266,7 +269,8 @@ TEST_F(PipelineAsync, AFailedWorkerFinishesUnslicedAndTheNextRequestIsCut) {
     s->failOnWorker = true;
     std::optional<bool> sliced;
     TestSupport::LogCapture log;
-    s->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f), [&](const GvSliceTryResult* r) { sliced = r->sliced; });
+    s->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f),
+             [&](const GvSliceTryResult* r) { sliced = r->sliced; });
     FramesUntil([&] { return sliced.has_value(); });
     EXPECT_FALSE(*sliced);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "collider cut failed"), 1);
@@ -274,7 +278,8 @@ TEST_F(PipelineAsync, AFailedWorkerFinishesUnslicedAndTheNextRequestIsCut) {
     EXPECT_EQ(go->name(), "F");
     s->failOnWorker = false;
     sliced.reset();
-    s->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f), [&](const GvSliceTryResult* r) { sliced = r->sliced; });
+    s->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f),
+             [&](const GvSliceTryResult* r) { sliced = r->sliced; });
     FramesUntil([&] { return sliced.has_value(); });
     EXPECT_TRUE(*sliced);
     EXPECT_EQ(go->name(), "F_neg");

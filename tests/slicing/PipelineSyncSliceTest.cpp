@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "SliceChecks.h"
-#include "engine/scene/GameObject.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/scene/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "slicing/SliceErrors.h"
 #include "slicing/engine/GvEngineMesh.h"
-#include "slicing/engine/MeshGenerator/Cube.h"
 #include "slicing/engine/GvSliceableObjectBase.h"
+#include "slicing/engine/MeshGenerator/Cube.h"
 #include "slicing/engine/StaticComponentManager.h"
 
 namespace PipelineTest {
@@ -248,8 +248,9 @@ TEST_F(PipelineSyncSlice, ARendererConfiguredToDuplicateKeepsItsWholeMeshOnBothH
     box->AddComponent<GvSliceConfiguration>()->SetSliceType(SliceType::Duplicate);
     const auto original = box->GetComponent<Engine::MeshFilter>()->sharedMesh();
     Engine::GameObject* pos = nullptr;
-    box->GetComponent<TestSliceable>()->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f),
-                                              [&](const GvSliceTryResult* r) { pos = r->outObjectPos.Get(); });
+    box->GetComponent<TestSliceable>()->Slice(
+        GvPlane(glm::vec3(1, 0, 0), 0.f),
+        [&](const GvSliceTryResult* r) { pos = r->outObjectPos.Get(); });
     ASSERT_NE(pos, nullptr);
     EXPECT_EQ(box->GetComponent<Engine::MeshFilter>()->sharedMesh(), original);
     ASSERT_NE(pos->GetComponent<Engine::MeshRenderer>(), nullptr);

@@ -259,7 +259,8 @@ public:
     void SetAdsManager(TNAds::IAdsManager* a) override {
         Note(std::string("GDPRManager.SetAdsManager(") + (a ? "ads" : "none") + ")");
     }
-    void SetConsentRecord(const std::shared_ptr<TNServer::Requests::GDPRConsentRecord>& r) override {
+    void SetConsentRecord(
+        const std::shared_ptr<TNServer::Requests::GDPRConsentRecord>& r) override {
         Note(std::string("GDPRManager.SetConsentRecord(") + (r ? "record" : "none") + ")");
     }
     void DoOnApplicationPause(bool paused) override {

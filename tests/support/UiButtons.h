@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -12,7 +11,8 @@
 namespace TestSupport {
 
 /// A 100 x 100 button whose lower-left corner sits at `min` (canvas pixels from the lower left).
-inline Engine::GameObject* MakeButton(Engine::Transform* canvas, const std::string& name, glm::vec2 min) {
+inline Engine::GameObject* MakeButton(Engine::Transform* canvas, const std::string& name,
+                                      glm::vec2 min) {
     auto* go = Engine::GameObject::Create(name, canvas);
     auto* rt = go->AddComponent<Engine::RectTransform>();
     rt->SetAnchorMin({0, 0});

@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TNServer::Cache::DecodedCacheRoot root;
     if (data[0] % 2 == 0) {
         auto content = TNServer::Cache::PrefixedGZip::Unpack(input);
-        if (content) (void)TNServer::Cache::DecodeCacheRoot(*content, "TNServer.ServerCache.CacheSerializer", root);
+        if (content)
+            (void)TNServer::Cache::DecodeCacheRoot(*content, "TNServer.ServerCache.CacheSerializer",
+                                                   root);
     } else {
         (void)TNServer::Cache::DecodeCacheRoot(input, "TNServer.ServerCache.CacheSerializer", root);
     }

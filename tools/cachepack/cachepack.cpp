@@ -19,8 +19,8 @@
 #include "engine/io/Files.h"
 
 namespace fs = std::filesystem;
-using TNServer::Cache::PackagedCache;
 using TNCore::Utils::JsonTable;
+using TNServer::Cache::PackagedCache;
 
 namespace {
 
@@ -51,8 +51,10 @@ int main(int argc, char** argv) {
     fs::path assets;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--check") check = true;
-        else if (assets.empty()) assets = arg;
+        if (arg == "--check")
+            check = true;
+        else if (assets.empty())
+            assets = arg;
         else {
             std::fprintf(stderr, "usage: cachepack [--check] ASSETS_DIR\n");
             return 2;
@@ -69,8 +71,10 @@ int main(int argc, char** argv) {
     std::error_code ec;
     const fs::path levelFolder = resources / PackagedCache::LEVEL_SOURCE_FOLDER;
     if (fs::is_directory(levelFolder, ec)) {
-        for (auto it = fs::recursive_directory_iterator(levelFolder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_regular_file() && it->path().extension() == ".json") levels.push_back(it->path());
+        for (auto it = fs::recursive_directory_iterator(levelFolder, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_regular_file() && it->path().extension() == ".json")
+                levels.push_back(it->path());
         }
     }
     std::sort(levels.begin(), levels.end());
@@ -89,10 +93,13 @@ int main(int argc, char** argv) {
     const fs::path serializedFile = resources / PackagedCache::SERIALIZED_FILE;
     if (check) {
         const bool fresh = Same(jsonFile, jsonBytes) && Same(serializedFile, *serialized);
-        if (!fresh) std::fprintf(stderr, "cachepack: the packaged cache is out of date: run cachepack %s\n", assets.c_str());
+        if (!fresh)
+            std::fprintf(stderr, "cachepack: the packaged cache is out of date: run cachepack %s\n",
+                         assets.c_str());
         return fresh ? 0 : 1;
     }
-    if (!Engine::Files::WriteAllBytes(jsonFile, jsonBytes) || !Engine::Files::WriteAllBytes(serializedFile, *serialized)) {
+    if (!Engine::Files::WriteAllBytes(jsonFile, jsonBytes) ||
+        !Engine::Files::WriteAllBytes(serializedFile, *serialized)) {
         std::fprintf(stderr, "cachepack: cannot write the packaged cache\n");
         return 1;
     }

@@ -21,7 +21,9 @@ constexpr double PI = 3.14159265358979323846;
 
 using Samples = std::vector<float>;
 
-Samples Silence(double seconds) { return Samples(static_cast<std::size_t>(seconds * RATE), 0.f); }
+Samples Silence(double seconds) {
+    return Samples(static_cast<std::size_t>(seconds * RATE), 0.f);
+}
 
 // Attack-decay envelope: a quick rise and an exponential fall.
 double Envelope(double t, double length, double attack = 0.005, double decay = 6.0) {
@@ -32,7 +34,8 @@ double Envelope(double t, double length, double attack = 0.005, double decay = 6
 }
 
 // A tone gliding from f0 to f1 with a few harmonics.
-Samples Tone(double f0, double f1, double seconds, double volume = 0.5, double decay = 6.0, int harmonics = 2) {
+Samples Tone(double f0, double f1, double seconds, double volume = 0.5, double decay = 6.0,
+             int harmonics = 2) {
     Samples out = Silence(seconds);
     double phase = 0.0;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -47,7 +50,8 @@ Samples Tone(double f0, double f1, double seconds, double volume = 0.5, double d
 }
 
 // Noise through a one-pole low-pass whose cut-off glides, for swishes and thuds.
-Samples Noise(double seconds, double cutoff0, double cutoff1, double volume, unsigned seed, double decay = 5.0) {
+Samples Noise(double seconds, double cutoff0, double cutoff1, double volume, unsigned seed,
+              double decay = 5.0) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> uni(-1.0, 1.0);
     Samples out = Silence(seconds);
@@ -64,7 +68,8 @@ Samples Noise(double seconds, double cutoff0, double cutoff1, double volume, uns
 
 Samples Mix(std::vector<std::pair<double, Samples>> parts) {
     std::size_t n = 0;
-    for (const auto& [start, s] : parts) n = std::max(n, static_cast<std::size_t>(start * RATE) + s.size());
+    for (const auto& [start, s] : parts)
+        n = std::max(n, static_cast<std::size_t>(start * RATE) + s.size());
     Samples out(n, 0.f);
     for (const auto& [start, s] : parts) {
         const std::size_t offset = static_cast<std::size_t>(start * RATE);
@@ -94,11 +99,13 @@ Samples Music(const std::vector<std::vector<int>>& chords, double chordSeconds, 
         }
         const double bass = 440.0 * std::pow(2.0, (chords[c][0] - 24) / 12.0);
         for (int beat = 0; beat < 4; ++beat) {
-            parts.push_back({start + beat * chordSeconds / 4, Tone(bass, bass, chordSeconds / 4, volume, 5.0, 3)});
+            parts.push_back({start + beat * chordSeconds / 4,
+                             Tone(bass, bass, chordSeconds / 4, volume, 5.0, 3)});
         }
     }
     Samples out = Mix(parts);
-    out.resize(static_cast<std::size_t>(chordSeconds * static_cast<double>(chords.size()) * RATE), 0.f);
+    out.resize(static_cast<std::size_t>(chordSeconds * static_cast<double>(chords.size()) * RATE),
+               0.f);
     return out;
 }
 
@@ -107,7 +114,8 @@ bool WriteWav(const std::filesystem::path& file, Samples s) {
     for (float v : s) peak = std::max(peak, std::abs(v));
     const float gain = peak > 0.95f ? 0.95f / peak : 1.f;  // never clip
     std::vector<std::int16_t> pcm(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) pcm[i] = static_cast<std::int16_t>(std::lround(s[i] * gain * 32767.f));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(std::lround(s[i] * gain * 32767.f));
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -139,32 +147,82 @@ int main(int argc, char** argv) {
         std::function<Samples()> make;
     };
     const std::vector<Clip> clips = {
-        {"SingleBallLaunch", [] { return Mix({{0, Noise(0.25, 3000, 400, 0.6, 1)}, {0, Tone(220, 110, 0.25, 0.5)}}); }},
+        {"SingleBallLaunch",
+         [] {
+             return Mix({{0, Noise(0.25, 3000, 400, 0.6, 1)}, {0, Tone(220, 110, 0.25, 0.5)}});
+         }},
         {"BallBounce1", [] { return Tone(620, 520, 0.09, 0.5, 8.0); }},
         {"BallBounce2", [] { return Tone(700, 580, 0.09, 0.5, 8.0); }},
         {"BallBounce3", [] { return Tone(560, 470, 0.09, 0.5, 8.0); }},
         {"Slice1", [] { return Noise(0.18, 6000, 1500, 0.7, 2, 4.0); }},
         {"Slice2", [] { return Noise(0.2, 7000, 1200, 0.7, 3, 4.0); }},
         {"Slice3", [] { return Noise(0.16, 5000, 1800, 0.7, 4, 4.0); }},
-        {"Fall", [] { return Mix({{0, Noise(0.15, 600, 150, 0.8, 5, 7.0)}, {0, Tone(120, 60, 0.15, 0.6, 7.0)}}); }},
-        {"Win", [] { return Arpeggio({0, 4, 7, 12, 16}, 0.09, 0.35, 0.4); }},
-        {"Lose", [] { return Arpeggio({0, -2, -5, -9}, 0.16, 0.4, 0.4); }},
+        {"Fall",
+         [] {
+             return Mix(
+                 {{0, Noise(0.15, 600, 150, 0.8, 5, 7.0)}, {0, Tone(120, 60, 0.15, 0.6, 7.0)}});
+         }},
+        {"Win",
+         [] {
+             return Arpeggio({0, 4, 7, 12, 16}, 0.09, 0.35, 0.4);
+         }},
+        {"Lose",
+         [] {
+             return Arpeggio({0, -2, -5, -9}, 0.16, 0.4, 0.4);
+         }},
         {"Transition", [] { return Noise(0.45, 300, 5000, 0.5, 6, 2.0); }},
         {"Rise", [] { return Tone(300, 900, 0.4, 0.4, 2.0); }},
-        {"BoxFull", [] { return Arpeggio({12, 19, 24}, 0.06, 0.25, 0.35); }},
-        {"KeyPluggedIn", [] { return Mix({{0, Tone(1200, 1200, 0.06, 0.4, 9.0)}, {0.07, Tone(1600, 1600, 0.1, 0.4, 7.0)}}); }},
-        {"KeySliced", [] { return Mix({{0, Noise(0.15, 7000, 2000, 0.6, 7)}, {0.02, Tone(1500, 1900, 0.25, 0.35, 4.0)}}); }},
+        {"BoxFull",
+         [] {
+             return Arpeggio({12, 19, 24}, 0.06, 0.25, 0.35);
+         }},
+        {"KeyPluggedIn",
+         [] {
+             return Mix(
+                 {{0, Tone(1200, 1200, 0.06, 0.4, 9.0)}, {0.07, Tone(1600, 1600, 0.1, 0.4, 7.0)}});
+         }},
+        {"KeySliced",
+         [] {
+             return Mix(
+                 {{0, Noise(0.15, 7000, 2000, 0.6, 7)}, {0.02, Tone(1500, 1900, 0.25, 0.35, 4.0)}});
+         }},
         {"ButtonPositive", [] { return Tone(880, 1320, 0.08, 0.4, 5.0); }},
         {"ButtonNegative", [] { return Tone(660, 440, 0.08, 0.4, 5.0); }},
         {"AutoButton", [] { return Tone(990, 990, 0.05, 0.35, 6.0); }},
-        {"UpgradeButton", [] { return Arpeggio({7, 14}, 0.05, 0.15, 0.4); }},
-        {"Talk", [] { return Mix({{0, Tone(300, 340, 0.07, 0.3, 3.0, 4)}, {0.09, Tone(280, 250, 0.07, 0.3, 3.0, 4)}}); }},
-        {"NewRecord", [] { return Arpeggio({0, 7, 12, 7, 12, 19}, 0.07, 0.3, 0.35); }},
-        {"PrizeBoxCoins", [] { return Arpeggio({24, 28, 31, 24, 28, 31}, 0.045, 0.12, 0.3); }},
-        {"PrizeBoxTopReward", [] { return Arpeggio({0, 4, 7, 11, 14, 19, 24}, 0.07, 0.5, 0.3); }},
-        {"PrizeBoxKeyUnlocked", [] { return Mix({{0, Noise(0.1, 2000, 800, 0.5, 8)}, {0.05, Arpeggio({12, 16, 19}, 0.06, 0.2, 0.35)}}); }},
-        {"MusicMain", [] { return Music({{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}}, 1.0, 0.22); }},
-        {"MusicMenu", [] { return Music({{-3, 0, 4}, {-7, -3, 0}, {-8, -5, -1}, {-5, -1, 2}}, 1.0, 0.18); }},
+        {"UpgradeButton",
+         [] {
+             return Arpeggio({7, 14}, 0.05, 0.15, 0.4);
+         }},
+        {"Talk",
+         [] {
+             return Mix({{0, Tone(300, 340, 0.07, 0.3, 3.0, 4)},
+                         {0.09, Tone(280, 250, 0.07, 0.3, 3.0, 4)}});
+         }},
+        {"NewRecord",
+         [] {
+             return Arpeggio({0, 7, 12, 7, 12, 19}, 0.07, 0.3, 0.35);
+         }},
+        {"PrizeBoxCoins",
+         [] {
+             return Arpeggio({24, 28, 31, 24, 28, 31}, 0.045, 0.12, 0.3);
+         }},
+        {"PrizeBoxTopReward",
+         [] {
+             return Arpeggio({0, 4, 7, 11, 14, 19, 24}, 0.07, 0.5, 0.3);
+         }},
+        {"PrizeBoxKeyUnlocked",
+         [] {
+             return Mix({{0, Noise(0.1, 2000, 800, 0.5, 8)},
+                         {0.05, Arpeggio({12, 16, 19}, 0.06, 0.2, 0.35)}});
+         }},
+        {"MusicMain",
+         [] {
+             return Music({{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}}, 1.0, 0.22);
+         }},
+        {"MusicMenu",
+         [] {
+             return Music({{-3, 0, 4}, {-7, -3, 0}, {-8, -5, -1}, {-5, -1, 2}}, 1.0, 0.18);
+         }},
     };
     int failures = 0;
     for (const Clip& c : clips) {
@@ -174,6 +232,7 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    std::printf("%d clips written to %s\n", static_cast<int>(clips.size()) - failures, dir.string().c_str());
+    std::printf("%d clips written to %s\n", static_cast<int>(clips.size()) - failures,
+                dir.string().c_str());
     return failures == 0 ? 0 : 1;
 }

@@ -15,26 +15,34 @@ using nlohmann::json;
 namespace {
 
 std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-std::string AsText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string AsText(const json& v) {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
 
 }  // namespace
 
-LoopbackBackend::LoopbackBackend(const std::string& certFile, const std::string& keyFile, std::filesystem::path fixtures)
+LoopbackBackend::LoopbackBackend(const std::string& certFile, const std::string& keyFile,
+                                 std::filesystem::path fixtures)
     : m_server(certFile.c_str(), keyFile.c_str()), m_fixtures(std::move(fixtures)) {
     // One request per connection, so an idle kept-alive connection cannot hold Stop().
     m_server.set_keep_alive_max_count(1);
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        Handle(req, res);
+    };
     m_server.Get(R"(/.*)", handler);
     m_server.Post(R"(/.*)", handler);
     m_server.Put(R"(/.*)", handler);
     m_server.Delete(R"(/.*)", handler);
 }
 
-LoopbackBackend::~LoopbackBackend() { Stop(); }
+LoopbackBackend::~LoopbackBackend() {
+    Stop();
+}
 
 bool LoopbackBackend::Start(int port) {
     if (!m_server.is_valid()) return false;
@@ -46,7 +54,8 @@ bool LoopbackBackend::Start(int port) {
     if (m_port <= 0) return false;
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
     // Bounded: a server that cannot come up fails the caller instead of hanging it.
-    for (int i = 0; i < 5000 && !m_server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !m_server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return m_server.is_running();
 }
 
@@ -101,7 +110,10 @@ void LoopbackBackend::AddPlayer(const std::string& id, const std::string& creati
     std::lock_guard lock(m_mutex);
     m_players[id] = creationKey;
     if (!m_playerDocs.count(id))
-        m_playerDocs[id] = {{"object_type", "player"}, {"object_id", id}, {"updated_on", NowMs()}, {"created_on", NowMs()}};
+        m_playerDocs[id] = {{"object_type", "player"},
+                            {"object_id", id},
+                            {"updated_on", NowMs()},
+                            {"created_on", NowMs()}};
 }
 
 std::string LoopbackBackend::PlayerDocument(const std::string& id) const {
@@ -113,10 +125,11 @@ std::string LoopbackBackend::PlayerDocument(const std::string& id) const {
 std::string LoopbackBackend::Sign(const std::string& key, const std::string& data) {
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int macLen = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
-         data.size(), mac, &macLen);
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(data.data()), data.size(), mac, &macLen);
     std::string out(4 * ((macLen + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), mac, static_cast<int>(macLen));
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), mac,
+                                  static_cast<int>(macLen));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -148,7 +161,8 @@ void LoopbackBackend::Handle(const httplib::Request& req, httplib::Response& res
     if (req.method != "GET" && !req.body.empty()) {
         json body = json::parse(req.body, nullptr, false);
         if (body.is_object()) {
-            for (auto it = body.begin(); it != body.end(); ++it) r.payload[it.key()] = AsText(it.value());
+            for (auto it = body.begin(); it != body.end(); ++it)
+                r.payload[it.key()] = AsText(it.value());
         }
     }
     const std::string path = req.path.size() > 1 ? req.path.substr(1) : std::string();
@@ -160,7 +174,8 @@ void LoopbackBackend::Handle(const httplib::Request& req, httplib::Response& res
             scenario = it->second.front();
             it->second.pop_front();
         }
-        if (auto id = r.payload.find("auth_player_id"); id != r.payload.end()) r.playerId = id->second;
+        if (auto id = r.payload.find("auth_player_id"); id != r.payload.end())
+            r.playerId = id->second;
         auto hash = r.payload.find("request_data_hash");
         auto data = r.payload.find("request_data");
         r.signaturePresent = hash != r.payload.end();
@@ -170,12 +185,14 @@ void LoopbackBackend::Handle(const httplib::Request& req, httplib::Response& res
             const bool uriMatches = requestData.is_object() && requestData.contains("uri") &&
                                     requestData["uri"].is_string() &&
                                     requestData["uri"].get<std::string>() == BaseUrl(path);
-            r.signatureValid = player != m_players.end() && uriMatches && Sign(player->second, data->second) == hash->second;
+            r.signatureValid = player != m_players.end() && uriMatches &&
+                               Sign(player->second, data->second) == hash->second;
         }
         m_received.push_back(r);
         if (scenario.stall) {
             ++m_stalled;
-            m_released.wait_for(lock, std::chrono::seconds(60), [this] { return m_release || m_stopping; });
+            m_released.wait_for(lock, std::chrono::seconds(60),
+                                [this] { return m_release || m_stopping; });
             --m_stalled;
             if (m_stopping) return;
         }
@@ -183,10 +200,13 @@ void LoopbackBackend::Handle(const httplib::Request& req, httplib::Response& res
     int status = scenario.httpStatus;
     std::string body = Answer(path, r, scenario, status);
     res.status = status;
-    if (!body.empty()) res.set_content(body, scenario.body == Scenario::Body::BareText ? "text/html" : "application/json");
+    if (!body.empty())
+        res.set_content(
+            body, scenario.body == Scenario::Body::BareText ? "text/html" : "application/json");
 }
 
-std::string LoopbackBackend::Answer(const std::string& path, const Received& r, const Scenario& s, int& status) {
+std::string LoopbackBackend::Answer(const std::string& path, const Received& r, const Scenario& s,
+                                    int& status) {
     switch (s.body) {
         case Scenario::Body::Empty:
             return {};
@@ -212,7 +232,10 @@ std::string LoopbackBackend::Answer(const std::string& path, const Received& r, 
         const std::string id = "player-" + std::to_string(m_nextPlayer++);
         const std::string key = Sign("loopback-key", id + std::to_string(NowMs()));
         m_players[id] = key;
-        json doc = {{"object_type", "player"}, {"object_id", id}, {"updated_on", NowMs()}, {"created_on", NowMs()}};
+        json doc = {{"object_type", "player"},
+                    {"object_id", id},
+                    {"updated_on", NowMs()},
+                    {"created_on", NowMs()}};
         m_playerDocs[id] = doc;
         resources = {{"hits", {{id, doc}}}, {"order", {id}}, {"creation_key", key}};
         if (code == 200) code = 201;
@@ -235,9 +258,11 @@ std::string LoopbackBackend::Answer(const std::string& path, const Received& r, 
                 json args;
                 if (auto data = r.payload.find("request_data"); data != r.payload.end()) {
                     json requestData = json::parse(data->second, nullptr, false);
-                    if (requestData.is_object() && requestData.contains("args")) args = requestData["args"];
+                    if (requestData.is_object() && requestData.contains("args"))
+                        args = requestData["args"];
                 }
-                for (const char* key : {"country", "push_notification_token", "advertising_id", "vendor_id", "name"}) {
+                for (const char* key : {"country", "push_notification_token", "advertising_id",
+                                        "vendor_id", "name"}) {
                     if (args.is_object() && args.contains(key)) doc->second[key] = args[key];
                 }
                 doc->second["updated_on"] = NowMs();
@@ -245,7 +270,8 @@ std::string LoopbackBackend::Answer(const std::string& path, const Received& r, 
             }
             resources = {{"hits", {{id, doc->second}}}, {"order", {id}}};
             json helpers = json::parse(LoadResources("users_helpers"), nullptr, false);
-            if (helpers.is_object() && helpers.contains("helper_objects")) resources["helper_objects"] = helpers["helper_objects"];
+            if (helpers.is_object() && helpers.contains("helper_objects"))
+                resources["helper_objects"] = helpers["helper_objects"];
         }
     } else {
         std::lock_guard lock(m_mutex);
@@ -255,7 +281,8 @@ std::string LoopbackBackend::Answer(const std::string& path, const Received& r, 
     if (s.freeze && resources.is_object()) resources["extra_data"]["freeze_requests"] = *s.freeze;
     json statusTable = {{"message", message}};
     if (code) statusTable["code"] = *code;
-    json inner = {{"status", statusTable}, {"resources", resources}, {"time", s.time ? *s.time : NowMs()}};
+    json inner = {
+        {"status", statusTable}, {"resources", resources}, {"time", s.time ? *s.time : NowMs()}};
     (void)status;
     return json{{"response", inner.dump()}}.dump();
 }

@@ -9,13 +9,11 @@
 // "POST users" creates a player (id and creation key); "GET users/<id>" answers that player's
 // record and "PUT users/<id>" updates it from the request's arguments, both with the helper
 // objects of the fixture "users_helpers.json" (for example a consent record). Any other endpoint
-// path answers from the fixture documents: "<path with / as _>.json" in the fixture folder, or a table set by the test.
-// A test can script the next answers of a path: HTTP status, inner code, freeze, body form, or a
-// stall that holds the answer until released (or the server stops).
+// path answers from the fixture documents: "<path with / as _>.json" in the fixture folder, or a
+// table set by the test. A test can script the next answers of a path: HTTP status, inner code,
+// freeze, body form, or a stall that holds the answer until released (or the server stops).
 
 #include <httplib.h>
-
-#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <condition_variable>
@@ -24,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -34,13 +33,13 @@ namespace TestBackend {
 /// How to answer one request.
 struct Scenario {
     enum class Body {
-        Envelope,      ///< {"response": "<inner>"}: the backend's normal answer
-        MessageForm,   ///< {"status": <httpStatus>, "message": <message>}
-        Empty,         ///< no body at all
-        NotJson,       ///< a text that is not JSON
-        BareText,      ///< a plain front-end page (for a bare 421 from a proxy)
-        NoResponse,    ///< a JSON object without "response"
-        BadResponse,   ///< {"response": <a text that is not JSON>}
+        Envelope,     ///< {"response": "<inner>"}: the backend's normal answer
+        MessageForm,  ///< {"status": <httpStatus>, "message": <message>}
+        Empty,        ///< no body at all
+        NotJson,      ///< a text that is not JSON
+        BareText,     ///< a plain front-end page (for a bare 421 from a proxy)
+        NoResponse,   ///< a JSON object without "response"
+        BadResponse,  ///< {"response": <a text that is not JSON>}
     };
     int httpStatus = 200;
     /// Inner status code; absent leaves out "code".
@@ -58,8 +57,8 @@ struct Scenario {
 /// One request as the server saw it.
 struct Received {
     std::string method;
-    std::string path;   ///< without query
-    std::string target; ///< with query
+    std::string path;                            ///< without query
+    std::string target;                          ///< with query
     std::map<std::string, std::string> payload;  ///< query parameters or body entries as text
     std::string contentType;
     bool signaturePresent = false;
@@ -69,7 +68,8 @@ struct Received {
 
 class LoopbackBackend {
 public:
-    LoopbackBackend(const std::string& certFile, const std::string& keyFile, std::filesystem::path fixtures = {});
+    LoopbackBackend(const std::string& certFile, const std::string& keyFile,
+                    std::filesystem::path fixtures = {});
     ~LoopbackBackend();
     LoopbackBackend(const LoopbackBackend&) = delete;
     LoopbackBackend& operator=(const LoopbackBackend&) = delete;

@@ -10,7 +10,9 @@
 
 namespace {
 volatile std::sig_atomic_t s_stop = 0;
-void OnSignal(int) { s_stop = 1; }
+void OnSignal(int) {
+    s_stop = 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -18,17 +20,22 @@ int main(int argc, char** argv) {
     int port = 8443;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "--cert") cert = value;
-        else if (flag == "--key") key = value;
-        else if (flag == "--port") port = std::atoi(value.c_str());
-        else if (flag == "--fixtures") fixtures = value;
+        if (flag == "--cert")
+            cert = value;
+        else if (flag == "--key")
+            key = value;
+        else if (flag == "--port")
+            port = std::atoi(value.c_str());
+        else if (flag == "--fixtures")
+            fixtures = value;
         else {
             std::fprintf(stderr, "unknown option %s\n", flag.c_str());
             return 2;
         }
     }
     if (cert.empty() || key.empty()) {
-        std::fputs("usage: vantro-testbackend --cert FILE --key FILE [--port N] [--fixtures DIR]\n", stderr);
+        std::fputs("usage: vantro-testbackend --cert FILE --key FILE [--port N] [--fixtures DIR]\n",
+                   stderr);
         return 2;
     }
     TestBackend::LoopbackBackend backend(cert, key, fixtures);
@@ -38,7 +45,8 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::printf("loopback backend at %s (fixtures %s)\n", backend.BaseUrl().c_str(), fixtures.c_str());
+    std::printf("loopback backend at %s (fixtures %s)\n", backend.BaseUrl().c_str(),
+                fixtures.c_str());
     std::fflush(stdout);
     // One line per request, so a game run against this server shows what it asked for.
     std::size_t printed = 0;
@@ -49,7 +57,8 @@ int main(int argc, char** argv) {
             const auto& r = requests[printed];
             std::printf("%s %s%s%s\n", r.method.c_str(), r.path.c_str(),
                         r.playerId.empty() ? "" : (" player " + r.playerId).c_str(),
-                        r.signaturePresent ? (r.signatureValid ? " signed" : " BAD SIGNATURE") : " unsigned");
+                        r.signaturePresent ? (r.signatureValid ? " signed" : " BAD SIGNATURE")
+                                           : " unsigned");
         }
         std::fflush(stdout);
     }

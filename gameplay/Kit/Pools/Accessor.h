@@ -21,7 +21,9 @@ class Accessor : public TNCore::Utils::SceneSingleton<D> {
 public:
     void SetList(std::vector<T> list) { m_list = std::move(list); }
     void Add(const T& item) { m_list.push_back(item); }
-    void Add(const std::vector<T>& items) { m_list.insert(m_list.end(), items.begin(), items.end()); }
+    void Add(const std::vector<T>& items) {
+        m_list.insert(m_list.end(), items.begin(), items.end());
+    }
     /// Removes the first equal item.
     void Remove(const T& item) {
         auto found = std::find(m_list.begin(), m_list.end(), item);

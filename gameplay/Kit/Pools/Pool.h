@@ -14,8 +14,11 @@ namespace TNGameplay {
 
 class Pool {
 public:
-    Pool(bool dynamicSize, Engine::Component* templateComponent, int initialSize, Engine::Transform* defaultParent)
-        : m_template(templateComponent), m_dynamicSize(dynamicSize), m_defaultParent(defaultParent) {
+    Pool(bool dynamicSize, Engine::Component* templateComponent, int initialSize,
+         Engine::Transform* defaultParent)
+        : m_template(templateComponent),
+          m_dynamicSize(dynamicSize),
+          m_defaultParent(defaultParent) {
         for (int i = 0; i < initialSize; ++i) {
             Engine::Component* element = CloneTemplate(false);
             if (!element) break;
@@ -64,7 +67,8 @@ public:
     /// Destroys the waiting elements; those handed out stay.
     void Clear() {
         for (auto& ref : m_elements) {
-            if (Engine::Component* element = ref.Get()) Engine::Object::Destroy(element->gameObject());
+            if (Engine::Component* element = ref.Get())
+                Engine::Object::Destroy(element->gameObject());
         }
         m_elements.clear();
     }

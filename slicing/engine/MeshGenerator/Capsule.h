@@ -21,8 +21,9 @@ public:
     /// Which side of `plane` a capsule of `radius` and `height` on `transform` lies on, judged
     /// from its two end points along the local y axis pushed `radius` towards and away from the
     /// plane (`direction` and `center` are not taken into account): Pos, Neg or Sliced.
-    static SliceResult IntersectsPlane(const Engine::Transform& transform, float radius, float height,
-                                       int direction, const glm::vec3& center, const GvPlane& plane);
+    static SliceResult IntersectsPlane(const Engine::Transform& transform, float radius,
+                                       float height, int direction, const glm::vec3& center,
+                                       const GvPlane& plane);
 };
 
 }  // namespace Gorvane::ObjectSlicer::MeshGenerator
