@@ -16,6 +16,14 @@ for tool in Xvfb xdotool; do
   fi
 done
 
+# A frame rate measured on a machine busy with other work says nothing about the game.
+load="$(cut -d' ' -f1 /proc/loadavg)"
+cpus="$(nproc)"
+if awk -v l="$load" -v c="$cpus" 'BEGIN { exit !(l > c / 2) }'; then
+  echo "SKIP: the machine is too busy to measure a frame rate (load $load on $cpus CPUs)"
+  exit $SKIP
+fi
+
 work="$(mktemp -d)"
 xvfb_pid=""
 game_pid=""
