@@ -1,7 +1,7 @@
 // The SDK providers: the game-analytics progression mapping, keys from the build (an empty one
 // leaves its SDK alone and its provider silent), the social SDK's app events, and consent: the
-// attribution and social providers send nothing for a player who may not be tracked; and the desktop
-// stand-ins, whose call log shows what the providers asked of them.
+// attribution and social providers send nothing for a player who may not be tracked; and the
+// desktop stand-ins, whose call log shows what the providers asked of them.
 
 #include <gtest/gtest.h>
 
