@@ -13,6 +13,8 @@
 #include "core/Services/IGDPRManager.h"
 #include "core/Services/IServer.h"
 #include "core/Utils/Encryption.h"
+#include "engine/io/Log.h"
+#include "monetisation/Analytics/Schemas.h"
 #include "platform/IAdvertisingId.h"
 #include "platform/Services.h"
 
@@ -45,6 +47,13 @@ void PlayerHandler::CreateOrGetPlayer(IClientABTestSystem* clientABTestSystem) {
     if (!m_server || !m_playerServer) return;
     const std::string playerId = m_server->GetAuthPlayerId();
     if (playerId.empty()) {
+        if (!m_server->IsAuthIdentityKnown()) {
+            // A new player would replace the one the unreadable store may hold.
+            Engine::Log::Warning(
+                "backend player: the stored identity is unknown (preferences unreadable); no new "
+                "player is created this run");
+            return;
+        }
         CreatePlayer(clientABTestSystem);
     } else {
         m_playerServer->GetPlayer(m_server, playerId);
@@ -67,8 +76,10 @@ void PlayerHandler::HandlePlayer(const std::shared_ptr<Requests::Player>& player
 
 void PlayerHandler::PlayerCreated(const std::shared_ptr<Requests::Player>& player) {
     // The new-user hook has stored the new identity before this runs.
-    if (auto* analytics = TNCore::Revovavo::Instance().Analytics(); analytics && m_server)
-        analytics->SetPlayerID(m_server->GetAuthPlayerId());
+    if (auto* analytics = TNCore::Revovavo::Instance().Analytics()) {
+        if (m_server) analytics->SetPlayerID(m_server->GetAuthPlayerId());
+        analytics->AddClosedEvent(std::make_shared<TNAnalytics::PlayerCreatedSchema>());
+    }
     SetPlayer(player);
     ServerEvents::SendNewPlayer(player);
 }

@@ -52,6 +52,7 @@ void GvEarClipper::BuildGrid() {
     m_min = lo;
     m_cellSize = glm::vec2(extent.x > 0 ? extent.x / float(m_gx) : 1.0f,
                            extent.y > 0 ? extent.y / float(m_gy) : 1.0f);
+    m_invCellSize = 1.0f / m_cellSize;
     const int cellCount = m_gx * m_gy;
     m_cellStart.assign(std::size_t(cellCount) + 1, 0);
     m_cellOf.resize(std::size_t(n));
@@ -70,6 +71,22 @@ void GvEarClipper::BuildGrid() {
     // m_cellStart[c+1] now points at the first item of cell c: shift back into place.
     for (int c = 0; c < cellCount; ++c) m_cellStart[c] = m_cellStart[c + 1];
     m_cellStart[cellCount] = n;
+    // Cut points leave their cell (swapped behind its live part), so the ears that grow large
+    // late in the walk do not scan the points already cut away under them.
+    m_cellEnd.assign(m_cellStart.begin() + 1, m_cellStart.end());
+    m_slot.resize(std::size_t(n));
+    for (int k = 0; k < n; ++k) m_slot[std::size_t(m_cellItems[std::size_t(k)])] = k;
+}
+
+void GvEarClipper::LeaveGrid(int i) {
+    const int cell = m_cellOf[std::size_t(i)];
+    const int last = --m_cellEnd[std::size_t(cell)];
+    const int at = m_slot[std::size_t(i)];
+    const std::int32_t other = m_cellItems[std::size_t(last)];
+    m_cellItems[std::size_t(at)] = other;
+    m_slot[std::size_t(other)] = at;
+    m_cellItems[std::size_t(last)] = i;
+    m_slot[std::size_t(i)] = last;
 }
 
 int GvEarClipper::PointInside(int i1, int i2, int i3) const {
@@ -111,12 +128,15 @@ int GvEarClipper::PointInside(int i1, int i2, int i3) const {
         // A slanted flat ear: along its line only rounding decides, so its box is searched like
         // any other ear's.
     }
-    const glm::vec2 rlo = (lo - m_min) / m_cellSize, rhi = (hi - m_min) / m_cellSize;
+    const glm::vec2 rlo = (lo - m_min) * m_invCellSize, rhi = (hi - m_min) * m_invCellSize;
     const int x0 = std::clamp(int(std::floor(rlo.x)), 0, m_gx - 1);
     const int x1 = std::clamp(int(std::floor(rhi.x)), 0, m_gx - 1);
     const int y0 = std::clamp(int(std::floor(rlo.y)), 0, m_gy - 1);
     const int y1 = std::clamp(int(std::floor(rhi.y)), 0, m_gy - 1);
-    const bool lineSearch = poly && area2 == 0.0f && (ab.x == 0.0f || ab.y == 0.0f);
+    // Clipping rows pays only for an ear over several rows and columns; a box of a row or two is
+    // scanned whole.
+    const bool lineSearch =
+        (poly && area2 == 0.0f && (ab.x == 0.0f || ab.y == 0.0f)) || y1 - y0 < 2 || x1 - x0 < 2;
     for (int y = y0; y <= y1; ++y) {
         int xa = x0, xb = x1;
         if (!lineSearch) {
@@ -142,12 +162,12 @@ int GvEarClipper::PointInside(int i1, int i2, int i3) const {
                 hix = std::max(hix, std::max(xs, xe));
             }
             if (!(lox <= hix)) continue;
-            xa = std::clamp(int(std::floor((lox - m_margin - m_min.x) / m_cellSize.x)), x0, x1);
-            xb = std::clamp(int(std::floor((hix + m_margin - m_min.x) / m_cellSize.x)), x0, x1);
+            xa = std::clamp(int(std::floor((lox - m_margin - m_min.x) * m_invCellSize.x)), x0, x1);
+            xb = std::clamp(int(std::floor((hix + m_margin - m_min.x) * m_invCellSize.x)), x0, x1);
         }
         for (int x = xa; x <= xb; ++x) {
             const int cell = y * m_gx + x;
-            for (int k = m_cellStart[cell], end = m_cellStart[cell + 1]; k < end; ++k) {
+            for (int k = m_cellStart[cell], end = m_cellEnd[cell]; k < end; ++k) {
                 if (test(m_cellItems[k])) return m_cellItems[k];
             }
         }
@@ -239,6 +259,42 @@ bool GvEarClipper::SingleLap(std::span<const glm::vec2> points) {
     return changesX <= 2 && changesY <= 2;
 }
 
+void GvEarClipper::MarkCandidate(int i) {
+    m_candidate[std::size_t(i) >> 6] |= std::uint64_t(1) << (i & 63);
+    m_summary[std::size_t(i) >> 12] |= std::uint64_t(1) << ((i >> 6) & 63);
+}
+
+void GvEarClipper::ClearCandidate(int i) {
+    std::uint64_t& word = m_candidate[std::size_t(i) >> 6];
+    word &= ~(std::uint64_t(1) << (i & 63));
+    if (word == 0) m_summary[std::size_t(i) >> 12] &= ~(std::uint64_t(1) << ((i >> 6) & 63));
+}
+
+int GvEarClipper::NextCandidateFrom(int from) const {
+    // The lowest candidate at or after `from`, else the lowest one at all: the walk's cyclic order.
+    const int words = int(m_candidate.size());
+    auto firstInWordsFrom = [&](int w) -> int {
+        if (w >= words) return -1;
+        // Rest of the summary word holding w, then whole summary words.
+        int s = w >> 6;
+        std::uint64_t bits = m_summary[std::size_t(s)] & (~std::uint64_t(0) << (w & 63));
+        for (;;) {
+            if (bits != 0) {
+                const int word = (s << 6) + __builtin_ctzll(bits);
+                return (word << 6) + __builtin_ctzll(m_candidate[std::size_t(word)]);
+            }
+            if (++s >= int(m_summary.size())) return -1;
+            bits = m_summary[std::size_t(s)];
+        }
+    };
+    const int w = from >> 6;
+    const std::uint64_t rest = m_candidate[std::size_t(w)] & (~std::uint64_t(0) << (from & 63));
+    if (rest != 0) return (w << 6) + __builtin_ctzll(rest);
+    const int later = firstInWordsFrom(w + 1);
+    if (later >= 0) return later;
+    return firstInWordsFrom(0);
+}
+
 void GvEarClipper::Run(std::span<const glm::vec2> points, std::span<const std::int32_t> vertexIds,
                        EarMode mode, std::vector<std::int32_t>& triangles, std::size_t maxTriangles,
                        bool convex) {
@@ -258,26 +314,72 @@ void GvEarClipper::Run(std::span<const glm::vec2> points, std::span<const std::i
         m_prev[i] = i == 0 ? n - 1 : i - 1;
     }
     if (!convex) BuildGrid();
-    int size = n, node = 0, refusals = 0;
-    while (refusals <= size && size > 2) {
+    // The plain walk tries the corner at each point in turn, cuts it when it is an ear and goes on
+    // from the corner's far point, and gives up after a whole lap of refusals. Only removals change
+    // the ring, so the walk always meets the points in ascending position (cyclically), and an
+    // answer changes only when the corner's own points change or a point that lay inside it goes.
+    // So each point's answer is kept, and the walk jumps straight to the next point whose answer is
+    // yes or not known yet: the same ears in the same order, each corner tested a few times
+    // instead of once per lap.
+    //   m_known: the point's answer is known (m_isEar holds it). Candidates: not known, or an ear.
+    m_candidate.assign((std::size_t(n) + 63) >> 6, ~std::uint64_t(0));
+    if (n & 63) m_candidate.back() = (std::uint64_t(1) << (n & 63)) - 1;
+    m_summary.assign((m_candidate.size() + 63) >> 6, ~std::uint64_t(0));
+    if (m_candidate.size() & 63)
+        m_summary.back() = (std::uint64_t(1) << (m_candidate.size() & 63)) - 1;
+    m_known.assign(std::size_t(n), 0);
+    m_isEar.assign(std::size_t(n), 0);
+    m_refusedHead.assign(std::size_t(n), -1);
+    m_refusedNext.clear();
+    m_refusedEar.clear();
+    int size = n, node = 0;
+    while (size > 2) {
+        node = NextCandidateFrom(node);
+        if (node < 0) return;  // a whole lap of refusals
         const int i1 = node, i2 = m_next[i1], i3 = m_next[i2];
-        if (Allowed(i1, i2, i3)) {
-            if (mode == EarMode::LoopLeft) {
-                triangles.insert(triangles.end(), {i1, i3, i2});
-            } else {
-                triangles.insert(triangles.end(), {i1, i2, i3});
+        if (!m_known[std::size_t(i1)]) {
+            const bool ear = Allowed(i1, i2, i3);
+            m_known[std::size_t(i1)] = 1;
+            m_isEar[std::size_t(i1)] = ear;
+            if (!ear) {
+                ClearCandidate(i1);
+                const Witness& w = m_witness[std::size_t(i1)];
+                if (w.i2 == i2 && w.i3 == i3 && w.point >= 0) {
+                    // Ask again when the point inside goes.
+                    m_refusedEar.push_back(i1);
+                    m_refusedNext.push_back(m_refusedHead[std::size_t(w.point)]);
+                    m_refusedHead[std::size_t(w.point)] = std::int32_t(m_refusedEar.size()) - 1;
+                }
+                node = i1 + 1 == n ? 0 : i1 + 1;
+                continue;
             }
-            m_alive[i2] = 0;
-            m_next[i1] = i3;
-            m_prev[i3] = i1;
-            --size;
-            refusals = 0;
-            node = i3;
-            if (++made == maxTriangles) return;
-        } else {
-            ++refusals;
-            node = m_next[node];
         }
+        if (mode == EarMode::LoopLeft) {
+            triangles.insert(triangles.end(), {i1, i3, i2});
+        } else {
+            triangles.insert(triangles.end(), {i1, i2, i3});
+        }
+        m_alive[i2] = 0;
+        ClearCandidate(i2);
+        if (!convex) LeaveGrid(i2);
+        m_next[i1] = i3;
+        m_prev[i3] = i1;
+        --size;
+        if (++made == maxTriangles) return;
+        // The corners that held i2 changed; corners that i2 lay inside may be ears now.
+        for (int c : {i1, m_prev[i1]}) {
+            m_known[std::size_t(c)] = 0;
+            MarkCandidate(c);
+        }
+        for (std::int32_t k = m_refusedHead[std::size_t(i2)]; k >= 0;
+             k = m_refusedNext[std::size_t(k)]) {
+            const int c = m_refusedEar[std::size_t(k)];
+            if (m_alive[std::size_t(c)] && m_known[std::size_t(c)]) {
+                m_known[std::size_t(c)] = 0;
+                MarkCandidate(c);
+            }
+        }
+        node = i3;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "WireTestSupport.h"
 #include "backend/AuthDetails.h"
+#include "core/Utils/URLEscape.h"
 #include "engine/io/Preferences.h"
 #include "platform/Services.h"
 #include "platform/desktop/DesktopCredentialStore.h"
@@ -33,7 +34,8 @@ TEST(QueryEscaping, FollowsTheBackendsTable) {
         {"line\nbreak\t\x7f", "line%0abreak%09%7f"},
         {"\xc3\xa9", "%c3%a9"},
     };
-    for (const EscapeCase& c : cases) EXPECT_EQ(Server::EscapeURL(c.text), c.escaped) << c.text;
+    for (const EscapeCase& c : cases)
+        EXPECT_EQ(TNCore::Utils::EscapeURL(c.text), c.escaped) << c.text;
 }
 
 TEST(QueryEscaping, SerializesEveryEntryAsKeyEqualsValueJoinedByAmpersands) {
@@ -41,8 +43,8 @@ TEST(QueryEscaping, SerializesEveryEntryAsKeyEqualsValueJoinedByAmpersands) {
     payload.Set("a key", TNCore::Utils::JsonValue(std::string("x/y z")));
     payload.Set("none", TNCore::Utils::JsonValue());
     payload.Set("n", TNCore::Utils::JsonValue(static_cast<std::int64_t>(-42)));
-    EXPECT_EQ(Server::SerializePayload(payload), "a+key=x%2fy+z&none=null&n=-42");
-    EXPECT_EQ(Server::SerializePayload({}), "");
+    EXPECT_EQ(TNServer::RequestSigner::SerializePayload(payload), "a+key=x%2fy+z&none=null&n=-42");
+    EXPECT_EQ(TNServer::RequestSigner::SerializePayload({}), "");
 }
 
 class IdentityTest : public WireFixture {};
@@ -63,7 +65,9 @@ TEST_F(IdentityTest, SecretsGoToTheCredentialStoreAndTheRestToPreferences) {
     EXPECT_FALSE(prefs.HasKey(AuthDetails::KEY_FACEBOOK_TOKEN));
     EXPECT_EQ(credentials->values[AuthDetails::KEY_CREATION_KEY], "signing-secret");
     EXPECT_EQ(credentials->values[AuthDetails::KEY_FACEBOOK_TOKEN], "social-secret");
-    EXPECT_EQ(prefs.GetString(AuthDetails::KEY_PLAYER_ID), "p-7");
+    // The player id stays with the creation key that signs for it.
+    EXPECT_FALSE(prefs.HasKey(AuthDetails::KEY_PLAYER_ID));
+    EXPECT_EQ(credentials->values[AuthDetails::KEY_PLAYER_ID], "p-7");
     EXPECT_EQ(prefs.GetInt(AuthDetails::KEY_FREEZE), 1);
 
     AuthDetails loaded;
@@ -85,6 +89,48 @@ TEST_F(IdentityTest, ASecretLeftInPreferencesMovesIntoTheCredentialStore) {
     EXPECT_EQ(loaded.authCreationKey, "old-secret");
     EXPECT_FALSE(prefs.HasKey(AuthDetails::KEY_CREATION_KEY));
     EXPECT_EQ(credentials->values[AuthDetails::KEY_CREATION_KEY], "old-secret");
+}
+
+TEST_F(IdentityTest, ThePlayerIdLeftInPreferencesMovesBesideTheCreationKey) {
+    credentials->values[AuthDetails::KEY_CREATION_KEY] = "kept-secret";
+    Engine::Preferences& prefs = Engine::Preferences::Default();
+    prefs.SetString(AuthDetails::KEY_PLAYER_ID, "p-old");
+    prefs.Save();
+    AuthDetails loaded;
+    loaded.LoadFromPlayerPreferences();
+    EXPECT_EQ(loaded.authPlayerId, "p-old");
+    EXPECT_TRUE(loaded.identityKnown);
+    EXPECT_FALSE(prefs.HasKey(AuthDetails::KEY_PLAYER_ID));
+    EXPECT_EQ(credentials->values[AuthDetails::KEY_PLAYER_ID], "p-old");
+    EXPECT_EQ(credentials->values[AuthDetails::KEY_CREATION_KEY], "kept-secret");
+}
+
+TEST_F(IdentityTest, TheIdentityIsKnownOnlyWhenFoundOrKnownToBeAbsent) {
+    // Nothing stored and a readable store: a fresh install.
+    AuthDetails fresh;
+    fresh.LoadFromPlayerPreferences();
+    EXPECT_TRUE(fresh.identityKnown);
+    // A creation key without its player id (an older build's player id lost with its file).
+    credentials->values[AuthDetails::KEY_CREATION_KEY] = "kept-secret";
+    AuthDetails half;
+    half.LoadFromPlayerPreferences();
+    EXPECT_FALSE(half.identityKnown);
+    // A store that cannot be opened may hold the player id of an older build.
+    credentials->values.clear();
+    const std::filesystem::path blocked = folder.Path() / "blocked";
+    std::ofstream(blocked) << "a file where a folder should be";
+    Engine::Preferences unavailable(blocked / "prefs.sqlite");
+    ASSERT_TRUE(unavailable.IsDiskUnavailable());
+    AuthDetails unknown;
+    unknown.LoadFromPlayerPreferences(&unavailable);
+    EXPECT_FALSE(unknown.identityKnown);
+    // The credential store alone is enough once it holds the player.
+    credentials->values[AuthDetails::KEY_CREATION_KEY] = "kept-secret";
+    credentials->values[AuthDetails::KEY_PLAYER_ID] = "p-1";
+    AuthDetails known;
+    known.LoadFromPlayerPreferences(&unavailable);
+    EXPECT_TRUE(known.identityKnown);
+    EXPECT_EQ(known.authPlayerId, "p-1");
 }
 
 TEST_F(IdentityTest, FreezeReadsAsSetOnlyForTheStoredOne) {
@@ -157,7 +203,7 @@ TEST_F(IdentityTest, AKnownPlayersPayloadHasNineSignedEntries) {
     TNServer::Request request = Get("games-settings");
     request.utcOffset = 1500;
     const TNCore::Utils::JsonTable payload =
-        server->CreateAuthPayload(request, server->GetBaseURI() + "games-settings");
+        server->Signer().CreateAuthPayload(request, server->GetBaseURI() + "games-settings");
     std::vector<std::string> keys;
     for (const auto& m : payload) keys.push_back(m.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"install_id", "game_id", "game_edition_id",
@@ -178,7 +224,7 @@ TEST_F(IdentityTest, BeforeThePlayerExistsThePayloadIsUnsigned) {
     StartServer();
     TNServer::Request request = CreatePlayer();
     const TNCore::Utils::JsonTable payload =
-        server->CreateAuthPayload(request, server->GetBaseURI() + "users");
+        server->Signer().CreateAuthPayload(request, server->GetBaseURI() + "users");
     EXPECT_FALSE(payload.Contains("request_data_hash"));
     EXPECT_FALSE(payload.Contains("auth_player_id"));
     EXPECT_EQ(payload.Size(), 7u);

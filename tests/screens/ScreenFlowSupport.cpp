@@ -17,6 +17,7 @@
 #include "engine/scene/Time.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/MultiShot/MultiShotManager.h"
 #include "gameplay/Scenario/ScenarioManager.h"
 #include "gameplay/TouchArea.h"
 #include "monetisation/Ads/AdEvents.h"
@@ -58,6 +59,7 @@ void ResetSingletonsAndHubs() {
     TNGameplay::GameProgressManager::ResetForTesting();
     InterstitialManager::ResetForTesting();
     StartScreen::ResetForTesting();
+    MultiShotManager::ResetForTesting();
     GameplayEvents::ClearAll();
     TNGameplay::TouchArea::Input.Clear();
     TNServer::ServerEvents::NewPlayer.Clear();
@@ -187,6 +189,17 @@ void ScreenFlowFixture::Boot(int savedLevel) {
     }
     ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Boot"));
     Step(3);
+}
+
+void ScreenFlowFixture::Relaunch() {
+    m_world.reset();
+    TNCore::Bootstrap::ResetForTesting();
+    TNCore::Revovavo::Instance().Reset();
+    ResetSingletonsAndHubs();
+    // Closes the store without saving: only what reached the disk survives.
+    Engine::Preferences::ResetDefaultForTesting(m_data.Path());
+    m_world = std::make_unique<Engine::World>();
+    Boot();
 }
 
 void ScreenFlowFixture::Step(int frames) {

@@ -46,8 +46,8 @@ struct Scenario {
     std::optional<int> innerCode = 200;
     std::string message = "OK";
     Body body = Body::Envelope;
-    /// Adds "extra_data": {"freeze_requests": freezeValue} to the resources.
-    std::optional<bool> freeze;
+    /// Adds "extra_data": {"freeze_requests": freezeValue} to the resources (any JSON value).
+    std::optional<nlohmann::json> freeze;
     /// Server time put into the inner "time"; none uses the server's clock.
     std::optional<std::int64_t> time;
     /// Holds the answer until Release() or Stop().
@@ -96,6 +96,9 @@ public:
     std::map<std::string, std::string> Players() const;
     /// Registers a player the server knows (as if created earlier).
     void AddPlayer(const std::string& id, const std::string& creationKey);
+    /// The event records of every analytics upload ("POST analytics_events") received, in the
+    /// order they arrived.
+    std::vector<nlohmann::json> AnalyticsEvents() const;
     /// The JSON text of a player's record as the server keeps it; empty for an unknown id.
     std::string PlayerDocument(const std::string& id) const;
 
