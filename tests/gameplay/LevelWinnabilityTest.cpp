@@ -314,9 +314,10 @@ TEST_P(LevelWinnabilityTest, IsWonWithinItsShotCountByOnScreenDrags) {
         EXPECT_TRUE(keptWins) << which << ": the kept drags do not win it"
                               << (won ? "; these do: " + TestSupport::LevelDragsLine(scene, drags)
                                       : std::string());
-        if (won)
+        if (won) {
             EXPECT_TRUE(Play(row, drags).won)
                 << "the drags found win again when replayed: " << which;
+        }
     }
 }
 

@@ -351,7 +351,9 @@ TEST_F(GameSliceable, HalvesSmallerThanTheThresholdBecomeGhostsThatStopAndArePus
         ASSERT_NE(pos, nullptr);
         m_world.Tick(1.f / 60.f);
         const int ghostLayer = Engine::LayerMask::NameToLayer("GhostSiceable");
-        if (row.ghost) ASSERT_GE(ghostLayer, 0);
+        if (row.ghost) {
+            ASSERT_GE(ghostLayer, 0);
+        }
         for (auto* half : {go, pos})
             EXPECT_EQ(half->layer(), row.ghost ? ghostLayer : 0) << half->name();
         // A ghost is stopped before the push, so the push is all it moves with; a half that
