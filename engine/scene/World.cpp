@@ -14,7 +14,88 @@ namespace Engine {
 namespace {
 World* s_current = nullptr;
 int s_nextSceneHandle = 1;
+
+detail::ComponentTypeInfo& TypeInfoOf(const Component& c) {
+    // Node-based: the records stay where they are as types are added.
+    static std::unordered_map<std::type_index, detail::ComponentTypeInfo> s_types;
+    return s_types[std::type_index(typeid(c))];
+}
+
+void InsertBySerial(std::vector<Component*>& list, Component* c, long long (*serial)(Component*)) {
+    const long long key = serial(c);
+    if (list.empty() || serial(list.back()) < key) {
+        list.push_back(c);  // the usual case: the newest component
+        return;
+    }
+    auto it = std::lower_bound(list.begin(), list.end(), key,
+                               [serial](Component* a, long long k) { return serial(a) < k; });
+    if (it == list.end() || *it != c) list.insert(it, c);
+}
+
+void EraseBySerial(std::vector<Component*>& list, Component* c, long long (*serial)(Component*)) {
+    const long long key = serial(c);
+    auto it = std::lower_bound(list.begin(), list.end(), key,
+                               [serial](Component* a, long long k) { return serial(a) < k; });
+    if (it != list.end() && *it == c) list.erase(it);
+}
 }  // namespace
+
+int detail::NextComponentTypeTag() {
+    static int s_next = 0;
+    return s_next++;
+}
+
+bool World::LearnType(const Component* c, int tag, detail::ComponentTypeTest test) {
+    const bool is = test(c);
+    if (auto* info = static_cast<detail::ComponentTypeInfo*>(c->m_typeInfo)) {
+        if (static_cast<int>(info->is.size()) <= tag) info->is.resize(tag + 1, 0);
+        info->is[tag] = is ? 1 : -1;
+    }
+    return is;
+}
+
+World::LiveList& World::LiveListFor(int tag, detail::ComponentTypeTest test) const {
+    if (tag < static_cast<int>(m_liveListByTag.size()) && m_liveListByTag[tag])
+        return *m_liveListByTag[tag];
+    auto list = std::make_unique<LiveList>();
+    list->tag = tag;
+    list->test = test;
+    // The update list is in creation order, so is the live list.
+    for (Component* c : m_updateList) {
+        if (c && c->m_live && IsOfTypeTag(c, tag, test)) list->items.push_back(c);
+    }
+    if (static_cast<int>(m_liveListByTag.size()) <= tag) m_liveListByTag.resize(tag + 1, nullptr);
+    m_liveListByTag[tag] = list.get();
+    m_liveLists.push_back(std::move(list));
+    return *m_liveLists.back();
+}
+
+bool World::IsOfTypeTag(const Component* c, int tag, detail::ComponentTypeTest test) {
+    const auto* info = static_cast<const detail::ComponentTypeInfo*>(c->m_typeInfo);
+    if (info && tag < static_cast<int>(info->is.size()) && info->is[tag] != 0)
+        return info->is[tag] > 0;
+    return LearnType(c, tag, test);
+}
+
+void World::Relist(Component* c) {
+    const GameObject* go = c->gameObject();
+    const bool live = !c->IsDestroyed() && go && go->m_activeInHierarchy && !go->IsDestroyed();
+    if (live == c->m_live) return;
+    c->m_live = live;
+    auto serial = [](Component* x) { return x->m_serial; };
+    for (auto& list : m_liveLists) {
+        if (!IsOfTypeTag(c, list->tag, list->test)) continue;
+        if (live)
+            InsertBySerial(list->items, c, serial);
+        else
+            EraseBySerial(list->items, c, serial);
+        ++list->version;
+    }
+}
+
+void World::RelistObject(GameObject* go) {
+    for (auto& c : go->m_components) Relist(c.get());
+}
 
 World::World() {
     s_current = this;
@@ -121,7 +202,10 @@ GameObject* World::NewGameObject(const std::string& name, Scene* scene) {
 
 void World::OnComponentAdded(Component* c) {
     c->m_updateSlot = static_cast<int>(m_updateList.size());
+    c->m_serial = m_nextSerial++;
+    c->m_typeInfo = &TypeInfoOf(*c);
     m_updateList.push_back(c);
+    Relist(c);
     if (InBatch() || !c->gameObject()->activeInHierarchy()) return;
     SendActivationMessages({c->gameObject()});
 }
@@ -133,12 +217,14 @@ void World::CollectChanged(GameObject* go, std::vector<GameObject*>& changed) {
     const bool now = go->m_activeSelf && parentActive && !go->IsDestroyed();
     if (now == go->m_activeInHierarchy) return;  // nothing below changes either
     go->m_activeInHierarchy = now;
+    RelistObject(go);
     changed.push_back(go);
     for (Transform* child : go->transform()->children())
         CollectChanged(child->gameObject(), changed);
 }
 
 void World::RefreshActive(GameObject* root) {
+    ++m_hierarchyVersion;  // also a re-parent that changed no active flag
     std::vector<GameObject*> changed;
     CollectChanged(root, changed);
     if (!InBatch()) SendActivationMessages(changed);
@@ -238,6 +324,7 @@ void World::EndComponent(Component* c) {
     if (c->m_awoken) Call(c, "OnDestroy", [c] { c->OnDestroy(); });
     if (b) m_routines.StopAll(b);  // any started in OnDestroy
     *c->m_life = nullptr;
+    Relist(c);
     if (c->m_updateSlot >= 0) m_updateList[static_cast<std::size_t>(c->m_updateSlot)] = nullptr;
 }
 
@@ -267,8 +354,10 @@ void World::DestroyObjectNow(GameObject* root) {
             stack.push_back((*it)->gameObject());
     }
     // Disable messages first, as if the object were switched off, then destruction.
+    ++m_hierarchyVersion;
     for (GameObject* go : all) {
         go->m_activeInHierarchy = false;
+        RelistObject(go);
         std::vector<Component*> comps;
         for (auto& c : go->m_components) comps.push_back(c.get());
         for (Component* c : comps) {
