@@ -10,6 +10,7 @@
 
 #include "GameOptions.h"
 #include "HeadlessRunner.h"
+#include "QuitSignal.h"
 #include "WindowRunner.h"
 #include "backend/ServerSettings.h"
 #include "engine/audio/AudioDevice.h"
@@ -20,6 +21,7 @@
 #include "engine/io/Threads.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
     }
     InstallLog(options->quiet);
     Engine::MainThread::MarkCurrent();
+    QuitSignal::Install();
 
     if (!options->dataDir.empty()) Engine::Paths::SetDataDirOverride(options->dataDir);
     // Device and SDK bridges; their files (credentials, notifications, SDK call log) live in
@@ -107,6 +110,8 @@ int main(int argc, char** argv) {
     bool window = !options->headless && (options->forceWindow || HasDisplay()) && !screenshot;
 
     Engine::World world;
+    // Phones run the game at 60 frames a second, and the cannon's drag is tuned to that.
+    Engine::Application::SetTargetFrameRate(60);
     // Opening the sound device can take a tenth of a second (longer when it falls back to the
     // silent driver); do it before play, not on the frame that plays the first sound.
     Engine::AudioDevice::Open();
@@ -133,7 +138,8 @@ int main(int argc, char** argv) {
         return Fail("no first scene: assets/manifest.json names none (or pass --scene NAME)");
     const Engine::HandlerKey key(&world);
     Engine::SceneManager::SceneLoaded().Add(key, [](Engine::Scene* s) {
-        Engine::Log::Info("scene loaded: " + s->name() + " (" +
+        Engine::Log::Info("frame " + std::to_string(Engine::Time::FrameCount()) +
+                          ": scene loaded: " + s->name() + " (" +
                           std::to_string(s->GetRootGameObjects().size()) + " root objects)");
     });
     // What happens in play, one line each, so a headless run shows whether its shots won.
@@ -147,7 +153,8 @@ int main(int argc, char** argv) {
     GameplayEvents::SphereTriggeredEvent.Add(key, said("check volume changed"));
     GameplayEvents::OutOfShotsEvent.Add(key, said("out of shots"));
     GameplayEvents::LevelComplete.Add(key, said("level complete"));
-    GameplayEvents::RestartedGame.Add(key, said("level restarted"));
+    // The restart button's press; the level is rebuilt behind the start screen after it.
+    GameplayEvents::RetryPressed.Add(key, said("level restarted"));
     Engine::Log::Info("starting: first scene '" + first + "', data in " +
                       Engine::Paths::PersistentDataPath().generic_string());
     if (!Engine::SceneManager::CanLoadScene(first)) {
@@ -199,13 +206,18 @@ int main(int argc, char** argv) {
     world.SendApplicationQuit();
     Engine::Preferences::Default().Save();
     // The summary is printed also with --quiet.
-    std::fprintf(stdout, "summary: %ld frames, %d scene loads\n", result.frames,
-                 result.scenesLoaded + 1);
+    if (result.seconds > 0) {
+        std::fprintf(stdout, "summary: %ld frames, %d scene loads, %.1f frames a second\n",
+                     result.frames, result.scenesLoaded + 1, result.frames / result.seconds);
+    } else {
+        std::fprintf(stdout, "summary: %ld frames, %d scene loads\n", result.frames,
+                     result.scenesLoaded + 1);
+    }
     std::fflush(stdout);
     Engine::SceneManager::SceneLoaded().Remove(key);
     for (auto* event : {&GameplayEvents::GameStarted, &GameplayEvents::BulletDestroyedEvent,
                         &GameplayEvents::SphereTriggeredEvent, &GameplayEvents::OutOfShotsEvent,
-                        &GameplayEvents::LevelComplete, &GameplayEvents::RestartedGame}) {
+                        &GameplayEvents::LevelComplete, &GameplayEvents::RetryPressed}) {
         event->Remove(key);
     }
     return 0;
