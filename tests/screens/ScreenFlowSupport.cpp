@@ -17,6 +17,7 @@
 #include "engine/scene/Time.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/MultiShot/MultiShotManager.h"
 #include "gameplay/Scenario/ScenarioManager.h"
 #include "gameplay/TouchArea.h"
 #include "monetisation/Ads/AdEvents.h"
@@ -58,6 +59,7 @@ void ResetSingletonsAndHubs() {
     TNGameplay::GameProgressManager::ResetForTesting();
     InterstitialManager::ResetForTesting();
     StartScreen::ResetForTesting();
+    MultiShotManager::ResetForTesting();
     GameplayEvents::ClearAll();
     TNGameplay::TouchArea::Input.Clear();
     TNServer::ServerEvents::NewPlayer.Clear();
