@@ -43,7 +43,6 @@ protected:
         TNServer::ServerEvents::NewPlayer.Remove(Engine::HandlerKey(this));
         TNCore::Revovavo::Instance().Reset();
         store.reset();
-        Platform::Services::Install<Platform::IAdvertisingId>(nullptr);
         WireFixture::TearDown();
     }
 

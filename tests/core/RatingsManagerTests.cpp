@@ -140,7 +140,6 @@ protected:
         m_manager.Initialise(m_interface);
     }
     void TearDown() override {
-        Platform::Services::Reset();
         CoreFixture::TearDown();
         m_stats.reset();
         m_store.reset();
