@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Tarnel.h"
+#include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"

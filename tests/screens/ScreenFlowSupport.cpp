@@ -88,6 +88,8 @@ void ScriptedAds::FinishVideo(VideoResult result) {
 }
 
 void ScreenFlowFixture::SetUp() {
+    // Opened afresh at every start: a test of several starts calls TearDown and SetUp between.
+    TestSupport::UseDataFolder(m_data.Path());
     Engine::Screen::SetSize(720, 1280);
     m_world = std::make_unique<Engine::World>();
     InstallFactories();
@@ -122,6 +124,8 @@ void ScreenFlowFixture::InstallFactories() {
 
 void ScreenFlowFixture::TearDown() {
     m_world.reset();
+    // The end of a run of the game; the next SetUp starts another one.
+    TestSupport::ResetGameState();
 }
 
 void ScreenFlowFixture::Boot(int savedLevel) {
