@@ -3,6 +3,10 @@
 // of it, and the document type registry. A request is answered from the cache when a fresh
 // enough copy exists; otherwise a stale copy goes to its cache callback and the request is
 // queued, sharing one entry with identical requests in flight. Main thread only.
+//
+// Its parts: the queue (ServerQueue.cpp), the answers (ServerAnswers.cpp), the identity and
+// signing (RequestSigner), the environments (ServerEnvironments) and the cache across app
+// versions (CacheVersioning).
 
 #include <cstdint>
 #include <memory>
@@ -10,10 +14,13 @@
 #include <vector>
 
 #include "backend/AuthDetails.h"
+#include "backend/CacheVersioning.h"
 #include "backend/HTTP/HTTPRequest.h"
 #include "backend/OrderedMap.h"
 #include "backend/QueueItem.h"
+#include "backend/RequestSigner.h"
 #include "backend/ServerCache.h"
+#include "backend/ServerEnvironments.h"
 #include "core/Services/IServer.h"
 
 namespace TNServer {
@@ -42,23 +49,19 @@ public:
     static constexpr std::int32_t NETWORK_LOSS = -101;
     static constexpr float QUEUE_REFRESH_TIME = 0.5f;
     static constexpr float QUEUE_REFRESH_TIME_NO_NETWORK = 5.0f;
-    static constexpr const char* INSTALLED_ON_VERSION_KEY = "installed_on_version_key";
+    static constexpr const char* INSTALLED_ON_VERSION_KEY =
+        CacheVersioning::INSTALLED_ON_VERSION_KEY;
     static constexpr const char* TIMEOUT_MESSAGE = "Max specified timeout reached";
     static constexpr const char* RETRIES_MESSAGE = "Max retries exceeded";
     /// The default base address; the environments' addresses are settings (ServerSettings).
-    static constexpr const char* DEFAULT_BASE_URI = "https://api.vantro.invalid/";
-    static constexpr const char* GAME_ID = "vantro";
-    static constexpr const char* ENVIRONMENT_PREFERENCE = "currentServerEnviroment";
+    static constexpr const char* DEFAULT_BASE_URI = ServerEnvironments::DEFAULT_BASE_URI;
+    static constexpr const char* GAME_ID = RequestSigner::GAME_ID;
+    static constexpr const char* ENVIRONMENT_PREFERENCE =
+        ServerEnvironments::ENVIRONMENT_PREFERENCE;
     static constexpr float PROCESSING_PAUSE_TIME = 30.f;
     static constexpr const char* TRANSPORT_TIMEOUT_MESSAGE = "Transport time-out reached";
 
-    enum class ServerEnviromentID : std::int32_t {
-        UNKNOWN = 0,
-        STAGING = 1,
-        UAT = 2,
-        LIVE = 3,
-        NUM = 4
-    };
+    using ServerEnviromentID = TNServer::ServerEnviromentID;
 
     Server();
     ~Server() override;
@@ -68,40 +71,27 @@ public:
     void TryInitialiseForceABSystem() override {}
     /// This client never runs in forced A/B test mode.
     bool IsForceABTestMode() const override { return false; }
-    std::string GetAuthPlayerId() const override { return m_authDetails.authPlayerId; }
+    std::string GetAuthPlayerId() const override { return m_signer.Identity().authPlayerId; }
     std::string QueueRequest(const Request& request, const std::string& requestGroupId,
                              ErrorCallback onError, ResponseCallback onFinished,
                              ResponseCallback onCache, std::int64_t cacheTimeOut,
                              float responseTimeOut) override;
     void WriteOutCache() override { WriteOutCache(false); }
     void WriteOutCache(bool threaded) override;
-    bool IsCurrentEnvironmentLive() const override {
-        return m_environment == ServerEnviromentID::LIVE;
-    }
+    bool IsCurrentEnvironmentLive() const override { return m_environments.IsLive(); }
     /// Paused: writes the cache and runs one pass over the queue unless the queue is paused.
     void DoOnApplicationPause(bool paused) override;
     void DoOnApplicationQuit() override {}
 
-    // --- Environments ---
-    ServerEnviromentID GetEnvironment() const { return m_environment; }
-    /// Reads the stored environment (absent, 0 or an unknown value: LIVE, stored) and sets the
-    /// base URI from it.
-    void LoadEnvironment();
-    /// The base URI of the current environment from the settings.
-    void SetURLForEnviroment();
-
-    // --- Identity and signing ---
-    /// The signed authentication payload of `request` sent to `url` (without query). Stores the
-    /// URL in the request data and, once a creation key exists, the signature in the request.
-    TNCore::Utils::JsonTable CreateAuthPayload(Request& request, const std::string& url) const;
-    /// key=value pairs joined by "&", both escaped (EscapeURL).
-    static std::string SerializePayload(const TNCore::Utils::JsonTable& payload);
-    /// UTF-8 bytes, space as "+", reserved and non-printable bytes as lower-case "%xx".
-    static std::string EscapeURL(const std::string& text);
-    /// EscapeURL with blanks as "%20" rather than '+': the form mail links need.
-    static std::string EscapeURLForMailLink(const std::string& text);
+    // --- Parts ---
+    ServerEnvironments& Environments() { return m_environments; }
+    RequestSigner& Signer() { return m_signer; }
+    CacheVersioning& CacheVersions() { return m_cacheVersioning; }
+    ServerEnviromentID GetEnvironment() const { return m_environments.Current(); }
     /// The player creation's new-user hook: keeps and stores the new identity.
-    void SaveNewPlayerCreatedAuthDetails(const ResponseObjectHandler& answer);
+    void SaveNewPlayerCreatedAuthDetails(const ResponseObjectHandler& answer) {
+        m_signer.SaveNewPlayer(answer);
+    }
 
     // --- Queue ---
     /// Starts the ticker (once).
@@ -137,24 +127,15 @@ public:
     /// Registers the game's document types (through the delegate) and then the framework's.
     void RegisterServerObjects();
 
-    // --- Cache across app versions ---
-    /// Lists the document types kept across a version change: "base_inventory", then "bank".
-    void AddObjectsTypesToKeepInCache();
-    const std::vector<std::string>& GetObjectTypesToKeepInCache() const {
-        return m_objectTypesToKeepInCache;
+    // --- Cache across app versions (CacheVersioning) ---
+    /// Loads the disk copy, or runs the version change to `runningVersion`.
+    void InitialiseCache(const std::string& runningVersion) {
+        m_cacheVersioning.InitialiseCache(runningVersion, m_signer.Identity(), m_serverCache);
     }
-    /// Loads the disk copy as it is when the stored edition version equals `runningVersion`;
-    /// otherwise runs the version change (with the packaged diffs newer than the stored
-    /// version while requests are frozen) and stores the running version with the identity.
-    void InitialiseCache(const std::string& runningVersion);
+    /// The same for the running app version.
     void InitialiseCache();
-    /// Whether a version change ran in this process.
-    bool IsNewVersion() const { return m_isNewVersion; }
-    bool IsNewInstallation() const { return m_isNewInstallation; }
-    /// The lines of the packaged diff list that are versions greater than `storedVersion`, in
-    /// file order; empty and malformed lines, or a stored version that is not one, give none.
-    static std::vector<std::string> DiffVersionsAfter(const std::string& listText,
-                                                      const std::string& storedVersion);
+    bool IsNewVersion() const { return m_cacheVersioning.IsNewVersion(); }
+    bool IsNewInstallation() const { return m_cacheVersioning.IsNewInstallation(); }
 
     bool KeyExistsAndIsActive(const std::string& queueKey) const;
     /// Base address + endpoint (+ "/" object) (+ "/" action).
@@ -182,12 +163,12 @@ public:
     std::int64_t GetServerAdjustedEpochTimeMills() const;
     std::int64_t GetUTCOffset() const { return m_lastServerTimeOffset; }
     void SetServerTimeOffset(std::int64_t offset) { m_lastServerTimeOffset = offset; }
-    bool GetRequestsFrozen() const { return m_authDetails.freezeRequests; }
-    AuthDetails& GetAuthDetails() { return m_authDetails; }
+    bool GetRequestsFrozen() const { return m_signer.Identity().freezeRequests; }
+    AuthDetails& GetAuthDetails() { return m_signer.Identity(); }
     ServerCache& GetServerCache() { return m_serverCache; }
     OrderedMap<QueueItem>& GetRequestQueue() { return m_requestQueue; }
-    const std::string& GetBaseURI() const { return m_baseURI; }
-    void SetBaseURI(std::string uri);
+    const std::string& GetBaseURI() const { return m_environments.BaseURI(); }
+    void SetBaseURI(std::string uri) { m_environments.SetBaseURI(std::move(uri)); }
     IDelegate* GetDelegate() const { return m_delegate; }
 
 private:
@@ -207,20 +188,17 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<HTTP::Request>>> m_inFlight;
     std::vector<Engine::RoutineHandle> m_routines;
     Engine::RoutineHandle m_tickerRoutine;
-    ServerEnviromentID m_environment = ServerEnviromentID::LIVE;
     bool m_queueActive = false;
-    std::string m_baseURI = DEFAULT_BASE_URI;
+    ServerEnvironments m_environments;
     ServerCache m_serverCache;
     bool m_networkLoss = false;
     bool m_queuePaused = false;
     std::int64_t m_lastServerTimeOffset = 0;
-    AuthDetails m_authDetails;
+    RequestSigner m_signer;
     IDelegate* m_delegate = nullptr;
     /// The client whose new-user hook the player requests call.
     static inline Server* s_newUserHookOwner = nullptr;
-    std::vector<std::string> m_objectTypesToKeepInCache;
-    bool m_isNewInstallation = false;
-    bool m_isNewVersion = false;
+    CacheVersioning m_cacheVersioning;
 };
 
 }  // namespace TNServer

@@ -352,6 +352,8 @@ void Register() {
         {"box_13x13", [] { return M::SubdividedBox(13); }, true},
         {"box_64x64", [] { return M::SubdividedBox(64); }, true},
         {"torus_10k", [] { return M::Torus(100, 50); }, true},
+        // A ring cut across its hole: one outer loop and one hole of about 1,250 points each.
+        {"ring_10k", [] { return M::Ring(1250); }, true},
     };
     for (const auto& f : families) {
         for (PlaneKind kind :

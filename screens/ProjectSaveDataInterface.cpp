@@ -1,7 +1,7 @@
 #include "screens/ProjectSaveDataInterface.h"
 
 #include "engine/scene/Reflection.h"
-#include "screens/BucketGameplay.h"
+#include "gameplay/BucketGameplay.h"
 #include "screens/BucketGameplaySubmodule.h"
 
 void ProjectSaveDataInterface::CreateProjectBuckets(

@@ -101,9 +101,15 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
     for (std::size_t i = known; i < n; ++i)
         ws.world[i] = glm::vec3(std::numeric_limits<float>::quiet_NaN());
     ws.flags.resize(n);
+    ws.nearPlane.clear();
+    // Cut points are new vertices or vertices that a crossing snapped onto, which lie within the
+    // snapping distance of the plane (a little more for rounding).
+    constexpr float NEAR = GvMeshDataEditor::SNAP_DISTANCE * 1.5f;
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec3& w = ws.world[i];
-        ws.flags[i] = !Finite(w) ? UNUSABLE : (m_plane.GetSide(w) ? SIDE_POSITIVE : 0);
+        const float d = m_plane.GetDistanceToPoint(w);
+        ws.flags[i] = !Finite(w) ? UNUSABLE : (d > 0.0f ? SIDE_POSITIVE : 0);
+        if (std::abs(d) <= NEAR) ws.nearPlane.push_back(std::int32_t(i));
     }
 
     GvMeshDataEditor neg(src, ws.world, m_plane, *m_adapter, ws.neg, ws);

@@ -349,11 +349,13 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
             if (best == INT_MAX) break;
             LinkedLoop<std::int32_t>* y = chains[std::size_t(best)];
             if (SamePosition(xLast, LocalPosition(y->first->value))) {
+                KeepSurfaceVertex(*x->last, *y->first);
                 y->first->Remove();
-                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::ConcatList(x, y);
+                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(x, y);
             } else {
+                KeepSurfaceVertex(*y->last, *x->first);
                 x->first->Remove();
-                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::ConcatList(y, x);
+                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(y, x);
             }
             alive[std::size_t(best)] = 0;
         }
@@ -363,6 +365,16 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
         if (alive[std::size_t(j)]) chains[out++] = chains[std::size_t(j)];
     }
     chains.resize(out);
+}
+
+void GvMeshDataEditor::KeepSurfaceVertex(LoopNode<std::int32_t>& kept,
+                                         const LoopNode<std::int32_t>& dropped) const {
+    // Split vertices (faceted or UV-seamed meshes) give one position several indices, and a cut
+    // edge may end on a copy that no triangle of the half uses (its triangle snapped away) while
+    // the neighbour's copy is used. The point keeps the used index, so the straight-line clean-up
+    // still sees that the surface has a vertex there and keeps it in the cap, or the cap's edge
+    // would pass by the surface's vertex and leave the seam open.
+    if (!UsedBySurface(kept.value) && UsedBySurface(dropped.value)) kept.value = dropped.value;
 }
 
 bool GvMeshDataEditor::UsedBySurface(std::int32_t v) const {
@@ -385,8 +397,37 @@ void GvMeshDataEditor::MarkUsedVertices() {
     m_markedSubMeshes = m_half.subMeshCount;
 }
 
+bool GvMeshDataEditor::PositionUsedBySurface(std::int32_t v) {
+    if (UsedBySurface(v)) return true;
+    // Split vertices (faceted or UV-seamed meshes) give one position several indices: a cut point
+    // may carry a copy that no triangle of the half uses (its own triangle lay along the cut or
+    // snapped away) while a neighbour's copy at the same place is used.
+    auto& used = m_ws.usedNearPlane;
+    if (!m_usedNearPlaneBuilt) {
+        m_usedNearPlaneBuilt = true;
+        used.clear();
+        for (std::int32_t s : m_ws.nearPlane) {
+            if (UsedBySurface(s)) used.emplace_back(LocalPosition(s).x, s);
+        }
+        for (std::int32_t k = m_srcCount, end = VertexCount(); k < end; ++k) {
+            if (UsedBySurface(k)) used.emplace_back(LocalPosition(k).x, k);
+        }
+        std::sort(used.begin(), used.end());
+    }
+    const glm::vec3 p = LocalPosition(v);
+    // Equal positions are closer than about 0.00001, so their x differ by less than this.
+    constexpr float REACH = 2e-5f;
+    auto it = std::lower_bound(used.begin(), used.end(),
+                               std::pair<float, std::int32_t>(p.x - REACH, INT_MIN));
+    for (; it != used.end() && it->first <= p.x + REACH; ++it) {
+        if (SamePosition(p, LocalPosition(it->second))) return true;
+    }
+    return false;
+}
+
 void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loops) {
     MarkUsedVertices();
+    m_usedNearPlaneBuilt = false;
     GetEdgeLoopsByIndex(loops);
     EdgeLoops_JoinBySameValue(loops);
     std::size_t kept = 0;
@@ -400,13 +441,16 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
                 LoopNode<std::int32_t>* next = node->next;
                 const glm::vec3 p = LocalPosition(node->value);
                 if (SamePosition(p, a)) {
+                    KeepSurfaceVertex(*node->previous, *node);
                     node->Remove();  // a repeated point
                 } else {
                     const glm::vec3 turn = Unit(a - b) - Unit(p - a);
                     // A point on a straight line goes only when no triangle of the half uses it
                     // any more (the optimiser merged it away): a point that the surface keeps must
-                    // stay in the cap too, or the seam between them would crack.
-                    if (glm::dot(turn, turn) < 0.00001f && !UsedBySurface(node->previous->value)) {
+                    // stay in the cap too, or the seam between them would crack. With split
+                    // vertices another index at the same position may be the one in use.
+                    if (glm::dot(turn, turn) < 0.00001f &&
+                        !PositionUsedBySurface(node->previous->value)) {
                         node->previous->Remove();  // the point at a lies on a straight line
                         a = p;
                     } else {

@@ -92,6 +92,12 @@ public:
 
 private:
     bool UsedBySurface(std::int32_t v) const;
+    /// Whether a triangle of the half uses this vertex or another one at its position.
+    bool PositionUsedBySurface(std::int32_t v);
+    /// Two chain points at one position merge into `kept`: it takes the index that the half's
+    /// triangles use, when only `dropped`'s is.
+    void KeepSurfaceVertex(LoopNode<std::int32_t>& kept,
+                           const LoopNode<std::int32_t>& dropped) const;
     void MarkUsedVertices();
 
     const GvMeshData& m_src;
@@ -101,7 +107,8 @@ private:
     GvHalfBuffers& m_half;
     GvSliceWorkspace& m_ws;
     int m_srcCount;
-    std::size_t m_markedSubMeshes = 0;  ///< submeshes whose vertices MarkUsedVertices has marked
+    std::size_t m_markedSubMeshes = 0;
+    bool m_usedNearPlaneBuilt = false;  ///< submeshes whose vertices MarkUsedVertices has marked
 };
 
 }  // namespace Gorvane::ObjectSlicer

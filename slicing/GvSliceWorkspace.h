@@ -68,6 +68,12 @@ struct GvSliceWorkspace {
     GvHalfBuffers neg, pos;
     std::vector<glm::vec3> world;     ///< world position of every source vertex
     std::vector<std::uint8_t> flags;  ///< per source vertex: bit 0 positive side, bit 1 unusable
+    /// Source vertices within the snapping distance of the plane: the only ones a cut point can
+    /// share its position with, besides the new vertices.
+    std::vector<std::int32_t> nearPlane;
+    /// Positions (local x, then index) of the vertices near the plane that the half's triangles
+    /// use; built by a half's clean-up only when it needs one.
+    std::vector<std::pair<float, std::int32_t>> usedNearPlane;
 
     // Chaining and caps.
     LoopPool<std::int32_t> intPool;

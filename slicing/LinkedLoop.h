@@ -140,6 +140,30 @@ public:
         listA->first = listA->last = listB->first = listB->last = nullptr;
         return joined;
     }
+    /// As `ConcatList` (listA's nodes, then listB's; an empty list gives the other one), but the
+    /// longer list's object holds the result, so only the shorter list's nodes move: chaining many
+    /// short chains into one long loop costs their lengths, not the loop's length per join. The
+    /// other list becomes empty.
+    static LinkedLoop* Join(LinkedLoop* listA, LinkedLoop* listB) {
+        if (listA->size == 0) return listB;
+        if (listB->size == 0) return listA;
+        LinkedLoop* keep = listA->size >= listB->size ? listA : listB;
+        LinkedLoop* moved = keep == listA ? listB : listA;
+        LoopNode<T>* n = moved->first;
+        for (int i = 0; i < moved->size; ++i, n = n->next) n->list = keep;
+        LoopNode<T>* first = listA->first;
+        LoopNode<T>* last = listB->last;
+        listA->last->next = listB->first;
+        listB->first->previous = listA->last;
+        last->next = first;
+        first->previous = last;
+        keep->size = listA->size + listB->size;
+        keep->first = first;
+        keep->last = last;
+        moved->size = 0;
+        moved->first = moved->last = nullptr;
+        return keep;
+    }
     std::string ToString() const { return "Size: " + std::to_string(size); }
 
 private:

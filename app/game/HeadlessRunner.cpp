@@ -1,5 +1,9 @@
 #include "HeadlessRunner.h"
 
+#include <string>
+
+#include "QuitSignal.h"
+#include "engine/io/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
@@ -23,6 +27,11 @@ HeadlessResult HeadlessRunner::Run(long frames, const Engine::InputScript& input
     Engine::SceneManager::SceneLoaded().Add(key,
                                             [&result](Engine::Scene*) { ++result.scenesLoaded; });
     for (long f = 0; f < frames; ++f) {
+        if (QuitSignal::Requested()) {
+            Engine::Log::Info("frame " + std::to_string(f) + ": quit requested (signal " +
+                              std::to_string(QuitSignal::Signal()) + ")");
+            break;
+        }
         input.Apply(f);
         world->Tick(FRAME_DELTA);
         ++result.frames;

@@ -20,6 +20,7 @@ public:
     /// The built-in demo input: a press in the lower middle, a slow drag right, a release.
     static Engine::InputScript DemoInput();
 
-    /// Runs `frames` frames of the current World, feeding `input`.
+    /// Runs `frames` frames of the current World, feeding `input`; stops early when SIGTERM or
+    /// SIGINT asks the game to quit.
     static HeadlessResult Run(long frames, const Engine::InputScript& input);
 };

@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <string>
 
+#include "QuitSignal.h"
 #include "engine/input/Input.h"
 #include "engine/input/WindowEvents.h"
 #include "engine/io/Log.h"
@@ -87,6 +89,13 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
                 case Engine::WindowEvent::None:
                     break;
             }
+        }
+        if (QuitSignal::Requested()) {
+            // A signal is the desktop's way of ending the app: the same path as closing it.
+            Engine::Log::Info("quit requested (signal " + std::to_string(QuitSignal::Signal()) +
+                              ")");
+            PostAppMessage(Platform::AppMessage::WILL_TERMINATE);
+            break;
         }
         input.Apply(result.frames);
         const Uint64 now = SDL_GetPerformanceCounter();

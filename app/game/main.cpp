@@ -10,6 +10,7 @@
 
 #include "GameOptions.h"
 #include "HeadlessRunner.h"
+#include "QuitSignal.h"
 #include "WindowRunner.h"
 #include "backend/ServerSettings.h"
 #include "engine/audio/AudioDevice.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     }
     InstallLog(options->quiet);
     Engine::MainThread::MarkCurrent();
+    QuitSignal::Install();
 
     if (!options->dataDir.empty()) Engine::Paths::SetDataDirOverride(options->dataDir);
     // Device and SDK bridges; their files (credentials, notifications, SDK call log) live in
@@ -133,7 +135,8 @@ int main(int argc, char** argv) {
         return Fail("no first scene: assets/manifest.json names none (or pass --scene NAME)");
     const Engine::HandlerKey key(&world);
     Engine::SceneManager::SceneLoaded().Add(key, [](Engine::Scene* s) {
-        Engine::Log::Info("scene loaded: " + s->name() + " (" +
+        Engine::Log::Info("frame " + std::to_string(Engine::Time::FrameCount()) +
+                          ": scene loaded: " + s->name() + " (" +
                           std::to_string(s->GetRootGameObjects().size()) + " root objects)");
     });
     // What happens in play, one line each, so a headless run shows whether its shots won.
@@ -147,7 +150,8 @@ int main(int argc, char** argv) {
     GameplayEvents::SphereTriggeredEvent.Add(key, said("check volume changed"));
     GameplayEvents::OutOfShotsEvent.Add(key, said("out of shots"));
     GameplayEvents::LevelComplete.Add(key, said("level complete"));
-    GameplayEvents::RestartedGame.Add(key, said("level restarted"));
+    // The restart button's press; the level is rebuilt behind the start screen after it.
+    GameplayEvents::RetryPressed.Add(key, said("level restarted"));
     Engine::Log::Info("starting: first scene '" + first + "', data in " +
                       Engine::Paths::PersistentDataPath().generic_string());
     if (!Engine::SceneManager::CanLoadScene(first)) {
@@ -205,7 +209,7 @@ int main(int argc, char** argv) {
     Engine::SceneManager::SceneLoaded().Remove(key);
     for (auto* event : {&GameplayEvents::GameStarted, &GameplayEvents::BulletDestroyedEvent,
                         &GameplayEvents::SphereTriggeredEvent, &GameplayEvents::OutOfShotsEvent,
-                        &GameplayEvents::LevelComplete, &GameplayEvents::RestartedGame}) {
+                        &GameplayEvents::LevelComplete, &GameplayEvents::RetryPressed}) {
         event->Remove(key);
     }
     return 0;

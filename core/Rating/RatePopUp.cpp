@@ -1,6 +1,5 @@
 #include "core/Rating/RatePopUp.h"
 
-#include "backend/Server.h"
 #include "core/Audio/AudioSoundList.h"
 #include "core/Locator/AnalyticsAccess.h"
 #include "core/Locator/AudioAccess.h"
@@ -8,6 +7,7 @@
 #include "core/Locator/ServerAccess.h"
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
+#include "core/Utils/URLEscape.h"
 #include "engine/animation/AnimationEvents.h"
 #include "platform/ILinkOpener.h"
 #include "platform/IReachability.h"
@@ -151,7 +151,7 @@ void RatePopUp::OpenReviewPage() {
 }
 
 std::string RatePopUp::EscapeURL(const std::string& text) {
-    return TNServer::Server::EscapeURLForMailLink(text);
+    return TNCore::Utils::EscapeURLForMailLink(text);
 }
 
 std::string RatePopUp::AppStoreURL() {

@@ -285,7 +285,8 @@ Engine::Routine Cannon::ResolveOutOfBulletsCheck() {
             // have cleared the level.
             co_await Engine::WaitFrame{};
         } else {
-            GameplayEvents::SendOutOfShotsEvent();
+            // That count may have won the level: a won level is never out of shots.
+            if (m_canShoot) GameplayEvents::SendOutOfShotsEvent();
             co_return;
         }
     }
@@ -295,5 +296,5 @@ Engine::Routine Cannon::ForceGameOverDelay(float delay) {
     co_await Engine::WaitSeconds{delay};
     while (LevelLink::RecountPending()) co_await Engine::WaitFrame{};
     StopRoutine(m_bulletResolve);
-    GameplayEvents::SendOutOfShotsEvent();
+    if (m_canShoot) GameplayEvents::SendOutOfShotsEvent();
 }

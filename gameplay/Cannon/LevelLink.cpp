@@ -5,7 +5,6 @@
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/Levels/Level.h"
-#include "screens/Progress/GameProgressManager.h"
 
 namespace LevelLink {
 
@@ -66,7 +65,7 @@ bool RecountPending() {
 }
 
 int ProgressLevel() {
-    return TNGameplay::GameProgressManager::CurrentLevel();
+    return GameManager::ProgressLevel();
 }
 
 }  // namespace LevelLink

@@ -8,14 +8,11 @@
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "gameplay/BucketGameplay.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/Level.h"
 #include "gameplay/Levels/LevelManager.h"
 #include "gameplay/Scenario/ScenarioManager.h"
-#include "screens/BucketGameplay.h"
-#include "screens/Progress/GameProgressManager.h"
-#include "screens/ScreenStack/GameScreenManager.h"
-#include "screens/ScreenStack/ScreenManager.h"
 #include "settings/GameSettings.h"
 #include "settings/GameSettingsEvents.h"
 #include "settings/GameplaySettings.h"
@@ -43,12 +40,7 @@ void GameManager::Init() {
     TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Add(this,
                                                                 &GameManager::GameSettingsReceived);
     m_subscribed = true;
-    if (auto* screens = TNUserInterface::ScreenManager::Instance())
-        screens->SetRootCanvas(m_canvas.Get());
-    GameScreenManager::PushScreen(TNGameplay::GameProgressManager::CurrentLevel() == 0
-                                      ? GameScreenManager::ScreenID::GAMEPLAY_SCREEN
-                                      : GameScreenManager::ScreenID::START_SCREEN,
-                                  false);
+    if (s_delegate) s_delegate->ShowFirstScreen(m_canvas.Get());
     Tarnel::EnableBannerAds(true);
 }
 
@@ -63,8 +55,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::GenerateScenario(std::int32_t overrideLevel) {
     GameplayEvents::SendBeforeSceneCleaned();
-    const std::int32_t level =
-        overrideLevel >= 0 ? overrideLevel : TNGameplay::GameProgressManager::CurrentLevel();
+    const std::int32_t level = overrideLevel >= 0 ? overrideLevel : ProgressLevel();
     m_currentScenarioGenerated = level;
     LevelManager* levels = m_levelManager.Get();
     const LevelData::Level row =
@@ -105,7 +96,7 @@ void GameManager::RegisterLevel(Level* level) {
 void GameManager::StartGame() {
     m_levelComplete = false;
     m_gameOver = false;
-    if (auto* progress = TNGameplay::GameProgressManager::Instance()) progress->StartStage();
+    if (s_delegate) s_delegate->StageStarted();
     m_levelStartTime = TNCore::Utils::TimeUtils::GetEpochTimeMills();
     m_gameRunning = true;
     GameplayEvents::SendGameStartedEvent();
@@ -123,12 +114,14 @@ Engine::Routine GameManager::LevelCompleteSequence(GameManager* self) {
     self->m_gameRunning = false;
     Tarnel::RecordNewPlay();
     co_await Engine::WaitSeconds{LEVEL_COMPLETE_DELAY};
-    GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
+    if (s_delegate) s_delegate->ShowLevelComplete();
 }
 
 void GameManager::GameOver() {
-    GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAME_OVER, false);
-    if (auto* progress = TNGameplay::GameProgressManager::Instance()) progress->FailStage();
+    if (s_delegate) {
+        s_delegate->ShowGameOver();
+        s_delegate->StageFailed();
+    }
 }
 
 void GameManager::LevelStarted() {

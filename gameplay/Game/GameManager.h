@@ -25,6 +25,30 @@ class LevelManager;
 
 class GameManager : public TNCore::Utils::SceneSingleton<GameManager> {
 public:
+    /// What the game loop asks of the screens and the player's progress, which live in the layer
+    /// above it: that layer registers its implementation once at start-up (SetDelegate), so the
+    /// loop never includes it. Without one the loop shows nothing and plays level 0.
+    class IDelegate {
+    public:
+        virtual ~IDelegate() = default;
+        /// The progress level (0 is the first level).
+        virtual std::int32_t ProgressLevel() = 0;
+        /// Reports the start and the failure of the current stage.
+        virtual void StageStarted() = 0;
+        virtual void StageFailed() = 0;
+        /// Hands the game canvas to the screen stack and shows the first screen: the game
+        /// screen on progress level 0, else the start screen.
+        virtual void ShowFirstScreen(Engine::Canvas* canvas) = 0;
+        /// Replaces the top screen with the level-complete or the game-over screen.
+        virtual void ShowLevelComplete() = 0;
+        virtual void ShowGameOver() = 0;
+    };
+    /// Registers the layer above (null removes it); the caller keeps it alive.
+    static void SetDelegate(IDelegate* delegate) { s_delegate = delegate; }
+    static IDelegate* Delegate() { return s_delegate; }
+    /// The registered delegate's progress level; 0 without one.
+    static std::int32_t ProgressLevel() { return s_delegate ? s_delegate->ProgressLevel() : 0; }
+
     /// The scene loaded when the chosen row's scene cannot be loaded.
     static constexpr const char* FALL_BACK_SCENE = "B31";
     /// Scaled seconds between the completion of a level and its level-complete screen.
@@ -87,6 +111,8 @@ protected:
     void Init() override;
 
 private:
+    static inline IDelegate* s_delegate = nullptr;
+
     static Engine::Routine LevelCompleteSequence(GameManager* self);
 
     Engine::Ref<LevelManager> m_levelManager;

@@ -13,7 +13,7 @@
 #include "gameplay/Cannon/CannonTuning.h"
 #include "gameplay/Cannon/LevelLink.h"
 #include "gameplay/GameplayEvents.h"
-#include "screens/BucketGameplay.h"
+#include "gameplay/BucketGameplay.h"
 
 ENGINE_REGISTER_COMPONENT(MultiShotManager, "MultiShotManager");
 

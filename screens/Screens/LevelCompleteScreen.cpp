@@ -51,6 +51,8 @@ void LevelCompleteScreen::OnEnable() {
     ProjectAnalyticsHandler::SendGameOverEvent(true);
     if (auto* progress = TNGameplay::GameProgressManager::Instance())
         progress->CompleteStage(1, -1);
+    // The win reaches disk now: a crash or a kill before the next pause must not lose it.
+    Tarnel::Save();
 }
 
 void LevelCompleteScreen::ShowProgressRewardPopup() {

@@ -1,6 +1,5 @@
 #include "screens/Settings/PopUpSettings.h"
 
-#include "backend/Server.h"
 #include "core/Audio/AudioManager.h"
 #include "core/Audio/AudioSoundList.h"
 #include "core/Locator/AnalyticsAccess.h"
@@ -12,6 +11,7 @@
 #include "core/Locator/ServerAccess.h"
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
+#include "core/Utils/URLEscape.h"
 #include "engine/animation/AnimationEvents.h"
 #include "platform/ILinkOpener.h"
 #include "platform/IReachability.h"
@@ -155,7 +155,7 @@ void PopUpSettings::CreateEmail() {
 }
 
 std::string PopUpSettings::MyEscapeURL(const std::string& text) {
-    return TNServer::Server::EscapeURLForMailLink(text);
+    return TNCore::Utils::EscapeURLForMailLink(text);
 }
 
 void PopUpSettings::OnPrivacyPolicyPressed() {

@@ -49,13 +49,23 @@ void StaticComponentManager::RepairColliders(Engine::GameObject* resultNeg,
                                              std::vector<Engine::Collider*>& collidersPos) {
     auto* runnerNeg = resultNeg->GetComponent<LazyActionRunner>();
     auto* runnerPos = resultPos->GetComponent<LazyActionRunner>();
+    // The positive half's copy of a collider is found by its index among its object's colliders.
+    // Every destroy or replacement below shifts those indices, so all copies are found first.
+    std::vector<Engine::Ref<Engine::Collider>> copies;
+    copies.reserve(m_colliderResults.size());
     for (auto& entry : m_colliderResults) {
+        Engine::Collider* original = entry.OriginalCollider.Get();
+        copies.emplace_back(
+            original ? GvSlicerHelper::GetSameComponentForDuplicate(original, resultNeg, resultPos)
+                     : nullptr);
+    }
+    for (size_t i = 0; i < m_colliderResults.size(); ++i) {
+        auto& entry = m_colliderResults[i];
         Engine::Collider* original = entry.OriginalCollider.Get();
         // A collider destroyed between the request and the apply has nothing left to repair.
         if (!original) continue;
         Engine::Collider* colNeg = original;
-        Engine::Collider* colPos =
-            GvSlicerHelper::GetSameComponentForDuplicate(original, resultNeg, resultPos);
+        Engine::Collider* colPos = copies[i].Get();
         switch (entry.sliceResult) {
             case SliceResult::Sliced: {
                 MeshColliderConf confNeg{GvEngineMesh::GenerateMesh(

@@ -239,6 +239,42 @@ bool GvEarClipper::SingleLap(std::span<const glm::vec2> points) {
     return changesX <= 2 && changesY <= 2;
 }
 
+void GvEarClipper::MarkCandidate(int i) {
+    m_candidate[std::size_t(i) >> 6] |= std::uint64_t(1) << (i & 63);
+    m_summary[std::size_t(i) >> 12] |= std::uint64_t(1) << ((i >> 6) & 63);
+}
+
+void GvEarClipper::ClearCandidate(int i) {
+    std::uint64_t& word = m_candidate[std::size_t(i) >> 6];
+    word &= ~(std::uint64_t(1) << (i & 63));
+    if (word == 0) m_summary[std::size_t(i) >> 12] &= ~(std::uint64_t(1) << ((i >> 6) & 63));
+}
+
+int GvEarClipper::NextCandidateFrom(int from) const {
+    // The lowest candidate at or after `from`, else the lowest one at all: the walk's cyclic order.
+    const int words = int(m_candidate.size());
+    auto firstInWordsFrom = [&](int w) -> int {
+        if (w >= words) return -1;
+        // Rest of the summary word holding w, then whole summary words.
+        int s = w >> 6;
+        std::uint64_t bits = m_summary[std::size_t(s)] & (~std::uint64_t(0) << (w & 63));
+        for (;;) {
+            if (bits != 0) {
+                const int word = (s << 6) + __builtin_ctzll(bits);
+                return (word << 6) + __builtin_ctzll(m_candidate[std::size_t(word)]);
+            }
+            if (++s >= int(m_summary.size())) return -1;
+            bits = m_summary[std::size_t(s)];
+        }
+    };
+    const int w = from >> 6;
+    const std::uint64_t rest = m_candidate[std::size_t(w)] & (~std::uint64_t(0) << (from & 63));
+    if (rest != 0) return (w << 6) + __builtin_ctzll(rest);
+    const int later = firstInWordsFrom(w + 1);
+    if (later >= 0) return later;
+    return firstInWordsFrom(0);
+}
+
 void GvEarClipper::Run(std::span<const glm::vec2> points, std::span<const std::int32_t> vertexIds,
                        EarMode mode, std::vector<std::int32_t>& triangles, std::size_t maxTriangles,
                        bool convex) {
@@ -258,26 +294,71 @@ void GvEarClipper::Run(std::span<const glm::vec2> points, std::span<const std::i
         m_prev[i] = i == 0 ? n - 1 : i - 1;
     }
     if (!convex) BuildGrid();
-    int size = n, node = 0, refusals = 0;
-    while (refusals <= size && size > 2) {
+    // The plain walk tries the corner at each point in turn, cuts it when it is an ear and goes on
+    // from the corner's far point, and gives up after a whole lap of refusals. Only removals change
+    // the ring, so the walk always meets the points in ascending position (cyclically), and an
+    // answer changes only when the corner's own points change or a point that lay inside it goes.
+    // So each point's answer is kept, and the walk jumps straight to the next point whose answer is
+    // yes or not known yet: the same ears in the same order, each corner tested a few times
+    // instead of once per lap.
+    //   m_known: the point's answer is known (m_isEar holds it). Candidates: not known, or an ear.
+    m_candidate.assign((std::size_t(n) + 63) >> 6, ~std::uint64_t(0));
+    if (n & 63) m_candidate.back() = (std::uint64_t(1) << (n & 63)) - 1;
+    m_summary.assign((m_candidate.size() + 63) >> 6, ~std::uint64_t(0));
+    if (m_candidate.size() & 63)
+        m_summary.back() = (std::uint64_t(1) << (m_candidate.size() & 63)) - 1;
+    m_known.assign(std::size_t(n), 0);
+    m_isEar.assign(std::size_t(n), 0);
+    m_refusedHead.assign(std::size_t(n), -1);
+    m_refusedNext.clear();
+    m_refusedEar.clear();
+    int size = n, node = 0;
+    while (size > 2) {
+        node = NextCandidateFrom(node);
+        if (node < 0) return;  // a whole lap of refusals
         const int i1 = node, i2 = m_next[i1], i3 = m_next[i2];
-        if (Allowed(i1, i2, i3)) {
-            if (mode == EarMode::LoopLeft) {
-                triangles.insert(triangles.end(), {i1, i3, i2});
-            } else {
-                triangles.insert(triangles.end(), {i1, i2, i3});
+        if (!m_known[std::size_t(i1)]) {
+            const bool ear = Allowed(i1, i2, i3);
+            m_known[std::size_t(i1)] = 1;
+            m_isEar[std::size_t(i1)] = ear;
+            if (!ear) {
+                ClearCandidate(i1);
+                const Witness& w = m_witness[std::size_t(i1)];
+                if (w.i2 == i2 && w.i3 == i3 && w.point >= 0) {
+                    // Ask again when the point inside goes.
+                    m_refusedEar.push_back(i1);
+                    m_refusedNext.push_back(m_refusedHead[std::size_t(w.point)]);
+                    m_refusedHead[std::size_t(w.point)] = std::int32_t(m_refusedEar.size()) - 1;
+                }
+                node = i1 + 1 == n ? 0 : i1 + 1;
+                continue;
             }
-            m_alive[i2] = 0;
-            m_next[i1] = i3;
-            m_prev[i3] = i1;
-            --size;
-            refusals = 0;
-            node = i3;
-            if (++made == maxTriangles) return;
-        } else {
-            ++refusals;
-            node = m_next[node];
         }
+        if (mode == EarMode::LoopLeft) {
+            triangles.insert(triangles.end(), {i1, i3, i2});
+        } else {
+            triangles.insert(triangles.end(), {i1, i2, i3});
+        }
+        m_alive[i2] = 0;
+        ClearCandidate(i2);
+        m_next[i1] = i3;
+        m_prev[i3] = i1;
+        --size;
+        if (++made == maxTriangles) return;
+        // The corners that held i2 changed; corners that i2 lay inside may be ears now.
+        for (int c : {i1, m_prev[i1]}) {
+            m_known[std::size_t(c)] = 0;
+            MarkCandidate(c);
+        }
+        for (std::int32_t k = m_refusedHead[std::size_t(i2)]; k >= 0;
+             k = m_refusedNext[std::size_t(k)]) {
+            const int c = m_refusedEar[std::size_t(k)];
+            if (m_alive[std::size_t(c)] && m_known[std::size_t(c)]) {
+                m_known[std::size_t(c)] = 0;
+                MarkCandidate(c);
+            }
+        }
+        node = i3;
     }
 }
 

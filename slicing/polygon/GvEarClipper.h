@@ -1,9 +1,11 @@
 #pragma once
 // Ear clipping of one closed polygon walk, shared by the loop classification and the cap faces.
-// The walk is the plain one (try the corner at the current point; on success cut it and go on from
-// the corner's far point; give up after a whole lap of refusals), but the "no point inside the ear"
-// test only looks at points whose grid cells the ear's box touches, so a cut loop of n points costs
-// about n log n instead of n^2. Reused from cut to cut: once warm it allocates nothing.
+// The ears are the plain walk's (try the corner at the current point; on success cut it and go on
+// from the corner's far point; give up after a whole lap of refusals), in its order, but each
+// corner's answer is kept until one of its points goes or a point that lay inside it goes, so the
+// walk costs a few corner tests per point instead of a lap per ear; and the "no point inside the
+// ear" test only looks at points whose grid cells the ear touches. A cut loop of n points costs
+// about n. Reused from cut to cut: once warm it allocates nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +51,10 @@ private:
     /// A point (position) inside the ear, or -1.
     int PointInside(int i1, int i2, int i3) const;
     void BuildGrid();
+    void MarkCandidate(int i);
+    void ClearCandidate(int i);
+    /// The first candidate at or after position `from` in the ring's cyclic order, or -1.
+    int NextCandidateFrom(int from) const;
 
     std::span<const glm::vec2> m_points;
     std::span<const std::int32_t> m_ids;
@@ -62,6 +68,12 @@ private:
     mutable std::vector<Witness> m_witness;  ///< per first corner
     std::vector<std::int32_t> m_next, m_prev;
     std::vector<std::uint8_t> m_alive;
+    // The walk's answers per first corner: known or not, and whether the corner is an ear; the
+    // candidates (not known, or an ear) as a two-level bit set; and per point the refused corners
+    // it lay inside (a list through m_refusedNext).
+    std::vector<std::uint8_t> m_known, m_isEar;
+    std::vector<std::uint64_t> m_candidate, m_summary;
+    std::vector<std::int32_t> m_refusedHead, m_refusedNext, m_refusedEar;
     // Uniform grid over the points: cell c holds m_cellItems[m_cellStart[c] .. m_cellStart[c+1]).
     std::vector<std::int32_t> m_cellStart, m_cellItems, m_cellOf;
     glm::vec2 m_min{0.0f}, m_cellSize{1.0f};

@@ -90,11 +90,9 @@ void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners
         std::sort(m_outer.begin(), m_outer.end(),
                   [](const OuterPoint& x, const OuterPoint& y) { return x.x < y.x; });
         glm::vec2 lo(FLT_MAX), hi(-FLT_MAX);
-        float spacing = 0.0f;
         {
             LoopNode<LoopIndex>* h = H->first;
             for (int ih = 0; ih < H->size; ++ih, h = h->next) {
-                spacing += glm::length(h->next->value.vector2d - h->value.vector2d);
                 lo = glm::min(lo, h->value.vector2d);
                 hi = glm::max(hi, h->value.vector2d);
             }
@@ -104,13 +102,40 @@ void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners
             }
         }
         const float reach = glm::length(hi - lo);
-        float radius = std::max(2.0f * spacing / float(std::max(1, H->size)), reach * 1e-3f);
+        // The search starts at the closest pair's distance (each hole point's nearest outer point
+        // found by sweeping the x-sorted outer points outwards from its x until the x gap alone is
+        // too far), so the first round gathers only the pairs at about that distance; it widens
+        // only while no gathered pair qualifies.
+        float nearest = FLT_MAX;
+        {
+            LoopNode<LoopIndex>* h = H->first;
+            for (int ih = 0; ih < H->size; ++ih, h = h->next) {
+                const glm::vec2 hp = h->value.vector2d;
+                auto mid = std::lower_bound(m_outer.begin(), m_outer.end(), hp.x,
+                                            [](const OuterPoint& x, float v) { return x.x < v; });
+                for (auto it = mid; it != m_outer.end(); ++it) {
+                    const float dx = it->x - hp.x;
+                    if (dx * dx >= nearest) break;
+                    const glm::vec2 d2 = hp - it->node->value.vector2d;
+                    nearest = std::min(nearest, glm::dot(d2, d2));
+                }
+                for (auto it = mid; it != m_outer.begin();) {
+                    --it;
+                    const float dx = hp.x - it->x;
+                    if (dx * dx >= nearest) break;
+                    const glm::vec2 d2 = hp - it->node->value.vector2d;
+                    nearest = std::min(nearest, glm::dot(d2, d2));
+                }
+            }
+        }
+        float radius = std::max(std::sqrt(nearest) * 1.001f, reach * 1e-6f);
+        if (!(radius > 0.0f) || !std::isfinite(radius)) radius = std::max(reach, FLT_MIN);
         LoopNode<LoopIndex>* bestO = nullptr;
         LoopNode<LoopIndex>* bestH = nullptr;
         auto later = [](const BridgePair& x, const BridgePair& y) {
             return x.d != y.d ? x.d > y.d : x.order > y.order;
         };
-        for (bool last = false; bestO == nullptr && !last; radius *= 4.0f) {
+        for (bool last = false; bestO == nullptr && !last; radius *= 2.0f) {
             last = !(radius < reach);
             const float r2 = last ? FLT_MAX : radius * radius;
             m_pairs.clear();

@@ -38,12 +38,13 @@ TEST(VersionNumberTest, VersionsCompareComponentByComponentAndAMissingOneIsLower
 }
 
 TEST(VersionNumberTest, TheDiffListKeepsLaterVersionsInFileOrderAndSkipsWhatIsNotAVersion) {
-    EXPECT_EQ(Server::DiffVersionsAfter("1.1.0\n1.1.5\n1.2.1\n", "1.1.0"),
+    EXPECT_EQ(TNServer::CacheVersioning::DiffVersionsAfter("1.1.0\n1.1.5\n1.2.1\n", "1.1.0"),
               (std::vector<std::string>{"1.1.5", "1.2.1"}));
-    EXPECT_EQ(Server::DiffVersionsAfter("1.3\r\n\n\nbeta\n1.2.0.7\n1.0\n", "1.2"),
-              (std::vector<std::string>{"1.3", "1.2.0.7"}));
-    EXPECT_TRUE(Server::DiffVersionsAfter("1.1.5\n", "not a version").empty());
-    EXPECT_TRUE(Server::DiffVersionsAfter("", "1.0").empty());
+    EXPECT_EQ(
+        TNServer::CacheVersioning::DiffVersionsAfter("1.3\r\n\n\nbeta\n1.2.0.7\n1.0\n", "1.2"),
+        (std::vector<std::string>{"1.3", "1.2.0.7"}));
+    EXPECT_TRUE(TNServer::CacheVersioning::DiffVersionsAfter("1.1.5\n", "not a version").empty());
+    EXPECT_TRUE(TNServer::CacheVersioning::DiffVersionsAfter("", "1.0").empty());
 }
 
 class CacheVersionTest : public CacheFixture {
@@ -53,7 +54,7 @@ protected:
         NewServer();
         server->GetAuthDetails().authGameEditionVersion = stored;
         server->GetAuthDetails().freezeRequests = frozen;
-        server->AddObjectsTypesToKeepInCache();
+        server->CacheVersions().AddObjectsTypesToKeepInCache();
     }
     /// The disk copy an older version left: bank "b", inventory "inv", token "t", a cached
     /// answer and an unsent request kept for retry.

@@ -7,6 +7,7 @@
 
 #include "WireTestSupport.h"
 #include "backend/AuthDetails.h"
+#include "core/Utils/URLEscape.h"
 #include "engine/io/Preferences.h"
 #include "platform/Services.h"
 #include "platform/desktop/DesktopCredentialStore.h"
@@ -33,7 +34,8 @@ TEST(QueryEscaping, FollowsTheBackendsTable) {
         {"line\nbreak\t\x7f", "line%0abreak%09%7f"},
         {"\xc3\xa9", "%c3%a9"},
     };
-    for (const EscapeCase& c : cases) EXPECT_EQ(Server::EscapeURL(c.text), c.escaped) << c.text;
+    for (const EscapeCase& c : cases)
+        EXPECT_EQ(TNCore::Utils::EscapeURL(c.text), c.escaped) << c.text;
 }
 
 TEST(QueryEscaping, SerializesEveryEntryAsKeyEqualsValueJoinedByAmpersands) {
@@ -41,8 +43,8 @@ TEST(QueryEscaping, SerializesEveryEntryAsKeyEqualsValueJoinedByAmpersands) {
     payload.Set("a key", TNCore::Utils::JsonValue(std::string("x/y z")));
     payload.Set("none", TNCore::Utils::JsonValue());
     payload.Set("n", TNCore::Utils::JsonValue(static_cast<std::int64_t>(-42)));
-    EXPECT_EQ(Server::SerializePayload(payload), "a+key=x%2fy+z&none=null&n=-42");
-    EXPECT_EQ(Server::SerializePayload({}), "");
+    EXPECT_EQ(TNServer::RequestSigner::SerializePayload(payload), "a+key=x%2fy+z&none=null&n=-42");
+    EXPECT_EQ(TNServer::RequestSigner::SerializePayload({}), "");
 }
 
 class IdentityTest : public WireFixture {};
@@ -157,7 +159,7 @@ TEST_F(IdentityTest, AKnownPlayersPayloadHasNineSignedEntries) {
     TNServer::Request request = Get("games-settings");
     request.utcOffset = 1500;
     const TNCore::Utils::JsonTable payload =
-        server->CreateAuthPayload(request, server->GetBaseURI() + "games-settings");
+        server->Signer().CreateAuthPayload(request, server->GetBaseURI() + "games-settings");
     std::vector<std::string> keys;
     for (const auto& m : payload) keys.push_back(m.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"install_id", "game_id", "game_edition_id",
@@ -178,7 +180,7 @@ TEST_F(IdentityTest, BeforeThePlayerExistsThePayloadIsUnsigned) {
     StartServer();
     TNServer::Request request = CreatePlayer();
     const TNCore::Utils::JsonTable payload =
-        server->CreateAuthPayload(request, server->GetBaseURI() + "users");
+        server->Signer().CreateAuthPayload(request, server->GetBaseURI() + "users");
     EXPECT_FALSE(payload.Contains("request_data_hash"));
     EXPECT_FALSE(payload.Contains("auth_player_id"));
     EXPECT_EQ(payload.Size(), 7u);

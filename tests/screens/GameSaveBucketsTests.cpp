@@ -6,7 +6,7 @@
 
 #include "core/SaveData/SaveDataManager.h"
 #include "engine/io/Preferences.h"
-#include "screens/BucketGameplay.h"
+#include "gameplay/BucketGameplay.h"
 #include "screens/BucketGameplaySubmodule.h"
 #include "screens/ProjectSaveDataInterface.h"
 #include "support/TempFolder.h"

@@ -145,6 +145,17 @@ void ScreenFlowFixture::Boot(int savedLevel) {
     Step(3);
 }
 
+void ScreenFlowFixture::Relaunch() {
+    m_world.reset();
+    TNCore::Bootstrap::ResetForTesting();
+    TNCore::Revovavo::Instance().Reset();
+    ResetSingletonsAndHubs();
+    // Closes the store without saving: only what reached the disk survives.
+    Engine::Preferences::ResetDefaultForTesting(m_data.Path());
+    m_world = std::make_unique<Engine::World>();
+    Boot();
+}
+
 void ScreenFlowFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         m_clock.Advance(17);

@@ -100,6 +100,9 @@ protected:
     /// Loads the start-up scene (with `savedLevel` as the saved progress) and runs the frames
     /// that bring up the first level and the first screen.
     void Boot(int savedLevel = 0);
+    /// The process ends at once, without a pause or a quit (a crash or a kill): what was not
+    /// saved to disk is lost. Then the game starts again on the same data folder.
+    void Relaunch();
     /// The doubles the start-up sequence builds.
     void InstallFactories();
     /// Runs frames of 1/60 s.

@@ -159,6 +159,30 @@ TEST(LinkedLoop, ConcatOfTwoListsMakesANewListAndEmptiesBoth) {
     ExpectRing(b);
 }
 
+TEST(LinkedLoop, JoinKeepsTheLongerListAndMovesTheShorterOnesNodes) {
+    struct Case {
+        std::vector<int> a, b;
+    };
+    for (const Case& c : {Case{{1, 2}, {3, 4, 5}}, Case{{1, 2, 3}, {4}}, Case{{1}, {2}},
+                          Case{{}, {1, 2}}, Case{{1, 2}, {}}}) {
+        LoopPool<int> pool;
+        LinkedLoop<int> a(pool, c.a);
+        LinkedLoop<int> b(pool, c.b);
+        LinkedLoop<int>* joined = LinkedLoop<int>::Join(&a, &b);
+        std::vector<int> all = c.a;
+        all.insert(all.end(), c.b.begin(), c.b.end());
+        EXPECT_EQ(joined, c.a.size() >= c.b.size() ? &a : &b);
+        EXPECT_EQ(Forward(*joined), all);
+        ExpectRing(*joined);
+        LinkedLoop<int>& other = joined == &a ? b : a;
+        EXPECT_EQ(other.size, 0);
+        // Every node names the list that holds it, so removing one still updates that list.
+        joined->last->Remove();
+        all.pop_back();
+        EXPECT_EQ(Forward(*joined), all);
+    }
+}
+
 TEST(LinkedLoop, InsertAfterMovesAWholeRingIntoTheList) {
     LoopPool<int> pool;
     LinkedLoop<int> outer(pool, {1, 2, 3});

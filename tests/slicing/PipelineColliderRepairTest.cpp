@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,76 @@ TEST_F(PipelineColliderRepair, TheApplyStepTellsHandlersThenTheSliceableThenTheC
         [](const GvSliceTryResult*) { s_journal.push_back("callback"); });
     EXPECT_EQ(s_journal, (std::vector<std::string>{"finished whole", "callback"}));
 }
+
+/// One object carrying several colliders, listed in a given order, cut at x = 0: each half must
+/// keep exactly its own colliders, whatever the order (a repair that destroys while it walks the
+/// list shifts the positions it matches the positive half's copies by).
+struct SeveralCollidersCase {
+    std::string name;
+    std::vector<float> boxCentres;  // x of each 0.5-wide box collider, in component order
+    bool lazy;
+    std::vector<std::string> neg, pos;  // each half's colliders, sorted
+    friend void PrintTo(const SeveralCollidersCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PipelineSeveralColliders : public PipelineColliderRepair,
+                                 public ::testing::WithParamInterface<SeveralCollidersCase> {
+protected:
+    /// "box(X)" for a box collider centred at x = X; "mesh(-)" / "mesh(+)" for a mesh collider
+    /// whose mesh lies on the negative / positive side of the cut, "mesh(across)" otherwise.
+    static std::vector<std::string> Describe(const Engine::GameObject* half) {
+        constexpr float eps = 1e-3f;
+        std::vector<std::string> out;
+        for (auto* c : half->GetComponents<Engine::Collider>()) {
+            if (auto* box = dynamic_cast<Engine::BoxCollider*>(c)) {
+                out.push_back("box(" + std::to_string(static_cast<int>(box->center().x)) + ")");
+            } else if (auto* mc = dynamic_cast<Engine::MeshCollider*>(c)) {
+                const auto& b = mc->sharedMesh()->bounds();
+                out.push_back(b.max().x <= eps    ? "mesh(-)"
+                              : b.min().x >= -eps ? "mesh(+)"
+                                                  : "mesh(across)");
+            } else {
+                out.push_back("other");
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_P(PipelineSeveralColliders, EachHalfKeepsItsOwnCollidersInAnyOrder) {
+    const auto& c = GetParam();
+    auto* go = MakeObject("S", {6, 1, 1});
+    for (float x : c.boxCentres) AddBox(go, {0.5f, 1, 1}, {x, 0, 0});
+    auto* s = MakeSliceable(go);
+    s->SetUseLazyRunner(c.lazy);
+    auto* pos = CutAtZero(s);
+    ASSERT_NE(pos, nullptr);
+    // The lazy runner swaps one collider a frame; a few frames finish every swap.
+    for (int frame = 0; frame < 4; ++frame) m_world.Tick(1.f / 60.f);
+    EXPECT_EQ(Describe(go), c.neg) << "negative half";
+    EXPECT_EQ(Describe(pos), c.pos) << "positive half";
+}
+
+std::vector<SeveralCollidersCase> SeveralCollidersCases() {
+    const std::vector<std::string> negCut = {"box(-2)", "mesh(-)"};
+    const std::vector<std::string> posCut = {"box(2)", "mesh(+)"};
+    std::vector<SeveralCollidersCase> out;
+    for (bool lazy : {false, true}) {
+        const std::string path = lazy ? "Lazy" : "Direct";
+        out.push_back({"LeftThenRight" + path, {-2, 2}, lazy, {"box(-2)"}, {"box(2)"}});
+        out.push_back({"RightThenLeft" + path, {2, -2}, lazy, {"box(-2)"}, {"box(2)"}});
+        out.push_back({"LeftThenCrossed" + path, {-2, 0}, lazy, negCut, {"mesh(+)"}});
+        out.push_back({"RightThenCrossed" + path, {2, 0}, lazy, {"mesh(-)"}, posCut});
+        out.push_back({"LeftCrossedRight" + path, {-2, 0, 2}, lazy, negCut, posCut});
+        out.push_back({"RightCrossedLeft" + path, {2, 0, -2}, lazy, negCut, posCut});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, PipelineSeveralColliders,
+                         ::testing::ValuesIn(SeveralCollidersCases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace PipelineRepairTest

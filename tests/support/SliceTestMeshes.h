@@ -198,6 +198,29 @@ inline GvMeshData Torus(int major, int minor, float R = 1.0f, float r = 0.35f) {
     return Outward(std::move(m));
 }
 
+/// A ring (a thick tube around the y axis): outer radius R, inner radius r, height h, `segments`
+/// flat quads around on each of its four faces (eight triangles per segment).
+inline GvMeshData Ring(int segments, float R = 1.0f, float r = 0.6f, float h = 1.0f) {
+    GvMeshData m = Empty();
+    m.SubMeshes.emplace_back();
+    auto& tris = m.SubMeshes[0];
+    auto at = [&](int i, float radius, float y) {
+        const float a = 2 * PI * float(i % segments) / float(segments);
+        return glm::vec3(std::cos(a) * radius, y, std::sin(a) * radius);
+    };
+    for (int i = 0; i < segments; ++i) {
+        const glm::vec3 ob0 = at(i, R, -h / 2), ob1 = at(i + 1, R, -h / 2);
+        const glm::vec3 ot0 = at(i, R, h / 2), ot1 = at(i + 1, R, h / 2);
+        const glm::vec3 ib0 = at(i, r, -h / 2), ib1 = at(i + 1, r, -h / 2);
+        const glm::vec3 it0 = at(i, r, h / 2), it1 = at(i + 1, r, h / 2);
+        AddQuad(m, tris, ob0, ot0, ot1, ob1);  // outer wall
+        AddQuad(m, tris, ib1, it1, it0, ib0);  // inner wall
+        AddQuad(m, tris, ot0, it0, it1, ot1);  // top
+        AddQuad(m, tris, ib0, ob0, ob1, ib1);  // bottom
+    }
+    return Outward(std::move(m));
+}
+
 /// Extrudes a counter-clockwise outline (seen from +y) that is star-shaped around `centre`
 /// between y = -h and y = +h; side faces are flat quads.
 inline GvMeshData Prism(const std::vector<glm::vec2>& outline, glm::vec2 centre, float h = 0.5f) {
@@ -261,6 +284,39 @@ inline GvMeshData SplitSubMeshes(GvMeshData m, int count) {
     auto mats = std::make_shared<std::vector<Gorvane::ObjectSlicer::GvMaterialId>>();
     for (int i = 0; i < count; ++i) mats->push_back({std::uint64_t(100 + i)});
     m.Materials = mats;
+    return m;
+}
+
+/// The same solid with every triangle on its own three vertices (as faceted or UV-seamed models
+/// are stored): every position is shared by several vertex indices.
+inline GvMeshData SplitVertices(const GvMeshData& m) {
+    GvMeshData out;
+    if (m.Normals) out.Normals.emplace();
+    if (m.UV) out.UV.emplace();
+    out.Materials = m.Materials;
+    for (const auto& sub : m.SubMeshes) {
+        auto& dst = out.SubMeshes.emplace_back();
+        for (std::size_t k = 0; k + 2 < sub.size(); k += 3) {
+            const std::size_t a = std::size_t(sub[k]), b = std::size_t(sub[k + 1]),
+                              c = std::size_t(sub[k + 2]);
+            // Faceted: each triangle carries its own face normal.
+            const glm::vec3 f =
+                glm::cross(m.Vertices[b] - m.Vertices[a], m.Vertices[c] - m.Vertices[a]);
+            const glm::vec3 n = glm::length(f) > 0 ? glm::normalize(f) : glm::vec3(0, 1, 0);
+            for (std::size_t v : {a, b, c}) {
+                dst.push_back(out.VertexCount());
+                out.Vertices.push_back(m.Vertices[v]);
+                if (out.Normals) out.Normals->push_back(n);
+                if (out.UV) out.UV->push_back((*m.UV)[v]);
+            }
+        }
+    }
+    return out;
+}
+
+/// The same mesh scaled by `s` about the origin.
+inline GvMeshData Scaled(GvMeshData m, float s) {
+    for (auto& p : m.Vertices) p *= s;
     return m;
 }
 

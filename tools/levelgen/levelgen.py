@@ -3,8 +3,11 @@
 
 Every level is seen from the front: the play field is the x-y plane at depth 0, the cannon rides a
 rail along the bottom and fires up (+y), walls bound the field left, right and at the top, and a
-floor trigger below the rail removes falling pieces. Each sliceable object has a check volume at
-its centre. A layout names its walls, objects, the rail and the cannon's tilt; variations are
+floor trigger below the rail removes falling pieces. Each sliceable object that stands still has a
+check volume at its centre; objects that ride a rail or turn have none, since check volumes do not
+count rail riders, and every level holds at least two counted objects, so that a win always
+needs a cut. The cannon's rail controller works in fractions of the rail (relative move mode):
+a drag across the whole 720 px screen moves it about the whole rail. A layout names its walls, objects, the rail and the cannon's tilt; variations are
 built from the hand-made layouts by mirroring and moving their objects.
 
     python3 tools/levelgen/levelgen.py            # rewrites every level scene
@@ -38,6 +41,7 @@ PALETTES = [
 ]
 WALL_COLOURS = ("#5A6B8C", "#3B4A66")
 CAP_COLOURS = ("#FFF6E8", "#F2D9B8")
+RAIL_COLOUR = [0.85, 0.88, 0.95, 1.0]
 
 
 def material(name, colours):
@@ -110,6 +114,8 @@ def sliceable(ids, index, spec):
         components.append({"type": "OnRailSiceable", "m_spline": {"ref": rail_id},
                            "m_speed": 0.0, "m_rotateSpeed": spec["spin"]})
     objects.append(obj)
+    if "rail" in spec or spec.get("spin"):
+        return objects
     centre = obj["position"]
     radius = round(0.3 * min(w, h), 3)
     objects.append({"name": name + "Check", "layer": CHECK_LAYER,
@@ -123,14 +129,19 @@ def level_scene(name, layout):
     ids = Ids()
     rail = layout.get("rail", [[-3.0, 0.0], [3.0, 0.0]])
     children = []
+    # The rail is drawn as a plain line through its points, a little behind the cannon.
     children.append({"name": "Rail", "components": [
         {"type": "Spline", "id": 101, "m_interpolation": 0,
-         "m_points": [[x, y, 0] for x, y in rail]}]})
+         "m_points": [[x, y, 0] for x, y in rail]},
+        {"type": "LineRenderer", "startWidth": 0.12, "endWidth": 0.12, "useWorldSpace": True,
+         "startColor": RAIL_COLOUR, "endColor": RAIL_COLOUR,
+         "positions": [[x, y - 0.1, 0.3] for x, y in rail],
+         "materials": [{"name": "Rail", "shader": "Vantro/Line"}]}]})
     cannon = {"name": "Cannon", "position": [rail[0][0], rail[0][1], 0],
               "components": [
                   {"type": "SplineController", "id": 201, "m_spline": {"ref": 101},
-                   "m_moveMode": 2, "m_speed": 0, "m_clamping": 0,
-                   "m_position": layout.get("start", 3.0)},
+                   "m_moveMode": 0, "m_speed": 0, "m_clamping": 0,
+                   "m_position": layout.get("start", 0.5)},
                   {"type": "Cannon", "m_bulletTemplate": {"template": "Gameplay/Bullet"},
                    "m_dottedLine": {"ref": 211}, "m_splineController": {"ref": 201}}],
               "children": [
@@ -180,15 +191,16 @@ LAYOUTS = {
     # A tilted cannon: the shot zig-zags between the side walls through a ladder of balls.
     "B07": {"tilt": -25, "objects": [dict(shape="ball", x=x, y=y, w=0.8, h=0.8)
                                      for x, y in ((0.6, 2.6), (2.4, 6.4), (0.2, 10.0))]},
-    # A crate riding a rail across the field.
+    # A crate riding a rail across the field, in front of two standing ones.
     "B13": {"objects": [{"x": -3.0, "y": 6.0, "rail": [(-3.0, 6.0), (3.0, 6.0)], "speed": 1.5},
-                        {"x": 0.0, "y": 9.0}]},
+                        {"x": 0.0, "y": 9.0}, {"x": 0.0, "y": 10.5}]},
     # Pillars on the sides, a target in the middle gap.
     "B16": {"walls": [(-2.2, 6.0, 0.4, 5.0, 0), (2.2, 6.0, 0.4, 5.0, 0)],
             "objects": column(0.0, [4.5, 7.5]) + [{"x": -3.1, "y": 9.8}, {"x": 3.1, "y": 9.8}]},
-    # Turning cylinders.
+    # Turning cylinders guard a crate each.
     "B33": {"objects": [dict(shape="cyl", x=-1.5, y=5.0, w=0.8, h=1.6, spin=40),
-                        dict(shape="cyl", x=1.5, y=8.0, w=0.8, h=1.6, spin=-40)]},
+                        dict(shape="cyl", x=1.5, y=8.0, w=0.8, h=1.6, spin=-40),
+                        {"x": -1.5, "y": 7.5}, {"x": 1.5, "y": 10.5}]},
     # Two mirrors in a V: the shot crosses the field twice.
     "B30": {"walls": [(-3.0, 9.0, 2.4, 0.2, 45), (3.0, 9.0, 2.4, 0.2, -45)],
             "objects": [{"x": -1.0, "y": 8.95}, {"x": 1.0, "y": 8.95}, {"x": 0.0, "y": 5.0}]},
@@ -201,7 +213,7 @@ LAYOUTS = {
     # Two rails moving in opposite directions.
     "B40": {"objects": [{"x": -3.0, "y": 5.0, "rail": [(-3.0, 5.0), (3.0, 5.0)], "speed": 2.0},
                         {"x": 3.0, "y": 8.5, "rail": [(3.0, 8.5), (-3.0, 8.5)], "speed": 2.0},
-                        {"x": 0.0, "y": 10.8}]},
+                        {"x": -1.0, "y": 10.8}, {"x": 1.0, "y": 10.8}]},
     # A pyramid of crates.
     "B36": {"objects": [{"x": -1.0, "y": 4.0}, {"x": 1.0, "y": 4.0}, {"x": 0.0, "y": 6.0},
                         {"x": -1.0, "y": 8.0}, {"x": 1.0, "y": 8.0}]},

@@ -1,0 +1,202 @@
+// The whole shipped level order played as a new player plays it: the real start-up scene from a
+// fresh data folder, and nothing but on-screen drags (press, a sideways drag at a few hundred
+// pixels a second, release) through the real screens. Each level is won with its kept drags,
+// the level-complete screen saves the progress and the next level comes on the start screen.
+// A won level never shows the out-of-shots panel, never plays the lose sound and never reports a
+// failed attempt.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ScreenFlowSupport.h"
+#include "backend/Server.h"
+#include "core/JSON.h"
+#include "core/Tarnel.h"
+#include "engine/io/Assets.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "gameplay/Cannon/Cannon.h"
+#include "gameplay/Game/GameManager.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Levels/Level.h"
+#include "screens/Screens/GameScreen.h"
+#include "slicing/game/Sliceable.h"
+#include "support/PlayerDrags.h"
+
+namespace {
+
+using TestSupport::PlayerDrag;
+
+class ShippedOrderPlayTest : public ScreensTest::ScreenFlowFixture {
+protected:
+    void SetUp() override {
+        // A new player's first start without a network: the real backend client, which fills
+        // its cache from the copy packaged with the game, so the level table is the shipped
+        // level list. No player exists yet, so it sends nothing.
+        m_moreFactories = [](TNCore::Bootstrap::ServiceFactories& f) {
+            f.server = [] { return std::make_unique<TNServer::Server>(); };
+        };
+        ScreenFlowFixture::SetUp();
+        GameplayEvents::OutOfShotsEvent.Add(Engine::HandlerKey(this), [this] { ++m_outOfShots; });
+        GameplayEvents::LevelComplete.Add(Engine::HandlerKey(this), [this] { ++m_wins; });
+    }
+
+    /// The scenes of the packaged level order.
+    static std::vector<std::string> ShippedOrder() {
+        std::vector<std::string> scenes;
+        bool ok = false;
+        const auto order = JSON::JsonDecode(
+            Engine::Resources::LoadText("Configs/Levels/level_order").value_or(""), ok);
+        const auto* ids = ok ? order.Find("ordered_level_ids") : nullptr;
+        if (!ids || !ids->GetList()) return scenes;
+        const std::string prefix = "vantro_level_";
+        for (const auto& id : *ids->GetList()) {
+            const std::string name = id.GetString() ? *id.GetString() : std::string();
+            const auto level = JSON::JsonDecode(
+                Engine::Resources::LoadText("Configs/Levels/" + name.substr(prefix.size()))
+                    .value_or(""),
+                ok);
+            const auto* scene = ok ? level.Find("client_id") : nullptr;
+            scenes.push_back(scene && scene->GetString() ? *scene->GetString() : name);
+        }
+        return scenes;
+    }
+
+    GameManager* Game() { return GameManager::Instance(); }
+    std::string LevelScene() {
+        Level* level = Game() ? Game()->CurrentLevel() : nullptr;
+        return level ? level->gameObject()->scene()->name() : std::string();
+    }
+    /// The level is loaded, counted and waits for the player on its first screen.
+    bool ReadyToPlay(const std::string& scene, bool firstLevel) {
+        Level* level = Game() ? Game()->CurrentLevel() : nullptr;
+        if (!level || LevelScene() != scene || level->LevelSuccessCount() < 0) return false;
+        return TopScreen() == (firstLevel ? "GameScreen(Clone)" : "StartScreen(Clone)");
+    }
+    /// Nothing of the last shot is still moving or about to be counted.
+    bool ShotPlayedOut() {
+        if (Cannon::ActiveBulletCount() > 0) return false;
+        Level* level = Game()->CurrentLevel();
+        if (level && level->HasPendingResolve()) return false;
+        for (Sliceable* piece : Engine::FindObjectsOfType<Sliceable>()) {
+            auto* body = piece->GetComponent<Engine::Rigidbody>();
+            if (body && !body->isKinematic() && glm::length(body->velocity()) > 0.05f) return false;
+        }
+        return true;
+    }
+    int FailedReports() const {
+        int n = 0;
+        for (const std::string& line : m_analytics->Starting("vantro3d_game_over_stats"))
+            n += line.find("status=s:failed") != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    int m_outOfShots = 0;
+    int m_wins = 0;
+};
+
+TEST_F(ShippedOrderPlayTest, AFreshInstallWinsEveryLevelOfTheShippedOrderWithOnScreenDrags) {
+    Boot();
+    const std::vector<std::string> order = ShippedOrder();
+    ASSERT_GT(order.size(), 2u);
+    const auto drags = TestSupport::ReadLevelDrags(TestSupport::ShippedLevelDragsFile());
+    int retries = 0;
+    std::string retried;
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        const std::string& scene = order[index];
+        SCOPED_TRACE("level " + std::to_string(index + 1) + " (" + scene + ")");
+        const auto kept = drags.find(scene);
+        ASSERT_NE(kept, drags.end()) << "no kept drags for " << scene;
+        const int winsBefore = m_wins;
+        int outOfShotsBefore = m_outOfShots;
+        int failedBefore = FailedReports();
+        std::string lastAttempt;
+        // A player who misses tries again: out of shots, the same level comes back on the start
+        // screen. The kept drags are expected to win at once; a level whose moving parts or
+        // resting pieces make them miss gets two more tries.
+        for (int attempt = 0; attempt < 3 && m_wins == winsBefore; ++attempt) {
+            ASSERT_TRUE(
+                StepUntil([&] { return ReadyToPlay(scene, index == 0 && attempt == 0); }, 1800))
+                << "level " << index + 1 << " should wait for the player: top screen "
+                << TopScreen() << ", level " << LevelScene();
+            EXPECT_EQ(SavedLevel(), static_cast<int>(index)) << "the wins so far are saved";
+            if (attempt > 0) {
+                ++retries;
+                retried += " " + scene;
+            }
+            outOfShotsBefore = m_outOfShots;
+            failedBefore = FailedReports();
+            Level* level = Game()->CurrentLevel();
+            const int shots = level->GetLevelData().shotCount;
+            for (int shot = 0;
+                 shot < shots && m_wins == winsBefore && m_outOfShots == outOfShotsBefore; ++shot) {
+                // The kept drags, then the shots left where the cannon stands.
+                const float dx =
+                    shot < static_cast<int>(kept->second.size()) ? kept->second[shot] : 0.f;
+                const PlayerDrag drag = PlayerDrag::Across(dx);
+                ASSERT_TRUE(drag.InsideScreen());
+                drag.Play([this] { Step(); });
+                StepUntil([&] { return m_wins > winsBefore || ShotPlayedOut(); }, 900);
+                if (m_wins == winsBefore) Step(30);
+            }
+            StepUntil([&] { return m_wins > winsBefore || m_outOfShots > outOfShotsBefore; }, 900);
+            lastAttempt = std::to_string(level->CurrentHitSpheres()) + " of " +
+                          std::to_string(level->StartSpheresHit()) +
+                          " check volumes still occupied, " +
+                          std::to_string(level->LevelSuccessCount()) + " or fewer win";
+        }
+        ASSERT_GT(m_wins, winsBefore) << scene << " is not won in three tries: " << lastAttempt;
+        // What follows a win: the level-complete screen, then the next level behind the start
+        // screen. The shots spent on the way never turn into a loss.
+        ASSERT_TRUE(StepUntil([&] { return TopScreen() == "LevelCompleteScreen(Clone)"; }, 120));
+        GameScreen* hud = Engine::FindObjectOfType<GameScreen>();
+        EXPECT_TRUE(hud == nullptr || !hud->m_outOfShotsPopup->activeSelf());
+        const bool last = index + 1 == order.size();
+        StepUntil(
+            [&] {
+                return TopScreen() == "StartScreen(Clone)" &&
+                       (last || LevelScene() == order[index + 1]);
+            },
+            1200);
+        // The shot timers of the won level have had their time.
+        Step(last ? 720 : 0);
+        EXPECT_EQ(m_outOfShots, outOfShotsBefore)
+            << "no out-of-shots event after the win of " << scene;
+        EXPECT_EQ(FailedReports(), failedBefore)
+            << "no failed attempt reported after the win of " << scene;
+    }
+    // Kept drags that win in the winnability test may miss here now and then; never often.
+    EXPECT_LE(retries, 3) << "levels needed " << retries << " retries:" << retried;
+    std::printf("shipped order won with %d retries%s\n", retries, retried.c_str());
+    EXPECT_EQ(SavedLevel(), static_cast<int>(order.size()));
+    EXPECT_EQ(m_wins, static_cast<int>(order.size()));
+}
+
+TEST_F(ShippedOrderPlayTest, AWinIsOnDiskAtOnceSoAKillRightAfterItKeepsIt) {
+    Boot();
+    const std::vector<std::string> order = ShippedOrder();
+    ASSERT_FALSE(order.empty());
+    const auto drags = TestSupport::ReadLevelDrags(TestSupport::ShippedLevelDragsFile());
+    const auto kept = drags.find(order.front());
+    ASSERT_NE(kept, drags.end());
+    ASSERT_TRUE(StepUntil([&] { return ReadyToPlay(order.front(), true); }));
+    for (float dx : kept->second) {
+        PlayerDrag::Across(dx).Play([this] { Step(); });
+        if (StepUntil([&] { return m_wins > 0; }, 600)) break;
+    }
+    ASSERT_TRUE(StepUntil([&] { return TopScreen() == "LevelCompleteScreen(Clone)"; }, 120));
+    Step();
+
+    // Killed on the level-complete screen, long before any pause.
+    Relaunch();
+    EXPECT_EQ(SavedLevel(), 1);
+    EXPECT_EQ(TopScreen(), "StartScreen(Clone)") << "a later launch starts on the start screen";
+    ASSERT_TRUE(StepUntil([&] { return order.size() > 1 && ReadyToPlay(order[1], false); }));
+}
+
+}  // namespace
