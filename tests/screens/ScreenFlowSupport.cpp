@@ -147,11 +147,9 @@ void ScreenFlowFixture::Boot(int savedLevel) {
 
 void ScreenFlowFixture::Relaunch() {
     m_world.reset();
-    TNCore::Bootstrap::ResetForTesting();
-    TNCore::Revovavo::Instance().Reset();
-    ResetSingletonsAndHubs();
+    TestSupport::ResetGameState();
     // Closes the store without saving: only what reached the disk survives.
-    Engine::Preferences::ResetDefaultForTesting(m_data.Path());
+    TestSupport::UseDataFolder(m_data.Path());
     m_world = std::make_unique<Engine::World>();
     Boot();
 }
