@@ -115,7 +115,8 @@ public:
     bool CheckServerKnownErrors(const HTTP::Request& http, const std::string& queueKey);
     /// Resends the entry at the next pass, or ends it with -101 once its retries are used up.
     void RetryQueueItem(const std::string& queueKey, bool forced);
-    /// Sets the freeze flag from an answer's "extra_data": frozen only by "freeze_requests": true.
+    /// Sets the freeze flag from an answer's "extra_data": the key "freeze_requests" freezes
+    /// whatever its value, except a literal false.
     bool ShouldFreezeRequests(const TNCore::Utils::JsonValue* extraData);
     static bool CheckStatusCodeSuccess(std::int32_t code) {
         return code == REQUEST_SUCCESS || code == CREATE_SUCCESS || code == UPDATE_SUCCESS ||
@@ -149,8 +150,9 @@ public:
     void MarkRequestAsTrashable(const std::string& queueKey, bool trashable);
 
     /// A successful answer's "resources" for the entry: stored in the cache and handed to every
-    /// caller's finished callback in joining order. A malformed answer goes to the error
-    /// callbacks instead. Returns whether the entry was active.
+    /// caller's finished callback in joining order (one that throws is logged, and the next still
+    /// runs). A malformed answer goes to the error callbacks instead. Returns whether the entry
+    /// was active.
     bool HandleAnswer(const std::string& queueKey, const TNCore::Utils::JsonTable& resources);
     /// Ends the entry with the error table, to every caller's error callback in joining order.
     bool HandleError(const std::string& queueKey, const TNCore::Utils::JsonTable& error,

@@ -1,6 +1,7 @@
 // The answers: the status codes the queue handles itself, the envelope and inner answer decoded
 // off the main thread, the freeze flag, retries, and the delivery of outcomes to the callers.
 #include <cmath>
+#include <exception>
 
 #include "backend/Server.h"
 #include "backend/UI/PopupForceUpgrade.h"
@@ -130,9 +131,11 @@ void Server::HandleInnerAnswer(const std::string& queueKey, const JsonTable& inn
             return;
         }
         if (frozen && !item->request.ignoreFrozenRequestsFlag) {
-            // Requests are frozen from now on; the callers of this one still get an outcome, from
-            // the answer itself, so nobody waits for ever.
+            // The backend froze requests with this answer: the entry ends, but its answer is
+            // neither stored nor handed to its callers; they live on the cache from now on.
             Engine::Log::Info("backend requests are frozen");
+            item->status = QueueStatus::FINISHED;
+            return;
         }
         if (item->dependantObject && item->dependantObject->objectID)
             m_serverCache.RemoveObject(*item->dependantObject->objectID);
@@ -154,8 +157,11 @@ void Server::HandleInnerAnswer(const std::string& queueKey, const JsonTable& inn
 bool Server::ShouldFreezeRequests(const JsonValue* extraData) {
     const JsonTable* extra = extraData ? extraData->GetTable() : nullptr;
     const JsonValue* flag = extra ? extra->Find("freeze_requests") : nullptr;
-    // Only an explicit true freezes: "freeze_requests": false must not stop the game's traffic.
-    m_signer.Identity().freezeRequests = flag && flag->GetBool() && *flag->GetBool();
+    // The key freezes whatever its value, except a literal false: a backend that writes the
+    // flag out as false means "not frozen", and reading it as a freeze would stop the game's
+    // traffic until the next answer that leaves the key out.
+    const bool literalFalse = flag && flag->GetBool() && !*flag->GetBool();
+    m_signer.Identity().freezeRequests = flag && !literalFalse;
     return m_signer.Identity().freezeRequests;
 }
 
@@ -192,11 +198,9 @@ bool Server::CheckServerKnownErrors(const HTTP::Request& http, const std::string
             return true;
         }
         case VERSION_ERROR:
+            // Nothing is sent before a restart; the entry stays in progress without a callback.
             m_queuePaused = true;
             ProcessUpdateAvailable();
-            // The entry ends here: nothing will be sent before a restart, and its callers learn it.
-            HandleError(queueKey, MakeError(VERSION_ERROR, std::string("Upgrade required")),
-                        QueueStatus::ERROR);
             return true;
         case MAINTENANCE_ERROR:
         case SOFT_SERVER_MAINTENANCE:
@@ -204,9 +208,8 @@ bool Server::CheckServerKnownErrors(const HTTP::Request& http, const std::string
             RetryQueueItem(queueKey, true);
             return true;
         case LOCKED:
+            // As for an upgrade: paused until a restart, the entry stays in progress.
             m_queuePaused = true;
-            HandleError(queueKey, MakeError(LOCKED, std::string("Player locked")),
-                        QueueStatus::ERROR);
             return true;
         default:
             return false;
@@ -245,8 +248,18 @@ bool Server::HandleAnswer(const std::string& queueKey, const JsonTable& resource
     item->status = QueueStatus::FINISHED;
     // Callbacks may queue new requests: work on a copy.
     const std::vector<QueueCallbacks> callbacks = item->callbacks;
+    // A caller whose callback throws must not cost the callers after it their answer. The
+    // callbacks may queue requests, so the entry is not looked at again.
+    const std::string where = item->uri.substr(0, item->uri.find('?'));
     for (const QueueCallbacks& c : callbacks) {
-        if (c.finished) c.finished(*answer);
+        if (!c.finished) continue;
+        try {
+            c.finished(*answer);
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("a finished callback of '" + where + "' threw: " + e.what());
+        } catch (...) {
+            Engine::Log::Warning("a finished callback of '" + where + "' threw");
+        }
     }
     return true;
 }

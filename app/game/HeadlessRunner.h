@@ -9,6 +9,8 @@
 struct HeadlessResult {
     long frames = 0;
     int scenesLoaded = 0;
+    /// Wall-clock seconds of the frames, measured by the window loop only.
+    double seconds = 0;
 };
 
 class HeadlessRunner {

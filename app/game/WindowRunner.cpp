@@ -12,6 +12,8 @@
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/FramePacer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "platform/Services.h"
@@ -62,6 +64,8 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
                                             [&result](Engine::Scene*) { ++result.scenesLoaded; });
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 started = last;
+    Engine::FramePacer pacer;
     bool running = true, paused = false;
     while (running && (frames < 0 || result.frames < frames)) {
         SDL_Event e;
@@ -104,7 +108,10 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
         last = now;
         world->Tick(delta);
         ++result.frames;
+        pacer.EndFrame(Engine::Application::TargetFrameRate());
     }
+    result.seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
+    if (pacer.vsyncHoldsTarget()) Engine::Log::Info("window: the display's refresh paces frames");
     Engine::SceneManager::SceneLoaded().Remove(key);
     // Objects of the world outlive this function; they must not keep drawing into a closed context.
     Engine::RenderSystem::Attach(*world, nullptr);

@@ -21,6 +21,7 @@
 #include "engine/io/Threads.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
     bool window = !options->headless && (options->forceWindow || HasDisplay()) && !screenshot;
 
     Engine::World world;
+    // Phones run the game at 60 frames a second, and the cannon's drag is tuned to that.
+    Engine::Application::SetTargetFrameRate(60);
     // Opening the sound device can take a tenth of a second (longer when it falls back to the
     // silent driver); do it before play, not on the frame that plays the first sound.
     Engine::AudioDevice::Open();
@@ -203,8 +206,13 @@ int main(int argc, char** argv) {
     world.SendApplicationQuit();
     Engine::Preferences::Default().Save();
     // The summary is printed also with --quiet.
-    std::fprintf(stdout, "summary: %ld frames, %d scene loads\n", result.frames,
-                 result.scenesLoaded + 1);
+    if (result.seconds > 0) {
+        std::fprintf(stdout, "summary: %ld frames, %d scene loads, %.1f frames a second\n",
+                     result.frames, result.scenesLoaded + 1, result.frames / result.seconds);
+    } else {
+        std::fprintf(stdout, "summary: %ld frames, %d scene loads\n", result.frames,
+                     result.scenesLoaded + 1);
+    }
     std::fflush(stdout);
     Engine::SceneManager::SceneLoaded().Remove(key);
     for (auto* event : {&GameplayEvents::GameStarted, &GameplayEvents::BulletDestroyedEvent,

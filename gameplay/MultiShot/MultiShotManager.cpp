@@ -9,11 +9,11 @@
 #include "engine/math/Spline.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SplineController.h"
+#include "gameplay/BucketGameplay.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Cannon/CannonTuning.h"
 #include "gameplay/Cannon/LevelLink.h"
 #include "gameplay/GameplayEvents.h"
-#include "gameplay/BucketGameplay.h"
 
 ENGINE_REGISTER_COMPONENT(MultiShotManager, "MultiShotManager");
 

@@ -90,11 +90,17 @@ TEST_F(ForceUpgradeWireTest, A426ShowsTheUpgradePopUpOnceAndItsButtonOpensTheSto
     CreatePlayerNow();
     backend->Script("games-settings", Upgrade());
     backend->Script("purse", Upgrade());
-    Queue(Get("games-settings"));
-    Queue(Get("purse"));
-    ASSERT_TRUE(Pump([&] { return !log.empty(); }));
+    const std::string settingsKey = Queue(Get("games-settings"));
+    const std::string purseKey = Queue(Get("purse"));
+    // Both go out in one pass. The first 426 pauses the queue; the other answer then arrives
+    // while paused, which handles no status itself, so its envelope is read like any other.
+    ASSERT_TRUE(Pump([&] { return server->IsQueuePaused() && log.size() == 1; }));
     Advance(2.f);
     EXPECT_TRUE(server->IsQueuePaused());
+    EXPECT_EQ(log, std::vector<std::string>{"finished:0"});
+    const bool settingsWaits = StatusOf(settingsKey) == TNServer::QueueStatus::IN_PROGRESS;
+    const bool purseWaits = StatusOf(purseKey) == TNServer::QueueStatus::IN_PROGRESS;
+    EXPECT_NE(settingsWaits, purseWaits) << "the entry whose 426 paused stays in progress";
     ASSERT_EQ(Shown().size(), 1u) << "one pop-up, however many answers demand the upgrade";
     EXPECT_EQ(ShownEvents(), 1);
     EXPECT_EQ(TNCore::UI::PopUpBase::NumPopupsActive(), 1);
@@ -146,9 +152,11 @@ TEST_F(ForceUpgradeWireTest, WithoutATemplateA426OnlyPausesTheQueue) {
     StartServerWithInterface();
     CreatePlayerNow();
     backend->Script("games-settings", Upgrade());
-    Queue(Get("games-settings"));
-    ASSERT_TRUE(Pump([&] { return !log.empty(); }));
-    EXPECT_TRUE(server->IsQueuePaused());
+    const std::string key = Queue(Get("games-settings"));
+    ASSERT_TRUE(Pump([&] { return server->IsQueuePaused(); }));
+    Advance(2.f);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(StatusOf(key), TNServer::QueueStatus::IN_PROGRESS);
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(ShownEvents(), 0);
 }

@@ -2,6 +2,8 @@
 // requests, the queue ticker, each answer and status form, retries, time-outs and certificate
 // checking.
 
+#include <stdexcept>
+
 #include "WireTestSupport.h"
 #include "backend/ResponseObjectHandler.h"
 #include "engine/io/Preferences.h"
@@ -87,72 +89,125 @@ TEST_F(LoopbackWireTest, TheTickerSendsHalfASecondAfterStartAndEveryHalfSecondAf
     ASSERT_TRUE(Pump([&] { return log.size() == 2; }));
 }
 
-struct AnswerCase {
-    const char* name;
-    Scenario scenario;
-    std::vector<std::string> log;
-    bool frozenAfter;
-    bool pausedAfter;
-};
-
 Scenario Make(int http, std::optional<int> inner, Scenario::Body body = Scenario::Body::Envelope,
-              std::optional<bool> freeze = std::nullopt, std::string message = "OK") {
+              std::optional<nlohmann::json> freeze = std::nullopt, std::string message = "OK") {
     Scenario s;
     s.httpStatus = http;
     s.innerCode = inner;
     s.body = body;
-    s.freeze = freeze;
+    s.freeze = std::move(freeze);
     s.message = std::move(message);
     return s;
 }
 
+Scenario Freezing(nlohmann::json value) {
+    return Make(200, 200, Scenario::Body::Envelope, std::move(value));
+}
+
+// One answer to an entry two callers joined. Each row is a sentence of the answer handling:
+// what the callers hear (in joining order), the state the entry is left in, the freeze flag and
+// the queue pause afterwards, and whether the answer was stored for the entry.
+struct AnswerCase {
+    const char* name;
+    Scenario scenario;
+    std::vector<std::string> log;
+    QueueStatus status;
+    bool frozenAfter;
+    bool pausedAfter;
+    bool stored;
+    bool frozenBefore = false;
+    bool ignoresFreeze = false;
+    bool firstCallerThrows = false;
+};
+
 TEST_F(LoopbackWireTest, EachAnswerFormEndsTheEntryAsTheTableSays) {
+    const std::vector<std::string> bothFinished = {"a finished:0", "b finished:0"};
+    auto bothFailed = [](int code) {
+        return std::vector<std::string>{"a error:" + std::to_string(code),
+                                        "b error:" + std::to_string(code)};
+    };
+    const QueueStatus done = QueueStatus::FINISHED, failed = QueueStatus::ERROR,
+                      waiting = QueueStatus::IN_PROGRESS;
     const std::vector<AnswerCase> cases = {
-        {"201 without extra data", Make(200, 201), {"finished:0"}, false, false},
-        {"203", Make(200, 203), {"finished:0"}, false, false},
-        {"205", Make(200, 205), {"finished:0"}, false, false},
-        {"freeze true",
-         Make(200, 200, Scenario::Body::Envelope, true),
-         {"finished:0"},
+        {"201 without extra data: every caller gets the answer, requests stay unfrozen",
+         Make(200, 201), bothFinished, done, false, false, true},
+        {"203 is a success", Make(200, 203), bothFinished, done, false, false, true},
+        {"205 is a success", Make(200, 205), bothFinished, done, false, false, true},
+        {"a finished callback that throws: the next callback still runs", Make(200, 200),
+         bothFinished, done, false, false, true, false, false, true},
+        {"freeze_requests true: the entry finishes, no callback, nothing stored",
+         Freezing(true),
+         {},
+         done,
+         true,
+         false,
+         false},
+        {"freeze_requests freezes whatever its value: a number",
+         Freezing(1),
+         {},
+         done,
+         true,
+         false,
+         false},
+        {"freeze_requests freezes whatever its value: null",
+         Freezing(nullptr),
+         {},
+         done,
+         true,
+         false,
+         false},
+        {"freeze_requests freezes whatever its value: a text",
+         Freezing("no"),
+         {},
+         done,
+         true,
+         false,
+         false},
+        // Kept apart from the key-present rule: a written-out false does not freeze.
+        {"freeze_requests false leaves requests unfrozen", Freezing(false), bothFinished, done,
+         false, false, true},
+        {"a freeze still answers a request that ignores the freeze", Freezing(true), bothFinished,
+         done, true, false, true, false, true},
+        {"a success without freeze_requests clears the flag", Make(200, 200), bothFinished, done,
+         false, false, true, true, true},
+        {"inner 404 with a message goes to the error callbacks",
+         Make(200, 404, Scenario::Body::Envelope, std::nullopt, "nope"), bothFailed(404), failed,
+         false, false, false},
+        {"inner 202 is no success", Make(200, 202), bothFailed(202), failed, false, false, false},
+        {"a missing inner code counts as -1", Make(200, std::nullopt), bothFailed(-1), failed,
+         false, false, false},
+        // Kept: an answer without an outcome ends the entry rather than leaving it in progress.
+        {"inner 0 ends the entry", Make(200, 0), bothFailed(0), failed, false, false, false},
+        {"the message form: its status and message",
+         Make(400, std::nullopt, Scenario::Body::MessageForm, std::nullopt, "bad"), bothFailed(400),
+         failed, false, false, false},
+        {"an empty body: the HTTP status", Make(500, std::nullopt, Scenario::Body::Empty),
+         bothFailed(500), failed, false, false, false},
+        {"a body that is not JSON: the HTTP status",
+         Make(200, std::nullopt, Scenario::Body::NotJson), bothFailed(200), failed, false, false,
+         false},
+        {"no response text", Make(200, std::nullopt, Scenario::Body::NoResponse), bothFailed(-1),
+         failed, false, false, false},
+        {"a response text that is not JSON", Make(200, std::nullopt, Scenario::Body::BadResponse),
+         bothFailed(-1), failed, false, false, false},
+        // Kept: only the backend's own envelope moves the client to another environment.
+        {"a bare 421 from a front end is an ordinary error",
+         Make(421, std::nullopt, Scenario::Body::BareText), bothFailed(421), failed, false, false,
+         false},
+        {"426 pauses the queue and leaves the entry in progress without a callback",
+         Make(426, 200),
+         {},
+         waiting,
+         false,
          true,
          false},
-        {"freeze false",
-         Make(200, 200, Scenario::Body::Envelope, false),
-         {"finished:0"},
+        {"423 pauses the queue and leaves the entry in progress without a callback",
+         Make(423, 200),
+         {},
+         waiting,
          false,
+         true,
          false},
-        {"inner 404",
-         Make(200, 404, Scenario::Body::Envelope, std::nullopt, "nope"),
-         {"error:404"},
-         false,
-         false},
-        {"inner 202 is no success", Make(200, 202), {"error:202"}, false, false},
-        {"missing inner code", Make(200, std::nullopt), {"error:-1"}, false, false},
-        {"inner 0 ends the entry", Make(200, 0), {"error:0"}, false, false},
-        {"message form",
-         Make(400, std::nullopt, Scenario::Body::MessageForm, std::nullopt, "bad"),
-         {"error:400"},
-         false,
-         false},
-        {"empty 500", Make(500, std::nullopt, Scenario::Body::Empty), {"error:500"}, false, false},
-        {"not json", Make(200, std::nullopt, Scenario::Body::NotJson), {"error:200"}, false, false},
-        {"no response text",
-         Make(200, std::nullopt, Scenario::Body::NoResponse),
-         {"error:-1"},
-         false,
-         false},
-        {"response text not json",
-         Make(200, std::nullopt, Scenario::Body::BadResponse),
-         {"error:-1"},
-         false,
-         false},
-        {"bare 421 from a front end",
-         Make(421, std::nullopt, Scenario::Body::BareText),
-         {"error:421"},
-         false,
-         false},
-        {"426 upgrade", Make(426, 200), {"error:426"}, false, true},
-        {"423 locked", Make(423, 200), {"error:423"}, false, true},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,9 +215,36 @@ TEST_F(LoopbackWireTest, EachAnswerFormEndsTheEntryAsTheTableSays) {
         Engine::Preferences::Default().DeleteAll();
         StartServer();
         CreatePlayerNow();
+        server->GetAuthDetails().freezeRequests = c.frozenBefore;
         backend->Script("games-settings", c.scenario);
-        Queue(Get("games-settings"));
-        ASSERT_TRUE(Pump([&] { return !log.empty(); }));
+        TNServer::Request request = Get("games-settings");
+        request.ignoreFrozenRequestsFlag = c.ignoresFreeze;
+        std::string key;
+        for (const char* caller : {"a", "b"}) {
+            const std::string name = caller;
+            const bool throws = c.firstCallerThrows && name == "a";
+            key = server->QueueRequest(
+                request, "group",
+                [this, name](const TNCore::Utils::JsonTable& e) {
+                    const auto* code = e.Find("code");
+                    log.push_back(name + " error:" +
+                                  std::to_string(code && code->GetInt() ? *code->GetInt() : 999));
+                },
+                [this, name, throws](const TNServer::ResponseObjectHandler& a) {
+                    log.push_back(name + " finished:" + std::to_string(a.GetNumHits()));
+                    if (throws) throw std::runtime_error("caller bug");
+                },
+                nullptr, 0, -1.f);
+        }
+        ASSERT_FALSE(key.empty());
+        // Until the answer was handled: a callback ran, the queue paused, or the entry ended.
+        ASSERT_TRUE(Pump([&] {
+            return !log.empty() || server->IsQueuePaused() || !TNServer::IsActive(StatusOf(key));
+        }));
+        EXPECT_EQ(StatusOf(key), c.status);
+        EXPECT_EQ(server->GetServerCache().GetRequest(key) != nullptr, c.stored);
+        // Nothing more arrives later (the ticker's next passes included).
+        Advance(1.f);
         EXPECT_EQ(log, c.log);
         EXPECT_EQ(server->GetRequestsFrozen(), c.frozenAfter);
         EXPECT_EQ(server->IsQueuePaused(), c.pausedAfter);
@@ -259,7 +341,7 @@ TEST_F(LoopbackWireTest, AnUnreachableServerIsRetriedTwiceAndThenFailsWithMaxRet
         2);
 }
 
-TEST_F(LoopbackWireTest, AStalledExchangeEndsWithTheTimeOutError) {
+TEST_F(LoopbackWireTest, TheTransportTimeOutEndsAStalledExchangeWithTheTimeOutError) {
     // The default limit: long enough that the stalled request surely reaches the server first.
     TNServer::ServerSettings::Current().transportTimeoutSeconds =
         TNServer::ServerSettings().transportTimeoutSeconds;

@@ -46,8 +46,8 @@ struct Scenario {
     std::optional<int> innerCode = 200;
     std::string message = "OK";
     Body body = Body::Envelope;
-    /// Adds "extra_data": {"freeze_requests": freezeValue} to the resources.
-    std::optional<bool> freeze;
+    /// Adds "extra_data": {"freeze_requests": freezeValue} to the resources (any JSON value).
+    std::optional<nlohmann::json> freeze;
     /// Server time put into the inner "time"; none uses the server's clock.
     std::optional<std::int64_t> time;
     /// Holds the answer until Release() or Stop().
