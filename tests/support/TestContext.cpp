@@ -22,6 +22,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -104,6 +105,7 @@ void ResetProcessState() {
     Engine::LayerMask::ResetLayerNames();
     Engine::Log::SetSink({});
     Engine::Screen::Reset();
+    Engine::Application::SetTargetFrameRate(-1);
     TNCore::Utils::TimeUtils::SetClock(nullptr);
     TNServer::ServerSettings::Current() = TNServer::ServerSettings();
 }
