@@ -70,6 +70,22 @@ void GvEarClipper::BuildGrid() {
     // m_cellStart[c+1] now points at the first item of cell c: shift back into place.
     for (int c = 0; c < cellCount; ++c) m_cellStart[c] = m_cellStart[c + 1];
     m_cellStart[cellCount] = n;
+    // Cut points leave their cell (swapped behind its live part), so the ears that grow large
+    // late in the walk do not scan the points already cut away under them.
+    m_cellEnd.assign(m_cellStart.begin() + 1, m_cellStart.end());
+    m_slot.resize(std::size_t(n));
+    for (int k = 0; k < n; ++k) m_slot[std::size_t(m_cellItems[std::size_t(k)])] = k;
+}
+
+void GvEarClipper::LeaveGrid(int i) {
+    const int cell = m_cellOf[std::size_t(i)];
+    const int last = --m_cellEnd[std::size_t(cell)];
+    const int at = m_slot[std::size_t(i)];
+    const std::int32_t other = m_cellItems[std::size_t(last)];
+    m_cellItems[std::size_t(at)] = other;
+    m_slot[std::size_t(other)] = at;
+    m_cellItems[std::size_t(last)] = i;
+    m_slot[std::size_t(i)] = last;
 }
 
 int GvEarClipper::PointInside(int i1, int i2, int i3) const {
@@ -147,7 +163,7 @@ int GvEarClipper::PointInside(int i1, int i2, int i3) const {
         }
         for (int x = xa; x <= xb; ++x) {
             const int cell = y * m_gx + x;
-            for (int k = m_cellStart[cell], end = m_cellStart[cell + 1]; k < end; ++k) {
+            for (int k = m_cellStart[cell], end = m_cellEnd[cell]; k < end; ++k) {
                 if (test(m_cellItems[k])) return m_cellItems[k];
             }
         }
@@ -341,6 +357,7 @@ void GvEarClipper::Run(std::span<const glm::vec2> points, std::span<const std::i
         }
         m_alive[i2] = 0;
         ClearCandidate(i2);
+        if (!convex) LeaveGrid(i2);
         m_next[i1] = i3;
         m_prev[i3] = i1;
         --size;

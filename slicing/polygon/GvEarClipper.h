@@ -51,6 +51,7 @@ private:
     /// A point (position) inside the ear, or -1.
     int PointInside(int i1, int i2, int i3) const;
     void BuildGrid();
+    void LeaveGrid(int i);
     void MarkCandidate(int i);
     void ClearCandidate(int i);
     /// The first candidate at or after position `from` in the ring's cyclic order, or -1.
@@ -75,7 +76,9 @@ private:
     std::vector<std::uint64_t> m_candidate, m_summary;
     std::vector<std::int32_t> m_refusedHead, m_refusedNext, m_refusedEar;
     // Uniform grid over the points: cell c holds m_cellItems[m_cellStart[c] .. m_cellStart[c+1]).
-    std::vector<std::int32_t> m_cellStart, m_cellItems, m_cellOf;
+    // The live points of cell c are m_cellItems[m_cellStart[c] .. m_cellEnd[c]); m_slot is each
+    // point's place in m_cellItems.
+    std::vector<std::int32_t> m_cellStart, m_cellEnd, m_cellItems, m_cellOf, m_slot;
     glm::vec2 m_min{0.0f}, m_cellSize{1.0f};
     float m_margin = 0.0f;
     int m_gx = 1, m_gy = 1;

@@ -65,6 +65,96 @@ bool GvPoly::HaveLineSegmentsIntersection(std::span<GvPolyLoop* const> loops, co
     return false;
 }
 
+namespace {
+constexpr int LEAF = 8;
+inline float BoxDistance2(const glm::vec2& p, const glm::vec2& lo, const glm::vec2& hi) {
+    const glm::vec2 d = glm::max(glm::vec2(0.0f), glm::max(lo - p, p - hi));
+    return glm::dot(d, d);
+}
+}  // namespace
+
+void GvPoly::BuildTree() {
+    m_tree.clear();
+    if (m_outer.empty()) return;
+    // Nodes split their range at the median of the wider side; a node's children follow it.
+    m_treeStack.clear();
+    m_tree.push_back({});
+    m_treeStack.push_back({0, 0, std::int32_t(m_outer.size())});
+    while (!m_treeStack.empty()) {
+        const auto [node, begin, end] = m_treeStack.back();
+        m_treeStack.pop_back();
+        glm::vec2 lo(FLT_MAX), hi(-FLT_MAX);
+        for (std::int32_t i = begin; i < end; ++i) {
+            lo = glm::min(lo, m_outer[std::size_t(i)].p);
+            hi = glm::max(hi, m_outer[std::size_t(i)].p);
+        }
+        TreeNode& t = m_tree[std::size_t(node)];
+        t.lo = lo;
+        t.hi = hi;
+        t.begin = begin;
+        t.end = end;
+        t.left = -1;
+        if (end - begin <= LEAF) continue;
+        const int axis = hi.x - lo.x >= hi.y - lo.y ? 0 : 1;
+        const std::int32_t mid = begin + (end - begin) / 2;
+        std::nth_element(
+            m_outer.begin() + begin, m_outer.begin() + mid, m_outer.begin() + end,
+            [axis](const OuterPoint& a, const OuterPoint& b) { return a.p[axis] < b.p[axis]; });
+        const std::int32_t left = std::int32_t(m_tree.size());
+        m_tree.push_back({});
+        m_tree.push_back({});
+        m_tree[std::size_t(node)].left = left;
+        m_treeStack.push_back({left, begin, mid});
+        m_treeStack.push_back({left + 1, mid, end});
+    }
+}
+
+float GvPoly::Nearest(const glm::vec2& p, float best) {
+    m_treeVisit.clear();
+    if (!m_tree.empty()) m_treeVisit.push_back(0);
+    while (!m_treeVisit.empty()) {
+        const TreeNode& t = m_tree[std::size_t(m_treeVisit.back())];
+        m_treeVisit.pop_back();
+        if (BoxDistance2(p, t.lo, t.hi) >= best) continue;
+        if (t.left < 0) {
+            for (std::int32_t i = t.begin; i < t.end; ++i) {
+                const glm::vec2 d = p - m_outer[std::size_t(i)].p;
+                best = std::min(best, glm::dot(d, d));
+            }
+            continue;
+        }
+        // The nearer child last, so it is searched first and shrinks the bound for the other.
+        const TreeNode& a = m_tree[std::size_t(t.left)];
+        const TreeNode& b = m_tree[std::size_t(t.left + 1)];
+        const bool aFirst = BoxDistance2(p, a.lo, a.hi) <= BoxDistance2(p, b.lo, b.hi);
+        m_treeVisit.push_back(aFirst ? t.left + 1 : t.left);
+        m_treeVisit.push_back(aFirst ? t.left : t.left + 1);
+    }
+    return best;
+}
+
+void GvPoly::Gather(LoopNode<LoopIndex>* h, std::int32_t ih, std::int32_t holeSize, float r2) {
+    const glm::vec2 p = h->value.vector2d;
+    m_treeVisit.clear();
+    if (!m_tree.empty()) m_treeVisit.push_back(0);
+    while (!m_treeVisit.empty()) {
+        const TreeNode& t = m_tree[std::size_t(m_treeVisit.back())];
+        m_treeVisit.pop_back();
+        if (BoxDistance2(p, t.lo, t.hi) > r2) continue;
+        if (t.left < 0) {
+            for (std::int32_t i = t.begin; i < t.end; ++i) {
+                const OuterPoint& o = m_outer[std::size_t(i)];
+                const glm::vec2 d2 = p - o.p;
+                const float d = glm::dot(d2, d2);
+                if (d <= r2) m_pairs.push_back({d, o.io * holeSize + ih, o.node, h});
+            }
+            continue;
+        }
+        m_treeVisit.push_back(t.left);
+        m_treeVisit.push_back(t.left + 1);
+    }
+}
+
 void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
                           LoopPool<LoopIndex>& pool) {
     LoopIndexCollection outerItems = GetIndexCollection(outer, pool);
@@ -76,19 +166,18 @@ void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners
         LinkedLoop<LoopIndex>* H = GetIndexCollection(*hole, pool).items;
         // The bridge is the closest outer-hole pair (the first such pair in walk order on a tie)
         // whose hole point lies inside the outer point's corner and whose segment crosses no
-        // loop edge. Visiting the pairs closest first finds it after a few tests instead of
-        // testing every pair that beats the best so far.
-        // Pairs are visited closest first, gathered within a search radius that grows until a
-        // valid pair turns up: every pair closer than the radius is among those gathered, so the
-        // first valid one is the one the full scan would pick.
+        // loop edge. Pairs are visited closest first, gathered within a search radius that grows
+        // until a valid pair turns up: every pair closer than the radius is among those gathered,
+        // so the first valid one is the one the full scan would pick. The radius starts at the
+        // closest pair's distance, and both that distance and the gathering come from a k-d tree
+        // over the outer points, so a hole costs about its size times log of the outer size.
         m_outer.clear();
         {
             LoopNode<LoopIndex>* o = O->first;
             for (int io = 0; io < O->size; ++io, o = o->next)
-                m_outer.push_back({o->value.vector2d.x, io, o});
+                m_outer.push_back({o->value.vector2d, io, o});
         }
-        std::sort(m_outer.begin(), m_outer.end(),
-                  [](const OuterPoint& x, const OuterPoint& y) { return x.x < y.x; });
+        BuildTree();
         glm::vec2 lo(FLT_MAX), hi(-FLT_MAX);
         {
             LoopNode<LoopIndex>* h = H->first;
@@ -96,37 +185,17 @@ void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners
                 lo = glm::min(lo, h->value.vector2d);
                 hi = glm::max(hi, h->value.vector2d);
             }
-            for (const OuterPoint& op : m_outer) {
-                lo = glm::min(lo, op.node->value.vector2d);
-                hi = glm::max(hi, op.node->value.vector2d);
+            if (!m_tree.empty()) {
+                lo = glm::min(lo, m_tree[0].lo);
+                hi = glm::max(hi, m_tree[0].hi);
             }
         }
         const float reach = glm::length(hi - lo);
-        // The search starts at the closest pair's distance (each hole point's nearest outer point
-        // found by sweeping the x-sorted outer points outwards from its x until the x gap alone is
-        // too far), so the first round gathers only the pairs at about that distance; it widens
-        // only while no gathered pair qualifies.
         float nearest = FLT_MAX;
         {
             LoopNode<LoopIndex>* h = H->first;
-            for (int ih = 0; ih < H->size; ++ih, h = h->next) {
-                const glm::vec2 hp = h->value.vector2d;
-                auto mid = std::lower_bound(m_outer.begin(), m_outer.end(), hp.x,
-                                            [](const OuterPoint& x, float v) { return x.x < v; });
-                for (auto it = mid; it != m_outer.end(); ++it) {
-                    const float dx = it->x - hp.x;
-                    if (dx * dx >= nearest) break;
-                    const glm::vec2 d2 = hp - it->node->value.vector2d;
-                    nearest = std::min(nearest, glm::dot(d2, d2));
-                }
-                for (auto it = mid; it != m_outer.begin();) {
-                    --it;
-                    const float dx = hp.x - it->x;
-                    if (dx * dx >= nearest) break;
-                    const glm::vec2 d2 = hp - it->node->value.vector2d;
-                    nearest = std::min(nearest, glm::dot(d2, d2));
-                }
-            }
+            for (int ih = 0; ih < H->size; ++ih, h = h->next)
+                nearest = Nearest(h->value.vector2d, nearest);
         }
         float radius = std::max(std::sqrt(nearest) * 1.001f, reach * 1e-6f);
         if (!(radius > 0.0f) || !std::isfinite(radius)) radius = std::max(reach, FLT_MIN);
@@ -140,18 +209,7 @@ void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners
             const float r2 = last ? FLT_MAX : radius * radius;
             m_pairs.clear();
             LoopNode<LoopIndex>* h = H->first;
-            for (int ih = 0; ih < H->size; ++ih, h = h->next) {
-                const glm::vec2 hp = h->value.vector2d;
-                auto it =
-                    last ? m_outer.begin()
-                         : std::lower_bound(m_outer.begin(), m_outer.end(), hp.x - radius,
-                                            [](const OuterPoint& x, float v) { return x.x < v; });
-                for (; it != m_outer.end() && (last || it->x <= hp.x + radius); ++it) {
-                    const glm::vec2 d2 = hp - it->node->value.vector2d;
-                    const float d = glm::dot(d2, d2);
-                    if (d <= r2) m_pairs.push_back({d, it->io * H->size + ih, it->node, h});
-                }
-            }
+            for (int ih = 0; ih < H->size; ++ih, h = h->next) Gather(h, ih, H->size, r2);
             std::make_heap(m_pairs.begin(), m_pairs.end(), later);
             while (!m_pairs.empty()) {
                 std::pop_heap(m_pairs.begin(), m_pairs.end(), later);

@@ -64,11 +64,28 @@ private:
     };
     std::vector<BridgePair> m_pairs;
     struct OuterPoint {
-        float x;
+        glm::vec2 p;
         std::int32_t io;  ///< position in the outer walk
         LoopNode<LoopIndex>* node;
     };
     std::vector<OuterPoint> m_outer;
+    /// k-d tree over m_outer: a node covers m_outer[begin, end) inside its box; its children are
+    /// nodes left and left + 1, or none (left < 0) for a leaf.
+    struct TreeNode {
+        glm::vec2 lo{0.0f}, hi{0.0f};
+        std::int32_t begin = 0, end = 0, left = -1;
+    };
+    std::vector<TreeNode> m_tree;
+    struct TreeTask {
+        std::int32_t node, begin, end;
+    };
+    std::vector<TreeTask> m_treeStack;
+    std::vector<std::int32_t> m_treeVisit;
+    void BuildTree();
+    /// The smaller of `best` and the squared distance from `p` to the closest outer point.
+    float Nearest(const glm::vec2& p, float best);
+    /// Appends every pair of hole point `h` with an outer point within squared distance r2.
+    void Gather(LoopNode<LoopIndex>* h, std::int32_t ih, std::int32_t holeSize, float r2);
     std::vector<LoopIndex> m_points3;  ///< the face's points after merging bridge duplicates
     std::vector<glm::vec3> m_tan1, m_tan2;
 };

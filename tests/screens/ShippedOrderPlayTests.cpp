@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -24,7 +26,13 @@
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/Level.h"
+#include "gameplay/MultiShot/MultiShotButton.h"
+#include "gameplay/MultiShot/MultiShotManager.h"
+#include "screens/Progress/GameProgressManager.h"
 #include "screens/Screens/GameScreen.h"
+#include "screens/Screens/StartScreen.h"
+#include "settings/GameSettings.h"
+#include "settings/GameplaySettings.h"
 #include "slicing/game/Sliceable.h"
 #include "support/PlayerDrags.h"
 
@@ -197,6 +205,65 @@ TEST_F(ShippedOrderPlayTest, AWinIsOnDiskAtOnceSoAKillRightAfterItKeepsIt) {
     EXPECT_EQ(SavedLevel(), 1);
     EXPECT_EQ(TopScreen(), "StartScreen(Clone)") << "a later launch starts on the start screen";
     ASSERT_TRUE(StepUntil([&] { return order.size() > 1 && ReadyToPlay(order[1], false); }));
+}
+
+TEST_F(ShippedOrderPlayTest,
+       TheMultiShotButtonPutsTheExtraCannonsBesideTheCannonFiringAlongParallelLines) {
+    // From the level where multi-shot is introduced, the start screen offers it (free the first
+    // time); its button sits below the rail.
+    const int introduced = 5;
+    Boot(introduced);
+    // The level's load unlocks it; the start screen offers it from its next showing: the player
+    // starts the level, restarts it with the restart button and is back on the start screen.
+    ASSERT_TRUE(
+        StepUntil([&] { return TopScreen() == "StartScreen(Clone)" && Game()->CurrentLevel(); }));
+    Tap(360.f, PlayerDrag::PRESS_Y);
+    ASSERT_TRUE(StepUntil([&] { return TopScreen() == "GameScreen(Clone)"; }));
+    Tap(114.f, 64.f);
+    ASSERT_TRUE(
+        StepUntil([&] { return TopScreen() == "StartScreen(Clone)" && Game()->CurrentLevel(); }));
+    Step(30);
+    auto* home = Engine::FindObjectOfType<StartScreen>();
+    ASSERT_NE(home, nullptr);
+    MultiShotButton* button = home->m_multiShotButton.Get();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(Tarnel::GetBool("multishot_enabled", false))
+        << "progress " << TNGameplay::GameProgressManager::CurrentLevel() << ", introduced at "
+        << Tarnel::GetGameSettings()->GetGameplaySettings()->introduceMultiShotOnLevel
+        << ", manager " << (MultiShotManager::IsInitialized() ? "up" : "not up");
+    ASSERT_TRUE(button->gameObject()->activeInHierarchy());
+    Tap(360.f, 69.f);
+    Step(2);
+    auto* multiShot = MultiShotManager::Instance();
+    ASSERT_TRUE(multiShot && multiShot->MultiShotActive());
+    const auto extras = multiShot->GetAllMultiShotCannons();
+    ASSERT_EQ(extras.size(), 2u);
+    Level* level = Game()->CurrentLevel();
+    Cannon* cannon = level->GetLevelDefaultCannon();
+    const float spacing = multiShot->GetSpaceBetweenCannons(level->GetLevelSpline());
+    EXPECT_GE(spacing, MultiShotManager::CANNON_DIAMETER);
+    // The player drags (the cannon stays within the spacing of the rail's ends) and fires.
+    PlayerDrag::Across(-300.f).Play([this] { Step(); });
+    std::vector<float> xs{cannon->transform()->position().x};
+    for (const auto& extra : extras) {
+        ASSERT_TRUE(extra);
+        const glm::vec3 offset = extra->transform()->position() - cannon->transform()->position();
+        EXPECT_NEAR(std::abs(offset.x), spacing, 1e-3f) << "beside the cannon, along the rail";
+        EXPECT_NEAR(offset.y, 0.f, 1e-3f);
+        EXPECT_NEAR(offset.z, 0.f, 1e-3f);
+        EXPECT_NEAR(glm::dot(extra->transform()->up(), cannon->transform()->up()), 1.f, 1e-4f)
+            << "parallel to the cannon's line of fire";
+        xs.push_back(extra->transform()->position().x);
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_NEAR(xs[1] - xs[0], spacing, 1e-3f);
+    EXPECT_NEAR(xs[2] - xs[1], spacing, 1e-3f);
+    // Three shots leave, one from each cannon, 0.1 s apart.
+    int fired = 0;
+    GameplayEvents::BulletDestroyedEvent.Add(Engine::HandlerKey(&fired), [&fired] { ++fired; });
+    Step(60);
+    EXPECT_EQ(fired, 3);
+    GameplayEvents::BulletDestroyedEvent.Remove(Engine::HandlerKey(&fired));
 }
 
 }  // namespace

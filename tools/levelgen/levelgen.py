@@ -154,8 +154,10 @@ def level_scene(name, layout):
                                    "m_aimLineModel": {"template": "Gameplay/AimLine"},
                                    "m_dotColour": [1, 1, 1, 0.9],
                                    "m_rayCollidesWith": RAY_MASK}]}]}
-    if layout.get("tilt"):
-        cannon["rotation"] = [0, 0, layout["tilt"]]
+    # The cannon's forward axis lies along the rail (turned a quarter about y), so the extra
+    # multi-shot cannons, placed along it, stand beside it and fire parallel to it; a tilt turns
+    # the direction of fire in the field's plane.
+    cannon["rotation"] = [-layout.get("tilt", 0), 90, 0]
     children.append(cannon)
     children.extend(frame_walls())
     for i, (x, y, sx, sy, angle) in enumerate(layout.get("walls", [])):
