@@ -55,7 +55,17 @@ bool SaveSecret(const char* key, const std::string& value) {
 void AuthDetails::LoadFromPlayerPreferences(Engine::Preferences* preferences) {
     Engine::Preferences& prefs = Prefs(preferences);
     authCreationKey = LoadSecret(prefs, KEY_CREATION_KEY);
-    authPlayerId = prefs.GetString(KEY_PLAYER_ID);
+    authPlayerId = LoadSecret(prefs, KEY_PLAYER_ID);
+    identityKnown =
+        !authPlayerId.empty() || (authCreationKey.empty() && !prefs.IsDiskUnavailable());
+    if (!identityKnown) {
+        Engine::Log::Warning(
+            authCreationKey.empty()
+                ? "backend identity: the preferences store cannot be read; the stored player is "
+                  "unknown this run"
+                : "backend identity: a creation key is stored without its player id; no new "
+                  "player replaces it");
+    }
     authInstallId = prefs.GetString(KEY_INSTALL_ID);
     authGameEditionId = prefs.GetString(KEY_EDITION_ID);
     authGameEditionVersion = prefs.GetString(KEY_EDITION_VERSION);
@@ -67,7 +77,7 @@ void AuthDetails::LoadFromPlayerPreferences(Engine::Preferences* preferences) {
 bool AuthDetails::SaveToPlayerPreferences(Engine::Preferences* preferences) const {
     Engine::Preferences& prefs = Prefs(preferences);
     bool ok = SaveSecret(KEY_CREATION_KEY, authCreationKey);
-    prefs.SetString(KEY_PLAYER_ID, authPlayerId);
+    ok = SaveSecret(KEY_PLAYER_ID, authPlayerId) && ok;
     prefs.SetString(KEY_INSTALL_ID, authInstallId);
     prefs.SetString(KEY_EDITION_ID, authGameEditionId);
     prefs.SetString(KEY_EDITION_VERSION, authGameEditionVersion);
@@ -86,6 +96,7 @@ void AuthDetails::SaveAuth(const ResponseObjectHandler& answer, Engine::Preferen
     }
     authPlayerId = answer.GetObjectId().value_or("");
     authCreationKey = answer.GetCreationKey().value_or("");
+    identityKnown = true;
     authResourceVariant = Prefs(preferences).GetString(KEY_RESOURCE_VARIANT);
     SaveToPlayerPreferences(preferences);
 }
@@ -106,6 +117,7 @@ void AuthDetails::Logout(Engine::Preferences* preferences) {
     prefs.DeleteAll();
     prefs.Save();
     SaveSecret(KEY_CREATION_KEY, "");
+    SaveSecret(KEY_PLAYER_ID, "");
     SaveSecret(KEY_FACEBOOK_TOKEN, "");
 }
 

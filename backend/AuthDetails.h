@@ -2,9 +2,10 @@
 // The install's backend identity: the install id this client made up, the player id and creation
 // key the backend issued with the player, the edition and the request freeze flag. The creation
 // key (the signing key) and the social token are secrets: they live in the platform's protected
-// credential store, never in the preferences store and never in a log. Everything else lives in
-// the preferences store. Loaded once at start-up, saved at fixed points (player created, version
-// change); changes in between live in memory only.
+// credential store, never in the preferences store and never in a log. The player id lives beside
+// the creation key, so the pair survives a preferences store that is locked, full or damaged.
+// Everything else lives in the preferences store. Loaded once at start-up, saved at fixed points
+// (player created, version change); changes in between live in memory only.
 
 #include <cstdint>
 #include <string>
@@ -37,10 +38,15 @@ struct AuthDetails {
     std::string authResourceVariant;
     /// While set, requests that do not ignore the freeze are answered from the cache only.
     bool freezeRequests = false;
+    /// True when the stored identity is known: the player id was found, or the player id and the
+    /// creation key are both absent from the credential store and the preferences store could be
+    /// read (an older build kept the player id there). Only then may a new player be created.
+    bool identityKnown = false;
 
     /// Reads every value (empty when missing; frozen only when the stored integer is 1). A secret
-    /// still found in the preferences store (written by an older build) moves to the credential
-    /// store and leaves the preferences store. Uses the process-wide store when none is given.
+    /// or the player id still found in the preferences store (written by an older build) moves to
+    /// the credential store and leaves the preferences store. Uses the process-wide store when none
+    /// is given.
     void LoadFromPlayerPreferences(Engine::Preferences* preferences = nullptr);
     /// Writes everything but the resource variant and flushes the preferences store. Returns false
     /// when a secret could not be stored (it is then not written anywhere else either).

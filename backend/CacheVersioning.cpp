@@ -21,8 +21,15 @@ void CacheVersioning::InitialiseCache(const std::string& runningVersion, AuthDet
         cache.LoadCache();
         return;
     }
-    m_isNewInstallation = stored.empty();
     Engine::Preferences& prefs = Engine::Preferences::Default();
+    if (prefs.IsDiskUnavailable()) {
+        // The stored version is unknown, not absent: this is no new install and no new version,
+        // and the cache of the last run stays as it is.
+        m_isNewInstallation = false;
+        cache.LoadCache();
+        return;
+    }
+    m_isNewInstallation = stored.empty();
     if (m_isNewInstallation) {
         prefs.SetString(INSTALLED_ON_VERSION_KEY, runningVersion);
     } else if (!prefs.HasKey(INSTALLED_ON_VERSION_KEY)) {

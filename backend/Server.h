@@ -72,6 +72,7 @@ public:
     /// This client never runs in forced A/B test mode.
     bool IsForceABTestMode() const override { return false; }
     std::string GetAuthPlayerId() const override { return m_signer.Identity().authPlayerId; }
+    bool IsAuthIdentityKnown() const override { return m_signer.Identity().identityKnown; }
     std::string QueueRequest(const Request& request, const std::string& requestGroupId,
                              ErrorCallback onError, ResponseCallback onFinished,
                              ResponseCallback onCache, std::int64_t cacheTimeOut,

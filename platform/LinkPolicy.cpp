@@ -31,8 +31,33 @@ bool LinkPolicy::IsAllowed(const std::string& url) {
     if (scheme == "http" || scheme == "https" || scheme == "market") {
         return rest.size() > 2 && rest.compare(0, 2, "//") == 0;
     }
-    if (scheme == "mailto") return !rest.empty();
+    if (scheme == "mailto") return !rest.empty() && MailQueryIsAllowed(rest);
     return false;
+}
+
+bool LinkPolicy::MailQueryIsAllowed(const std::string& mailto) {
+    // Other header fields (to, from, in-reply-to, attach, or any a mail program invents) would
+    // let a link add recipients or files the player never sees in the text.
+    const auto question = mailto.find('?');
+    if (question == std::string::npos) return true;
+    const std::string query = mailto.substr(question + 1);
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        std::size_t end = query.find('&', start);
+        if (end == std::string::npos) end = query.size();
+        const std::string field = query.substr(start, end - start);
+        if (!field.empty()) {
+            const auto equals = field.find('=');
+            std::string name = field.substr(0, equals);
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (equals == std::string::npos ||
+                (name != "subject" && name != "body" && name != "cc" && name != "bcc")) {
+                return false;
+            }
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 }  // namespace Platform

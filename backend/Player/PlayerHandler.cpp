@@ -13,6 +13,7 @@
 #include "core/Services/IGDPRManager.h"
 #include "core/Services/IServer.h"
 #include "core/Utils/Encryption.h"
+#include "engine/io/Log.h"
 #include "platform/IAdvertisingId.h"
 #include "platform/Services.h"
 
@@ -45,6 +46,13 @@ void PlayerHandler::CreateOrGetPlayer(IClientABTestSystem* clientABTestSystem) {
     if (!m_server || !m_playerServer) return;
     const std::string playerId = m_server->GetAuthPlayerId();
     if (playerId.empty()) {
+        if (!m_server->IsAuthIdentityKnown()) {
+            // A new player would replace the one the unreadable store may hold.
+            Engine::Log::Warning(
+                "backend player: the stored identity is unknown (preferences unreadable); no new "
+                "player is created this run");
+            return;
+        }
         CreatePlayer(clientABTestSystem);
     } else {
         m_playerServer->GetPlayer(m_server, playerId);

@@ -124,6 +124,19 @@ BucketBase::LoadState BucketBase::LoadFromDisk(Engine::Preferences& preferences)
     return m_loadState;
 }
 
+void BucketBase::MergeUnderStored(Engine::Preferences& preferences) {
+    Utils::JsonTable session = std::move(m_data);
+    const bool changed = m_needsSaveToDisk;
+    LoadFromDisk(preferences);
+    bool kept = false;
+    for (Utils::JsonMember& member : session) {
+        if (m_data.Contains(member.key)) continue;
+        m_data.Set(member.key, std::move(member.value));
+        kept = true;
+    }
+    m_needsSaveToDisk = changed && kept;
+}
+
 void BucketBase::HandleServerData(const JsonTable& serverStored) {
     std::optional<JsonTable> server = BuildDecompressedData(serverStored);
     if (!server) return;

@@ -84,6 +84,10 @@ public:
     /// Replaces the table with the stored one. An entry that cannot be read leaves the table
     /// empty, logs a warning and is left untouched until the bucket is written again.
     LoadState LoadFromDisk(Engine::Preferences& preferences);
+    /// For a bucket loaded while the store could not be read: loads the stored table and keeps
+    /// the values of this run only under keys it lacks (this run began from defaults, so its
+    /// values are no better than what was stored). Dirty only when such a value was kept.
+    void MergeUnderStored(Engine::Preferences& preferences);
     LoadState GetLoadState() const { return m_loadState; }
 
     /// The stored wrapper of the current table; nullopt when the table cannot be compressed.

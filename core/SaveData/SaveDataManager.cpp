@@ -130,6 +130,7 @@ void SaveDataManager::CreateBucketDictionary() {
 }
 
 void SaveDataManager::LoadFromDisk() {
+    m_loadedBlind = m_preferences->IsDiskUnavailable();
     for (const auto& bucket : m_buckets) bucket->LoadFromDisk(*m_preferences);
 }
 
@@ -338,6 +339,12 @@ void SaveDataManager::DeleteAll() {
 
 void SaveDataManager::SaveToDisk() {
     ENGINE_ASSERT_MAIN_THREAD();
+    if (m_loadedBlind) {
+        m_preferences->PollDisk();
+        if (m_preferences->IsDiskUnavailable()) return;
+        for (const auto& bucket : m_buckets) bucket->MergeUnderStored(*m_preferences);
+        m_loadedBlind = false;
+    }
     for (const auto& bucket : m_buckets) bucket->SaveToDisk(*m_preferences, m_applicationVersion);
 }
 

@@ -137,7 +137,10 @@ public:
     /// Empties every bucket and deletes its entry; the next save writes each back empty.
     void DeleteAll();
 
-    /// Writes every bucket that has changes into the preferences store (no flush).
+    /// Writes every bucket that has changes into the preferences store (no flush). While the
+    /// buckets were loaded from a preferences file that could not be opened, nothing is written
+    /// (the file may hold a whole player's progress); once it opens, every bucket is read from it
+    /// and the values this run wrote fill only what it lacks, then the usual save follows.
     void SaveToDisk();
     /// SaveToDisk, then flushes the preferences store to disk (one transaction).
     void Save();
@@ -180,6 +183,9 @@ private:
     std::vector<std::unique_ptr<BucketBase>> m_buckets;
     std::string m_applicationVersion;
     Engine::Preferences* m_preferences;
+    /// The buckets were loaded while the preferences file could not be opened: their defaults
+    /// are no evidence of what the file holds.
+    bool m_loadedBlind = false;
 };
 
 }  // namespace TNCore::SaveData

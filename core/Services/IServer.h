@@ -51,6 +51,10 @@ public:
     virtual bool IsForceABTestMode() const = 0;
     /// `AuthDetails.authPlayerId`: the backend player id, empty before the player exists.
     virtual std::string GetAuthPlayerId() const = 0;
+    /// False while the stored identity cannot be known (the preferences store cannot be read and
+    /// the credential store holds no player): no new player may be created then, or the stored
+    /// one would be replaced.
+    virtual bool IsAuthIdentityKnown() const { return true; }
 
     using IBackendClient::QueueRequest;
     using IBackendClient::WriteOutCache;

@@ -57,13 +57,25 @@ void CallSafely(const F& callback, A&&... args) {
     }
 }
 
-std::optional<std::vector<std::uint8_t>> ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+std::optional<std::vector<std::uint8_t>> ReadAll(const fs::path& path, std::string& error) {
+    // A folder opens as a stream whose first read throws, which would end the load without
+    // either callback.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        error = fs::is_directory(path, ec) ? "the path is a folder, not a file"
+                                           : "the file could not be read";
+        return std::nullopt;
+    }
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        if (in.bad()) return std::nullopt;
+        return bytes;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 /// Decodes untrusted image bytes with the same limits the download applies.
@@ -232,7 +244,7 @@ Engine::Routine WebImage::LoadImageFromDiskInternal(fs::path path, std::int64_t 
 
     std::string error = "the file could not be read";
     std::shared_ptr<Engine::Texture2D> texture;
-    if (auto bytes = ReadAll(path)) texture = DecodeImage(*bytes, url, error);
+    if (auto bytes = ReadAll(path, error)) texture = DecodeImage(*bytes, url, error);
     if (texture) {
         FinaliseTexture(url, urlKey, texture, onSuccess, cancelKey);
     } else {

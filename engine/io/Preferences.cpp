@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/io/Files.h"
@@ -85,14 +89,137 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* 
 }
 }  // namespace
 
+// The worker that tries a file which could not be opened until it opens (or turns out damaged).
+struct Preferences::Retry {
+    std::filesystem::path file;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable attempted;
+    bool stop = false;
+    bool kick = false;
+    int began = 0;          // attempts started
+    int ended = 0;          // attempts finished
+    bool finished = false;  // opened or found damaged: the fields below are the result
+    DiskState state = DiskState::Unavailable;
+    sqlite3* db = nullptr;
+    ValueMap values;
+    std::string report;
+    std::thread thread;
+};
+
 Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
     ENGINE_ASSERT_MAIN_THREAD();
     if (m_file.has_parent_path()) Files::CreateDirectories(m_file.parent_path());
     m_state = OpenAndLoad(m_values);
+    if (m_state == DiskState::Unavailable) StartRetry();
 }
 
 Preferences::~Preferences() {
+    StopRetry();
     CloseConnection();
+}
+
+void Preferences::StartRetry() {
+    if (m_retry) return;
+    m_retry = std::make_unique<Retry>();
+    m_retry->file = m_file;
+    m_retry->thread = std::thread(&Preferences::RunRetry, std::ref(*m_retry));
+}
+
+void Preferences::StopRetry() {
+    if (!m_retry) return;
+    {
+        std::lock_guard lock(m_retry->mutex);
+        m_retry->stop = true;
+    }
+    m_retry->wake.notify_all();
+    if (m_retry->thread.joinable()) m_retry->thread.join();
+    if (m_retry->db != nullptr) sqlite3_close_v2(m_retry->db);
+    m_retry.reset();
+}
+
+void Preferences::RunRetry(Retry& retry) {
+    std::unique_lock lock(retry.mutex);
+    const auto pause = std::chrono::duration<double>(RETRY_SECONDS);
+    while (!retry.stop) {
+        retry.wake.wait_for(lock, pause, [&] { return retry.stop || retry.kick; });
+        if (retry.stop) break;
+        retry.kick = false;
+        ++retry.began;
+        lock.unlock();
+        sqlite3* db = nullptr;
+        ValueMap values;
+        std::string report;
+        const DiskState state = OpenFile(retry.file, db, values, report);
+        lock.lock();
+        ++retry.ended;
+        retry.report = std::move(report);
+        if (state != DiskState::Unavailable) {
+            retry.state = state;
+            retry.db = db;
+            retry.values = std::move(values);
+            retry.finished = true;
+            retry.attempted.notify_all();
+            break;
+        }
+        retry.attempted.notify_all();
+    }
+}
+
+void Preferences::RetryNowForTesting() {
+    if (!m_retry) return;
+    std::unique_lock lock(m_retry->mutex);
+    if (m_retry->finished) return;
+    // An attempt already under way may have begun before the caller's change (a lock let go):
+    // wait for one that begins after this call.
+    const int next = m_retry->began + 1;
+    m_retry->kick = true;
+    m_retry->wake.notify_all();
+    m_retry->attempted.wait(lock, [&] { return m_retry->finished || m_retry->ended >= next; });
+}
+
+bool Preferences::PollDisk() {
+    ENGINE_ASSERT_MAIN_THREAD();
+    if (m_state != DiskState::Unavailable || !m_retry) return false;
+    DiskState state;
+    ValueMap onDisk;
+    std::string report;
+    sqlite3* db = nullptr;
+    {
+        std::lock_guard lock(m_retry->mutex);
+        if (!m_retry->finished) {
+            if (!m_retry->report.empty()) Report(m_retry->report);
+            return false;
+        }
+        state = m_retry->state;
+        db = m_retry->db;
+        m_retry->db = nullptr;
+        onDisk = std::move(m_retry->values);
+        report = m_retry->report;
+    }
+    StopRetry();
+    if (state == DiskState::Corrupt) {
+        Report(report);
+        m_state = DiskState::Corrupt;
+        return true;
+    }
+    CloseConnection();
+    m_db = db;
+    m_state = DiskState::Ready;
+    m_lastReport.clear();
+    // The file's entries come back under the changes made meanwhile, so memory ends up equal to
+    // what the file holds after the next save.
+    if (m_clearAll) onDisk.clear();
+    for (const auto& [key, change] : m_pending) {
+        if (change) {
+            onDisk[key] = *change;
+        } else {
+            onDisk.erase(key);
+        }
+    }
+    m_values = std::move(onDisk);
+    Log::Info("preferences file " + m_file.string() + " opened");
+    return true;
 }
 
 Preferences& Preferences::Default() {
@@ -111,53 +238,93 @@ void Preferences::ResetDefaultForTesting(const std::filesystem::path& folder) {
     s_defaultFolder = folder;
 }
 
-Preferences::DiskState Preferences::OpenAndLoad(ValueMap& values) {
-    CloseConnection();
+Preferences::DiskState Preferences::OpenFile(const std::filesystem::path& file, sqlite3*& db,
+                                             ValueMap& values, std::string& report) {
+    values.clear();
+    // SQLite takes an empty file for a new database and would write over it; but the store never
+    // leaves its file empty, so an empty one has lost its content and is kept aside like any
+    // other damaged file (unless a journal beside it still holds what was written).
+    std::error_code sizeError;
+    if (std::filesystem::is_regular_file(file, sizeError) &&
+        std::filesystem::file_size(file, sizeError) == 0 && !sizeError) {
+        const std::filesystem::path wal = WithSuffix(file, "-wal");
+        std::error_code walError;
+        if (!std::filesystem::is_regular_file(wal, walError) ||
+            std::filesystem::file_size(wal, walError) == 0) {
+            report = ("preferences file " + file.string() +
+                      " is unreadable: it is empty (0 bytes); starting with empty preferences. The "
+                      "file is kept until the next save, which moves it to " +
+                      WithSuffix(file, ".corrupt").string() + " and writes a new one");
+            return DiskState::Corrupt;
+        }
+    }
     int code =
-        sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string error;
     bool ok = code == SQLITE_OK;
     if (ok) {
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, BUSY_TIMEOUT_MS);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
         // Until the file is known to be good, closing must not write into it (a WAL checkpoint
         // would), so a bad file stays exactly as it was found.
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        ok = LoadAll(values, error, code);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ok = LoadAll(db, file, values, error, code);
     } else {
-        error = Describe(m_db, code);
+        error = Describe(db, code);
     }
     if (!ok) {
-        CloseConnection();
+        if (db != nullptr) sqlite3_close_v2(db);
+        db = nullptr;
         values.clear();
         if (IsTransient(code)) {
-            Log::Error("preferences file " + m_file.string() + " cannot be opened: " + error +
-                       "; starting with empty preferences, retried at the next save");
+            report = "preferences file " + file.string() + " cannot be opened: " + error +
+                     "; starting with empty preferences, retried until it opens";
             return DiskState::Unavailable;
         }
-        Log::Error("preferences file " + m_file.string() + " is unreadable: " + error +
-                   "; starting with empty preferences. The file is kept until the next save, "
-                   "which moves it to " +
-                   WithSuffix(m_file, ".corrupt").string() + " and writes a new one");
+        report = ("preferences file " + file.string() + " is unreadable: " + error +
+                  "; starting with empty preferences. The file is kept until the next save, "
+                  "which moves it to " +
+                  WithSuffix(file, ".corrupt").string() + " and writes a new one");
         return DiskState::Corrupt;
     }
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return DiskState::Ready;
 }
 
-bool Preferences::LoadAll(ValueMap& values, std::string& error, int& code) {
+Preferences::DiskState Preferences::OpenAndLoad(ValueMap& values) {
+    CloseConnection();
+    std::string report;
+    DiskState state = OpenFile(m_file, m_db, values, report);
+    if (state == DiskState::Ready) {
+        m_lastReport.clear();
+    } else {
+        Report(report);
+    }
+    return state;
+}
+
+void Preferences::Report(const std::string& message) {
+    // A retry that fails the same way (a folder in the file's place, a lock held for minutes)
+    // says nothing new: once per run is enough.
+    if (message == m_lastReport) return;
+    m_lastReport = message;
+    Log::Error(message);
+}
+
+bool Preferences::LoadAll(sqlite3* db, const std::filesystem::path& file, ValueMap& values,
+                          std::string& error, int& code) {
     values.clear();
     // quick_check reads every page, so damage anywhere is found now rather than at some later save.
     {
-        Statement check(m_db, "PRAGMA quick_check");
+        Statement check(db, "PRAGMA quick_check");
         if (!check.Ok()) {
             code = check.Code();
-            error = Describe(m_db, code);
+            error = Describe(db, code);
             return false;
         }
         code = sqlite3_step(check.Get());
         if (code != SQLITE_ROW) {
-            error = Describe(m_db, code);
+            error = Describe(db, code);
             return false;
         }
         const unsigned char* verdict = sqlite3_column_text(check.Get(), 0);
@@ -171,10 +338,10 @@ bool Preferences::LoadAll(ValueMap& values, std::string& error, int& code) {
     // Everything up to here only read the file. Before anything writes to it (the journal mode
     // lives in its header), make sure it is ours: no tables but `prefs`, and that one readable.
     {
-        Statement tables(m_db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
         if (!tables.Ok()) {
             code = tables.Code();
-            error = Describe(m_db, code);
+            error = Describe(db, code);
             return false;
         }
         bool hasTable = false;
@@ -189,44 +356,44 @@ bool Preferences::LoadAll(ValueMap& values, std::string& error, int& code) {
             hasTable = true;
         }
         if (code != SQLITE_DONE) {
-            error = Describe(m_db, code);
+            error = Describe(db, code);
             return false;
         }
         if (hasTable) {
-            Statement shape(m_db, "SELECT key, kind, value FROM prefs LIMIT 0");
+            Statement shape(db, "SELECT key, kind, value FROM prefs LIMIT 0");
             if (!shape.Ok()) {
                 code = shape.Code();
-                error = "its prefs table has another layout: " + Describe(m_db, code);
+                error = "its prefs table has another layout: " + Describe(db, code);
                 return false;
             }
         }
     }
     {
-        Statement mode(m_db, "PRAGMA journal_mode=WAL");
+        Statement mode(db, "PRAGMA journal_mode=WAL");
         code = mode.Ok() ? sqlite3_step(mode.Get()) : mode.Code();
         if (code != SQLITE_ROW) {
-            error = Describe(m_db, code);
+            error = Describe(db, code);
             return false;
         }
         const unsigned char* name = sqlite3_column_text(mode.Get(), 0);
         if (name == nullptr || std::string(reinterpret_cast<const char*>(name)) != "wal") {
-            Log::Warning("preferences file " + m_file.string() +
+            Log::Warning("preferences file " + file.string() +
                          " cannot use the WAL journal; using " +
                          (name ? reinterpret_cast<const char*>(name) : "?"));
         }
     }
     // NORMAL with WAL: a commit survives a killed process; only a power cut may lose the newest
     // commits, and never leaves a half-written one.
-    if ((code = Exec(m_db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK ||
-        (code = Exec(m_db, CREATE_TABLE)) != SQLITE_OK) {
-        error = Describe(m_db, code);
+    if ((code = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK ||
+        (code = Exec(db, CREATE_TABLE)) != SQLITE_OK) {
+        error = Describe(db, code);
         return false;
     }
 
-    Statement select(m_db, "SELECT key, kind, value FROM prefs");
+    Statement select(db, "SELECT key, kind, value FROM prefs");
     if (!select.Ok()) {
         code = select.Code();
-        error = Describe(m_db, code);
+        error = Describe(db, code);
         return false;
     }
     int skipped = 0;
@@ -276,12 +443,12 @@ bool Preferences::LoadAll(ValueMap& values, std::string& error, int& code) {
         ++skipped;
     }
     if (code != SQLITE_DONE) {
-        error = Describe(m_db, code);
+        error = Describe(db, code);
         return false;
     }
     code = SQLITE_OK;
     if (skipped > 0) {
-        Log::Warning("preferences file " + m_file.string() + ": " + std::to_string(skipped) +
+        Log::Warning("preferences file " + file.string() + ": " + std::to_string(skipped) +
                      " entries of an unknown form were skipped (left in the file)");
     }
     return true;
@@ -322,6 +489,7 @@ bool Preferences::ReplaceCorruptFile() {
     DiskState state = OpenAndLoad(onDisk);
     if (state != DiskState::Ready) {
         m_state = state;
+        if (state == DiskState::Unavailable) StartRetry();
         return false;
     }
     m_state = DiskState::Ready;
@@ -337,29 +505,14 @@ bool Preferences::Save() {
         case DiskState::Corrupt:
             if (!ReplaceCorruptFile()) return false;
             return WriteTransaction(true);
-        case DiskState::Unavailable: {
-            ValueMap onDisk;
-            DiskState state = OpenAndLoad(onDisk);
-            if (state == DiskState::Corrupt) {
-                m_state = state;
+        case DiskState::Unavailable:
+            // Never waits for the file here: the retry runs on its own thread.
+            if (!PollDisk()) return false;
+            if (m_state == DiskState::Corrupt) {
                 if (!ReplaceCorruptFile()) return false;
                 return WriteTransaction(true);
             }
-            if (state != DiskState::Ready) return false;
-            m_state = state;
-            // The file's entries come back under the changes made meanwhile, so memory ends up
-            // equal to what the file holds after this save.
-            if (m_clearAll) onDisk.clear();
-            for (const auto& [key, change] : m_pending) {
-                if (change) {
-                    onDisk[key] = *change;
-                } else {
-                    onDisk.erase(key);
-                }
-            }
-            m_values = std::move(onDisk);
             return WriteTransaction(false);
-        }
     }
     return false;
 }

@@ -8,9 +8,14 @@
 // point leaves the file holding the last completed Save (SQLite WAL journal); a power cut may lose
 // the newest saves, never half of one.
 //
-// A file that cannot be read as a preferences database is reported and the store starts empty;
-// the bad file is left as it is until the next Save, which moves it aside as "prefs.sqlite.corrupt"
-// and writes a fresh database.
+// A file that cannot be read as a preferences database (an empty file included) is reported and
+// the store starts empty; the bad file is left as it is until the next Save, which moves it aside
+// as "prefs.sqlite.corrupt" and writes a fresh database.
+//
+// A file that cannot be opened at all (another process holds its lock, the disk is full, no
+// access) is retried on a worker thread, never on the main thread, every RETRY_SECONDS. Until it
+// opens the store lives in memory and Save writes nothing; the Save (or PollDisk) after it opened
+// reads the file and applies the changes made meanwhile on top of it.
 //
 // Main thread only: no method may be called from a worker thread (checked in debug builds).
 
@@ -30,6 +35,8 @@ namespace Engine {
 class Preferences {
 public:
     static constexpr const char* FILE_NAME = "prefs.sqlite";
+    /// Pause between two tries of a file that could not be opened.
+    static constexpr double RETRY_SECONDS = 1.0;
 
     /// Opens (or creates) the store in the given database file and loads its values. Missing
     /// parent folders are created. Never throws: failures are logged and leave an empty store.
@@ -66,6 +73,16 @@ public:
 
     /// The database file this store reads and writes.
     const std::filesystem::path& File() const { return m_file; }
+    /// True while the file could not be opened (locked, no access, disk full): what it holds is
+    /// unknown, so the values read are not evidence that a key is absent.
+    bool IsDiskUnavailable() const { return m_state == DiskState::Unavailable; }
+    /// Takes in the file when the retry has opened it since the last call: its entries, with the
+    /// changes made meanwhile on top. True when the store has just become readable (or was found
+    /// damaged, and is replaced at the next Save); false when nothing changed.
+    bool PollDisk();
+    /// Wakes the retry and waits until it has tried the file once more (for tests, which do not
+    /// wait out RETRY_SECONDS). Returns at once when nothing is being retried.
+    void RetryNowForTesting();
     /// True while there are changes that Save has not yet written.
     bool HasPendingChanges() const { return m_clearAll || !m_pending.empty(); }
 
@@ -81,9 +98,20 @@ private:
 
     /// Opens and checks the database and reads every entry into `values`. Leaves m_db open only
     /// when the answer is Ready.
+    struct Retry;
+
     DiskState OpenAndLoad(ValueMap& values);
-    bool LoadAll(ValueMap& values, std::string& error, int& code);
+    /// Opens `file` into `db` and reads it; any thread. `report` says why it failed.
+    static DiskState OpenFile(const std::filesystem::path& file, sqlite3*& db, ValueMap& values,
+                              std::string& report);
+    static bool LoadAll(sqlite3* db, const std::filesystem::path& file, ValueMap& values,
+                        std::string& error, int& code);
+    static void RunRetry(Retry& retry);
+    void StartRetry();
+    void StopRetry();
     void CloseConnection();
+    /// Logs an error unless it repeats the last one.
+    void Report(const std::string& message);
     bool ReplaceCorruptFile();
     bool WriteTransaction(bool writeEverything);
     void Set(std::string_view key, Value value);
@@ -98,6 +126,9 @@ private:
     std::map<std::string, std::optional<Value>, std::less<>> m_pending;
     /// DeleteAll was called since the last Save: the table is emptied before m_pending applies.
     bool m_clearAll = false;
+    /// The last failure logged by OpenAndLoad; empty once the file opened.
+    std::string m_lastReport;
+    std::unique_ptr<Retry> m_retry;
 
     static std::unique_ptr<Preferences> s_default;
     static std::filesystem::path s_defaultFolder;

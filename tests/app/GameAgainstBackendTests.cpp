@@ -104,7 +104,7 @@ TEST_F(GameAgainstBackend, TheFirstRunCreatesThePlayerAndFetchesItsDataAndTheNex
     ASSERT_EQ(Seen("POST", "/users").size(), 1u);
     ASSERT_EQ(m_backend->Players().size(), 1u);
     const std::string id = m_backend->Players().begin()->first;
-    EXPECT_EQ(Engine::Preferences::Default().GetString("authPlayerId", ""), id);
+    EXPECT_EQ(m_platform->credentialStore->values["authPlayerId"], id);
     EXPECT_TRUE(AllSigned(Seen("GET", "/games-settings")));
     EXPECT_TRUE(AllSigned(Seen("GET", "/vantro/levels")));
     // The creation's advertising-id step: the desktop answer is uploaded for the new player.

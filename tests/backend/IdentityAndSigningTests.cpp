@@ -65,7 +65,9 @@ TEST_F(IdentityTest, SecretsGoToTheCredentialStoreAndTheRestToPreferences) {
     EXPECT_FALSE(prefs.HasKey(AuthDetails::KEY_FACEBOOK_TOKEN));
     EXPECT_EQ(credentials->values[AuthDetails::KEY_CREATION_KEY], "signing-secret");
     EXPECT_EQ(credentials->values[AuthDetails::KEY_FACEBOOK_TOKEN], "social-secret");
-    EXPECT_EQ(prefs.GetString(AuthDetails::KEY_PLAYER_ID), "p-7");
+    // The player id stays with the creation key that signs for it.
+    EXPECT_FALSE(prefs.HasKey(AuthDetails::KEY_PLAYER_ID));
+    EXPECT_EQ(credentials->values[AuthDetails::KEY_PLAYER_ID], "p-7");
     EXPECT_EQ(prefs.GetInt(AuthDetails::KEY_FREEZE), 1);
 
     AuthDetails loaded;
@@ -87,6 +89,48 @@ TEST_F(IdentityTest, ASecretLeftInPreferencesMovesIntoTheCredentialStore) {
     EXPECT_EQ(loaded.authCreationKey, "old-secret");
     EXPECT_FALSE(prefs.HasKey(AuthDetails::KEY_CREATION_KEY));
     EXPECT_EQ(credentials->values[AuthDetails::KEY_CREATION_KEY], "old-secret");
+}
+
+TEST_F(IdentityTest, ThePlayerIdLeftInPreferencesMovesBesideTheCreationKey) {
+    credentials->values[AuthDetails::KEY_CREATION_KEY] = "kept-secret";
+    Engine::Preferences& prefs = Engine::Preferences::Default();
+    prefs.SetString(AuthDetails::KEY_PLAYER_ID, "p-old");
+    prefs.Save();
+    AuthDetails loaded;
+    loaded.LoadFromPlayerPreferences();
+    EXPECT_EQ(loaded.authPlayerId, "p-old");
+    EXPECT_TRUE(loaded.identityKnown);
+    EXPECT_FALSE(prefs.HasKey(AuthDetails::KEY_PLAYER_ID));
+    EXPECT_EQ(credentials->values[AuthDetails::KEY_PLAYER_ID], "p-old");
+    EXPECT_EQ(credentials->values[AuthDetails::KEY_CREATION_KEY], "kept-secret");
+}
+
+TEST_F(IdentityTest, TheIdentityIsKnownOnlyWhenFoundOrKnownToBeAbsent) {
+    // Nothing stored and a readable store: a fresh install.
+    AuthDetails fresh;
+    fresh.LoadFromPlayerPreferences();
+    EXPECT_TRUE(fresh.identityKnown);
+    // A creation key without its player id (an older build's player id lost with its file).
+    credentials->values[AuthDetails::KEY_CREATION_KEY] = "kept-secret";
+    AuthDetails half;
+    half.LoadFromPlayerPreferences();
+    EXPECT_FALSE(half.identityKnown);
+    // A store that cannot be opened may hold the player id of an older build.
+    credentials->values.clear();
+    const std::filesystem::path blocked = folder.Path() / "blocked";
+    std::ofstream(blocked) << "a file where a folder should be";
+    Engine::Preferences unavailable(blocked / "prefs.sqlite");
+    ASSERT_TRUE(unavailable.IsDiskUnavailable());
+    AuthDetails unknown;
+    unknown.LoadFromPlayerPreferences(&unavailable);
+    EXPECT_FALSE(unknown.identityKnown);
+    // The credential store alone is enough once it holds the player.
+    credentials->values[AuthDetails::KEY_CREATION_KEY] = "kept-secret";
+    credentials->values[AuthDetails::KEY_PLAYER_ID] = "p-1";
+    AuthDetails known;
+    known.LoadFromPlayerPreferences(&unavailable);
+    EXPECT_TRUE(known.identityKnown);
+    EXPECT_EQ(known.authPlayerId, "p-1");
 }
 
 TEST_F(IdentityTest, FreezeReadsAsSetOnlyForTheStoredOne) {

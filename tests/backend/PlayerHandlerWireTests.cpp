@@ -2,6 +2,12 @@
 // A/B groups), keeps the identity, announces the new player once and uploads the advertising id;
 // a restart fetches the player instead and hands on its consent record.
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,6 +30,49 @@
 
 namespace BackendTest {
 namespace {
+
+// Another process holding the preferences database locked (as a backup or sync tool may) until
+// Release.
+class LockHolder {
+public:
+    explicit LockHolder(const std::filesystem::path& file) {
+        int ready[2];
+        int release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
+        m_child = fork();
+        if (m_child == 0) {
+            sqlite3* db = nullptr;
+            const bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                            sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE",
+                                         nullptr, nullptr, nullptr) == SQLITE_OK;
+            char c = ok ? 'y' : 'n';
+            (void)!write(ready[1], &c, 1);
+            (void)!read(release[0], &c, 1);
+            _exit(0);  // the system drops the lock with the process
+        }
+        close(ready[1]);
+        close(release[0]);
+        m_release = release[1];
+        char c = 0;
+        m_locked = read(ready[0], &c, 1) == 1 && c == 'y';
+        close(ready[0]);
+    }
+    ~LockHolder() { Release(); }
+    bool Locked() const { return m_locked; }
+    void Release() {
+        if (m_child <= 0) return;
+        char c = 'x';
+        (void)!write(m_release, &c, 1);
+        close(m_release);
+        waitpid(m_child, nullptr, 0);
+        m_child = -1;
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+    bool m_locked = false;
+};
 
 class PlayerHandlerWireTest : public WireFixture {
 protected:
@@ -80,6 +129,26 @@ protected:
         return data.is_object() ? data["args"] : nlohmann::json();
     }
     bool HasPlayer() const { return handler && handler->GetPlayer(); }
+    /// Ends this run without saving anything more and closes the preferences file.
+    void Stop() {
+        handler.reset();
+        TNCore::Revovavo::Instance().Reset();
+        store.reset();
+        server.reset();
+        Engine::Preferences::ResetDefaultForTesting(folder.Path());
+    }
+    std::filesystem::path PrefsFile() const {
+        return folder.Path() / Engine::Preferences::FILE_NAME;
+    }
+    /// Creates the player, then stops.
+    std::string FirstRun() {
+        Start();
+        EXPECT_TRUE(Pump([&] { return HasPlayer(); }));
+        const std::string id = server->GetAuthPlayerId();
+        store->Save();
+        Stop();
+        return id;
+    }
 
     TestSupport::CallJournal journal;
     TestSupport::AnalyticsHandlerDouble analytics{&journal};
@@ -110,7 +179,7 @@ TEST_F(PlayerHandlerWireTest, TheFirstRunCreatesThePlayerAndARestartFetchesIt) {
     // comes once; the consent record is not handed on at creation.
     const std::string id = server->GetAuthPlayerId();
     ASSERT_EQ(backend->Players().count(id), 1u);
-    EXPECT_EQ(Engine::Preferences::Default().GetString("authPlayerId", ""), id);
+    EXPECT_EQ(credentials->values["authPlayerId"], id);
     EXPECT_EQ(journal, (TestSupport::CallJournal{"AnalyticsHandler.SetUserId(" + id + ")",
                                                  "NewPlayer(player)"}));
 
@@ -152,6 +221,77 @@ TEST_F(PlayerHandlerWireTest, TheFirstRunCreatesThePlayerAndARestartFetchesIt) {
     ASSERT_TRUE(Pump([&] { return server->GetRequestQueue().Empty(); }));
     EXPECT_EQ(Seen("PUT", "/users/" + id).size(), 1u);
     EXPECT_EQ(ab->AssignGroups(), std::nullopt) << "the group stays assigned";
+}
+
+TEST_F(PlayerHandlerWireTest, ADamagedPreferencesFileKeepsThePlayerOfTheCredentialStore) {
+    const std::string id = FirstRun();
+    const std::string key = credentials->values["authCreationKey"];
+    std::filesystem::remove(PrefsFile().string() + "-wal");
+    std::filesystem::remove(PrefsFile().string() + "-shm");
+    std::ofstream(PrefsFile(), std::ios::binary | std::ios::trunc) << std::string(4096, '\x5a');
+
+    Start();
+    EXPECT_EQ(server->GetAuthPlayerId(), id);
+    ASSERT_TRUE(Pump([&] { return HasPlayer(); }));
+    EXPECT_EQ(Seen("POST", "/users").size(), 1u) << "no second player";
+    const auto fetches = Seen("GET", "/users/" + id);
+    ASSERT_EQ(fetches.size(), 1u);
+    EXPECT_TRUE(fetches[0].signatureValid);
+    EXPECT_EQ(credentials->values["authCreationKey"], key);
+}
+
+TEST_F(PlayerHandlerWireTest, ALockedPreferencesStoreLosesNoProgressAndMakesNoNewPlayer) {
+    Start();
+    ASSERT_TRUE(Pump([&] { return HasPlayer(); }));
+    const std::string id = server->GetAuthPlayerId();
+    store->SetLong("stats_install_time", "", 1577836800000);
+    store->SetInt("stats_boot_count", "", 12);
+    store->Save();
+    Stop();
+    const std::string key = credentials->values["authCreationKey"];
+    // An older build kept the player id in the preferences store.
+    credentials->values.erase("authPlayerId");
+    Engine::Preferences::Default().SetString("authPlayerId", id);
+    ASSERT_TRUE(Engine::Preferences::Default().Save());
+    Engine::Preferences::ResetDefaultForTesting(folder.Path());
+
+    {
+        LockHolder lock(PrefsFile());
+        ASSERT_TRUE(lock.Locked());
+        Start();
+        ASSERT_TRUE(Engine::Preferences::Default().IsDiskUnavailable());
+        Advance(3.f);
+        EXPECT_FALSE(HasPlayer());
+        EXPECT_EQ(Seen("POST", "/users").size(), 1u) << "no player made while the old is unknown";
+        EXPECT_EQ(credentials->values["authCreationKey"], key);
+        EXPECT_EQ(credentials->values.count("authPlayerId"), 0u);
+        // This run starts from defaults: its own start-up values, and one of a player's.
+        store->SetLong("stats_install_time", "", 1700000000000);
+        store->SetInt("stats_boot_count", "", 1);
+        store->SetInt("total_number_of_plays", "", 3);
+        store->Save();
+        EXPECT_TRUE(Engine::Preferences::Default().IsDiskUnavailable());
+
+        // The lock goes while the game runs: the next save reads the file first.
+        lock.Release();
+        Engine::Preferences::Default().RetryNowForTesting();
+        store->Save();
+        EXPECT_FALSE(Engine::Preferences::Default().IsDiskUnavailable());
+        Stop();
+    }
+
+    // The lock is gone: the stored player is found, moved beside its key, and its requests verify.
+    Start();
+    EXPECT_EQ(server->GetAuthPlayerId(), id);
+    ASSERT_TRUE(Pump([&] { return HasPlayer(); }));
+    EXPECT_EQ(Seen("POST", "/users").size(), 1u);
+    const auto fetches = Seen("GET", "/users/" + id);
+    ASSERT_EQ(fetches.size(), 1u);
+    EXPECT_TRUE(fetches[0].signatureValid);
+    EXPECT_EQ(credentials->values["authPlayerId"], id);
+    EXPECT_EQ(store->GetLong("stats_install_time", "", 0), 1577836800000);
+    EXPECT_EQ(store->GetInt("stats_boot_count", "", 0), 12);
+    EXPECT_EQ(store->GetInt("total_number_of_plays", "", 0), 3) << "kept where nothing was stored";
 }
 
 TEST_F(PlayerHandlerWireTest, APushTokenIsSentOnceAPlayerExistsAndOnlyWhenItChanged) {

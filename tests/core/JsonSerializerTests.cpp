@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -10,6 +13,7 @@
 
 #include "core/JSON.h"
 #include "core/Utils/JsonSerializer.h"
+#include "core/Utils/TextEncoding.h"
 
 using TNCore::Utils::JsonList;
 using TNCore::Utils::JsonSerializer;
@@ -54,8 +58,16 @@ const NumberCase NUMBER_CASES[] = {
     {"-.5", Kind::Float, -0.5, true},
     {"1.", Kind::Float, 1, true},
     {"1.0e-50", Kind::Float, 0, true},
+    // The writer's own scientific form reads as a float, with or without a point.
+    {"1E+15", Kind::Float, static_cast<double>(1e15f), true},
+    {"-1E-05", Kind::Float, static_cast<double>(-1e-5f), true},
+    {"25E+300", Kind::Float, 0, false},  // beyond the float range like any other
     // Failed number texts keep the zero of the kind their text chose.
     {"1e5", Kind::Int, 0, false},
+    {"1E5", Kind::Int, 0, false},
+    {"1E+5", Kind::Int, 0, false},
+    {"1e+15", Kind::Int, 0, false},
+    {"-E+15", Kind::Int, 0, false},
     {"1-2", Kind::Int, 0, false},
     {"-", Kind::Int, 0, false},
     {"--1", Kind::Int, 0, false},
@@ -243,6 +255,18 @@ TEST(JsonReaderStrings, DecodesEveryEscape) {
         {R"("\u0041\u0000z")", std::string("A\0z", 3)},
         {"\"raw\x01\nline\"", "raw\x01\nline"},
         {"\"\xC3\xA9t\xC3\xA9\"", "\xC3\xA9t\xC3\xA9"},
+        // A backslash before a character beyond ASCII drops the whole character.
+        {"\"a\\\xC3\xA9"
+         "b\"",
+         "ab"},
+        {"\"a\\\xF0\x9F\x98\x80"
+         "b\\n\"",
+         "ab\n"},
+        // Malformed UTF-8 becomes U+FFFD, one for each byte that is not part of a character.
+        {"\"bad\xFFutf8\xC3\"", "bad\xEF\xBF\xBDutf8\xEF\xBF\xBD"},
+        {"\"\xED\xA0\x80\"", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\"\xC3\\u00e9\"", "\xEF\xBF\xBD\xC3\xA9"},
+        {"\"\\n\x80\xC3\xA9\"", "\n\xEF\xBF\xBD\xC3\xA9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -341,7 +365,9 @@ TEST(JsonWriterNumbers, WritesEveryNumberInTheGeneralFifteenDigitForm) {
         {JsonValue(123456.789), "123456.789"},
         {JsonValue(1.5e300), "1.5E+300"},
         {JsonValue(-2.5e-300), "-2.5E-300"},
-        {JsonValue(std::int64_t{1234567890123456}), "1.23456789012346E+15"},
+        {JsonValue(std::int64_t{1234567890123456}), "1234567890123456"},
+        {JsonValue(std::int64_t{1000000000000000}), "1000000000000000"},
+        {JsonValue(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
         {JsonValue(std::int64_t{999999999999999}), "999999999999999"},
         {JsonValue(std::int64_t{1577836800000}), "1577836800000"},
         {JsonValue(std::numeric_limits<double>::quiet_NaN()), "NaN"},
@@ -366,10 +392,16 @@ TEST(JsonWriterNumbers, FloatsAndSmallWholeNumbersSurviveARoundTrip) {
         ASSERT_TRUE(element.IsFloat()) << Encode(JsonValue(f));
         EXPECT_EQ(*element.GetFloat(), f);
     }
-    // A 64-bit integer of 16 or more digits comes back as a float: why 64-bit values are saved
-    // as text.
+    // A 64-bit integer keeps every digit at any size.
     JsonValue big = JsonSerializer::JsonDecode(Encode(JsonValue(std::int64_t{1234567890123456})));
-    EXPECT_TRUE(big.IsFloat());
+    EXPECT_EQ(big, JsonValue(std::int64_t{1234567890123456}));
+    // The writer's scientific forms read back (a double through the reader's 32-bit float).
+    for (double d : {1e15, 0.00001, -2.5e-7, 1e30}) {
+        SCOPED_TRACE(d);
+        JsonValue back = JsonSerializer::JsonDecode("{\"v\":" + Encode(JsonValue(d)) + "}");
+        ASSERT_TRUE(back.IsTable()) << Encode(JsonValue(d));
+        EXPECT_EQ(*back.Find("v"), JsonValue(static_cast<float>(d)));
+    }
     JsonValue whole = JsonSerializer::JsonDecode(Encode(JsonValue(std::int64_t{12345678901234})));
     EXPECT_EQ(whole, JsonValue(std::int64_t{12345678901234}));
 }
@@ -420,6 +452,112 @@ TEST(JsonWriterStructure, RoundTripKeepsKindsValuesAndOrder) {
     ASSERT_TRUE(v.IsTable());
     EXPECT_EQ(Encode(v), text);
     EXPECT_EQ(JsonSerializer::JsonDecode(Encode(v)), v);
+}
+
+namespace {
+
+// A random value of the kinds the reader gives, each in a form whose written text reads back as
+// the same kind: floats that are not whole numbers below 10^15 (those are written without a
+// point and read as integers), integers other than -2^31 (read as 64-bit, by its length).
+JsonValue RandomValue(std::mt19937& rng, int depth) {
+    auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+    switch (pick(depth > 4 ? 6 : 8)) {
+        case 0:
+            return JsonValue();
+        case 1:
+            return JsonValue(pick(2) == 0);
+        case 2: {
+            std::int32_t v = pick(2) ? static_cast<std::int32_t>(rng())
+                                     : static_cast<std::int32_t>(pick(2000)) - 1000;
+            return JsonValue(v == std::numeric_limits<std::int32_t>::min() ? 0 : v);
+        }
+        case 3: {
+            std::int64_t v = static_cast<std::int64_t>((std::uint64_t{rng()} << 32) | rng());
+            if (v >= std::numeric_limits<std::int32_t>::min() &&
+                v <= std::numeric_limits<std::int32_t>::max()) {
+                v += std::int64_t{1} << 40;
+            }
+            return JsonValue(v);
+        }
+        case 4: {
+            while (true) {
+                float f = 0;
+                if (pick(2)) {
+                    std::uint32_t bits = rng();
+                    std::memcpy(&f, &bits, sizeof f);
+                } else {
+                    f = static_cast<float>(static_cast<std::int32_t>(pick(20000)) - 10000) / 64.0f;
+                }
+                if (!std::isfinite(f)) continue;
+                if (f == std::trunc(f) && std::fabs(f) < 1e15f) continue;
+                return JsonValue(f);
+            }
+        }
+        case 5: {
+            // Quotes, backslashes, controls, ASCII, two-, three- and four-byte characters.
+            static const std::uint32_t samples[] = {
+                '"',   '\\',  '/',    '\n',   0x01,   0x7F,    'a',     ' ',     0xE9,
+                0x7FF, 0x800, 0x20AC, 0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
+            std::string text;
+            for (std::uint32_t n = pick(12); n > 0; --n) {
+                std::uint32_t cp = pick(3) ? samples[pick(std::size(samples))] : 32 + pick(95);
+                TNCore::Utils::TextEncoding::AppendUtf8(cp, text);
+            }
+            return JsonValue(text);
+        }
+        case 6: {
+            JsonList list;
+            for (std::uint32_t n = pick(6); n > 0; --n) list.push_back(RandomValue(rng, depth + 1));
+            return JsonValue(std::move(list));
+        }
+        default: {
+            JsonTable table;
+            for (std::uint32_t n = pick(6); n > 0; --n) {
+                JsonValue key = RandomValue(rng, 5);
+                std::string name = key.IsString() ? *key.GetString() : std::to_string(pick(100));
+                table.Set(name, RandomValue(rng, depth + 1));
+            }
+            return JsonValue(std::move(table));
+        }
+    }
+}
+
+}  // namespace
+
+TEST(JsonRoundTrip, RandomDocumentsReadBackAsTheSameValuesAndKinds) {
+    std::mt19937 rng(20261229);
+    for (int round = 0; round < 3000; ++round) {
+        JsonValue document = RandomValue(rng, 0);
+        std::optional<std::string> text = JsonSerializer::JsonEncode(document);
+        ASSERT_TRUE(text.has_value());
+        bool success = false;
+        JsonValue back = JsonSerializer::JsonDecode(*text, success);
+        ASSERT_TRUE(success) << *text;
+        ASSERT_EQ(back, document) << *text;
+        // And the text is stable: writing what was read gives the same text.
+        ASSERT_EQ(JsonSerializer::JsonEncode(back), text);
+    }
+}
+
+TEST(JsonRoundTrip, NumbersWhoseKindTheTextDecides) {
+    // The reader types a number by its text, so these come back as another kind, same value.
+    struct Case {
+        JsonValue written;
+        JsonValue read;
+    } cases[] = {
+        {JsonValue(2.0f), JsonValue(2)},
+        {JsonValue(-0.0f), JsonValue(0)},
+        {JsonValue(4294967296.0f), JsonValue(std::int64_t{4294967296})},
+        {JsonValue(std::numeric_limits<std::int32_t>::min()),
+         JsonValue(std::int64_t{std::numeric_limits<std::int32_t>::min()})},
+        {JsonValue(std::int64_t{5}), JsonValue(5)},
+        {JsonValue(1e20f), JsonValue(1e20f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Encode(c.written));
+        EXPECT_EQ(JsonSerializer::JsonDecode("[" + Encode(c.written) + "]"),
+                  JsonValue(JsonList{c.read}));
+    }
 }
 
 TEST(JsonWriterStructure, NestingDeeperThanTheLimitCannotBeWritten) {

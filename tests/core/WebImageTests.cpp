@@ -285,6 +285,28 @@ TEST_F(WebImageTest, ACancelledDiskLoadCallsNobody) {
     EXPECT_EQ(WebImage::IOOperations(), 0);
 }
 
+TEST_F(WebImageTest, ADiskLoadOfAFolderOrAMissingFileCallsTheFailureOnce) {
+    const fs::path folder = m_data.Path() / "pictures";
+    fs::create_directories(folder);
+    for (const std::string& path :
+         {folder.string(), "file://" + folder.string(), (folder / "missing.png").string()}) {
+        SCOPED_TRACE(path);
+        Outcome out;
+        WebImage::LoadImageFromDisk(
+            path, [&out](const WebImage::ServerImage&) { ++out.successes; },
+            [&out](const std::string& error) {
+                ++out.failures;
+                out.error = error;
+            },
+            nullptr, "disk");
+        Step(3);
+        EXPECT_EQ(out.successes, 0);
+        EXPECT_EQ(out.failures, 1);
+        EXPECT_FALSE(out.error.empty());
+        EXPECT_EQ(WebImage::IOOperations(), 0);
+    }
+}
+
 TEST_F(WebImageTest, AtMostFiveDiskOperationsStartInOneFrame) {
     constexpr int COUNT = 8;
     std::vector<Outcome> outs(COUNT);

@@ -329,6 +329,8 @@ const DamagedFile DAMAGED_FILES[] = {
      [](const std::filesystem::path& file) {
          RawExec(file, "CREATE TABLE prefs(id INTEGER PRIMARY KEY, blob BLOB)");
      }},
+    {"an empty file",
+     [](const std::filesystem::path& file) { ASSERT_TRUE(Files::WriteAllText(file, "")); }},
     {"a database of another program",
      [](const std::filesystem::path& file) {
          RawExec(file, "CREATE TABLE scores(name TEXT, points INTEGER)");
@@ -398,6 +400,20 @@ TEST_F(PrefsStore, AFileThatCannotBeOpenedIsReportedAndSaveFailsWithoutTouchingI
     EXPECT_EQ(Files::ReadAllText(m_folder / "blocked"), "a file, not a folder");
 }
 
+TEST_F(PrefsStore, AFolderInTheFilesPlaceIsReportedOnceNotAtEverySave) {
+    ASSERT_TRUE(Files::CreateDirectories(m_file));
+    LogCapture log;
+    Preferences store(m_file);
+    EXPECT_TRUE(store.IsDiskUnavailable());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find(m_file.string()), std::string::npos);
+    store.SetInt("a", 1);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_TRUE(std::filesystem::is_directory(m_file));
+}
+
 TEST_F(PrefsStore, AStoreThatCouldNotOpenMergesTheFileAtTheSaveThatReachesIt) {
     {
         Preferences store(m_file);
@@ -419,6 +435,7 @@ TEST_F(PrefsStore, AStoreThatCouldNotOpenMergesTheFileAtTheSaveThatReachesIt) {
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
 
+    store.RetryNowForTesting();
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(store.GetInt("on disk"), 1);
     EXPECT_EQ(store.GetInt("replaced"), 2);

@@ -1,5 +1,4 @@
-#include "core/Utils/JsonSerializer.h"
-
+// The reader half of JsonSerializer (the writer is in JsonWriter.cpp).
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Utils/JsonSerializer.h"
 #include "core/Utils/TextEncoding.h"
 
 namespace TNCore::Utils {
@@ -140,6 +140,23 @@ bool ParseFloat(std::string_view text, float& out) {
     if (!std::isfinite(value)) return false;
     out = negative ? -value : value;
     return true;
+}
+
+// The writer's scientific form of a number without a fractional digit ("1E+15", "-1E-05"): an
+// optional "-", digits, an upper-case E, a sign and at least two digits. It reads as a float like
+// any text with a point; other exponent texts without a point stay malformed integers.
+bool IsWriterExponentForm(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == digits || i >= text.size() || text[i] != 'E') return false;
+    ++i;
+    if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return false;
+    ++i;
+    const std::size_t exponent = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i == text.size() && i - exponent >= 2;
 }
 
 // Character classes of the reader, one table lookup per character.
@@ -389,7 +406,11 @@ private:
     void ParseStringBody(std::size_t& pos, bool& success, std::string& out) {
         // Fast path: no escape before the closing quote.
         std::size_t scan = pos;
-        while (scan < m_len && !(ClassOf(m_s[scan]) & CLASS_STRING_STOP)) ++scan;
+        unsigned char seen = 0;  // any byte above 127 sets the top bit
+        while (scan < m_len && !(ClassOf(m_s[scan]) & CLASS_STRING_STOP)) {
+            seen |= static_cast<unsigned char>(m_s[scan]);
+            ++scan;
+        }
         if (scan >= m_len) {
             success = false;
             pos = m_len;
@@ -398,6 +419,7 @@ private:
         if (m_s[scan] == '"') {
             out.assign(m_s + pos, scan - pos);
             pos = scan + 1;
+            if (seen & 0x80) RepairUtf8(out);
             return;
         }
         m_scratch.clear();
@@ -414,6 +436,7 @@ private:
             char c = m_s[pos++];
             if (c == '"') break;
             if (c != '\\') {
+                seen |= static_cast<unsigned char>(c);
                 m_scratch.push_back(c);
                 continue;
             }
@@ -483,10 +506,39 @@ private:
                     break;
                 }
                 default:
-                    break;  // an unknown escape is dropped with its backslash
+                    // An unknown escape is dropped with its backslash; after a character beyond
+                    // ASCII that is the whole character, not only its first byte.
+                    if (static_cast<unsigned char>(c) >= 0x80) {
+                        std::uint32_t cp = 0;
+                        std::size_t length = TextEncoding::DecodeUtf8(
+                            std::string_view(m_s + pos - 1, m_len - (pos - 1)), cp);
+                        if (length > 1) pos += length - 1;
+                    }
+                    break;
             }
         }
         out = m_scratch;
+        // Escapes always give whole characters, so only copied bytes can be malformed.
+        if (seen & 0x80) RepairUtf8(out);
+    }
+
+    // Malformed UTF-8 becomes U+FFFD, one for each byte that is not part of a valid sequence (as
+    // the writer escapes it), so a value read is always valid text.
+    static void RepairUtf8(std::string& text) {
+        std::size_t i = 0;
+        std::uint32_t cp = 0;
+        while (i < text.size()) {
+            if (static_cast<unsigned char>(text[i]) < 0x80) {
+                ++i;
+                continue;
+            }
+            std::size_t length = TextEncoding::DecodeUtf8(std::string_view(text).substr(i), cp);
+            if (length == 0) {
+                text = TextEncoding::SanitiseUtf8(text);
+                return;
+            }
+            i += length;
+        }
     }
 
     // Called at the number's first character.
@@ -501,7 +553,7 @@ private:
         }
         std::string_view text(s + pos, end - pos);
         pos = end;
-        if (hasPoint) {
+        if (hasPoint || IsWriterExponentForm(text)) {
             float value = 0.0f;
             if (!ParseSimpleFloat(text, value) && !ParseFloat(text, value)) {
                 success = false;
@@ -603,269 +655,6 @@ private:
     std::string m_scratch;
 };
 
-// Output text written through a raw cursor into chunks, one capacity check per piece instead of
-// one per character, and joined into the string once at the end: a large document is never
-// copied by repeated growth.
-class Output {
-public:
-    explicit Output(std::string& text, std::size_t capacity = JsonSerializer::BUILDER_CAPACITY)
-        : m_text(text) {
-        NewChunk(capacity);
-    }
-    ~Output() {
-        std::size_t total = m_text.size() + m_used;
-        for (const Chunk& chunk : m_full) total += chunk.used;
-        m_text.reserve(total);
-        for (const Chunk& chunk : m_full) m_text.append(chunk.data.get(), chunk.used);
-        m_text.append(m_chunk.get(), m_used);
-    }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-
-    // Room for n more characters; write them at the returned pointer, then Commit.
-    char* Reserve(std::size_t n) {
-        if (m_capacity - m_used < n) {
-            m_full.push_back(Chunk{std::move(m_chunk), m_used});
-            NewChunk(std::max(n, CHUNK));
-        }
-        return m_chunk.get() + m_used;
-    }
-    void Commit(std::size_t n) { m_used += n; }
-    void Put(char c) {
-        *Reserve(1) = c;
-        ++m_used;
-    }
-    void Append(const char* p, std::size_t n) {
-        std::memcpy(Reserve(n), p, n);
-        m_used += n;
-    }
-    template <std::size_t N>
-    void Literal(const char (&text)[N]) {
-        Append(text, N - 1);
-    }
-
-private:
-    static constexpr std::size_t CHUNK = 64 * 1024;
-    struct Chunk {
-        std::unique_ptr<char[]> data;
-        std::size_t used;
-    };
-    void NewChunk(std::size_t capacity) {
-        m_chunk.reset(new char[capacity]);
-        m_capacity = capacity;
-        m_used = 0;
-    }
-
-    std::string& m_text;
-    std::vector<Chunk> m_full;
-    std::unique_ptr<char[]> m_chunk;
-    std::size_t m_capacity = 0;
-    std::size_t m_used = 0;
-};
-
-void AppendEscapedUnit(std::uint32_t unit, Output& out) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    char* p = out.Reserve(6);
-    p[0] = '\\';
-    p[1] = 'u';
-    p[2] = HEX[(unit >> 12) & 0xF];
-    p[3] = HEX[(unit >> 8) & 0xF];
-    p[4] = HEX[(unit >> 4) & 0xF];
-    p[5] = HEX[unit & 0xF];
-    out.Commit(6);
-}
-
-// Characters 32..126 other than the quote and the backslash are written as they are.
-constexpr std::array<bool, 256> MakePlain() {
-    std::array<bool, 256> t{};
-    for (int c = 32; c <= 126; ++c) t[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-    return t;
-}
-constexpr std::array<bool, 256> PLAIN = MakePlain();
-
-void WriteString(std::string_view text, Output& out) {
-    out.Put('"');
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        // Copy the run of characters that need no escape in one go.
-        const auto* run = p;
-        while (p < end && PLAIN[*p]) ++p;
-        if (p != run)
-            out.Append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
-        if (p >= end) break;
-        unsigned char c = *p;
-        const char* escape = nullptr;
-        switch (c) {
-            case '"':
-                escape = "\\\"";
-                break;
-            case '\\':
-                escape = "\\\\";
-                break;
-            case '\b':
-                escape = "\\b";
-                break;
-            case '\f':
-                escape = "\\f";
-                break;
-            case '\n':
-                escape = "\\n";
-                break;
-            case '\r':
-                escape = "\\r";
-                break;
-            case '\t':
-                escape = "\\t";
-                break;
-            default:
-                break;
-        }
-        if (escape) {
-            out.Append(escape, 2);
-            ++p;
-            continue;
-        }
-        if (c < 128) {
-            AppendEscapedUnit(c, out);
-            ++p;
-            continue;
-        }
-        std::uint32_t cp = 0;
-        std::size_t length = TextEncoding::DecodeUtf8(
-            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)),
-            cp);
-        if (length == 0) {
-            AppendEscapedUnit(0xFFFD, out);  // a byte that is not UTF-8
-            ++p;
-            continue;
-        }
-        p += length;
-        if (cp < 0x10000) {
-            AppendEscapedUnit(cp, out);
-        } else {
-            cp -= 0x10000;
-            AppendEscapedUnit(0xD800 + (cp >> 10), out);
-            AppendEscapedUnit(0xDC00 + (cp & 0x3FF), out);
-        }
-    }
-    out.Put('"');
-}
-
-void WriteInteger(std::int64_t v, Output& out) {
-    char* p = out.Reserve(24);
-    out.Commit(static_cast<std::size_t>(std::to_chars(p, p + 24, v).ptr - p));
-}
-
-void WriteNumber(double value, Output& out) {
-    if (std::isnan(value)) {
-        out.Literal("NaN");
-        return;
-    }
-    if (std::isinf(value)) {
-        if (value > 0) {
-            out.Literal("Infinity");
-        } else {
-            out.Literal("-Infinity");
-        }
-        return;
-    }
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        // Whole numbers: exact, no decimal point, and -0 reads as 0.
-        WriteInteger(static_cast<std::int64_t>(value), out);
-        return;
-    }
-    // Same rules as printf's %.15G: scientific from 1E+15 up and below 1E-04.
-    char* p = out.Reserve(32);
-    char* end = std::to_chars(p, p + 32, value, std::chars_format::general, 15).ptr;
-    for (char* c = p; c != end; ++c) {
-        if (*c == 'e') *c = 'E';
-    }
-    out.Commit(static_cast<std::size_t>(end - p));
-}
-
-class Writer {
-public:
-    explicit Writer(Output& out) : m_out(out) {}
-
-    bool SerializeValue(const JsonValue& value) {
-        switch (value.GetKind()) {
-            case JsonValue::Kind::String:
-                WriteString(*value.GetString(), m_out);
-                return true;
-            case JsonValue::Kind::Table:
-                return SerializeObject(*value.GetTable());
-            case JsonValue::Kind::List:
-                return SerializeArray(*value.GetList());
-            case JsonValue::Kind::Int:
-                WriteInteger(*value.GetInt(), m_out);
-                return true;
-            case JsonValue::Kind::Long: {
-                std::int64_t v = *value.GetLong();
-                // Whole numbers below 10^15 are exact in the general form; larger ones go through
-                // the 64-bit float like every other number.
-                if (v > -1000000000000000LL && v < 1000000000000000LL) {
-                    WriteInteger(v, m_out);
-                } else {
-                    WriteNumber(static_cast<double>(v), m_out);
-                }
-                return true;
-            }
-            case JsonValue::Kind::Float:
-                WriteNumber(static_cast<double>(*value.GetFloat()), m_out);
-                return true;
-            case JsonValue::Kind::Double:
-                WriteNumber(*value.GetDouble(), m_out);
-                return true;
-            case JsonValue::Kind::Absent:
-                m_out.Literal("null");
-                return true;
-            case JsonValue::Kind::Bool:
-                if (*value.GetBool()) {
-                    m_out.Literal("true");
-                } else {
-                    m_out.Literal("false");
-                }
-                return true;
-        }
-        return false;
-    }
-
-private:
-    bool SerializeObject(const JsonTable& table) {
-        if (++m_depth > JsonSerializer::MAX_DEPTH) return false;
-        m_out.Put('{');
-        bool first = true;
-        for (const JsonMember& member : table) {
-            if (!first) m_out.Literal(", ");
-            first = false;
-            WriteString(member.key, m_out);
-            m_out.Put(':');
-            if (!SerializeValue(member.value)) return false;
-        }
-        m_out.Put('}');
-        --m_depth;
-        return true;
-    }
-
-    bool SerializeArray(const JsonList& list) {
-        if (++m_depth > JsonSerializer::MAX_DEPTH) return false;
-        m_out.Put('[');
-        bool first = true;
-        for (const JsonValue& element : list) {
-            if (!first) m_out.Literal(", ");
-            first = false;
-            if (!SerializeValue(element)) return false;
-        }
-        m_out.Put(']');
-        --m_depth;
-        return true;
-    }
-
-    Output& m_out;
-    int m_depth = 0;
-};
-
 }  // namespace
 
 JsonValue JsonSerializer::JsonDecode(std::string_view text) {
@@ -886,29 +675,6 @@ JsonValue JsonSerializer::JsonDecode(std::span<const std::uint8_t> bytes) {
         if (bytes[i] < 128) text[i] = static_cast<char>(bytes[i]);
     }
     return JsonDecode(std::string_view(text));
-}
-
-std::optional<std::string> JsonSerializer::JsonEncode(const JsonValue& value) {
-    std::string out;
-    out.reserve(BUILDER_CAPACITY);
-    if (!JsonEncodeTo(value, out)) return std::nullopt;
-    return out;
-}
-
-bool JsonSerializer::JsonEncodeTo(const JsonValue& value, std::string& out) {
-    Output output(out);
-    Writer writer(output);
-    return writer.SerializeValue(value);
-}
-
-void JsonSerializer::SerializeNumber(double value, std::string& out) {
-    Output output(out, 32);
-    WriteNumber(value, output);
-}
-
-void JsonSerializer::SerializeString(std::string_view text, std::string& out) {
-    Output output(out, text.size() + 2);
-    WriteString(text, output);
 }
 
 }  // namespace TNCore::Utils
