@@ -36,6 +36,14 @@ Engine::Routine Server::ProcessResponseRecieved(std::shared_ptr<HTTP::Request> h
     if (CheckServerKnownErrors(*http, queueKey)) co_return;
 
     const HTTP::Response& response = http->response;
+    if (response.tooLarge) {
+        // The answer arrived and would arrive the same way again: a final error, not a network
+        // loss to retry.
+        Engine::Log::Warning("backend answer for '" + item->uri.substr(0, item->uri.find('?')) +
+                             "' refused: " + response.message);
+        HandleError(queueKey, MakeError(NO_CODE_RETURNED, response.message), QueueStatus::ERROR);
+        co_return;
+    }
     if (!response.received) {
         // No answer at all (no connection, reset, TLS refused): the ticker slows down until an
         // exchange gets an answer again, and the entry is tried again, up to the limit.
@@ -239,7 +247,8 @@ bool Server::HandleAnswer(const std::string& queueKey, const JsonTable& resource
     RecordResult error = RecordResult::Ok();
     auto answer = m_serverCache.CreateObjectHandler(resources, *item, &error);
     if (!answer) {
-        Engine::Log::Warning("backend answer for '" + item->uri +
+        // The query of a signed request carries its signature and player id: never logged.
+        Engine::Log::Warning("backend answer for '" + item->uri.substr(0, item->uri.find('?')) +
                              "' cannot be read: " + error.Describe());
         return HandleError(queueKey,
                            MakeError(NO_CODE_RETURNED, "Malformed answer: " + error.Describe()),

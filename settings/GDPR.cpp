@@ -17,12 +17,12 @@ bool GameSettings::GDPR::IsRegionInList(std::string_view region) const {
     std::string upper(region);
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    // A list without a single code (empty, or only values that were not text) would switch
-    // consent off everywhere; it reads as the default list instead.
-    const bool usable = euCountries && std::any_of(euCountries->begin(), euCountries->end(),
-                                                   [](const TNServer::Text& code) {
-                                                       return code && !code->empty();
-                                                   });
+    // The list is taken as the document gives it, so a list of empty codes switches the consent
+    // region off. Only a list without a single text (values of another kind, refused entry by
+    // entry) is malformed, and reads as the default list.
+    const bool usable =
+        euCountries && std::any_of(euCountries->begin(), euCountries->end(),
+                                   [](const TNServer::Text& code) { return code.has_value(); });
     const std::vector<TNServer::Text>& codes = usable ? *euCountries : DefaultEUCountries();
     return std::any_of(codes.begin(), codes.end(),
                        [&](const TNServer::Text& code) { return code && *code == upper; });

@@ -237,21 +237,26 @@ void GvSliceableBase::GetNewObjects(Engine::GameObject*& resultObjNeg,
 std::optional<GvSliceTryResult> GvSliceableBase::ApplyChanges(SliceTry& sliceTry) {
     Engine::GameObject* neg = nullptr;
     Engine::GameObject* pos = nullptr;
+    const std::string nameBefore = gameObject()->name();
     GetNewObjects(neg, pos);
     if (!neg || !pos) return std::nullopt;
     const auto renderersNeg = GetRenderers(neg);
     const auto renderersPos = GetRenderers(pos);
-    if (m_useLazyRunner) {
-        neg->AddComponent<LazyActionRunner>();
-        pos->AddComponent<LazyActionRunner>();
-    }
     if (renderersNeg.size() != sliceTry.items.size() ||
         renderersPos.size() != sliceTry.items.size()) {
-        Engine::Log::Error("Slice of '" + neg->name() + "' not applied: the halves have " +
+        Engine::Log::Error("Slice of '" + nameBefore + "' not applied: the halves have " +
                            std::to_string(renderersNeg.size()) + " and " +
                            std::to_string(renderersPos.size()) + " renderers, the cut " +
                            std::to_string(sliceTry.items.size()));
+        // Reported as unsliced, so the scene must look uncut too: the clone goes at once and
+        // the object gets its name back (no lazy runner was added yet).
+        Engine::Object::DestroyImmediate(pos);
+        neg->SetName(nameBefore);
         return std::nullopt;
+    }
+    if (m_useLazyRunner) {
+        neg->AddComponent<LazyActionRunner>();
+        pos->AddComponent<LazyActionRunner>();
     }
     if (sliceTry.sliceData.componentManager)
         sliceTry.sliceData.componentManager->OnSlicedMainThread(neg, pos, renderersNeg,

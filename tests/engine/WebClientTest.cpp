@@ -249,6 +249,54 @@ TEST_F(WebExchangeTest, RedirectToAnotherSchemeIsNotFollowed) {
     EXPECT_EQ(request->Text().find("root:"), std::string::npos);
 }
 
+TEST_F(WebExchangeTest, AnHttpsRequestNeverFollowsARedirectToPlainHttp) {
+    // A plain listener on loopback that counts what reaches it.
+    httplib::Server plain;
+    plain.set_keep_alive_max_count(1);  // an idle connection would hold stop() for seconds
+    std::atomic<int> reached{0};
+    const int port = plain.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    const std::string plainUrl = "http://127.0.0.1:" + std::to_string(port);
+    const std::string httpsHello = m_server->Url("/hello");
+    const auto toPlain = [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(plainUrl + "/signed?request_data_hash=secret");
+    };
+    m_server->Server().Get("/to-plain", toPlain);
+    m_server->Server().Post("/to-plain", toPlain);
+    m_server->Server().Get("/to-https", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(httpsHello);
+    });
+    plain.Get("/up", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(httpsHello);
+    });
+    plain.Get("/across", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(plainUrl + "/target");
+    });
+    // Registered last: the routes above are matched first.
+    plain.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+        ++reached;
+        res.set_content("in clear", "text/plain");
+    });
+    std::thread listener([&] { plain.listen_after_bind(); });
+
+    for (const char* method : {"GET", "POST"}) {
+        SCOPED_TRACE(method);
+        auto request = WebRequest::Create(method, m_server->Url("/to-plain"));
+        if (std::string(method) == "POST") request->SetBody(R"({"signed":"payload"})");
+        SendAndWait(request);
+        EXPECT_FALSE(request->Succeeded());
+        EXPECT_EQ(request->GetErrorKind(), WebRequest::ErrorKind::Connection);
+    }
+    EXPECT_EQ(reached.load(), 0) << "the plain listener received the request";
+
+    // https to https is followed; an http URL the caller chose may go to https or http.
+    EXPECT_EQ(SendAndWait(WebRequest::Get(m_server->Url("/to-https")))->Text(), "hello over tls");
+    EXPECT_EQ(SendAndWait(WebRequest::Get(plainUrl + "/up"))->Text(), "hello over tls");
+    EXPECT_EQ(SendAndWait(WebRequest::Get(plainUrl + "/across"))->Text(), "in clear");
+    plain.stop();
+    listener.join();
+}
+
 TEST_F(WebExchangeTest, AnswerOverTheSizeLimitFails) {
     m_client->SetMaxResponseBytes(1024);
     auto request = SendAndWait(WebRequest::Get(m_server->Url("/big")));
@@ -344,6 +392,63 @@ TEST_F(WebExchangeTest, AnImageClaimingAHugeSizeIsRefusedBeforeDecoding) {
     });
     ASSERT_TRUE(RunUntil([&] { return called; }));
     EXPECT_NE(error.find("60000x60000"), std::string::npos) << error;
+}
+
+TEST_F(WebExchangeTest, TheAnswerLimitHoldsAtItsBoundaryBeforeTheBodyArrives) {
+    // /big is 64 KiB: a limit of exactly its size accepts it, one byte less refuses it, also
+    // when the limit is the request's own.
+    const std::uint64_t size = 64 * 1024;
+    auto exact = WebRequest::Get(m_server->Url("/big"));
+    exact->SetMaxResponseBytes(size);
+    EXPECT_TRUE(SendAndWait(exact)->Succeeded());
+    EXPECT_EQ(exact->Bytes().size(), size);
+    EXPECT_FALSE(exact->TooLarge());
+    auto over = WebRequest::Get(m_server->Url("/big"));
+    over->SetMaxResponseBytes(size - 1);
+    SendAndWait(over);
+    EXPECT_FALSE(over->Succeeded());
+    EXPECT_TRUE(over->TooLarge());
+    EXPECT_EQ(over->GetErrorKind(), WebRequest::ErrorKind::Connection);
+    EXPECT_TRUE(over->Bytes().empty());
+    // A chunked answer announces no length: it is cut as its bytes pass the limit.
+    m_server->Server().Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain",
+                                         [](std::size_t offset, httplib::DataSink& sink) {
+                                             if (offset >= 3000) {
+                                                 sink.done();
+                                                 return true;
+                                             }
+                                             const std::string chunk(1000, 'c');
+                                             return sink.write(chunk.data(), chunk.size());
+                                         });
+    });
+    auto whole = WebRequest::Get(m_server->Url("/chunked"));
+    whole->SetMaxResponseBytes(3000);
+    EXPECT_EQ(SendAndWait(whole)->Bytes().size(), 3000u);
+    auto cut = WebRequest::Get(m_server->Url("/chunked"));
+    cut->SetMaxResponseBytes(2999);
+    SendAndWait(cut);
+    EXPECT_TRUE(cut->TooLarge());
+    EXPECT_TRUE(cut->Bytes().empty());
+}
+
+TEST(ImageLimits, SidesAndPixelsAreCheckedAtTheirBoundary) {
+    using Engine::ImageHeader;
+    struct Case {
+        std::uint32_t width, height;
+        bool fits;
+    } cases[] = {
+        {4096, 4096, true},  {4097, 1, false},    {1, 4097, false},
+        {4096, 4097, false}, {8192, 8192, false}, {1, 1, true},
+    };
+    for (const Case& c : cases) {
+        auto header = ImageHeader::Read(PngHeaderClaiming(c.width, c.height));
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->FitsDownloadLimits(), c.fits) << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(
+        static_cast<std::int64_t>(ImageHeader::MAX_DOWNLOAD_SIDE) * ImageHeader::MAX_DOWNLOAD_SIDE,
+        ImageHeader::MAX_DOWNLOAD_PIXELS);
 }
 
 TEST_F(WebExchangeTest, CancelledImageRequestNeverCallsBack) {

@@ -20,8 +20,13 @@
 #include "core/Tarnel.h"
 #include "engine/io/Assets.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
@@ -29,8 +34,10 @@
 #include "gameplay/MultiShot/MultiShotButton.h"
 #include "gameplay/MultiShot/MultiShotManager.h"
 #include "screens/Progress/GameProgressManager.h"
+#include "screens/ScreenStack/ScreenManager.h"
 #include "screens/Screens/GameScreen.h"
 #include "screens/Screens/StartScreen.h"
+#include "screens/Settings/PopUpSettings.h"
 #include "settings/GameSettings.h"
 #include "settings/GameplaySettings.h"
 #include "slicing/game/Sliceable.h"
@@ -39,6 +46,41 @@
 namespace {
 
 using TestSupport::PlayerDrag;
+
+/// A screen rectangle in pixels, origin bottom-left.
+struct PixelBox {
+    glm::vec2 min{1e9f};
+    glm::vec2 max{-1e9f};
+    void Add(const glm::vec2& p) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    bool Overlaps(const PixelBox& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+    bool Inside(float width, float height) const {
+        return min.x >= 0.f && min.y >= 0.f && max.x <= width && max.y <= height;
+    }
+    std::string Describe() const {
+        return "(" + std::to_string(static_cast<int>(min.x)) + "," +
+               std::to_string(static_cast<int>(min.y)) + ")-(" +
+               std::to_string(static_cast<int>(max.x)) + "," +
+               std::to_string(static_cast<int>(max.y)) + ")";
+    }
+};
+
+/// Where a renderer's world bounds fall on the screen.
+PixelBox OnScreen(const Engine::Renderer& renderer, const Engine::Camera& camera) {
+    const Engine::Bounds b = renderer.bounds();
+    PixelBox box;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner =
+            b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const glm::vec3 p = camera.WorldToScreenPoint(corner);
+        box.Add({p.x, p.y});
+    }
+    return box;
+}
 
 class ShippedOrderPlayTest : public ScreensTest::ScreenFlowFixture {
 protected:
@@ -264,6 +306,101 @@ TEST_F(ShippedOrderPlayTest,
     Step(60);
     EXPECT_EQ(fired, 3);
     GameplayEvents::BulletDestroyedEvent.Remove(Engine::HandlerKey(&fired));
+}
+
+TEST_F(ShippedOrderPlayTest,
+       TheFirstThreeLevelsShowTheCannonRailAndTargetsOnTheFieldUncoveredByTheScreens) {
+    Boot();
+    const std::vector<std::string> order = ShippedOrder();
+    const auto drags = TestSupport::ReadLevelDrags(TestSupport::ShippedLevelDragsFile());
+    // What the frame shows: the level's renderers through the main camera, and every visible
+    // element of the screen on top.
+    auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        Engine::Camera* camera = Engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        Level* level = Game()->CurrentLevel();
+        ASSERT_NE(level, nullptr);
+        std::vector<std::pair<std::string, PixelBox>> shown;
+        for (Engine::Renderer* r :
+             level->gameObject()->GetComponentsInChildren<Engine::Renderer>()) {
+            Engine::GameObject* object = r->gameObject();
+            const bool cannon = object->GetComponentInParent<Cannon>() != nullptr &&
+                                dynamic_cast<Engine::MeshRenderer*>(r) != nullptr;
+            const bool rail = object->name() == "Rail";
+            const bool target = object->GetComponent<Sliceable>() != nullptr;
+            if (cannon || rail || target) shown.emplace_back(object->name(), OnScreen(*r, *camera));
+        }
+        ASSERT_GE(shown.size(), 3u);
+        auto* screens = TNUserInterface::ScreenManager::Instance();
+        TNUserInterface::Screen* top = screens ? screens->GetCurrentScreen() : nullptr;
+        ASSERT_NE(top, nullptr);
+        std::vector<std::pair<std::string, PixelBox>> hud;
+        for (Engine::Graphic* g : top->gameObject()->GetComponentsInChildren<Engine::Graphic>()) {
+            if (!g->isActiveAndEnabled() || g->color().a <= 0.f) continue;
+            auto* rect = g->GetComponent<Engine::RectTransform>();
+            if (!rect) continue;
+            const Engine::UIRect r = rect->ScreenRect();
+            PixelBox box;
+            box.Add(r.min);
+            box.Add(r.max());
+            hud.emplace_back(g->gameObject()->name(), box);
+        }
+        for (const auto& [name, box] : shown) {
+            EXPECT_TRUE(box.Inside(PlayerDrag::SCREEN_WIDTH, PlayerDrag::SCREEN_HEIGHT))
+                << name << " at " << box.Describe() << " leaves the screen";
+            for (const auto& [element, area] : hud)
+                EXPECT_FALSE(box.Overlaps(area))
+                    << name << " at " << box.Describe() << " is covered by " << element << " at "
+                    << area.Describe();
+        }
+    };
+    for (std::size_t index = 0; index < 3; ++index) {
+        const std::string& scene = order[index];
+        ASSERT_TRUE(StepUntil([&] { return ReadyToPlay(scene, index == 0); }, 1800)) << scene;
+        Step(30);
+        check(scene + " on " + TopScreen());
+        const auto kept = drags.find(scene);
+        ASSERT_NE(kept, drags.end());
+        const int winsBefore = m_wins;
+        // The press starts the level; while it is held the game screen comes up.
+        PlayerDrag::Across(kept->second.front())
+            .Play([this] { Step(); },
+                  [&] {
+                      StepUntil([&] { return TopScreen() == "GameScreen(Clone)"; }, 60);
+                      check(scene + " on the game screen");
+                  });
+        ASSERT_TRUE(StepUntil([&] { return TopScreen() == "LevelCompleteScreen(Clone)"; }, 900))
+            << scene;
+    }
+}
+
+TEST_F(ShippedOrderPlayTest,
+       TheStartScreensSettingsButtonOpensTheSettingsAndASwitchTurnedOffTurnsGrey) {
+    Boot(1);
+    ASSERT_TRUE(
+        StepUntil([&] { return TopScreen() == "StartScreen(Clone)" && Game()->CurrentLevel(); }));
+    // The button at the top left, clear of the play field.
+    Tap(99.f, 1224.f);
+    Step(30);
+    auto* settings = Engine::FindObjectOfType<TNUserInterface::PopUpSettings>();
+    ASSERT_NE(settings, nullptr) << "the settings pop-up is open";
+    EXPECT_FALSE(Game()->GameRunning()) << "the press was the button's, not the play field's";
+    auto* track = settings->m_soundToggle->GetComponent<Engine::Image>();
+    ASSERT_NE(track, nullptr);
+    const Engine::Color on = track->color();
+    auto tapOn = [&](Engine::Component* element) {
+        const Engine::UIRect r = element->GetComponent<Engine::RectTransform>()->ScreenRect();
+        Tap(r.center().x, r.center().y);
+        Step(30);
+    };
+    tapOn(settings->m_soundToggle.Get());
+    const Engine::Color off = track->color();
+    // Off reads as off: the whole track goes grey, not only the knob moves.
+    EXPECT_GT(on.b - on.r, 0.4f) << "on is blue";
+    EXPECT_LT(std::abs(off.b - off.r), 0.1f) << "off is grey";
+    tapOn(settings->m_soundToggle.Get());
+    EXPECT_NEAR(track->color().b, on.b, 1e-3f);
 }
 
 }  // namespace

@@ -439,15 +439,43 @@ TEST(FrameworkReadings, JournalAndCacheFloors) {
     EXPECT_EQ(promo.GetVideoCacheExpireSeconds(), 300000);
 }
 
-TEST(GDPRRegions, RegionsAreComparedUpperCasedAndAnEmptyRegionIsInside) {
-    GameSettings::GDPR gdpr;
-    EXPECT_TRUE(gdpr.IsRegionInList("de"));
-    EXPECT_TRUE(gdpr.IsRegionInList("GB"));
-    EXPECT_TRUE(gdpr.IsRegionInList(""));
-    EXPECT_FALSE(gdpr.IsRegionInList("US"));
-    gdpr.euCountries = std::vector<TNServer::Text>{"US"};
-    EXPECT_TRUE(gdpr.IsRegionInList("us"));
-    EXPECT_FALSE(gdpr.IsRegionInList("DE"));
+// "euCountries": the device region, upper-cased, must be in the list for consent to be asked; an
+// empty region counts as inside; absent keys keep the default 29 codes; an empty list does not
+// clear what a record holds.
+TEST(GDPRRegions, TheRegionMustBeInTheListAsTheDocumentGivesIt) {
+    struct Case {
+        const char* what;
+        const char* gdpr;
+        std::vector<std::pair<const char*, bool>> regions;
+    };
+    const std::vector<Case> cases = {
+        {"absent: the default list",
+         "{}",
+         {{"de", true}, {"GB", true}, {"AT", true}, {"US", false}, {"", true}}},
+        {"a list of its own",
+         R"({"euCountries": ["US"]})",
+         {{"us", true}, {"US", true}, {"DE", false}, {"", true}}},
+        {"only an empty code: no region is in it",
+         R"({"euCountries": [""]})",
+         {{"FR", false}, {"GB", false}, {"", true}}},
+        {"only empty codes: no region is in it",
+         R"({"euCountries": ["", ""]})",
+         {{"DE", false}, {"", true}}},
+        {"an empty list keeps the default list",
+         R"({"euCountries": []})",
+         {{"fr", true}, {"US", false}}},
+        // Kept: values of another kind are refused one by one, and a list left without any text
+        // is malformed, so it reads as the default rather than switching consent off.
+        {"no text at all: the default list",
+         R"({"euCountries": [true, false]})",
+         {{"DE", true}, {"US", false}}},
+    };
+    for (const Case& c : cases) {
+        const auto settings = Parse(std::string(R"({"gdpr": )") + c.gdpr + "}");
+        for (const auto& [region, inside] : c.regions)
+            EXPECT_EQ(settings->GetGDPR()->IsRegionInList(region), inside)
+                << c.what << ", region '" << region << "'";
+    }
 }
 
 TEST(CosmeticOrder, SortsByOrderKeepingTiesInPlace) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "slicing/engine/GvEngineMesh.h"
 #include "slicing/engine/GvSliceableObjectBase.h"
+#include "slicing/engine/LazyActionRunner.h"
 #include "slicing/engine/MeshGenerator/Cube.h"
 #include "slicing/engine/StaticComponentManager.h"
 #include "support/LogCapture.h"
@@ -301,6 +304,71 @@ TEST_F(PipelineAsync, RepeatSliceCutsAtOnceEvenInAsynchronousMode) {
         EXPECT_STREQ(e.what(), "ComponentManager failure");
     }
     EXPECT_TRUE(s->asynchronously());
+}
+
+// The apply step matches renderers by index: only when both halves list as many renderers as the
+// cut has items does it go on. Otherwise the cut is reported unsliced, and the scene is left as
+// if it had never been tried: no "_pos" clone, no "_neg" name, no lazy runner.
+TEST_F(PipelineAsync, TheApplyStepGoesOnOnlyWhenBothHalvesHaveTheCutsRendererCount) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine::GameObject&)> betweenRequestAndApply;
+        bool sliced;
+    };
+    auto addRenderer = [this](Engine::GameObject& go) {
+        auto* extra = Engine::GameObject::Create("Extra");
+        extra->transform()->SetParent(go.transform(), false);
+        extra->AddComponent<Engine::MeshFilter>()->SetSharedMesh(
+            MeshGenerator::Cube::Create({0.5f, 0.5f, 0.5f}, {0, 0, 0}));
+        extra->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(m_material);
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](Engine::GameObject&) {}, true},
+        {"a renderer added meanwhile", addRenderer, false},
+        {"the only renderer removed meanwhile",
+         [](Engine::GameObject& go) {
+             Engine::Object::DestroyImmediate(go.GetComponent<Engine::MeshRenderer>());
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* go = MakeBox("T");
+        auto* s = go->GetComponent<HeldSliceable>();
+        s->SetUseLazyRunner(true);
+        std::optional<GvSliceTryResult> result;
+        s->Queue(GvPlane(glm::vec3(1, 0, 0), 0.f),
+                 [&](const GvSliceTryResult* r) { result = r ? *r : GvSliceTryResult{}; });
+        ASSERT_EQ(s->held.size(), 1u);
+        s->Finish(0);
+        c.betweenRequestAndApply(*go);
+        TestSupport::LogCapture logs;
+        Frames(1);
+        ASSERT_TRUE(result.has_value()) << "the caller hears of the try either way";
+        EXPECT_EQ(result->sliced, c.sliced);
+        EXPECT_EQ(s->finishedCount, 1);
+        int positives = 0, negatives = 0;
+        for (auto* other : Engine::FindObjectsOfType<HeldSliceable>(true)) {
+            positives += other->gameObject()->name() == "T_pos";
+            negatives += other->gameObject()->name() == "T_neg";
+        }
+        EXPECT_EQ(positives, c.sliced ? 1 : 0);
+        EXPECT_EQ(negatives, c.sliced ? 1 : 0);
+        EXPECT_EQ(go->name(), c.sliced ? "T_neg" : "T");
+        EXPECT_EQ(go->GetComponent<LazyActionRunner>() != nullptr, c.sliced);
+        if (c.sliced) {
+            EXPECT_TRUE(result->outObjectNeg.Get() == go);
+            EXPECT_NE(result->outObjectPos.Get(), nullptr);
+        } else {
+            EXPECT_EQ(result->outObjectNeg.Get(), nullptr);
+            EXPECT_EQ(result->outObjectPos.Get(), nullptr);
+            EXPECT_EQ(logs.Count(Engine::LogLevel::Error, "not applied"), 1)
+                << "the mismatch is logged";
+        }
+        for (auto* other : Engine::FindObjectsOfType<HeldSliceable>(true))
+            Engine::Object::DestroyImmediate(other->gameObject());
+        Frames(1);
+    }
 }
 
 }  // namespace

@@ -39,8 +39,14 @@ struct PlayerDrag {
     /// the release, one frame. `tick` runs one frame of 1/60 s.
     template <class Tick>
     void Play(Tick&& tick) const {
+        Play(tick, [] {});
+    }
+    /// The same, with `held` run once after the press frame while the pointer is still down.
+    template <class Tick, class Held>
+    void Play(Tick&& tick, Held&& held) const {
         Press();
         tick();
+        held();
         const int frames = MoveFrames();
         for (int i = 1; i <= frames; ++i) {
             MoveTo(i, frames);
