@@ -403,4 +403,27 @@ TEST_F(ShippedOrderPlayTest,
     EXPECT_NEAR(track->color().b, on.b, 1e-3f);
 }
 
+TEST_F(ShippedOrderPlayTest, TheStartScreenSaysWhatItsPressDoesInTheHintsWordsInEveryLanguage) {
+    // Its press starts the level and the release fires the first shot, as on the game screen.
+    for (const char* language : {"en", "pt"}) {
+        SCOPED_TRACE(language);
+        bool ok = false;
+        const auto texts =
+            JSON::JsonDecode(Engine::Resources::LoadText(
+                                 std::string("Configs/Localisation/Localisation_") + language)
+                                 .value_or(""),
+                             ok);
+        ASSERT_TRUE(ok);
+        const auto* all = texts.Find("text");
+        ASSERT_TRUE(all);
+        const auto* start = all->Find("StartScreen");
+        const auto* game = all->Find("GameScreen");
+        ASSERT_TRUE(start && game);
+        const auto* press = start->Find("TapToPlay");
+        const auto* hint = game->Find("Tutorial");
+        ASSERT_TRUE(press && hint && press->GetString() && hint->GetString());
+        EXPECT_EQ(*press->GetString(), *hint->GetString());
+    }
+}
+
 }  // namespace
