@@ -239,7 +239,8 @@ bool Server::HandleAnswer(const std::string& queueKey, const JsonTable& resource
     RecordResult error = RecordResult::Ok();
     auto answer = m_serverCache.CreateObjectHandler(resources, *item, &error);
     if (!answer) {
-        Engine::Log::Warning("backend answer for '" + item->uri +
+        // The query of a signed request carries its signature and player id: never logged.
+        Engine::Log::Warning("backend answer for '" + item->uri.substr(0, item->uri.find('?')) +
                              "' cannot be read: " + error.Describe());
         return HandleError(queueKey,
                            MakeError(NO_CODE_RETURNED, "Malformed answer: " + error.Describe()),

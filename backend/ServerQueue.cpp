@@ -38,7 +38,7 @@ std::string Server::QueueRequest(const Request& requestIn, const std::string& re
     auto key = CreateQueueKey(item);
     if (!key) {
         // An empty key would merge unrelated requests: this one gets an outcome of its own.
-        Engine::Log::Error("backend request to '" + item.uri +
+        Engine::Log::Error("backend request to '" + item.uri.substr(0, item.uri.find('?')) +
                            "' not queued: its arguments cannot be written as JSON");
         if (onError)
             onError(MakeError(NO_CODE_RETURNED,
@@ -161,7 +161,9 @@ void Server::CheckQueue() {
                                      item->uri.substr(0, item->uri.find('?')) +
                                      "' could not be sent: " + e.what());
             } catch (...) {
-                Engine::Log::Warning("backend request to '" + item->uri + "' could not be sent");
+                Engine::Log::Warning("backend request to '" +
+                                     item->uri.substr(0, item->uri.find('?')) +
+                                     "' could not be sent");
             }
         }
         item = m_requestQueue.Find(key);

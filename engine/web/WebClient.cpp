@@ -66,6 +66,15 @@ const char* SystemCaPath() {
     return "/etc/ssl/certs";
 }
 
+// The scheme of a URL, compared without case.
+bool IsHttpsUrl(const std::string& url) {
+    static constexpr char HTTPS[] = "https:";
+    if (url.size() < sizeof HTTPS - 1) return false;
+    for (std::size_t i = 0; i + 1 < sizeof HTTPS; ++i) {
+        if (std::tolower(static_cast<unsigned char>(url[i])) != HTTPS[i]) return false;
+    }
+    return true;
+}
 }  // namespace
 
 std::size_t WebClient::OnWrite(char* data, std::size_t size, std::size_t count, void* user) {
@@ -191,7 +200,9 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& request, Completion onC
     WebRequest& r = *request;
     curl_easy_setopt(e, CURLOPT_URL, r.m_url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An https request never follows a redirect to plain http, which would send its headers and
+    // body (a signed backend request) in clear; an http request may go on to either.
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(r.m_url) ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);

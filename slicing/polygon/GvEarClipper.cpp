@@ -52,6 +52,7 @@ void GvEarClipper::BuildGrid() {
     m_min = lo;
     m_cellSize = glm::vec2(extent.x > 0 ? extent.x / float(m_gx) : 1.0f,
                            extent.y > 0 ? extent.y / float(m_gy) : 1.0f);
+    m_invCellSize = 1.0f / m_cellSize;
     const int cellCount = m_gx * m_gy;
     m_cellStart.assign(std::size_t(cellCount) + 1, 0);
     m_cellOf.resize(std::size_t(n));
@@ -127,12 +128,15 @@ int GvEarClipper::PointInside(int i1, int i2, int i3) const {
         // A slanted flat ear: along its line only rounding decides, so its box is searched like
         // any other ear's.
     }
-    const glm::vec2 rlo = (lo - m_min) / m_cellSize, rhi = (hi - m_min) / m_cellSize;
+    const glm::vec2 rlo = (lo - m_min) * m_invCellSize, rhi = (hi - m_min) * m_invCellSize;
     const int x0 = std::clamp(int(std::floor(rlo.x)), 0, m_gx - 1);
     const int x1 = std::clamp(int(std::floor(rhi.x)), 0, m_gx - 1);
     const int y0 = std::clamp(int(std::floor(rlo.y)), 0, m_gy - 1);
     const int y1 = std::clamp(int(std::floor(rhi.y)), 0, m_gy - 1);
-    const bool lineSearch = poly && area2 == 0.0f && (ab.x == 0.0f || ab.y == 0.0f);
+    // Clipping rows pays only for an ear over several rows and columns; a box of a row or two is
+    // scanned whole.
+    const bool lineSearch =
+        (poly && area2 == 0.0f && (ab.x == 0.0f || ab.y == 0.0f)) || y1 - y0 < 2 || x1 - x0 < 2;
     for (int y = y0; y <= y1; ++y) {
         int xa = x0, xb = x1;
         if (!lineSearch) {
@@ -158,8 +162,8 @@ int GvEarClipper::PointInside(int i1, int i2, int i3) const {
                 hix = std::max(hix, std::max(xs, xe));
             }
             if (!(lox <= hix)) continue;
-            xa = std::clamp(int(std::floor((lox - m_margin - m_min.x) / m_cellSize.x)), x0, x1);
-            xb = std::clamp(int(std::floor((hix + m_margin - m_min.x) / m_cellSize.x)), x0, x1);
+            xa = std::clamp(int(std::floor((lox - m_margin - m_min.x) * m_invCellSize.x)), x0, x1);
+            xb = std::clamp(int(std::floor((hix + m_margin - m_min.x) * m_invCellSize.x)), x0, x1);
         }
         for (int x = xa; x <= xb; ++x) {
             const int cell = y * m_gx + x;

@@ -79,7 +79,7 @@ private:
     // The live points of cell c are m_cellItems[m_cellStart[c] .. m_cellEnd[c]); m_slot is each
     // point's place in m_cellItems.
     std::vector<std::int32_t> m_cellStart, m_cellEnd, m_cellItems, m_cellOf, m_slot;
-    glm::vec2 m_min{0.0f}, m_cellSize{1.0f};
+    glm::vec2 m_min{0.0f}, m_cellSize{1.0f}, m_invCellSize{1.0f};
     float m_margin = 0.0f;
     int m_gx = 1, m_gy = 1;
 };

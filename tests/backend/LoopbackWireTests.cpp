@@ -9,6 +9,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/scene/Time.h"
 #include "engine/web/WebClient.h"
+#include "support/LogCapture.h"
 
 namespace BackendTest {
 namespace {
@@ -57,6 +58,20 @@ TEST_F(LoopbackWireTest, ASignedGetCarriesTheWholePayloadInItsQueryAndVerifies) 
     EXPECT_EQ(r.payload.size(), 9u);
     EXPECT_TRUE(r.signatureValid);
     EXPECT_NE(r.target.find("%2f"), std::string::npos) << r.target;  // the slash inside the args
+}
+
+TEST_F(LoopbackWireTest, AnAnswerThatCannotBeReadIsLoggedWithoutTheSignedQuery) {
+    StartServer();
+    CreatePlayerNow();
+    backend->SetResources("games-settings", R"({"hits": 5})");
+    TestSupport::LogCapture capture;
+    Queue(Get("games-settings"));
+    ASSERT_TRUE(Pump([&] { return !log.empty(); }));
+    EXPECT_NE(log[0].find("error:"), std::string::npos) << log[0];
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "games-settings' cannot be read"), 1);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Info, "request_data_hash"), 0);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Info, "auth_player_id"), 0);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Info, server->GetAuthPlayerId()), 0);
 }
 
 TEST_F(LoopbackWireTest, APostOfAKnownPlayerCarriesOnlyThePlayerIdInItsUrl) {

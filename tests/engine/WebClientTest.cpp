@@ -249,6 +249,54 @@ TEST_F(WebExchangeTest, RedirectToAnotherSchemeIsNotFollowed) {
     EXPECT_EQ(request->Text().find("root:"), std::string::npos);
 }
 
+TEST_F(WebExchangeTest, AnHttpsRequestNeverFollowsARedirectToPlainHttp) {
+    // A plain listener on loopback that counts what reaches it.
+    httplib::Server plain;
+    plain.set_keep_alive_max_count(1);  // an idle connection would hold stop() for seconds
+    std::atomic<int> reached{0};
+    const int port = plain.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    const std::string plainUrl = "http://127.0.0.1:" + std::to_string(port);
+    const std::string httpsHello = m_server->Url("/hello");
+    const auto toPlain = [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(plainUrl + "/signed?request_data_hash=secret");
+    };
+    m_server->Server().Get("/to-plain", toPlain);
+    m_server->Server().Post("/to-plain", toPlain);
+    m_server->Server().Get("/to-https", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(httpsHello);
+    });
+    plain.Get("/up", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(httpsHello);
+    });
+    plain.Get("/across", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(plainUrl + "/target");
+    });
+    // Registered last: the routes above are matched first.
+    plain.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+        ++reached;
+        res.set_content("in clear", "text/plain");
+    });
+    std::thread listener([&] { plain.listen_after_bind(); });
+
+    for (const char* method : {"GET", "POST"}) {
+        SCOPED_TRACE(method);
+        auto request = WebRequest::Create(method, m_server->Url("/to-plain"));
+        if (std::string(method) == "POST") request->SetBody(R"({"signed":"payload"})");
+        SendAndWait(request);
+        EXPECT_FALSE(request->Succeeded());
+        EXPECT_EQ(request->GetErrorKind(), WebRequest::ErrorKind::Connection);
+    }
+    EXPECT_EQ(reached.load(), 0) << "the plain listener received the request";
+
+    // https to https is followed; an http URL the caller chose may go to https or http.
+    EXPECT_EQ(SendAndWait(WebRequest::Get(m_server->Url("/to-https")))->Text(), "hello over tls");
+    EXPECT_EQ(SendAndWait(WebRequest::Get(plainUrl + "/up"))->Text(), "hello over tls");
+    EXPECT_EQ(SendAndWait(WebRequest::Get(plainUrl + "/across"))->Text(), "in clear");
+    plain.stop();
+    listener.join();
+}
+
 TEST_F(WebExchangeTest, AnswerOverTheSizeLimitFails) {
     m_client->SetMaxResponseBytes(1024);
     auto request = SendAndWait(WebRequest::Get(m_server->Url("/big")));
