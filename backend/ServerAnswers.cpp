@@ -36,6 +36,14 @@ Engine::Routine Server::ProcessResponseRecieved(std::shared_ptr<HTTP::Request> h
     if (CheckServerKnownErrors(*http, queueKey)) co_return;
 
     const HTTP::Response& response = http->response;
+    if (response.tooLarge) {
+        // The answer arrived and would arrive the same way again: a final error, not a network
+        // loss to retry.
+        Engine::Log::Warning("backend answer for '" + item->uri.substr(0, item->uri.find('?')) +
+                             "' refused: " + response.message);
+        HandleError(queueKey, MakeError(NO_CODE_RETURNED, response.message), QueueStatus::ERROR);
+        co_return;
+    }
     if (!response.received) {
         // No answer at all (no connection, reset, TLS refused): the ticker slows down until an
         // exchange gets an answer again, and the entry is tried again, up to the limit.

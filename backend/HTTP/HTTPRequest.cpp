@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "backend/HTTP/ResponseCallbackDispatcher.h"
+#include "backend/ServerSettings.h"
 #include "core/Utils/JsonSerializer.h"
 #include "engine/io/Log.h"
 #include "engine/web/WebClient.h"
@@ -105,6 +106,7 @@ void Request::Send(Completion completed, long timeoutMs) {
     }
     if (m_bodyRaw) webRequest->SetBody(*m_bodyRaw);
     if (timeoutMs > 0) webRequest->SetTimeoutMs(timeoutMs);
+    webRequest->SetMaxResponseBytes(ServerSettings::Current().maxAnswerBytes);
     std::weak_ptr<Request> self = weak_from_this();
     client->Send(webRequest, [self](Engine::WebRequest& done) {
         auto request = self.lock();
@@ -112,6 +114,7 @@ void Request::Send(Completion completed, long timeoutMs) {
         Response& r = request->response;
         r.status = static_cast<std::int32_t>(done.StatusCode());
         r.received = done.StatusCode() > 0;
+        r.tooLarge = done.TooLarge();
         r.message = done.GetErrorKind() == Engine::WebRequest::ErrorKind::Connection &&
                             !done.Error().empty()
                         ? done.Error()

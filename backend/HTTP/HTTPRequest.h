@@ -36,6 +36,8 @@ struct Response {
     std::string text;
     /// True when an HTTP answer arrived (whatever its status).
     bool received = false;
+    /// True when the answer was refused for its size (ServerSettings::maxAnswerBytes).
+    bool tooLarge = false;
 
     const std::string& Text() const { return text; }
     /// The first value of a header (name without case), empty when absent.

@@ -86,8 +86,7 @@ std::shared_ptr<Engine::Texture2D> DecodeImage(const std::vector<std::uint8_t>& 
         error = "the file is not a PNG or JPEG image";
         return nullptr;
     }
-    if (header->width > Engine::ImageHeader::MAX_DOWNLOAD_SIDE ||
-        header->height > Engine::ImageHeader::MAX_DOWNLOAD_SIDE) {
+    if (!header->FitsDownloadLimits()) {
         error = "the image is too large";
         return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <exception>
 #include <mutex>
 
@@ -100,6 +101,20 @@ std::size_t WebClient::OnHeader(char* data, std::size_t size, std::size_t count,
         r.m_statusLine = Trim(line);
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
         r.m_responseHeaders.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+        // An announced length over the limit is refused before any of the body arrives.
+        const auto& [name, value] = r.m_responseHeaders.back();
+        if (name.size() == 14 &&
+            std::equal(name.begin(), name.end(), "content-length", [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            })) {
+            std::uint64_t length = 0;
+            const auto [end, ec] =
+                std::from_chars(value.data(), value.data() + value.size(), length);
+            if (ec == std::errc() && end == value.data() + value.size() && length > t->maxBytes) {
+                t->tooLarge = true;
+                return 0;  // ends the transfer
+            }
+        }
     }
     return n;
 }
@@ -190,7 +205,8 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& request, Completion onC
     auto t = std::make_unique<Transfer>();
     t->request = request;
     t->onComplete = std::move(onComplete);
-    t->maxBytes = m_maxResponseBytes;
+    t->maxBytes =
+        request->m_maxResponseBytes > 0 ? request->m_maxResponseBytes : m_maxResponseBytes;
     t->easy = curl_easy_init();
     if (!m_multi || !t->easy) {
         FailAtStart(request, std::move(t->onComplete), "cannot start a web transfer");
@@ -265,6 +281,7 @@ void WebClient::Finish(Transfer& t, int curlCode) {
     if (curlCode != CURLE_OK) {
         r.m_errorKind = WebRequest::ErrorKind::Connection;
         if (t.tooLarge) {
+            r.m_tooLarge = true;
             r.m_error = "answer larger than " + std::to_string(t.maxBytes) + " bytes";
             r.m_bytes.clear();
         } else if (t.errorBuffer[0] != '\0') {
@@ -372,8 +389,7 @@ std::shared_ptr<WebRequest> WebClient::GetTexture(const std::string& url,
             onComplete(nullptr, "the answer is not a PNG or JPEG image");
             return;
         }
-        if (header->width > ImageHeader::MAX_DOWNLOAD_SIDE ||
-            header->height > ImageHeader::MAX_DOWNLOAD_SIDE) {
+        if (!header->FitsDownloadLimits()) {
             onComplete(nullptr, "image of " + std::to_string(header->width) + "x" +
                                     std::to_string(header->height) + " refused: larger than " +
                                     std::to_string(ImageHeader::MAX_DOWNLOAD_SIDE) +

@@ -63,6 +63,12 @@ public:
     /// none). Negative values count as 0.
     void SetTimeoutMs(long ms) { m_timeoutMs = ms < 0 ? 0 : ms; }
     long TimeoutMs() const { return m_timeoutMs; }
+    /// Largest answer body (after decompression) this request accepts; 0 takes the client's
+    /// limit. A larger answer ends the exchange with a Connection error and TooLarge().
+    void SetMaxResponseBytes(std::uint64_t bytes) { m_maxResponseBytes = bytes; }
+    std::uint64_t MaxResponseBytes() const { return m_maxResponseBytes; }
+    /// True when the answer was refused for its size (announced or received).
+    bool TooLarge() const { return m_tooLarge; }
 
     // --- Outcome -----------------------------------------------------------------------------
     State GetState() const { return m_state; }
@@ -104,6 +110,8 @@ private:
     std::vector<Header> m_headers;
     std::vector<std::uint8_t> m_body;
     long m_timeoutMs = 0;
+    std::uint64_t m_maxResponseBytes = 0;
+    bool m_tooLarge = false;
 
     State m_state = State::Created;
     ErrorKind m_errorKind = ErrorKind::None;

@@ -88,13 +88,6 @@ void Bullet::ResetShared() {
     s_instanceIDTimer.clear();
 }
 
-void Bullet::Awake() {
-    const int own = gameObject()->layer();
-    for (int layer = 0; layer < Engine::LayerMask::LAYER_COUNT; ++layer)
-        if (m_ignoreCollisionLayers.Contains(layer))
-            Engine::Physics::IgnoreLayerCollision(own, layer, true);
-}
-
 bool Bullet::UseRaycasts() {
     return CannonTuning::Gameplay()->useRayCastCollision;
 }
@@ -313,6 +306,9 @@ Engine::Routine Bullet::SliceDelayed(Engine::Ref<Engine::Collider> other) {
 
 void Bullet::OnTriggerEnter(Engine::Collider* other) {
     if (UseRaycasts() || m_ended || !other) return;
+    // The check volumes count this projectile (and restart the cannon's countdown), but a
+    // contact with one is no slice attempt: it would take this step's slice turn and buzz.
+    if (m_ignoreCollisionLayers.Contains(other->gameObject()->layer())) return;
     if (HasHitPeg()) {
         StartRoutine(ToggleCanSlice());
         return;

@@ -68,7 +68,6 @@ public:
     void Destroy();
     bool HasEnded() const { return m_ended; }
 
-    void Awake() override;
     void Update() override;
     void FixedUpdate() override;
     void OnTriggerEnter(Engine::Collider* other) override;
@@ -100,8 +99,8 @@ public:
     Engine::LayerMask m_rayLayerMask = Engine::LayerMask(0);
     Engine::LayerMask m_sliceableMask = Engine::LayerMask(~0);
     Engine::LayerMask m_sliceLayer = Engine::LayerMask(~0);
-    /// Layers whose colliders the projectile's own collider never touches (the check volumes,
-    /// which count only the level's pieces).
+    /// Layers whose trigger contacts the projectile ignores in trigger mode (the check volumes:
+    /// they still see the projectile, but a contact with one must not hold back a cut).
     Engine::LayerMask m_ignoreCollisionLayers = Engine::LayerMask(0);
 
 private:

@@ -6,6 +6,7 @@
 
 #include "WireTestSupport.h"
 #include "backend/ResponseObjectHandler.h"
+#include "backend/ServerSettings.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/Time.h"
 #include "engine/web/WebClient.h"
@@ -72,6 +73,35 @@ TEST_F(LoopbackWireTest, AnAnswerThatCannotBeReadIsLoggedWithoutTheSignedQuery) 
     EXPECT_EQ(capture.Count(Engine::LogLevel::Info, "request_data_hash"), 0);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Info, "auth_player_id"), 0);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Info, server->GetAuthPlayerId()), 0);
+}
+
+TEST_F(LoopbackWireTest, AnAnswerOverTheLimitIsRefusedOnceAndNotRetried) {
+    StartServer();
+    CreatePlayerNow();
+    const std::string resources =
+        R"({"hits": {"t1": {"object_type": "token", "object_id": "t1", "updated_on": 5}}, "order": ["t1"]})";
+    backend->SetResources("games-settings", resources);
+    // Accepted under the default limit; refused under one smaller than the answer.
+    Queue(Get("games-settings"));
+    ASSERT_TRUE(Pump([&] { return !log.empty(); }));
+    ASSERT_EQ(log, std::vector<std::string>{"finished:1"});
+    const auto first = backend->Requests().size();
+    const std::uint64_t saved = TNServer::ServerSettings::Current().maxAnswerBytes;
+    struct Restore {
+        std::uint64_t bytes;
+        ~Restore() { TNServer::ServerSettings::Current().maxAnswerBytes = bytes; }
+    } restore{saved};
+    TNServer::ServerSettings::Current().maxAnswerBytes = 64;
+    TestSupport::LogCapture capture;
+    log.clear();
+    TNServer::Request again = Get("games-settings");
+    again.requestData.args.Set("again", TNCore::Utils::JsonValue(1));
+    Queue(again);
+    ASSERT_TRUE(Pump([&] { return !log.empty(); }));
+    EXPECT_NE(log[0].find("error:"), std::string::npos) << log[0];
+    Advance(5.f);
+    EXPECT_EQ(backend->Requests().size(), first + 1) << "refused once, never sent again";
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "refused"), 1);
 }
 
 TEST_F(LoopbackWireTest, APostOfAKnownPlayerCarriesOnlyThePlayerIdInItsUrl) {

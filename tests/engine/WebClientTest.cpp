@@ -394,6 +394,63 @@ TEST_F(WebExchangeTest, AnImageClaimingAHugeSizeIsRefusedBeforeDecoding) {
     EXPECT_NE(error.find("60000x60000"), std::string::npos) << error;
 }
 
+TEST_F(WebExchangeTest, TheAnswerLimitHoldsAtItsBoundaryBeforeTheBodyArrives) {
+    // /big is 64 KiB: a limit of exactly its size accepts it, one byte less refuses it, also
+    // when the limit is the request's own.
+    const std::uint64_t size = 64 * 1024;
+    auto exact = WebRequest::Get(m_server->Url("/big"));
+    exact->SetMaxResponseBytes(size);
+    EXPECT_TRUE(SendAndWait(exact)->Succeeded());
+    EXPECT_EQ(exact->Bytes().size(), size);
+    EXPECT_FALSE(exact->TooLarge());
+    auto over = WebRequest::Get(m_server->Url("/big"));
+    over->SetMaxResponseBytes(size - 1);
+    SendAndWait(over);
+    EXPECT_FALSE(over->Succeeded());
+    EXPECT_TRUE(over->TooLarge());
+    EXPECT_EQ(over->GetErrorKind(), WebRequest::ErrorKind::Connection);
+    EXPECT_TRUE(over->Bytes().empty());
+    // A chunked answer announces no length: it is cut as its bytes pass the limit.
+    m_server->Server().Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain",
+                                         [](std::size_t offset, httplib::DataSink& sink) {
+                                             if (offset >= 3000) {
+                                                 sink.done();
+                                                 return true;
+                                             }
+                                             const std::string chunk(1000, 'c');
+                                             return sink.write(chunk.data(), chunk.size());
+                                         });
+    });
+    auto whole = WebRequest::Get(m_server->Url("/chunked"));
+    whole->SetMaxResponseBytes(3000);
+    EXPECT_EQ(SendAndWait(whole)->Bytes().size(), 3000u);
+    auto cut = WebRequest::Get(m_server->Url("/chunked"));
+    cut->SetMaxResponseBytes(2999);
+    SendAndWait(cut);
+    EXPECT_TRUE(cut->TooLarge());
+    EXPECT_TRUE(cut->Bytes().empty());
+}
+
+TEST(ImageLimits, SidesAndPixelsAreCheckedAtTheirBoundary) {
+    using Engine::ImageHeader;
+    struct Case {
+        std::uint32_t width, height;
+        bool fits;
+    } cases[] = {
+        {4096, 4096, true},  {4097, 1, false},    {1, 4097, false},
+        {4096, 4097, false}, {8192, 8192, false}, {1, 1, true},
+    };
+    for (const Case& c : cases) {
+        auto header = ImageHeader::Read(PngHeaderClaiming(c.width, c.height));
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->FitsDownloadLimits(), c.fits) << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(
+        static_cast<std::int64_t>(ImageHeader::MAX_DOWNLOAD_SIDE) * ImageHeader::MAX_DOWNLOAD_SIDE,
+        ImageHeader::MAX_DOWNLOAD_PIXELS);
+}
+
 TEST_F(WebExchangeTest, CancelledImageRequestNeverCallsBack) {
     bool called = false;
     auto request = m_client->GetTexture(m_server->Url("/image.png"),

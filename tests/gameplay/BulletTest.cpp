@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "ShotTestSupport.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Levels/Level.h"
+#include "gameplay/Levels/SphereChecker.h"
 #include "gameplay/Projectile/Bullet.h"
 
 using namespace ShotTest;
@@ -199,5 +203,50 @@ TEST_F(BulletTest, AShotCutsARealSliceableIntoTwoHalvesThatFallFree) {
         EXPECT_LT(half->transform()->position().y, 4.f) << half->name();
     }
 }
+
+// The check volumes (layer 23) see the projectile like any other collider: its entry restarts the
+// cannon's out-of-shots countdown and registers the volume. A contact with a volume is no slice
+// attempt, though: in trigger mode it is filtered out, so it takes no slice turn from a piece
+// reached in the same physics step and gives no light haptic; the ray-cast sweep never collects
+// the volumes' layer.
+class CheckVolumeContactTest : public BulletTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CheckVolumeContactTest, ProjectilesEnterTheCheckVolumesWithoutHoldingBackACut) {
+    const bool rayCast = GetParam();
+    Gameplay().useRayCastCollision = rayCast;
+    // The far piece and its volume are moved so that the projectile overlaps both pieces and
+    // both volumes at the step where it reaches y = 3.4.
+    Find("SliceFar")->transform()->SetPosition({-0.8f, 3.5f, 0.f});
+    Find("CheckFar")->transform()->SetPosition({-0.8f, 3.5f, 0.f});
+    Step();  // the pieces' own contacts with the volumes are made before the volumes listen
+    Find("CheckNear")->AddComponent<SphereChecker>();
+    Find("CheckFar")->AddComponent<SphereChecker>();
+    std::vector<double> entered;
+    GameplayEvents::SphereTriggeredEvent.Add(
+        Engine::HandlerKey(this), [&entered] { entered.push_back(Engine::Time::FixedTime()); });
+    Fire({-1.f, 0.4f, 0.1f}, {0, 1, 0});
+    Step(6);
+
+    EXPECT_EQ(entered.size(), 2u) << "each volume saw the projectile enter once";
+    auto* near = Find("SliceNear")->GetComponent<RecordingSliceable>();
+    auto* far = Find("SliceFar")->GetComponent<RecordingSliceable>();
+    ASSERT_FALSE(near->stepTimes.empty());
+    EXPECT_FALSE(far->stepTimes.empty());
+    EXPECT_TRUE(Entries("Haptic:1").empty()) << "no light haptic from a volume contact";
+    if (!rayCast && entered.size() == 2 && !far->stepTimes.empty()) {
+        // The volumes take no slice turn: the first piece is cut in the step the projectile
+        // enters them, the second in the next step (one cut per physics step).
+        EXPECT_DOUBLE_EQ(entered[0], entered[1]);
+        const double first = std::min(near->stepTimes[0], far->stepTimes[0]);
+        const double second = std::max(near->stepTimes[0], far->stepTimes[0]);
+        EXPECT_DOUBLE_EQ(first, entered[0]);
+        EXPECT_NEAR(second - first, 0.02, 1e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CheckVolumeContactTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "RayCast" : "Trigger");
+                         });
 
 }  // namespace

@@ -255,6 +255,58 @@ TEST_F(ScreenFlowTest, ALaterLaunchShowsTheStartScreenAndItsTapStartsTheSavedLev
               (std::vector<std::string>{"restart_level", "after_results"}));
 }
 
+// Who starts play. The start screen's tap starts the saved level; on level 0 the game screen
+// also waits for the player's first press on it and then starts play, but only when play is not
+// already running: after a restart (or a loss) on level 0 the start screen has started it, and a
+// second start would report a second stage start for the one attempt and restart its clock. The
+// player sees the same either way.
+struct LevelStartCase {
+    const char* name;
+    int savedLevel;
+    bool restartFirst;  // restart level 0 through its button before the case begins
+    int starts;         // stage starts reported once the player pressed on the game screen
+};
+
+class LevelStartTest : public ScreenFlowTest,
+                       public ::testing::WithParamInterface<LevelStartCase> {};
+
+TEST_P(LevelStartTest, PlayStartsOncePerAttemptWhicheverScreenStartsIt) {
+    const LevelStartCase& c = GetParam();
+    Boot(c.savedLevel);
+    const std::string start = "progress(" + std::to_string(c.savedLevel) + ",0,START";
+    if (c.restartFirst) {
+        Tap();
+        Tap(114.f, 1040.f);  // the restart button
+        ASSERT_TRUE(WaitForScreen("StartScreen(Clone)"));
+        Step(2);
+    }
+    if (TopScreen() == "GameScreen(Clone)") {
+        Step(30);
+        EXPECT_FALSE(Game()->GameRunning()) << "level 0 waits for the first press";
+        EXPECT_EQ(m_analytics->Count(start), 0);
+    } else {
+        ASSERT_EQ(TopScreen(), "StartScreen(Clone)");
+        Tap();
+        EXPECT_TRUE(Game()->GameRunning());
+        ASSERT_TRUE(WaitForScreen("GameScreen(Clone)"));
+    }
+    Tap();
+    Step(5);
+    EXPECT_TRUE(Game()->GameRunning());
+    EXPECT_EQ(m_analytics->Count(start), c.starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelStartTest,
+    ::testing::Values(
+        LevelStartCase{"FreshInstallTheGameScreensFirstPressStartsLevelZero", 0, false, 1},
+        LevelStartCase{"LevelZeroAfterARestartTheStartScreenStartsItAndThePressNothingMore", 0,
+                       true, 2},
+        LevelStartCase{"ALaterLevelTheGameScreenDoesNotWaitForAPress", 3, false, 1}),
+    [](const ::testing::TestParamInfo<LevelStartCase>& info) {
+        return std::string(info.param.name);
+    });
+
 }  // namespace
 
 namespace {
