@@ -182,6 +182,7 @@ TEST_F(ShippedOrderPlayTest, AFreshInstallWinsEveryLevelOfTheShippedOrderWithOnS
             outOfShotsBefore = m_outOfShots;
             failedBefore = FailedReports();
             Level* level = Game()->CurrentLevel();
+            const Engine::Ref<Level> attemptLevel(level);
             const int shots = level->GetLevelData().shotCount;
             for (int shot = 0;
                  shot < shots && m_wins == winsBefore && m_outOfShots == outOfShotsBefore; ++shot) {
@@ -195,10 +196,12 @@ TEST_F(ShippedOrderPlayTest, AFreshInstallWinsEveryLevelOfTheShippedOrderWithOnS
                 if (m_wins == winsBefore) Step(30);
             }
             StepUntil([&] { return m_wins > winsBefore || m_outOfShots > outOfShotsBefore; }, 900);
-            lastAttempt = std::to_string(level->CurrentHitSpheres()) + " of " +
-                          std::to_string(level->StartSpheresHit()) +
-                          " check volumes still occupied, " +
-                          std::to_string(level->LevelSuccessCount()) + " or fewer win";
+            // A lost attempt may already have rebuilt the level.
+            if (Level* played = attemptLevel.Get())
+                lastAttempt = std::to_string(played->CurrentHitSpheres()) + " of " +
+                              std::to_string(played->StartSpheresHit()) +
+                              " check volumes still occupied, " +
+                              std::to_string(played->LevelSuccessCount()) + " or fewer win";
         }
         ASSERT_GT(m_wins, winsBefore) << scene << " is not won in three tries: " << lastAttempt;
         // What follows a win: the level-complete screen, then the next level behind the start
