@@ -26,6 +26,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
+#include "monetisation/Analytics/AnalyticsHandler.h"
+#include "monetisation/Analytics/AnalyticsManager.h"
 #include "platform/IPermissions.h"
 #include "platform/Services.h"
 #include "settings/GameSettingsManager.h"
@@ -76,6 +78,8 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
         return host.AddComponent<TNHaptics::Haptics::HapticsManager>();
     };
     f.gameSettingsManager = [] { return std::make_unique<TNGameSettings::GameSettingsManager>(); };
+    f.analyticsHandler = [] { return std::make_unique<TNAnalytics::AnalyticsHandler>(); };
+    f.analyticsManager = [] { return std::make_unique<TNAnalytics::AnalyticsManager>(); };
     f.audioManager = [] { return std::make_unique<TNAudio::AudioManager>(); };
     f.ratingsManager = [] { return std::make_unique<TNRating::Rating::RatingsManager>(); };
     return f;

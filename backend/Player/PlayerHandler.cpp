@@ -14,6 +14,7 @@
 #include "core/Services/IServer.h"
 #include "core/Utils/Encryption.h"
 #include "engine/io/Log.h"
+#include "monetisation/Analytics/Schemas.h"
 #include "platform/IAdvertisingId.h"
 #include "platform/Services.h"
 
@@ -75,8 +76,10 @@ void PlayerHandler::HandlePlayer(const std::shared_ptr<Requests::Player>& player
 
 void PlayerHandler::PlayerCreated(const std::shared_ptr<Requests::Player>& player) {
     // The new-user hook has stored the new identity before this runs.
-    if (auto* analytics = TNCore::Revovavo::Instance().Analytics(); analytics && m_server)
-        analytics->SetPlayerID(m_server->GetAuthPlayerId());
+    if (auto* analytics = TNCore::Revovavo::Instance().Analytics()) {
+        if (m_server) analytics->SetPlayerID(m_server->GetAuthPlayerId());
+        analytics->AddClosedEvent(std::make_shared<TNAnalytics::PlayerCreatedSchema>());
+    }
     SetPlayer(player);
     ServerEvents::SendNewPlayer(player);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Locator/AnalyticsAccess.h"
 #include "core/Locator/CoreAccess.h"
 #include "core/Revovavo.h"
 #include "core/Utils/RoutineHelper.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "monetisation/Ads/AdEvents.h"
+#include "monetisation/Analytics/Schemas.h"
 
 namespace TNAudio {
 
@@ -153,19 +155,25 @@ Engine::Routine AudioManager::SetVolumeInTime(Engine::Ref<Engine::AudioSource> s
     if (source) source->SetVolume(volume);
 }
 
+void AudioManager::SendToggledRecord(const char* context, bool enabled) {
+    if (auto* analytics = TNCore::Revovavo::Instance().Analytics())
+        analytics->AddClosedEvent(std::make_shared<TNAnalytics::PlayerInteractionSchema>(
+            context, TNAnalytics::PlayerInteractionSchema::InteractionAction::TOGGLED,
+            enabled ? 1 : 0));
+}
+
 void AudioManager::SetMusicEnabled(bool enabled) {
-    // The switch's "player_interaction" analytics record (context "Audio Music", action
-    // TOGGLED) is not sent: the analytics schema has no such event.
     m_musicEnabled = enabled;
     UpdateChannels();
     SaveAudioSettings();
+    SendToggledRecord("Audio Music", enabled);
 }
 
 void AudioManager::SetSFXEnabled(bool enabled) {
-    // As for music: no "player_interaction" record for "Audio SFX".
     m_sfxEnabled = enabled;
     UpdateChannels();
     SaveAudioSettings();
+    SendToggledRecord("Audio SFX", enabled);
 }
 
 void AudioManager::SaveAudioSettings() {

@@ -82,6 +82,9 @@ public:
     void PlayClipAtPoint(const AudioClipReference& clip, const glm::vec3& position);
 
 private:
+    /// The switch's "player_interaction" record (action TOGGLED, value 1 or 0).
+    static void SendToggledRecord(const char* context, bool enabled);
+
     void PopulateChannels();
     void HandleAdStartedShow();
     void HandleAdShown(const std::string& location);

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/Haptics/HapticsAndroid.h"
+#include "core/Locator/AnalyticsAccess.h"
 #include "core/Locator/CoreAccess.h"
 #include "core/Locator/HapticsAccess.h"
 #include "core/Revovavo.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "monetisation/Analytics/Schemas.h"
 
 namespace TNHaptics::Haptics {
 
@@ -29,9 +31,11 @@ bool HapticsManager::GetEnabled() const {
 }
 
 void HapticsManager::SetEnabled(bool enabled) {
-    // The switch's "player_interaction" analytics record (context "Haptics", action TOGGLED) is
-    // not sent: the analytics schema has no such event.
     if (auto* core = TNCore::Revovavo::Instance().Core()) core->SetBool(ENABLED_KEY, enabled);
+    if (auto* analytics = TNCore::Revovavo::Instance().Analytics())
+        analytics->AddClosedEvent(std::make_shared<TNAnalytics::PlayerInteractionSchema>(
+            "Haptics", TNAnalytics::PlayerInteractionSchema::InteractionAction::TOGGLED,
+            enabled ? 1 : 0));
 }
 
 void HapticsManager::Trigger(HapticType type) {

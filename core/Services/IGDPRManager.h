@@ -28,6 +28,8 @@ public:
     virtual void SetConsentRecord(
         const std::shared_ptr<TNServer::Requests::GDPRConsentRecord>& record) = 0;
     virtual void DoOnApplicationPause(bool paused) = 0;
+    /// The can-track decision: false for a player in the consent region who has not consented.
+    virtual bool CanTrack() const = 0;
 };
 
 }  // namespace TNGDPR

@@ -74,12 +74,14 @@ void LevelData::GetLevelsSuccess(const TNServer::ResponseObjectHandler& answer) 
     if (TNServer::RecordResult parsed = order->Populate(); !parsed)
         return Refuse("its level_order document cannot be read (" + parsed.Describe() + ")");
     const auto& ids = order->orderedLevelIDs;
-    if (!ids || static_cast<std::int32_t>(ids->size()) < n)
-        return Refuse("its level_order names fewer levels than it holds");
+    if (!ids || ids->empty()) return Refuse("its level_order names no levels");
 
+    // The order document is the list. An answer from the cache gathers every level document the
+    // cache holds (the packaged ones too), so levels it does not name are simply not part of it.
+    const auto count = static_cast<std::int32_t>(ids->size());
     std::vector<Level> rows;
-    rows.reserve(static_cast<std::size_t>(n));
-    for (std::int32_t i = 0; i < n; ++i) {
+    rows.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
         const auto& id = (*ids)[static_cast<std::size_t>(i)];
         auto document = id ? answer.GetHit<GameRequests::Level>(*id) : nullptr;
         if (!document)

@@ -90,6 +90,23 @@ TEST_F(LevelTableTest, RowsFollowTheOrderDocumentNotTheOrderOfTheHits) {
     EXPECT_EQ(table.GetLevel(2).scene, "B03");
 }
 
+TEST_F(LevelTableTest, ACachedAnswerHoldingMoreLevelsThanItsOrderPlaysTheOrderedOnes) {
+    // A served list of two cached beside the packaged levels: the cache's answer holds them all.
+    LevelData table;
+    TNServer::ResponseObjectHandler answer;
+    for (int i = 1; i <= 40; ++i) {
+        const std::string scene = (i < 10 ? "B0" : "B") + std::to_string(i);
+        answer.AddHit(LevelDocument("vantro_level_" + scene,
+                                    "{\"client_id\": \"" + scene + "\", \"shot_count\": 2}"));
+    }
+    answer.AddHelperObject(OrderDocument({"vantro_level_B31", "vantro_level_B01"}));
+    table.GetLevelsSuccess(answer);
+    ASSERT_EQ(table.GetLevels().size(), 2u);
+    EXPECT_EQ(Scene(table, 0), "B31");
+    EXPECT_EQ(Scene(table, 1), "B01");
+    EXPECT_EQ(m_log.Count(Engine::LogLevel::Warning, "level list answer refused"), 0);
+}
+
 TEST_F(LevelTableTest, AnswersThatCannotBeReadWholeLeaveTheTableAsItWas) {
     struct Case {
         const char* what;
@@ -99,9 +116,7 @@ TEST_F(LevelTableTest, AnswersThatCannotBeReadWholeLeaveTheTableAsItWas) {
     const Case cases[] = {
         {"no levels", {}, std::vector<std::string>{}},
         {"no order document", {{"a", R"({"client_id": "X"})"}}, std::nullopt},
-        {"order shorter than the hits",
-         {{"a", R"({"client_id": "X"})"}, {"b", R"({"client_id": "Y"})"}},
-         std::vector<std::string>{"a"}},
+        {"an order naming no levels", {{"a", R"({"client_id": "X"})"}}, std::vector<std::string>{}},
         {"order names a level it lacks",
          {{"a", R"({"client_id": "X"})"}},
          std::vector<std::string>{"zz"}},

@@ -263,9 +263,11 @@ public:
         const std::shared_ptr<TNServer::Requests::GDPRConsentRecord>& r) override {
         Note(std::string("GDPRManager.SetConsentRecord(") + (r ? "record" : "none") + ")");
     }
+    bool CanTrack() const override { return canTrack; }
     void DoOnApplicationPause(bool paused) override {
         Note("GDPRManager.DoOnApplicationPause(" + Flag(paused) + ")");
     }
+    bool canTrack = true;
 };
 
 class CrossPromotionManagerDouble : public TNCrossPromotion::ICrossPromotionManager,

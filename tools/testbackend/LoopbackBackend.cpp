@@ -116,6 +116,22 @@ void LoopbackBackend::AddPlayer(const std::string& id, const std::string& creati
                             {"created_on", NowMs()}};
 }
 
+std::vector<json> LoopbackBackend::AnalyticsEvents() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<json> events;
+    for (const Received& r : m_received) {
+        if (r.method != "POST" || r.path != "/analytics_events") continue;
+        auto data = r.payload.find("request_data");
+        if (data == r.payload.end()) continue;
+        const json requestData = json::parse(data->second, nullptr, false);
+        if (!requestData.is_object() || !requestData.contains("args")) continue;
+        const json& args = requestData["args"];
+        if (!args.is_object() || !args.contains("events") || !args["events"].is_array()) continue;
+        for (const json& e : args["events"]) events.push_back(e);
+    }
+    return events;
+}
+
 std::string LoopbackBackend::PlayerDocument(const std::string& id) const {
     std::lock_guard lock(m_mutex);
     auto it = m_playerDocs.find(id);

@@ -96,6 +96,9 @@ public:
     std::map<std::string, std::string> Players() const;
     /// Registers a player the server knows (as if created earlier).
     void AddPlayer(const std::string& id, const std::string& creationKey);
+    /// The event records of every analytics upload ("POST analytics_events") received, in the
+    /// order they arrived.
+    std::vector<nlohmann::json> AnalyticsEvents() const;
     /// The JSON text of a player's record as the server keeps it; empty for an unknown id.
     std::string PlayerDocument(const std::string& id) const;
 

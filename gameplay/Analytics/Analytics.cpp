@@ -1,0 +1,28 @@
+#include "gameplay/Analytics/Analytics.h"
+
+#include "engine/scene/Reflection.h"
+#include "monetisation/Analytics/SdkKeys.h"
+#include "monetisation/Analytics/SdkProviders.h"
+#include "platform/IGameAnalyticsSdk.h"
+#include "platform/Services.h"
+
+namespace TNGameplay {
+
+void Analytics::Awake() {
+    // The frame rate is the frame loop's own (60 frames a second headless); the engine has no
+    // target-rate setting to make.
+    TNAnalytics::FacebookProvider::InitSocialSdk();
+}
+
+void Analytics::Start() {
+    if (TNAnalytics::SdkKeys::Current().gameAnalyticsKey.empty()) return;
+    if (auto sdk = Platform::Services::Get<Platform::IGameAnalyticsSdk>()) sdk->Initialize();
+}
+
+void Analytics::OnApplicationPause(bool paused) {
+    if (!paused) TNAnalytics::FacebookProvider::ActivateAppIfReady();
+}
+
+ENGINE_REGISTER_COMPONENT(Analytics, "TNGameplay.Analytics");
+
+}  // namespace TNGameplay

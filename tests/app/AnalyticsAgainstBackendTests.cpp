@@ -1,0 +1,248 @@
+// Analytics of the real game against the loopback backend: a fresh install plays its first
+// levels offline, so its events wait in offline pages; the next start reaches the backend, the
+// player is created, and at the settings update every page goes up. Every event arrives once,
+// and within each run "order" counts up without gaps.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+
+#include "LoopbackBackend.h"
+#include "backend/ServerEvents.h"
+#include "backend/ServerSettings.h"
+#include "core/Bootstrap.h"
+#include "core/Events/CoreEvents.h"
+#include "core/Events/UIEvents.h"
+#include "core/Revovavo.h"
+#include "core/Utils/RoutineHelper.h"
+#include "engine/WebTestServer.h"
+#include "engine/input/Input.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/web/WebClient.h"
+#include "gameplay/Game/GameManager.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Scenario/ScenarioManager.h"
+#include "gameplay/TouchArea.h"
+#include "monetisation/Ads/AdEvents.h"
+#include "monetisation/Analytics/PeltoProvider.h"
+#include "screens/Ads/InterstitialManager.h"
+#include "screens/Progress/GameProgressManager.h"
+#include "screens/ScreenStack/ScreenManager.h"
+#include "screens/Screens/StartScreen.h"
+#include "settings/GameSettingsEvents.h"
+#include "support/SourcePaths.h"
+#include "support/TempFolder.h"
+#include "support/platform/FakePlatform.h"
+
+namespace {
+
+using nlohmann::json;
+
+/// Wins the first level of a fresh install, then twice starts the next one from the start screen
+/// with a shot that misses (its only shot: out of shots, and the level starts again).
+constexpr const char* FIRST_LEVELS = R"(
+30   drag 360 400 460 400 20
+600  down 200 640
+602  up 200 640
+1000 down 200 640
+1002 up 200 640
+)";
+/// One more miss from the start screen.
+constexpr const char* ONE_MORE_LEVEL = R"(
+30 down 200 640
+32 up 200 640
+)";
+constexpr long FIRST_LEVELS_FRAMES = 1400;
+
+class AnalyticsAgainstBackend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Preferences::ResetDefaultForTesting(m_data.Path());
+        Engine::Paths::SetDataDirOverride(m_data.Path());
+        m_platform = std::make_unique<PlatformFakes::FakePlatform>();
+        static WebTest::TestCertificates s_certs;
+        m_backend = std::make_unique<TestBackend::LoopbackBackend>(
+            s_certs.ServerCert(), s_certs.ServerKey(),
+            TestSupport::SourceRoot() / "tools" / "testbackend" / "fixtures");
+        ASSERT_TRUE(m_backend->Start());
+        m_caFile = s_certs.CaFile();
+    }
+    void TearDown() override {
+        StopGame();
+        if (m_backend) m_backend->Stop();
+        TNServer::ServerSettings::Current() = TNServer::ServerSettings();
+        m_platform.reset();
+        Engine::Preferences::ResetDefaultForTesting();
+        Engine::Paths::SetDataDirOverride({});
+    }
+
+    void UseBackend(const std::string& baseUrl) {
+        TNServer::ServerSettings::Current() = TNServer::ServerSettings();
+        TNServer::ServerSettings::Current().liveBaseURI = baseUrl;
+        TNServer::ServerSettings::Current().testBaseURI = baseUrl;
+    }
+    void StartGame() {
+        StopGame();
+        TNCore::Bootstrap::ResetForTesting();
+        TNCore::Utils::RoutineHelper::ResetForTesting();
+        // The scripted presses are pixels of the game's portrait screen.
+        Engine::Screen::SetSize(720, 1280);
+        m_world = std::make_unique<Engine::World>();
+        Engine::WebClient::Of(*m_world).SetExtraCaFile(m_caFile);
+        ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Boot"));
+    }
+    void StopGame() {
+        if (!m_world) return;
+        m_world->SendApplicationPause(true);
+        m_world->SendApplicationQuit();
+        Engine::Preferences::Default().Save();
+        m_world.reset();
+        TNCore::Bootstrap::ResetForTesting();
+        TNCore::Revovavo::Instance().Reset();
+        // The next start is a new process's: no singleton or listener of this one stays.
+        GameManager::ResetForTesting();
+        TNGameplay::ScenarioManager::ResetForTesting();
+        TNUserInterface::ScreenManager::ResetForTesting();
+        TNGameplay::GameProgressManager::ResetForTesting();
+        InterstitialManager::ResetForTesting();
+        StartScreen::ResetForTesting();
+        GameplayEvents::ClearAll();
+        TNGameplay::TouchArea::Input.Clear();
+        TNServer::ServerEvents::NewPlayer.Clear();
+        TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Clear();
+        TNGameplay::GameProgressManager::LevelCompleted.Clear();
+        TNAds::Ads::AdEvents::ClearAllForTesting();
+        TNCore::Events::CoreEvents::ClearAllForTesting();
+        TNCore::Events::UIEvents::ClearAllForTesting();
+        TNCore::Utils::RoutineHelper::ResetForTesting();
+        Engine::Input::Reset();
+    }
+    /// Frames of 1/60 s with the scripted input.
+    void Play(const Engine::InputScript& script, long frames) {
+        for (long f = 0; f < frames; ++f) {
+            script.Apply(f);
+            m_world->Tick(1.f / 60.f);
+        }
+    }
+    /// Frames until `done` holds (bounded in frames and in wall time).
+    bool Pump(const std::function<bool()>& done, int maxFrames = 20000) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < giveUp; ++i) {
+            if (done()) return true;
+            m_world->Tick(1.f / 60.f);
+            Engine::WebClient& client = Engine::WebClient::Of(*m_world);
+            if (client.PendingCount() > 0)
+                client.WaitForActivity(1);
+            else
+                std::this_thread::yield();
+        }
+        return done();
+    }
+    /// The records of the offline pages in the data folder, oldest page first.
+    std::vector<json> PagedRecords() const {
+        std::vector<json> records;
+        TNAnalytics::AnalyticLocalStorage pages(m_data.Path());
+        for (std::int32_t page : pages.PageNumbers()) {
+            std::ifstream in(pages.PagePath(page));
+            const json list = json::parse(in, nullptr, false);
+            EXPECT_TRUE(list.is_array()) << "page " << page << " is whole";
+            if (!list.is_array()) continue;
+            for (const json& r : list) records.push_back(r);
+        }
+        return records;
+    }
+
+    TestSupport::TempFolder m_data;
+    std::unique_ptr<PlatformFakes::FakePlatform> m_platform;
+    std::unique_ptr<TestBackend::LoopbackBackend> m_backend;
+    std::string m_caFile;
+    std::unique_ptr<Engine::World> m_world;
+};
+
+using RecordKey = std::tuple<std::string, std::int64_t, std::int32_t>;
+
+RecordKey KeyOf(const json& record) {
+    return {record.value("event_type", ""), record.value("device_time_ms", std::int64_t(0)),
+            record.value("order", -1)};
+}
+
+/// True when the orders are 0, 1, 2, ... in some arrangement, each once.
+bool OrdersWithoutGaps(std::vector<std::int32_t> orders) {
+    std::sort(orders.begin(), orders.end());
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        if (orders[i] != static_cast<std::int32_t>(i)) return false;
+    }
+    return true;
+}
+
+TEST_F(AnalyticsAgainstBackend, OfflinePagesOfAFreshInstallGoUpOnceAtTheFirstReachableStart) {
+    // A fresh install with no reachable backend: port 1 refuses every connection.
+    UseBackend("https://127.0.0.1:1/");
+    StartGame();
+    std::string error;
+    const auto script = Engine::InputScript::Parse(FIRST_LEVELS, &error);
+    ASSERT_TRUE(script) << error;
+    Play(*script, FIRST_LEVELS_FRAMES);
+    StopGame();
+    EXPECT_TRUE(m_backend->Players().empty());
+    const std::vector<json> offline = PagedRecords();
+    ASSERT_FALSE(offline.empty()) << "the offline run's events are paged";
+    std::vector<std::int32_t> offlineOrders;
+    for (const json& r : offline) offlineOrders.push_back(r.value("order", -1));
+    EXPECT_TRUE(OrdersWithoutGaps(offlineOrders));
+    EXPECT_GE(std::count_if(offline.begin(), offline.end(),
+                            [](const json& r) {
+                                return r.value("event_type", "") == "vantro3d_game_over_stats";
+                            }),
+              3)
+        << "the won and the lost levels' events are paged";
+
+    // The next start reaches the backend: player, settings, then every page.
+    UseBackend(m_backend->BaseUrl());
+    StartGame();
+    const auto more = Engine::InputScript::Parse(ONE_MORE_LEVEL, &error);
+    ASSERT_TRUE(more) << error;
+    Play(*more, 300);
+    ASSERT_TRUE(Pump([&] { return m_backend->AnalyticsEvents().size() >= offline.size(); }))
+        << "events received: " << m_backend->AnalyticsEvents().size() << " of " << offline.size();
+
+    m_world->SendApplicationPause(true);
+    m_world->SendApplicationPause(false);
+    ASSERT_TRUE(Pump([&] { return m_backend->AnalyticsEvents().size() > offline.size(); }))
+        << "the second run's own events go up at its pause";
+    // Let anything still queued arrive before counting.
+    Pump([] { return false; }, 120);
+    EXPECT_TRUE(PagedRecords().empty()) << "the uploaded pages are removed";
+
+    std::map<RecordKey, int> received;
+    for (const json& r : m_backend->AnalyticsEvents()) ++received[KeyOf(r)];
+    for (const json& r : offline)
+        EXPECT_EQ(received[KeyOf(r)], 1) << "offline record sent once: " << r.dump();
+    std::vector<std::int32_t> onlineOrders;
+    std::set<RecordKey> offlineKeys;
+    for (const json& r : offline) offlineKeys.insert(KeyOf(r));
+    for (const auto& [key, count] : received) {
+        EXPECT_EQ(count, 1) << std::get<0>(key) << " order " << std::get<2>(key);
+        if (!offlineKeys.count(key)) onlineOrders.push_back(std::get<2>(key));
+    }
+    EXPECT_FALSE(onlineOrders.empty());
+    EXPECT_TRUE(OrdersWithoutGaps(onlineOrders));
+    for (const auto& r : m_backend->Requests()) {
+        if (r.path == "/analytics_events") EXPECT_TRUE(r.signatureValid);
+    }
+}
+
+}  // namespace
