@@ -1,14 +1,21 @@
 // The SDK providers: the game-analytics progression mapping, keys from the build (an empty one
 // leaves its SDK alone and its provider silent), the social SDK's app events, and consent: the
-// attribution and social providers send nothing for a player who may not be tracked.
+// attribution and social providers send nothing for a player who may not be tracked; and the
+// desktop stand-ins, whose call log shows what the providers asked of them.
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "AnalyticsFixture.h"
 #include "core/Locator/GDPRAccess.h"
 #include "monetisation/Analytics/AnalyticsHandler.h"
 #include "monetisation/Analytics/SdkKeys.h"
 #include "monetisation/Analytics/SdkProviders.h"
+#include "platform/desktop/DesktopAttributionSdk.h"
+#include "platform/desktop/DesktopGameAnalyticsSdk.h"
+#include "platform/desktop/DesktopSocialSdk.h"
 
 namespace {
 
@@ -126,6 +133,34 @@ TEST_F(SdkProvidersTest, APlayerWhoMayNotBeTrackedReachesNeitherAttributionNorSo
     m_gdpr.canTrack = true;
     handler.SendEvent("rate_us_pressed");
     EXPECT_EQ(m_platform.social->events.size(), 1u);
+}
+
+TEST_F(SdkProvidersTest, TheDesktopStandInsWriteEveryCallOfTheProvidersToTheCallLog) {
+    auto log = std::make_shared<Platform::SdkCallLog>(m_data / Platform::SdkCallLog::FILE_NAME);
+    Platform::Services::Install<Platform::IAttributionSdk>(
+        std::make_shared<Platform::DesktopAttributionSdk>(log));
+    Platform::Services::Install<Platform::IGameAnalyticsSdk>(
+        std::make_shared<Platform::DesktopGameAnalyticsSdk>(log));
+    Platform::Services::Install<Platform::ISocialSdk>(
+        std::make_shared<Platform::DesktopSocialSdk>(log));
+    AnalyticsHandler handler;
+    handler.Initialize(std::string("player-1"));
+    handler.SendEvent("rate_us_pressed", "rating", TNCore::Utils::JsonValue("5"));
+    handler.SendProgressionEvent(2, 0, Phase::LEVEL_PROGRESS, State::FAIL, -1);
+
+    std::vector<std::string> calls;
+    std::ifstream in(log->File());
+    for (std::string line; std::getline(in, line);) {
+        const auto entry = nlohmann::json::parse(line);
+        calls.push_back(entry["sdk"].get<std::string>() + "." + entry["call"].get<std::string>());
+        if (entry["call"] == "LogAppEvent") EXPECT_EQ(entry["parameters"]["rating"], "5");
+        if (entry["call"] == "Connect") EXPECT_EQ(entry["connected"], true);
+    }
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{
+                  "attribution.GetInstance", "attribution.Connect", "gameAnalytics.Initialize",
+                  "social.Init", "social.InitComplete", "social.ActivateApp", "social.LogAppEvent",
+                  "gameAnalytics.AddProgressionEvent"}));
 }
 
 }  // namespace
