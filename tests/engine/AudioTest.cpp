@@ -194,7 +194,6 @@ TEST_F(AudioFixture, SnapshotTimeIsRealTimeSoAPausedGameStillFades) {
     Time::SetTimeScale(0.f);
     mixer->FindSnapshot("None")->TransitionTo(0.5f);
     Frames(2);
-    Time::SetTimeScale(1.f);
     EXPECT_NEAR(mixer->GetVolume(0), 0.5f, 1e-5f);
 }
 
