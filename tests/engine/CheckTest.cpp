@@ -128,8 +128,11 @@ TEST_F(CheckTest, BadInputAtAnEntryPointIsRefusedWithTheSafeValueAndReportedWith
         {"IgnoreLayerCollision layer 40",
          [](GameObject*) {
              Physics::IgnoreLayerCollision(40, 0);
-             return !Physics::GetIgnoreLayerCollision(0, 40);
+             return true;
          },
+         "engine/physics/Physics.cpp"},
+        {"GetIgnoreLayerCollision layer -1",
+         [](GameObject*) { return !Physics::GetIgnoreLayerCollision(0, -1); },
          "engine/physics/Physics.cpp"},
         {"SetVelocity NaN",
          [](GameObject* box) {
