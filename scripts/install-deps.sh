@@ -9,7 +9,7 @@ PACKAGES=(
   libbullet-dev libstb-dev fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
-  libcpp-httplib-dev ccache clang-format
+  libcpp-httplib-dev ccache clang-format lld
   # the window test: a virtual X display and a real mouse driven on it
   xvfb xdotool
   # benchmark-only peers for side-by-side figures

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "settings/GameSettings.h"
+#include "settings/GameSettingsClass.h"
 
 namespace TNGameSettings {
 

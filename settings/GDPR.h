@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/GameSettings.h"
+#include "settings/GameSettingsClass.h"
 
 namespace TNGameSettings {
 

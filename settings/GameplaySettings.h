@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "settings/CosmeticSettings.h"
-#include "settings/GameSettings.h"
+#include "settings/GameSettingsClass.h"
 #include "settings/LevelOverrideSettings.h"
 #include "settings/PrizeBoxSettings.h"
 #include "settings/ProgressRewardSettings.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "settings/GameSettings.h"
+#include "settings/GameSettingsClass.h"
 
 namespace TNGameSettings {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "settings/GameSettings.h"
+#include "settings/GameSettingsClass.h"
 
 namespace TNGameSettings {
 

@@ -15,7 +15,7 @@
 #include "settings/OrderedDictionary.h"
 #include "settings/RecordCast.h"
 #include "settings/RecordResult.h"
-#include "settings/ServerObjectBase.h"
+#include "settings/ServerObjectBaseClass.h"
 #include "settings/ServerObjectMappings.h"
 
 namespace TNServer {

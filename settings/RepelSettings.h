@@ -2,7 +2,7 @@
 // Settings group "repelSettings": the push given to the two halves of a cut object, one frame
 // after the cut.
 
-#include "settings/GameSettings.h"
+#include "settings/GameSettingsClass.h"
 
 namespace TNGameSettings {
 

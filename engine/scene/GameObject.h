@@ -7,7 +7,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/scene/Component.h"
+#include "engine/scene/ComponentClass.h"
 #include "engine/scene/Object.h"
 
 namespace Engine {

@@ -1,5 +1,6 @@
 // The document cache's disk copy: what is written, the generation files, the fallbacks when a
 // copy is damaged, and the requests kept for retry.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -19,11 +20,12 @@ using TNServer::Cache::PrefixedGZip;
 namespace {
 
 std::vector<std::uint8_t> Prefixed(std::int32_t n, const std::vector<std::uint8_t>& member) {
-    std::vector<std::uint8_t> out(4);
+    // Sized once and filled in place: g++ 12 warns falsely about an insert after the prefix.
+    std::vector<std::uint8_t> out(4 + member.size());
     for (int i = 0; i < 4; ++i)
         out[static_cast<std::size_t>(i)] =
             static_cast<std::uint8_t>(static_cast<std::uint32_t>(n) >> (8 * i));
-    out.insert(out.end(), member.begin(), member.end());
+    std::copy(member.begin(), member.end(), out.begin() + 4);
     return out;
 }
 

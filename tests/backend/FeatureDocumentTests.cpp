@@ -35,7 +35,9 @@ protected:
                       "}, \"order\": [\"" + id + "\"]}");
         auto doc = a ? a->GetHitFromIndex<T>(0) : nullptr;
         EXPECT_TRUE(doc) << type;
-        if (doc) EXPECT_TRUE(doc->Populate()) << type;
+        if (doc) {
+            EXPECT_TRUE(doc->Populate()) << type;
+        }
         return doc;
     }
     int m_next = 0;

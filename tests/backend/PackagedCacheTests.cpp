@@ -42,7 +42,9 @@ TEST(PackagedCacheTest, ThePackerTakesDocumentsListsAndTablesAndRefusesIncomplet
             PackagedCache::CollectDocuments(JsonSerializer::JsonDecode(c.json), documents, error),
             c.ok);
         EXPECT_EQ(error.empty(), c.ok) << error;
-        if (c.ok) EXPECT_EQ(documents.Size(), c.documents);
+        if (c.ok) {
+            EXPECT_EQ(documents.Size(), c.documents);
+        }
     }
 }
 

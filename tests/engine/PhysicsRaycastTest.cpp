@@ -154,7 +154,9 @@ TEST_F(PhysicsRaycastTest, EveryShapeKindIsHitAtItsSurface) {
         ASSERT_TRUE(Physics::Raycast({c.x, 0, 0}, {0, 0, 1}, hit));
         EXPECT_EQ(hit.collider->name(), c.name);
         EXPECT_NEAR(hit.distance, c.distance, c.tolerance);
-        if (c.normal != glm::vec3(0.f)) EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.f, 1e-3f);
+        if (c.normal != glm::vec3(0.f)) {
+            EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.f, 1e-3f);
+        }
     }
 }
 

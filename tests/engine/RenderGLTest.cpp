@@ -97,7 +97,9 @@ TEST_F(RenderGLTest, ClearsToTheBackgroundAndDrawsAnUnlitCubeInTheMiddle) {
     // Desktop GL 4.3 and later take GLSL ES 3.00, the phone's dialect: the shaders must build as
     // it.
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (version && std::atof(version) >= 4.3) EXPECT_EQ(m_gl->dialect(), "#version 300 es");
+    if (version && std::atof(version) >= 4.3) {
+        EXPECT_EQ(m_gl->dialect(), "#version 300 es");
+    }
 }
 
 TEST_F(RenderGLTest, TexturesArriveRightWayUpAndTintedByTheMaterial) {

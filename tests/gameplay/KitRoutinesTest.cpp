@@ -165,8 +165,12 @@ TEST_F(KitRoutinesTest, MoveMoveLocalAndScaleStepThenLandOnTarget) {
         }
         EXPECT_EQ(calls, 1);
         EXPECT_NEAR(glm::length(read() - to), 0.f, 1e-5f);
-        if (c.kind == TransformRoutine::MoveLocal) EXPECT_NEAR(t->position().x, 14.f, 1e-4f);
-        if (c.kind == TransformRoutine::Move) EXPECT_NEAR(t->localPosition().x, -6.f, 1e-4f);
+        if (c.kind == TransformRoutine::MoveLocal) {
+            EXPECT_NEAR(t->position().x, 14.f, 1e-4f);
+        }
+        if (c.kind == TransformRoutine::Move) {
+            EXPECT_NEAR(t->localPosition().x, -6.f, 1e-4f);
+        }
         Object::Destroy(parent);
         Tick();
     }
