@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/input/Input.h"
+#include "engine/io/Check.h"
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -98,6 +99,7 @@ void World::RelistObject(GameObject* go) {
 }
 
 World::World() {
+    ENGINE_CHECK_MAIN_THREAD();
     s_current = this;
     m_persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", s_nextSceneHandle++);
     m_prototypeScene = std::make_unique<Scene>("Templates", s_nextSceneHandle++);
@@ -126,16 +128,22 @@ World::~World() {
 }
 
 World* World::Current() {
+    ENGINE_CHECK_MAIN_THREAD();
     return s_current;
 }
 
 Scene* World::CreateScene(const std::string& name) {
+    ENGINE_CHECK_MAIN_THREAD();
     m_scenes.push_back(std::make_unique<Scene>(name, s_nextSceneHandle++));
     return m_scenes.back().get();
 }
 
 void World::RemoveScene(Scene* scene) {
-    if (!scene || scene == m_persistentScene.get() || scene == m_prototypeScene.get()) return;
+    ENGINE_CHECK_MAIN_THREAD();
+    ENGINE_FAIL_COND_MSG(!scene, "RemoveScene: no scene given; pass a loaded scene");
+    ENGINE_FAIL_COND_MSG(scene == m_persistentScene.get() || scene == m_prototypeScene.get(),
+                         "RemoveScene: the persistent scene stays as long as the World; destroy "
+                         "its objects instead");
     const auto roots = scene->m_roots;
     for (GameObject* go : roots) DestroyObjectNow(go);
     scene->m_loaded = false;
@@ -151,6 +159,7 @@ void World::RemoveScene(Scene* scene) {
 }
 
 void World::QueueFrameStart(std::function<void()> work) {
+    ENGINE_CHECK_MAIN_THREAD();
     m_frameStartWork.push_back(std::move(work));
 }
 
@@ -159,12 +168,14 @@ RoutineScheduler::Clock World::RoutineClock() const {
 }
 
 int World::AddHook(FramePhase phase, std::function<void(float)> hook) {
+    ENGINE_CHECK_MAIN_THREAD();
     const int id = m_nextHookId++;
     m_hooks.push_back(Hook{id, phase, std::move(hook)});
     return id;
 }
 
 void World::RemoveHook(int id) {
+    ENGINE_CHECK_MAIN_THREAD();
     std::erase_if(m_hooks, [id](const Hook& h) { return h.id == id; });
 }
 
@@ -189,6 +200,7 @@ void World::Call(Component* c, const char* message, F&& f) {
 // --- Objects and components ---------------------------------------------------------------
 
 GameObject* World::NewGameObject(const std::string& name, Scene* scene) {
+    ENGINE_CHECK_MAIN_THREAD();
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->m_name = name;
@@ -201,6 +213,7 @@ GameObject* World::NewGameObject(const std::string& name, Scene* scene) {
 }
 
 void World::OnComponentAdded(Component* c) {
+    ENGINE_CHECK_MAIN_THREAD();
     c->m_updateSlot = static_cast<int>(m_updateList.size());
     c->m_serial = m_nextSerial++;
     c->m_typeInfo = &TypeInfoOf(*c);
@@ -295,6 +308,7 @@ void World::WakeBatch(const std::vector<GameObject*>& roots) {
 }
 
 void World::ScheduleDestroy(Object* object, float delay) {
+    ENGINE_CHECK_MAIN_THREAD();
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         if (go->m_destroyScheduled && delay <= 0.f) return;
         go->m_destroyScheduled = true;
@@ -304,6 +318,7 @@ void World::ScheduleDestroy(Object* object, float delay) {
 }
 
 void World::DestroyNow(Object* object) {
+    ENGINE_CHECK_MAIN_THREAD();
     if (!object || object->IsDestroyed()) return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         DestroyObjectNow(go);
@@ -397,6 +412,7 @@ void World::CollectGarbage() {
 }
 
 std::vector<GameObject*> World::AllObjects() const {
+    ENGINE_CHECK_MAIN_THREAD();
     std::vector<GameObject*> out;
     out.reserve(m_objects.size());
     for (auto& [id, go] : m_objects) out.push_back(go.get());
@@ -432,6 +448,7 @@ void World::RunStarts() {
 }
 
 void World::SendApplicationPause(bool paused) {
+    ENGINE_CHECK_MAIN_THREAD();
     const auto list = m_updateList;
     for (Component* c : list) {
         if (!c || c->m_destroyed || !c->m_awoken || !c->gameObject()->m_activeInHierarchy) continue;
@@ -440,6 +457,7 @@ void World::SendApplicationPause(bool paused) {
 }
 
 void World::SendApplicationQuit() {
+    ENGINE_CHECK_MAIN_THREAD();
     const auto list = m_updateList;
     for (Component* c : list) {
         if (!c || c->m_destroyed || !c->m_awoken || !c->gameObject()->m_activeInHierarchy) continue;
@@ -458,6 +476,7 @@ void World::SendToStarted(const char* message, void (Component::*method)()) {
 }
 
 void World::Tick(float unscaledDelta) {
+    ENGINE_CHECK_MAIN_THREAD();
     m_inFrame = true;
     if (!(unscaledDelta >= 0.f)) unscaledDelta = 0.f;  // also NaN
 

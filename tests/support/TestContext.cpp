@@ -18,6 +18,7 @@
 #include "core/Utils/WebImage.h"
 #include "engine/input/Input.h"
 #include "engine/io/Assets.h"
+#include "engine/io/Check.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
@@ -108,6 +109,11 @@ void ResetProcessState() {
     Engine::Application::SetTargetFrameRate(-1);
     TNCore::Utils::TimeUtils::SetClock(nullptr);
     TNServer::ServerSettings::Current() = TNServer::ServerSettings();
+    // Debug builds: a guarded call from another thread fails the test that made it (tests of
+    // the guard install a reporter of their own).
+    Engine::Check::SetReporter([](Engine::Check::Kind kind, const std::string& report) {
+        if (kind == Engine::Check::Kind::WrongThread) ADD_FAILURE() << report;
+    });
 }
 
 void UseDataFolder(const std::filesystem::path& folder) {
