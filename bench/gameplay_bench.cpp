@@ -1,7 +1,13 @@
 // Frame times of a level while a projectile flies and cuts, and the peak memory of ten levels
 // played in a row. The game starts as the executable starts it (desktop services in a
-// throw-away data folder, the first scene of the shipped assets, the null renderer); the level
-// is loaded through the game manager and its scenario manager.
+// throw-away data folder, the sound device opened, the first scene of the shipped assets, the
+// null renderer); the level is loaded through the game manager and its scenario manager.
+//
+// The process's first session comes first: every frame from frame 0 of the first scene while
+// the shipped first-level input (scripts/input/first-level-win.txt) wins the first level of the
+// fresh install, as a player meets it. Counters of "first_session": frame 0, the median and the
+// worst frame, and the worst frame of the second after the level was completed (its screen and
+// sound).
 //
 // Before the timed shots of a level, untimed attempts along the cannon's rail find the rail
 // position whose shot makes the most pieces, so the timed shots bounce and cut.
@@ -18,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,7 +36,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/input/Input.h"
 #include "engine/io/Assets.h"
+#include "engine/io/Files.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Threads.h"
@@ -42,6 +52,7 @@
 #include "engine/scene/World.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
+#include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/Level.h"
 #include "gameplay/Levels/LevelData.h"
 #include "gameplay/Levels/LevelManager.h"
@@ -213,6 +224,98 @@ void BM_ShotFrames(benchmark::State& state, std::string scene) {
         scene.c_str(), Median(all), *std::max_element(all.begin(), all.end()), int(all.size()));
 }
 
+/// The process's first frames: frame 0 of the first scene on, with the first-level input.
+struct Session {
+    std::vector<double> frameMs;
+    /// The main thread's CPU time of each frame: on a loaded machine the wall clock also counts
+    /// the time the thread waited for a core.
+    std::vector<double> cpuMs;
+    long completeFrame = -1;  // index of the frame that completed the level, -1 when none
+    std::string error;
+};
+Session s_session;
+
+constexpr long SESSION_FRAMES = 600;
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+Session PlayFirstSession() {
+    Session out;
+    const auto path =
+        Engine::Assets::DefaultRoot().parent_path() / "scripts" / "input" / "first-level-win.txt";
+    const auto text = Engine::Files::ReadAllText(path);
+    if (!text) {
+        out.error = "no input script " + path.generic_string();
+        return out;
+    }
+    std::string error;
+    const auto input = Engine::InputScript::Parse(*text, &error);
+    if (!input) {
+        out.error = "input script: " + error;
+        return out;
+    }
+    const Engine::HandlerKey key(&out);
+    GameplayEvents::LevelComplete.Add(key, [&out] {
+        if (out.completeFrame < 0) out.completeFrame = long(out.frameMs.size());
+    });
+    for (long f = 0; f < SESSION_FRAMES; ++f) {
+        input->Apply(f);
+        const double cpuStart = ThreadCpuMs();
+        const auto start = std::chrono::steady_clock::now();
+        Engine::World::Current()->Tick(FRAME);
+        out.frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        out.cpuMs.push_back(ThreadCpuMs() - cpuStart);
+    }
+    GameplayEvents::LevelComplete.Remove(key);
+    if (out.completeFrame < 0) out.error = "the first level was not completed by its input";
+    return out;
+}
+
+void BM_FirstSession(benchmark::State& state) {
+    for (auto _ : state) {
+        double total = 0;
+        for (double ms : s_session.frameMs) total += ms;
+        state.SetIterationTime(total / 1000.0);
+    }
+    if (!s_session.error.empty()) {
+        state.SkipWithError(s_session.error.c_str());
+        return;
+    }
+    const auto& f = s_session.frameMs;
+    const auto from = f.begin() + s_session.completeFrame;
+    const auto to = f.begin() + std::min<long>(long(f.size()), s_session.completeFrame + 60);
+    const double completeWorst = *std::max_element(from, to);
+    const double worst = *std::max_element(f.begin(), f.end());
+    state.counters["frame0_ms"] = f.front();
+    state.counters["median_frame_ms"] = Median(f);
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["level_complete_worst_ms"] = completeWorst;
+    state.counters["level_complete_frame"] = double(s_session.completeFrame);
+    const auto& c = s_session.cpuMs;
+    state.counters["cpu_frame0_ms"] = c.front();
+    state.counters["cpu_worst_frame_ms"] = *std::max_element(c.begin(), c.end());
+    state.counters["cpu_level_complete_worst_ms"] =
+        *std::max_element(c.begin() + s_session.completeFrame, c.begin() + (to - f.begin()));
+    std::printf(
+        "first session: frame 0 %.3f ms, median %.3f ms (goal <= 0.1), worst %.3f ms, worst of the "
+        "second after level complete (frame %ld) %.3f ms (goals < 4) over %d frames\n",
+        f.front(), Median(f), worst, s_session.completeFrame, completeWorst, int(f.size()));
+    std::string slow;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        if (f[i] >= 1.0 || c[i] >= 1.0)
+            slow += " " + std::to_string(i) + ":" + std::to_string(f[i]).substr(0, 5) + "/" +
+                    std::to_string(c[i]).substr(0, 5);
+    }
+    std::printf("first session frames of 1 ms or more (frame:wall/cpu ms):%s\n",
+                slow.empty() ? " none" : slow.c_str());
+}
+
 void BM_TenLevelsPeakMemory(benchmark::State& state) {
     std::string scenes;
     for (auto _ : state) {
@@ -252,15 +355,22 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         Engine::World world;
+        // As the executable: the sound device opens before play.
+        Engine::AudioDevice::Open();
         Engine::RenderSystem::Attach(world, std::make_shared<Engine::NullRenderBackend>());
         const std::string first = Engine::Assets::FirstScene();
-        if (first.empty() || !Engine::SceneManager::LoadSceneNow(first) ||
-            !TickUntil([] { return Game() && Game()->CurrentLevel(); }, 600)) {
+        const bool loaded = !first.empty() && Engine::SceneManager::LoadSceneNow(first);
+        if (loaded) s_session = PlayFirstSession();
+        if (!loaded || !TickUntil([] { return Game() && Game()->CurrentLevel(); }, 600)) {
             std::fprintf(stderr,
                          "gameplay_bench: the game did not reach its first level (assets in %s)\n",
                          Engine::Assets::Root().generic_string().c_str());
             status = 1;
         } else {
+            benchmark::RegisterBenchmark("first_session", BM_FirstSession)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
             for (const char* scene : {"B01", "B31"}) {
                 benchmark::RegisterBenchmark(("shot/" + std::string(scene)).c_str(), BM_ShotFrames,
                                              std::string(scene))

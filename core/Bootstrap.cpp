@@ -4,6 +4,8 @@
 #include "backend/Player/PlayerHandler.h"
 #include "backend/Server.h"
 #include "core/Audio/AudioManager.h"
+#include "core/Debugging/AssertDialog.h"
+#include "core/Debugging/AssertManager.h"
 #include "core/Debugging/Debugger.h"
 #include "core/Device/AppDelegateLoudspeaker.h"
 #include "core/Device/DeviceSettingsManager.h"
@@ -155,6 +157,7 @@ void Bootstrap::AwakeOnce() {
 }
 
 void Bootstrap::Update() {
+    if (m_assertManager) m_assertManager->ShowReported();
     if (m_ownsServices && Engine::Input::BackPressed())
         Events::CoreEvents::SendSystemBackPressedEvent();
 }
@@ -162,6 +165,10 @@ void Bootstrap::Update() {
 void Bootstrap::InitDebugger() {
     Report("InitDebugger");
     Debugging::Debugger::Init(typeid(SharedSystems::Systems));
+#ifndef NDEBUG
+    m_assertManager = std::make_unique<Debugging::AssertManager>();
+    m_assertManager->ReceiveEngineReports();
+#endif
     auto& named = NamedClassFactories();
     if (auto it = named.find(UNVERSIONED_CLASS); it != named.end() && it->second) it->second();
 }

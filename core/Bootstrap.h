@@ -43,6 +43,9 @@ namespace Engine {
 class FieldList;
 class GameObject;
 }  // namespace Engine
+namespace TNCore::Debugging {
+class AssertManager;
+}
 namespace TNCore::SaveData {
 class SaveDataManager;
 }
@@ -175,6 +178,8 @@ private:
     static inline Engine::Ref<Bootstrap> s_instance;
     static inline bool s_instanceSet = false;
 
+    // Debug builds: shows the engine's failed checks; none otherwise.
+    std::unique_ptr<Debugging::AssertManager> m_assertManager;
     std::unique_ptr<SaveData::SaveDataManager> m_saveDataManager;
     std::unique_ptr<Stats::UseStatsManager> m_useStatsManager;
     Engine::Ref<Utils::AppDelegateLoudspeaker> m_appDelegateLoudspeaker;

@@ -1,5 +1,6 @@
 #include "core/Revovavo.h"
 
+#include "engine/io/Check.h"
 #include "engine/io/Log.h"
 
 namespace TNCore {
@@ -23,6 +24,7 @@ Revovavo::Revovavo() = default;
 Revovavo::~Revovavo() = default;
 
 Revovavo& Revovavo::Instance() {
+    ENGINE_CHECK_MAIN_THREAD();
     static Revovavo s_instance;
     return s_instance;
 }

@@ -26,6 +26,8 @@ public:
     /// Calls every subscriber of `Input` in subscription order.
     static void SendInputEvent(PressType press) { Input.Invoke(press); }
     static bool IsPressed() { return s_pressed; }
+    /// Forgets a press still held (each test starts a new process's worth of state).
+    static void ResetForTesting() { s_pressed = false; }
 
     /// The press event, shared by every touch area.
     static InputEvent Input;

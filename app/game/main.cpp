@@ -21,7 +21,6 @@
 #include "engine/io/Threads.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -110,8 +109,6 @@ int main(int argc, char** argv) {
     bool window = !options->headless && (options->forceWindow || HasDisplay()) && !screenshot;
 
     Engine::World world;
-    // Phones run the game at 60 frames a second, and the cannon's drag is tuned to that.
-    Engine::Application::SetTargetFrameRate(60);
     // Opening the sound device can take a tenth of a second (longer when it falls back to the
     // silent driver); do it before play, not on the frame that plays the first sound.
     Engine::AudioDevice::Open();

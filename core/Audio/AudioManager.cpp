@@ -42,6 +42,9 @@ void AudioManager::Initialise(IDelegate* audioDelegate) {
     if (!m_delegate) return;
 
     PopulateChannels();
+    // The sound list loads now, at start-up, and so starts decoding every sound it names on a
+    // worker: the first play of each (the level-complete jingle) then decodes nothing.
+    audioDelegate->GetAudioSoundList();
     if (auto* core = TNCore::Revovavo::Instance().Core()) {
         m_musicEnabled = core->GetInt(MUSIC_ENABLED_KEY, 1) == 1;
         m_sfxEnabled = core->GetInt(SFX_ENABLED_KEY, 1) == 1;

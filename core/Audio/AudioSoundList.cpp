@@ -45,6 +45,8 @@ std::shared_ptr<AudioSoundList> AudioSoundList::Parse(const std::string& text,
     Engine::FieldCodec<AudioSoundList>::Read(*list, json, context, "");
     for (const std::string& problem : context.problems())
         Engine::Log::Error("sound list: " + problem + " (that entry stays silent)");
+    // Every named sound decodes on a worker now, so no play decodes on the main thread.
+    Engine::AudioClip::Preload(context.assets());
     return list;
 }
 

@@ -6,6 +6,36 @@
 
 namespace TNCore::Debugging {
 
+AssertManager::AssertManager() = default;
+
+AssertManager::~AssertManager() {
+    if (m_receiving) Engine::Check::SetReporter(std::move(m_previousReporter));
+}
+
+void AssertManager::ReceiveEngineReports() {
+    if (m_receiving) return;
+    m_receiving = true;
+    auto previous = std::make_shared<Engine::Check::Reporter>();
+    m_previousReporter = Engine::Check::SetReporter(
+        [inbox = m_inbox, previous](Engine::Check::Kind kind, const std::string& report) {
+            {
+                std::lock_guard lock(inbox->mutex);
+                inbox->reports.push_back(report);
+            }
+            if (*previous) (*previous)(kind, report);
+        });
+    *previous = m_previousReporter;
+}
+
+void AssertManager::ShowReported() {
+    std::vector<std::string> reports;
+    {
+        std::lock_guard lock(m_inbox->mutex);
+        reports.swap(m_inbox->reports);
+    }
+    for (const std::string& report : reports) HandleError(ENGINE_SYSTEM, report);
+}
+
 void AssertManager::HandleError(const std::string& system, const std::string& message) {
     ErrorContainer entry;
     entry.message = system + "\n" + message;

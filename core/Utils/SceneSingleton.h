@@ -12,6 +12,7 @@
 //   };
 
 #include <string>
+#include <vector>
 
 #include "core/Utils/ApplicationQuitting.h"
 #include "core/Utils/BaseBehaviour.h"
@@ -22,6 +23,18 @@
 #include "engine/scene/World.h"
 
 namespace TNCore::Utils {
+
+/// The ResetForTesting of every singleton type used so far in this process, so tests forget
+/// them all without a list to keep (a new singleton needs no entry anywhere).
+inline std::vector<void (*)()>& SceneSingletonResets() {
+    static std::vector<void (*)()> s_resets;
+    return s_resets;
+}
+
+/// Forgets every singleton used so far (tests: each test starts a new process's worth).
+inline void ResetAllSceneSingletonsForTesting() {
+    for (void (*reset)() : SceneSingletonResets()) reset();
+}
 
 template <class T>
 class SceneSingleton : public BaseBehaviour {
@@ -90,6 +103,9 @@ protected:
 
 private:
     static void InitialiseOnce() {
+        // Every path that makes an instance comes here first, so every type with state is known.
+        static const bool s_registered = (SceneSingletonResets().push_back(&ResetForTesting), true);
+        (void)s_registered;
         if (s_isInitialized) return;
         T* instance = s_instance.Get();
         if (!instance) return;

@@ -4,14 +4,35 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Log.h"
+#include "engine/io/Threads.h"
 
 namespace Engine {
+namespace {
+// SDL_mixer's loaders share its decoder state: one file at a time, worker or main thread.
+std::mutex& DecoderMutex() {
+    static std::mutex s_mutex;
+    return s_mutex;
+}
+
+std::map<std::string, std::weak_ptr<AudioClip>>& Cache() {
+    static std::map<std::string, std::weak_ptr<AudioClip>> s_cache;
+    return s_cache;
+}
+
+// Preloaded clips live for the process; never destroyed, so no clip outlives the mixer at exit.
+std::vector<std::shared_ptr<AudioClip>>& Preloaded() {
+    static auto* s_preloaded = new std::vector<std::shared_ptr<AudioClip>>();
+    return *s_preloaded;
+}
+}  // namespace
 
 AudioClip::~AudioClip() {
     if (!AudioDevice::IsOpen()) return;
@@ -46,16 +67,12 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& bytes, const std
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->m_name = name;
     if (AudioDevice::Open()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        Mix_Chunk* decoded = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!decoded) {
-            if (error) *error = std::string("not a WAV or OGG sound (") + Mix_GetError() + ")";
+        Decoded decoded = DecodeToDevice(bytes);
+        if (!decoded.ok) {
+            if (error) *error = decoded.error;
             return nullptr;
         }
-        std::vector<std::int16_t> pcm(decoded->alen / sizeof(std::int16_t));
-        std::memcpy(pcm.data(), decoded->abuf, pcm.size() * sizeof(std::int16_t));
-        Mix_FreeChunk(decoded);
-        clip->SetPcm(std::move(pcm), AudioDevice::Frequency(), AudioDevice::Channels());
+        clip->SetPcm(std::move(decoded.pcm), AudioDevice::Frequency(), AudioDevice::Channels());
         return clip;
     }
     // Silent: only the length matters; SDL reads WAV headers without a device.
@@ -76,6 +93,84 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& bytes, const std
     clip->m_frames = static_cast<std::int64_t>(frames);
     clip->m_length = static_cast<float>(frames / std::max(1, spec.freq));
     return clip;
+}
+
+AudioClip::Decoded AudioClip::DecodeToDevice(const std::string& bytes) {
+    Decoded out;
+    const std::lock_guard<std::mutex> lock(DecoderMutex());
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* decoded = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!decoded) {
+        out.error = std::string("not a WAV or OGG sound (") + Mix_GetError() + ")";
+        return out;
+    }
+    out.pcm.resize(decoded->alen / sizeof(std::int16_t));
+    std::memcpy(out.pcm.data(), decoded->abuf, out.pcm.size() * sizeof(std::int16_t));
+    Mix_FreeChunk(decoded);
+    out.ok = true;
+    return out;
+}
+
+const AudioClip& AudioClip::Ready() const {
+    if (!m_pending.valid()) return *this;
+    // Clips are made by this file only and never const, so taking the result in is allowed.
+    auto& self = const_cast<AudioClip&>(*this);
+    Decoded decoded = m_pending.get();
+    m_pending = {};
+    if (decoded.ok) {
+        self.SetPcm(std::move(decoded.pcm), AudioDevice::Frequency(), AudioDevice::Channels());
+    } else {
+        Log::Error("sound '" + m_name + "': " + decoded.error + "; it plays as silence");
+        self.m_isDefault = true;
+    }
+    return *this;
+}
+
+bool AudioClip::IsDecoded() const {
+    return !m_pending.valid() ||
+           m_pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool AudioClip::IsSoundPath(const std::string& assetPath) {
+    if (assetPath.size() < 4) return false;
+    std::string ext = assetPath.substr(assetPath.size() - 4);
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == ".wav" || ext == ".ogg";
+}
+
+void AudioClip::Preload(const std::vector<std::string>& assetPaths) {
+    if (!AudioDevice::IsOpen()) return;
+    for (const std::string& path : assetPaths) {
+        if (!IsSoundPath(path)) continue;
+        const auto file = Assets::AssetFile(path);
+        if (!file) continue;  // its first Load reports it
+        auto& cached = Cache()[file->string()];
+        if (cached.lock()) continue;
+        auto bytes = Assets::ReadAsset(path);
+        if (!bytes || bytes->empty()) continue;
+        std::shared_ptr<AudioClip> clip(new AudioClip());
+        clip->m_name = path;
+        clip->m_frequency = AudioDevice::Frequency();
+        clip->m_channels = AudioDevice::Channels();
+        auto promise = std::make_shared<std::promise<Decoded>>();
+        clip->m_pending = promise->get_future().share();
+        auto task = [promise, data = std::move(*bytes)] {
+            promise->set_value(DecodeToDevice(data));
+        };
+        if (!ThreadPool::Shared().Enqueue(task)) task();  // no worker: decode now
+        cached = clip;
+        Preloaded().push_back(std::move(clip));
+    }
+}
+
+bool AudioClip::IsPreloaded(const std::string& assetPath) {
+    for (const auto& clip : Preloaded())
+        if (clip->m_name == assetPath) return true;
+    return false;
+}
+
+void AudioClip::WaitForPreloads() {
+    for (const auto& clip : Preloaded()) clip->Ready();
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name,
@@ -103,7 +198,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name,
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& assetPath) {
-    static std::map<std::string, std::weak_ptr<AudioClip>> s_cache;
+    auto& s_cache = Cache();
     const auto file = Assets::AssetFile(assetPath);
     if (file) {
         if (auto it = s_cache.find(file->string()); it != s_cache.end()) {
@@ -128,6 +223,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& assetPath) {
 }
 
 Mix_Chunk* AudioClip::ChunkFor(float pitch) const {
+    Ready();
     if (m_pcm.empty() || !AudioDevice::IsOpen()) return nullptr;
     if (!std::isfinite(pitch) || pitch <= 0.f) return nullptr;
     const int key = std::clamp(static_cast<int>(std::lround(pitch * 100.f)), 1, 300);
@@ -135,7 +231,12 @@ Mix_Chunk* AudioClip::ChunkFor(float pitch) const {
     if (it != m_variants.end()) return it->second.chunk;
     Variant v;
     if (key == 100) {
-        v.pcm = m_pcm;
+        // Pitch 1 plays the decoded samples themselves, which never change once set.
+        if (m_pcm.empty()) return nullptr;
+        v.chunk =
+            Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(m_pcm.data())),
+                              static_cast<Uint32>(m_pcm.size() * sizeof(std::int16_t)));
+        return m_variants.emplace(key, std::move(v)).first->second.chunk;
     } else {
         // Resample by the pitch ratio: a higher pitch reads the source faster (and ends sooner).
         const double ratio = key / 100.0;

@@ -190,6 +190,9 @@ void Screen::SetSafeArea(const glm::vec4& area) {
     Scr().safeArea = area;
     Scr().safeAreaSet = true;
 }
+void Screen::Reset() {
+    Scr() = ScreenState{};
+}
 
 // --- InputScript --------------------------------------------------------------------------
 

@@ -116,6 +116,8 @@ public:
     /// x, y, width, height in pixels.
     static glm::vec4 SafeArea();
     static void SetSafeArea(const glm::vec4& area);
+    /// Back to 720x1280, all of it safe, the safe area following the size again (tests).
+    static void Reset();
 };
 
 /// A scripted input sequence, shared by tests and the headless game. Text format, one event a

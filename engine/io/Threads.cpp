@@ -1,5 +1,8 @@
 #include "engine/io/Threads.h"
 
+#include <sched.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -24,9 +27,27 @@ std::string DescribeCurrentException() {
 
 // ---- ThreadPool ----
 
+unsigned ThreadPool::AllowedCpuCount() {
+    // Sized for the machine's possible CPUs, so masks beyond CPU_SETSIZE are read too.
+    const long configured = sysconf(_SC_NPROCESSORS_CONF);
+    const int possible = static_cast<int>(std::max(configured, 1024L));
+    if (cpu_set_t* set = CPU_ALLOC(possible)) {
+        const std::size_t size = CPU_ALLOC_SIZE(possible);
+        CPU_ZERO_S(size, set);
+        const int count = sched_getaffinity(0, size, set) == 0 ? CPU_COUNT_S(size, set) : 0;
+        CPU_FREE(set);
+        if (count > 0) return static_cast<unsigned>(count);
+    }
+    const unsigned hardware = std::thread::hardware_concurrency();  // 0 when unknown
+    return std::max(hardware, 1u);
+}
+
+unsigned ThreadPool::WorkerCountFor(unsigned allowedCpus) {
+    return allowedCpus > 1 ? allowedCpus - 1 : 1;
+}
+
 unsigned ThreadPool::DefaultWorkerCount() {
-    unsigned hardware = std::thread::hardware_concurrency();  // 0 when unknown
-    return hardware > 1 ? hardware - 1 : 1;
+    return WorkerCountFor(AllowedCpuCount());
 }
 
 ThreadPool& ThreadPool::Shared() {

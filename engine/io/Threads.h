@@ -21,7 +21,14 @@ namespace Engine {
 /// A fixed set of worker threads serving one queue, in the order tasks were enqueued.
 class ThreadPool {
 public:
-    /// Hardware threads less one (the main thread's), at least 1.
+    /// The CPUs this process may run on (its affinity mask, so `taskset` and container CPU
+    /// sets count), at least 1. Falls back to the hardware thread count when the mask cannot be
+    /// read. Answers for the calling thread.
+    static unsigned AllowedCpuCount();
+    /// Workers for `allowedCpus` CPUs: one is left to the main thread, at least 1 worker.
+    static unsigned WorkerCountFor(unsigned allowedCpus);
+    /// WorkerCountFor(AllowedCpuCount()): more workers than allowed CPUs only time-slice the
+    /// ones there are, and a cut then waits behind the others' turns.
     static unsigned DefaultWorkerCount();
     /// The process pool, started on first use with DefaultWorkerCount() workers and shut down
     /// at process exit.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/io/Check.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -23,7 +24,9 @@ void Joint::SetConnectedBody(Rigidbody* body) {
 }
 
 void Joint::SetAnchor(const glm::vec3& anchor) {
-    if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y) || !std::isfinite(anchor.z)) return;
+    ENGINE_FAIL_COND_MSG(
+        !std::isfinite(anchor.x) || !std::isfinite(anchor.y) || !std::isfinite(anchor.z),
+        "SetAnchor: a NaN or infinite value; check the caller's arithmetic");
     m_anchor = anchor;
     Changed();
 }
@@ -55,7 +58,8 @@ void HingeJoint::Reflect(FieldList& f) {
 }
 
 void HingeJoint::SetAxis(const glm::vec3& axis) {
-    if (!(glm::length(axis) > 1e-6f) || !std::isfinite(glm::length(axis))) return;
+    ENGINE_FAIL_COND_MSG(!(glm::length(axis) > 1e-6f) || !std::isfinite(glm::length(axis)),
+                         "SetAxis: the axis needs a finite direction (not the zero vector)");
     m_axis = axis;
     Changed();
 }

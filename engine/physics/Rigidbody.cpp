@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/io/Check.h"
 #include "engine/io/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
@@ -70,13 +71,15 @@ void Rigidbody::SetMass(float mass) {
 }
 
 void Rigidbody::SetDrag(float drag) {
-    if (!std::isfinite(drag) || drag < 0.f) return;
+    ENGINE_FAIL_COND_MSG(!std::isfinite(drag) || drag < 0.f,
+                         "SetDrag: drag is a finite number of 0 or more");
     m_drag = drag;
     if (m_state) BodyChangedInPlace();
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
-    if (!std::isfinite(drag) || drag < 0.f) return;
+    ENGINE_FAIL_COND_MSG(!std::isfinite(drag) || drag < 0.f,
+                         "SetAngularDrag: drag is a finite number of 0 or more");
     m_angularDrag = drag;
     if (m_state) BodyChangedInPlace();
 }
@@ -132,7 +135,9 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
-    if (!Finite(v) || m_isKinematic) return;
+    ENGINE_FAIL_COND_MSG(!Finite(v),
+                         "SetVelocity: a NaN or infinite value; check the caller's arithmetic");
+    if (m_isKinematic) return;
     m_velocity = v;
     ENGINE_BODY_OR(return );
     body->setLinearVelocity(Bt(v) * body->getLinearFactor());
@@ -146,7 +151,9 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
-    if (!Finite(w) || m_isKinematic) return;
+    ENGINE_FAIL_COND_MSG(
+        !Finite(w), "SetAngularVelocity: a NaN or infinite value; check the caller's arithmetic");
+    if (m_isKinematic) return;
     m_angularVelocity = w;
     ENGINE_BODY_OR(return );
     body->setAngularVelocity(Bt(w) * body->getAngularFactor());
@@ -160,7 +167,8 @@ glm::vec3 Rigidbody::centerOfMass() const {
 }
 
 void Rigidbody::SetCenterOfMass(const glm::vec3& local) {
-    if (!Finite(local)) return;
+    ENGINE_FAIL_COND_MSG(!Finite(local),
+                         "SetCenterOfMass: a NaN or infinite value; check the caller's arithmetic");
     m_centerOfMass = local;
     m_customCenterOfMass = true;
     if (m_state && m_state->physics) m_state->physics->BodyChanged(this, false);
@@ -177,7 +185,8 @@ glm::vec3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::SetMaxDepenetrationVelocity(float speed) {
-    if (std::isnan(speed) || speed < 0.f) return;
+    ENGINE_FAIL_COND_MSG(std::isnan(speed) || speed < 0.f,
+                         "SetMaxDepenetrationVelocity: the speed is 0 or more");
     m_maxDepenetrationVelocity = speed;
 }
 
@@ -201,21 +210,24 @@ glm::quat Rigidbody::rotation() const {
 }
 
 void Rigidbody::SetPosition(const glm::vec3& p) {
-    if (!Finite(p)) return;
+    ENGINE_FAIL_COND_MSG(!Finite(p),
+                         "SetPosition: a NaN or infinite value; check the caller's arithmetic");
     transform()->SetPosition(p);
     ENGINE_BODY_OR(return );
     b->physics->Teleport(b, p, transform()->rotation());
 }
 
 void Rigidbody::SetRotation(const glm::quat& q) {
-    if (!Finite(q)) return;
+    ENGINE_FAIL_COND_MSG(!Finite(q),
+                         "SetRotation: a NaN or infinite value; check the caller's arithmetic");
     transform()->SetRotation(q);
     ENGINE_BODY_OR(return );
     b->physics->Teleport(b, transform()->position(), transform()->rotation());
 }
 
 void Rigidbody::MovePosition(const glm::vec3& p) {
-    if (!Finite(p)) return;
+    ENGINE_FAIL_COND_MSG(!Finite(p),
+                         "MovePosition: a NaN or infinite value; check the caller's arithmetic");
     ENGINE_BODY_OR({
         transform()->SetPosition(p);
         return;
@@ -224,7 +236,8 @@ void Rigidbody::MovePosition(const glm::vec3& p) {
 }
 
 void Rigidbody::MoveRotation(const glm::quat& q) {
-    if (!Finite(q)) return;
+    ENGINE_FAIL_COND_MSG(!Finite(q),
+                         "MoveRotation: a NaN or infinite value; check the caller's arithmetic");
     ENGINE_BODY_OR({
         transform()->SetRotation(q);
         return;
@@ -233,7 +246,9 @@ void Rigidbody::MoveRotation(const glm::quat& q) {
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-    if (!Finite(force) || m_isKinematic) return;
+    ENGINE_FAIL_COND_MSG(!Finite(force),
+                         "AddForce: a NaN or infinite value; check the caller's arithmetic");
+    if (m_isKinematic) return;
     ENGINE_BODY_OR({
         // Not simulated now: the immediate modes still change the velocity it will start with.
         if (mode == ForceMode::Impulse)
@@ -262,7 +277,9 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-    if (!Finite(torque) || m_isKinematic) return;
+    ENGINE_FAIL_COND_MSG(!Finite(torque),
+                         "AddTorque: a NaN or infinite value; check the caller's arithmetic");
+    if (m_isKinematic) return;
     ENGINE_BODY_OR({
         if (mode == ForceMode::VelocityChange) m_angularVelocity += torque;
         return;
@@ -287,7 +304,9 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& point, ForceMode mode) {
-    if (!Finite(force) || !Finite(point)) return;
+    ENGINE_FAIL_COND_MSG(
+        !Finite(force) || !Finite(point),
+        "AddForceAtPosition: a NaN or infinite value; check the caller's arithmetic");
     AddForce(force, mode);
     AddTorque(glm::cross(point - worldCenterOfMass(), force), mode);
 }

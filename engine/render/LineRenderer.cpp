@@ -1,5 +1,6 @@
 #include "engine/render/LineRenderer.h"
 
+#include "engine/io/Check.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/scene/Transform.h"
@@ -25,7 +26,9 @@ void LineRenderer::SetPosition(int index, const glm::vec3& position) {
 }
 
 glm::vec3 LineRenderer::GetPosition(int index) const {
-    if (index < 0 || index >= positionCount()) return glm::vec3(0.f);
+    ENGINE_FAIL_COND_V_MSG(index < 0 || index >= positionCount(), glm::vec3(0.f),
+                           "GetPosition: point " + std::to_string(index) +
+                               " does not exist; stay below positionCount()");
     return m_positions[static_cast<std::size_t>(index)];
 }
 

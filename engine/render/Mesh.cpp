@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/io/Check.h"
 #include "engine/io/Log.h"
 
 namespace Engine {
@@ -89,7 +90,8 @@ void Mesh::SetColors32(const std::vector<Color32>& colors) {
 }
 
 const std::vector<glm::vec2>& Mesh::uv(int channel) const {
-    if (channel < 0 || channel >= UV_CHANNELS) return s_noUVs;
+    ENGINE_FAIL_COND_V_MSG(channel < 0 || channel >= UV_CHANNELS, s_noUVs,
+                           "uv: texture channels are 0 to 3");
     return m_uv[channel];
 }
 
@@ -119,7 +121,9 @@ void Mesh::SetSubMeshCount(int count) {
 }
 
 const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
-    if (subMesh < 0 || subMesh >= subMeshCount()) return s_noTriangles;
+    ENGINE_FAIL_COND_V_MSG(subMesh < 0 || subMesh >= subMeshCount(), s_noTriangles,
+                           "GetTriangles: submesh " + std::to_string(subMesh) +
+                               " does not exist; stay below subMeshCount()");
     return m_subMeshes[static_cast<std::size_t>(subMesh)];
 }
 

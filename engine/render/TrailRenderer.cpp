@@ -1,5 +1,6 @@
 #include "engine/render/TrailRenderer.h"
 
+#include "engine/io/Check.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/scene/Time.h"
@@ -17,7 +18,9 @@ void TrailRenderer::Reflect(FieldList& f) {
 }
 
 glm::vec3 TrailRenderer::GetPosition(int index) const {
-    if (index < 0 || index >= positionCount()) return glm::vec3(0.f);
+    ENGINE_FAIL_COND_V_MSG(index < 0 || index >= positionCount(), glm::vec3(0.f),
+                           "GetPosition: point " + std::to_string(index) +
+                               " does not exist; stay below positionCount()");
     return m_points[static_cast<std::size_t>(index)].position;
 }
 

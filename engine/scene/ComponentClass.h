@@ -70,7 +70,10 @@ private:
     bool m_started = false;
     bool m_startQueued = false;
     bool m_destroyed = false;
-    int m_updateSlot = -1;  // index in the world's update list, -1 when not listed
+    int m_updateSlot = -1;       // index in the world's update list, -1 when not listed
+    bool m_live = false;         // in the world's live lists: not destroyed, object active
+    long long m_serial = 0;      // creation rank in the world, orders the live lists
+    void* m_typeInfo = nullptr;  // what the engine knows of this dynamic type
 };
 
 /// A component that can be enabled and disabled, and that hosts routines.

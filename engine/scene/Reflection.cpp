@@ -140,8 +140,10 @@ void FieldCodec<AssetPath>::Read(AssetPath& dst, const Json& j, LoadContext& ctx
                                  const std::string& path) {
     if (j.is_string()) {
         dst.path = j.get<std::string>();
+        if (!dst.path.empty()) ctx.NoteAsset(dst.path);
     } else if (j.is_object() && j.contains("asset") && j["asset"].is_string()) {
         dst.path = j["asset"].get<std::string>();
+        if (!dst.path.empty()) ctx.NoteAsset(dst.path);
     } else if (j.is_null()) {
         dst.path.clear();
     } else {

@@ -46,6 +46,9 @@ public:
     /// Records a problem at `path` inside the file; each is reported once, with file and path.
     void Report(const std::string& path, const std::string& message);
     const std::vector<std::string>& problems() const { return m_problems; }
+    /// Asset paths the file's fields named, in the order read (so sounds can load ahead).
+    void NoteAsset(const std::string& assetPath) { m_assets.push_back(assetPath); }
+    const std::vector<std::string>& assets() const { return m_assets; }
 
     void RegisterId(long long id, Object* object, const std::string& path);
     Object* FindId(long long id) const;
@@ -57,6 +60,7 @@ public:
 private:
     std::string m_file;
     std::vector<std::string> m_problems;
+    std::vector<std::string> m_assets;
     std::unordered_map<long long, Object*> m_ids;
     std::vector<std::function<void()>> m_deferred;
 };

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/io/Assets.h"
+#include "engine/io/Check.h"
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
@@ -152,7 +153,10 @@ int SceneManager::SceneCount() {
 
 Scene* SceneManager::GetSceneAt(int index) {
     World* w = World::Current();
-    if (!w || index < 0 || index >= static_cast<int>(w->Scenes().size())) return nullptr;
+    if (!w) return nullptr;
+    ENGINE_FAIL_COND_V_MSG(
+        index < 0 || index >= static_cast<int>(w->Scenes().size()), nullptr,
+        "GetSceneAt: index " + std::to_string(index) + " out of range; stay below SceneCount()");
     return w->Scenes()[static_cast<std::size_t>(index)].get();
 }
 
@@ -162,12 +166,14 @@ Scene* SceneManager::GetActiveScene() {
 }
 
 void SceneManager::SetActiveScene(Scene* scene) {
-    if (World* w = World::Current(); w && scene) w->SetActiveScene(scene);
+    ENGINE_FAIL_COND_MSG(!scene, "SetActiveScene: no scene given; pass a loaded scene");
+    if (World* w = World::Current()) w->SetActiveScene(scene);
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
+    ENGINE_FAIL_COND_MSG(!object, "DontDestroyOnLoad: no object given; pass the object to keep");
     World* w = World::Current();
-    if (!w || !object || object->IsDestroyed()) return;
+    if (!w || object->IsDestroyed()) return;
     GameObject* root = object;
     while (root->ParentObject()) root = root->ParentObject();
     Scene* from = root->scene();

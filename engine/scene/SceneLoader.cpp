@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Scene.h"
@@ -183,6 +184,8 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, LoadContext& ctx, S
     }
     ctx.RunDeferred();
     w->EndBatch();
+    // Sounds the file names decode on a worker now, so their first play does not.
+    AudioClip::Preload(ctx.assets());
     return roots;
 }
 

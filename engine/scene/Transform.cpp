@@ -248,6 +248,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    if (World* w = World::Current()) w->NoteHierarchyChanged();
     if (m_parent) {
         auto& list = m_parent->m_children;
         std::erase(list, this);

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/input/Input.h"
+#include "engine/io/Check.h"
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -14,9 +15,91 @@ namespace Engine {
 namespace {
 World* s_current = nullptr;
 int s_nextSceneHandle = 1;
+
+detail::ComponentTypeInfo& TypeInfoOf(const Component& c) {
+    // Node-based: the records stay where they are as types are added.
+    static std::unordered_map<std::type_index, detail::ComponentTypeInfo> s_types;
+    return s_types[std::type_index(typeid(c))];
+}
+
+void InsertBySerial(std::vector<Component*>& list, Component* c, long long (*serial)(Component*)) {
+    const long long key = serial(c);
+    if (list.empty() || serial(list.back()) < key) {
+        list.push_back(c);  // the usual case: the newest component
+        return;
+    }
+    auto it = std::lower_bound(list.begin(), list.end(), key,
+                               [serial](Component* a, long long k) { return serial(a) < k; });
+    if (it == list.end() || *it != c) list.insert(it, c);
+}
+
+void EraseBySerial(std::vector<Component*>& list, Component* c, long long (*serial)(Component*)) {
+    const long long key = serial(c);
+    auto it = std::lower_bound(list.begin(), list.end(), key,
+                               [serial](Component* a, long long k) { return serial(a) < k; });
+    if (it != list.end() && *it == c) list.erase(it);
+}
 }  // namespace
 
+int detail::NextComponentTypeTag() {
+    static int s_next = 0;
+    return s_next++;
+}
+
+bool World::LearnType(const Component* c, int tag, detail::ComponentTypeTest test) {
+    const bool is = test(c);
+    if (auto* info = static_cast<detail::ComponentTypeInfo*>(c->m_typeInfo)) {
+        if (static_cast<int>(info->is.size()) <= tag) info->is.resize(tag + 1, 0);
+        info->is[tag] = is ? 1 : -1;
+    }
+    return is;
+}
+
+World::LiveList& World::LiveListFor(int tag, detail::ComponentTypeTest test) const {
+    if (tag < static_cast<int>(m_liveListByTag.size()) && m_liveListByTag[tag])
+        return *m_liveListByTag[tag];
+    auto list = std::make_unique<LiveList>();
+    list->tag = tag;
+    list->test = test;
+    // The update list is in creation order, so is the live list.
+    for (Component* c : m_updateList) {
+        if (c && c->m_live && IsOfTypeTag(c, tag, test)) list->items.push_back(c);
+    }
+    if (static_cast<int>(m_liveListByTag.size()) <= tag) m_liveListByTag.resize(tag + 1, nullptr);
+    m_liveListByTag[tag] = list.get();
+    m_liveLists.push_back(std::move(list));
+    return *m_liveLists.back();
+}
+
+bool World::IsOfTypeTag(const Component* c, int tag, detail::ComponentTypeTest test) {
+    const auto* info = static_cast<const detail::ComponentTypeInfo*>(c->m_typeInfo);
+    if (info && tag < static_cast<int>(info->is.size()) && info->is[tag] != 0)
+        return info->is[tag] > 0;
+    return LearnType(c, tag, test);
+}
+
+void World::Relist(Component* c) {
+    const GameObject* go = c->gameObject();
+    const bool live = !c->IsDestroyed() && go && go->m_activeInHierarchy && !go->IsDestroyed();
+    if (live == c->m_live) return;
+    c->m_live = live;
+    auto serial = [](Component* x) { return x->m_serial; };
+    for (auto& list : m_liveLists) {
+        if (!IsOfTypeTag(c, list->tag, list->test)) continue;
+        if (live)
+            InsertBySerial(list->items, c, serial);
+        else
+            EraseBySerial(list->items, c, serial);
+        ++list->version;
+    }
+}
+
+void World::RelistObject(GameObject* go) {
+    for (auto& c : go->m_components) Relist(c.get());
+}
+
 World::World() {
+    ENGINE_CHECK_MAIN_THREAD();
     s_current = this;
     m_persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", s_nextSceneHandle++);
     m_prototypeScene = std::make_unique<Scene>("Templates", s_nextSceneHandle++);
@@ -45,16 +128,22 @@ World::~World() {
 }
 
 World* World::Current() {
+    ENGINE_CHECK_MAIN_THREAD();
     return s_current;
 }
 
 Scene* World::CreateScene(const std::string& name) {
+    ENGINE_CHECK_MAIN_THREAD();
     m_scenes.push_back(std::make_unique<Scene>(name, s_nextSceneHandle++));
     return m_scenes.back().get();
 }
 
 void World::RemoveScene(Scene* scene) {
-    if (!scene || scene == m_persistentScene.get() || scene == m_prototypeScene.get()) return;
+    ENGINE_CHECK_MAIN_THREAD();
+    ENGINE_FAIL_COND_MSG(!scene, "RemoveScene: no scene given; pass a loaded scene");
+    ENGINE_FAIL_COND_MSG(scene == m_persistentScene.get() || scene == m_prototypeScene.get(),
+                         "RemoveScene: the persistent scene stays as long as the World; destroy "
+                         "its objects instead");
     const auto roots = scene->m_roots;
     for (GameObject* go : roots) DestroyObjectNow(go);
     scene->m_loaded = false;
@@ -70,6 +159,7 @@ void World::RemoveScene(Scene* scene) {
 }
 
 void World::QueueFrameStart(std::function<void()> work) {
+    ENGINE_CHECK_MAIN_THREAD();
     m_frameStartWork.push_back(std::move(work));
 }
 
@@ -78,12 +168,14 @@ RoutineScheduler::Clock World::RoutineClock() const {
 }
 
 int World::AddHook(FramePhase phase, std::function<void(float)> hook) {
+    ENGINE_CHECK_MAIN_THREAD();
     const int id = m_nextHookId++;
     m_hooks.push_back(Hook{id, phase, std::move(hook)});
     return id;
 }
 
 void World::RemoveHook(int id) {
+    ENGINE_CHECK_MAIN_THREAD();
     std::erase_if(m_hooks, [id](const Hook& h) { return h.id == id; });
 }
 
@@ -108,6 +200,7 @@ void World::Call(Component* c, const char* message, F&& f) {
 // --- Objects and components ---------------------------------------------------------------
 
 GameObject* World::NewGameObject(const std::string& name, Scene* scene) {
+    ENGINE_CHECK_MAIN_THREAD();
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->m_name = name;
@@ -120,8 +213,12 @@ GameObject* World::NewGameObject(const std::string& name, Scene* scene) {
 }
 
 void World::OnComponentAdded(Component* c) {
+    ENGINE_CHECK_MAIN_THREAD();
     c->m_updateSlot = static_cast<int>(m_updateList.size());
+    c->m_serial = m_nextSerial++;
+    c->m_typeInfo = &TypeInfoOf(*c);
     m_updateList.push_back(c);
+    Relist(c);
     if (InBatch() || !c->gameObject()->activeInHierarchy()) return;
     SendActivationMessages({c->gameObject()});
 }
@@ -133,12 +230,14 @@ void World::CollectChanged(GameObject* go, std::vector<GameObject*>& changed) {
     const bool now = go->m_activeSelf && parentActive && !go->IsDestroyed();
     if (now == go->m_activeInHierarchy) return;  // nothing below changes either
     go->m_activeInHierarchy = now;
+    RelistObject(go);
     changed.push_back(go);
     for (Transform* child : go->transform()->children())
         CollectChanged(child->gameObject(), changed);
 }
 
 void World::RefreshActive(GameObject* root) {
+    ++m_hierarchyVersion;  // also a re-parent that changed no active flag
     std::vector<GameObject*> changed;
     CollectChanged(root, changed);
     if (!InBatch()) SendActivationMessages(changed);
@@ -209,6 +308,7 @@ void World::WakeBatch(const std::vector<GameObject*>& roots) {
 }
 
 void World::ScheduleDestroy(Object* object, float delay) {
+    ENGINE_CHECK_MAIN_THREAD();
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         if (go->m_destroyScheduled && delay <= 0.f) return;
         go->m_destroyScheduled = true;
@@ -218,6 +318,7 @@ void World::ScheduleDestroy(Object* object, float delay) {
 }
 
 void World::DestroyNow(Object* object) {
+    ENGINE_CHECK_MAIN_THREAD();
     if (!object || object->IsDestroyed()) return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         DestroyObjectNow(go);
@@ -238,6 +339,7 @@ void World::EndComponent(Component* c) {
     if (c->m_awoken) Call(c, "OnDestroy", [c] { c->OnDestroy(); });
     if (b) m_routines.StopAll(b);  // any started in OnDestroy
     *c->m_life = nullptr;
+    Relist(c);
     if (c->m_updateSlot >= 0) m_updateList[static_cast<std::size_t>(c->m_updateSlot)] = nullptr;
 }
 
@@ -267,8 +369,10 @@ void World::DestroyObjectNow(GameObject* root) {
             stack.push_back((*it)->gameObject());
     }
     // Disable messages first, as if the object were switched off, then destruction.
+    ++m_hierarchyVersion;
     for (GameObject* go : all) {
         go->m_activeInHierarchy = false;
+        RelistObject(go);
         std::vector<Component*> comps;
         for (auto& c : go->m_components) comps.push_back(c.get());
         for (Component* c : comps) {
@@ -308,6 +412,7 @@ void World::CollectGarbage() {
 }
 
 std::vector<GameObject*> World::AllObjects() const {
+    ENGINE_CHECK_MAIN_THREAD();
     std::vector<GameObject*> out;
     out.reserve(m_objects.size());
     for (auto& [id, go] : m_objects) out.push_back(go.get());
@@ -343,6 +448,7 @@ void World::RunStarts() {
 }
 
 void World::SendApplicationPause(bool paused) {
+    ENGINE_CHECK_MAIN_THREAD();
     const auto list = m_updateList;
     for (Component* c : list) {
         if (!c || c->m_destroyed || !c->m_awoken || !c->gameObject()->m_activeInHierarchy) continue;
@@ -351,6 +457,7 @@ void World::SendApplicationPause(bool paused) {
 }
 
 void World::SendApplicationQuit() {
+    ENGINE_CHECK_MAIN_THREAD();
     const auto list = m_updateList;
     for (Component* c : list) {
         if (!c || c->m_destroyed || !c->m_awoken || !c->gameObject()->m_activeInHierarchy) continue;
@@ -369,6 +476,7 @@ void World::SendToStarted(const char* message, void (Component::*method)()) {
 }
 
 void World::Tick(float unscaledDelta) {
+    ENGINE_CHECK_MAIN_THREAD();
     m_inFrame = true;
     if (!(unscaledDelta >= 0.f)) unscaledDelta = 0.f;  // also NaN
 

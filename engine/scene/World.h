@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,27 @@ namespace Engine {
 
 class Scene;
 class GameObject;
+
+namespace detail {
+/// A small number per type that components are looked up by, so a type test is an array
+/// look-up instead of a dynamic_cast (which compares type names whenever it fails).
+int NextComponentTypeTag();
+template <class T>
+int ComponentTypeTag() {
+    static const int s_tag = NextComponentTypeTag();
+    return s_tag;
+}
+using ComponentTypeTest = bool (*)(const Component*);
+template <class T>
+bool IsComponentOfType(const Component* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+}
+/// What is known of one dynamic component type: whether it is each looked-up type, by tag
+/// (0 not asked yet, 1 yes, -1 no). Answers never change, so they are shared by every World.
+struct ComponentTypeInfo {
+    std::vector<signed char> is;
+};
+}  // namespace detail
 
 /// Where a system's hook runs in the frame.
 enum class FramePhase {
@@ -54,8 +76,49 @@ public:
     void SendApplicationQuit();
 
     /// Every live component of type T on active objects of loaded scenes (creation order).
+    /// Without inactive ones it reads the live list of T (no scan); with them it scans every
+    /// component, testing types by tag.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    /// The components of type T on objects active in the hierarchy, in creation order: what
+    /// FindObjectsOfType<T>() returns, as pointers to Component. Kept up to date as objects
+    /// are activated, deactivated and destroyed and components added or destroyed (the list of
+    /// a type is filled once, the first time it is asked for). Enabled or not: callers that
+    /// want enabled ones test `enabled()`. The reference is valid until the scene graph next
+    /// changes: copy it before calling code that may change it.
+    template <class T>
+    const std::vector<Component*>& LiveComponents() const {
+        return LiveListFor(detail::ComponentTypeTag<T>(), &detail::IsComponentOfType<T>).items;
+    }
+    /// Changes whenever the live list of T gains or loses a component.
+    template <class T>
+    long LiveVersion() const {
+        return LiveListFor(detail::ComponentTypeTag<T>(), &detail::IsComponentOfType<T>).version;
+    }
+    /// Changes whenever an object is re-parented, reordered among its siblings, activated,
+    /// deactivated or destroyed.
+    long HierarchyVersion() const { return m_hierarchyVersion; }
+    /// Internal: a change of sibling order (Transform).
+    void NoteHierarchyChanged() { ++m_hierarchyVersion; }
+
+    /// Whether `component` is of type T (T may be an interface), by the type's tag.
+    template <class T>
+    static bool IsOfType(const Component* component) {
+        const int tag = detail::ComponentTypeTag<T>();
+        const auto* info = static_cast<const detail::ComponentTypeInfo*>(component->m_typeInfo);
+        if (info && tag < static_cast<int>(info->is.size()) && info->is[tag] != 0)
+            return info->is[tag] > 0;
+        return LearnType(component, tag, &detail::IsComponentOfType<T>);
+    }
+    /// `component` as a T; only for components of that type.
+    template <class T>
+    static T* CastKnownType(Component* component) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(component);
+        else
+            return dynamic_cast<T*>(component);
+    }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         auto all = FindObjectsOfType<T>(includeInactive);
@@ -126,6 +189,19 @@ public:
     GameObject* PrototypeHolder();
 
 private:
+    struct LiveList {
+        int tag = 0;
+        detail::ComponentTypeTest test = nullptr;
+        std::vector<Component*> items;  // by creation serial
+        long version = 0;
+    };
+    LiveList& LiveListFor(int tag, detail::ComponentTypeTest test) const;
+    static bool LearnType(const Component* component, int tag, detail::ComponentTypeTest test);
+    static bool IsOfTypeTag(const Component* component, int tag, detail::ComponentTypeTest test);
+    /// Puts the component in or takes it out of the live lists of its types, following its
+    /// state (not destroyed, object active in the hierarchy).
+    void Relist(Component* component);
+    void RelistObject(GameObject* object);
     void RunStarts();
     void RunHooks(FramePhase phase, float value);
     void DestroyComponentNow(Component* component);
@@ -172,19 +248,26 @@ private:
     int m_nextHookId = 1;
     int m_batchDepth = 0;
     bool m_inFrame = false;
+    long long m_nextSerial = 1;
+    long m_hierarchyVersion = 0;
+    // Filled on first use, so lookups from const queries may create them.
+    mutable std::vector<std::unique_ptr<LiveList>> m_liveLists;
+    mutable std::vector<LiveList*> m_liveListByTag;
 };
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
+    if (!includeInactive) {
+        const auto& live = LiveComponents<T>();
+        out.reserve(live.size());
+        for (Component* c : live) out.push_back(CastKnownType<T>(c));
+        return out;
+    }
     for (Component* c : m_updateList) {
-        if (!c || c->IsDestroyed()) continue;
-        auto* t = dynamic_cast<T*>(c);
-        if (!t) continue;
-        GameObject* go = c->gameObject();
-        if (IsPrototypeHolder(go)) continue;
-        if (!includeInactive && !go->activeInHierarchy()) continue;
-        out.push_back(t);
+        if (!c || c->IsDestroyed() || !IsOfType<T>(c)) continue;
+        if (IsPrototypeHolder(c->gameObject())) continue;
+        out.push_back(CastKnownType<T>(c));
     }
     return out;
 }

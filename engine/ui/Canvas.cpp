@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -24,6 +25,9 @@ void Canvas::Awake() {
     m_creationIndex = ++s_next;
     // Every canvas has a rectangle; add one when the file did not.
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    // The default font's glyph atlas takes ~16 ms to pack. A scene's canvases wake while the
+    // scene loads, so packing it now keeps that out of the frame that first draws text.
+    Font::Default();
 }
 
 bool Canvas::isRootCanvas() const {

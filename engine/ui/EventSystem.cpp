@@ -5,6 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
 namespace Engine {
@@ -101,14 +103,30 @@ bool EventSystem::IsPointerOverGameObject() const {
 void EventSystem::Process() {
     if (m_processedFrame == Time::FrameCount()) return;
     m_processedFrame = Time::FrameCount();
-    if (UISystem* ui = UISystem::Current()) ui->UpdateLayout();
+    UISystem* ui = UISystem::Current();
+    if (ui) ui->UpdateLayoutIfStructureChanged();
 
     const glm::vec2 pos = Input::MousePosition();
     m_pointer.delta = pos - m_lastPosition;
     m_pointer.position = pos;
     m_lastPosition = pos;
-    const auto hits = RaycastAll(pos);
-    GameObject* over = hits.empty() ? nullptr : hits.front().gameObject.Get();
+    RaycastKey key;
+    key.position = pos;
+    if (World* w = World::Current()) {
+        key.hierarchy = w->HierarchyVersion();
+        key.canvases = w->LiveVersion<Canvas>();
+        key.graphics = w->LiveVersion<Graphic>();
+    }
+    if (ui) key.order = ui->CanvasOrderVersion();
+    key.width = Screen::Width();
+    key.height = Screen::Height();
+    const bool stateChanged = Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
+    if (stateChanged || !(key == m_raycastKey)) {
+        const auto hits = RaycastAll(pos);
+        m_over = hits.empty() ? nullptr : hits.front().gameObject.Get();
+        m_raycastKey = key;
+    }
+    GameObject* over = m_over.Get();
     m_pointerOver = over != nullptr;
     m_pointer.pointerEnter = over;
     m_pressConsumed = false;

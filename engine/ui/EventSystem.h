@@ -33,7 +33,8 @@ public:
     /// Whether the press of this frame went to the UI (world code should then ignore it).
     bool pressConsumed() const { return m_pressConsumed; }
 
-    /// Handles this frame's pointer input (the UI system calls it each frame).
+    /// Handles this frame's pointer input (the UI system calls it each frame). The pointer is
+    /// raycast again only when it moved, was pressed or released, or the UI's structure changed.
     void Process();
     /// Raycast targets under a point, topmost first.
     std::vector<RaycastResult> RaycastAll(const glm::vec2& screenPoint) const;
@@ -50,6 +51,16 @@ private:
     bool m_pressConsumed = false;
     long m_processedFrame = -1;
     glm::vec2 m_lastPosition{0.f};
+    /// What the last raycast saw: while the pointer rests and the UI's structure stays, the
+    /// answer stands and the raycast is not repeated.
+    struct RaycastKey {
+        glm::vec2 position{0.f};
+        long hierarchy = -1, canvases = -1, graphics = -1, order = -1;
+        int width = -1, height = -1;
+        bool operator==(const RaycastKey&) const = default;
+    };
+    RaycastKey m_raycastKey;
+    Ref<GameObject> m_over;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/io/Check.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -73,7 +74,8 @@ void RectTransform::SetOffsetMax(const glm::vec2& v) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
-    if (axis < 0 || axis > 1) return;
+    ENGINE_FAIL_COND_MSG(axis < 0 || axis > 1,
+                         "SetSizeWithCurrentAnchors: the axis is 0 (horizontal) or 1 (vertical)");
     const float parentSize = ParentFrame().local.size[axis];
     m_sizeDelta[axis] = size - parentSize * (m_anchorMax[axis] - m_anchorMin[axis]);
 }

@@ -8,7 +8,12 @@ std::vector<std::string>& Names() {
     static std::vector<std::string> s_names{"Default"};
     return s_names;
 }
+long s_version = 0;
 }  // namespace
+
+long SortingLayers::Version() {
+    return s_version;
+}
 
 void SortingLayers::SetLayers(const std::vector<std::string>& names) {
     std::vector<std::string> list;
@@ -18,6 +23,7 @@ void SortingLayers::SetLayers(const std::vector<std::string>& names) {
     if (std::find(list.begin(), list.end(), "Default") == list.end())
         list.insert(list.begin(), "Default");
     Names() = std::move(list);
+    ++s_version;
 }
 
 const std::vector<std::string>& SortingLayers::Layers() {

@@ -15,6 +15,8 @@ public:
     /// Draw rank of a layer name; the rank of "Default" for an unknown name.
     static int Rank(const std::string& name);
     static bool Exists(const std::string& name);
+    /// Changes whenever the layer list is replaced (for caches of sorted canvases).
+    static long Version();
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -61,9 +62,44 @@ void UISystem::OnRender() {
     PrepareFrame();
 }
 
+UISystem::StructureKey UISystem::CurrentStructure() const {
+    StructureKey key;
+    if (!m_world) return key;
+    key.hierarchy = m_world->HierarchyVersion();
+    key.canvases = m_world->LiveVersion<Canvas>();
+    key.fitters = m_world->LiveVersion<ContentSizeFitter>();
+    key.groups = m_world->LiveVersion<LayoutGroup>();
+    key.layers = SortingLayers::Version();
+    key.width = Screen::Width();
+    key.height = Screen::Height();
+    return key;
+}
+
+long UISystem::CanvasOrderVersion() const {
+    SortedCanvases();  // refreshes the version when the order may have changed
+    return m_sortedVersion;
+}
+
 std::vector<Canvas*> UISystem::SortedCanvases() const {
+    if (!m_world) return {};
+    // The order depends on which canvases are live, the hierarchy above them, the layer list
+    // and each canvas's own sorting fields (public, so they are compared rather than tracked).
+    StructureKey structure = CurrentStructure();
+    structure.width = structure.height = 0;
+    std::vector<CanvasSortKey> keys;
+    const auto& live = m_world->LiveComponents<Canvas>();
+    keys.reserve(live.size());
+    for (Component* component : live) {
+        const auto* c = static_cast<const Canvas*>(component);
+        keys.push_back(CanvasSortKey{c, c->enabled(), c->m_overrideSorting, c->m_sortingOrder,
+                                     c->creationIndex(), c->m_sortingLayerName});
+    }
+    if (structure == m_sortedStructure && keys == m_sortedKeys) return m_sorted;
+    m_sortedStructure = structure;
+    m_sortedKeys = std::move(keys);
+    ++m_sortedVersion;
+
     std::vector<Canvas*> out;
-    if (!m_world) return out;
     for (Canvas* c : m_world->FindObjectsOfType<Canvas>()) {
         if (!c->isActiveAndEnabled()) continue;
         if (c->SortingCanvas() != c) continue;
@@ -79,20 +115,22 @@ std::vector<Canvas*> UISystem::SortedCanvases() const {
         return std::make_tuple(SortingLayersRank(a), a->sortingOrder(), a->creationIndex()) <
                std::make_tuple(SortingLayersRank(b), b->sortingOrder(), b->creationIndex());
     });
+    m_sorted = out;
     return out;
 }
 
 namespace {
 
-void LayoutSubtree(GameObject* go) {
-    if (!go->activeInHierarchy()) return;
-    for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>()) {
-        if (f->enabled()) f->Fit();
-    }
-    for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) {
-        if (g->enabled()) g->SetLayout();
-    }
-    for (int i = 0, n = go->ChildCount(); i < n; ++i) LayoutSubtree(go->ChildAt(i));
+int ChildIndex(const GameObject* parent, const GameObject* child) {
+    const auto& children = parent->transform()->children();
+    auto it = std::find(children.begin(), children.end(), child->transform());
+    return static_cast<int>(it - children.begin());
+}
+
+int ComponentIndex(const GameObject* go, const Component* c) {
+    const auto& comps = go->components();
+    auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
+    return static_cast<int>(it - comps.begin());
 }
 
 void CollectGraphics(GameObject* go, const Canvas* sorting, std::vector<Graphic*>& out) {
@@ -130,11 +168,71 @@ UIRect MaskClip(const GameObject* go, bool& clipped) {
 
 }  // namespace
 
+const std::vector<UISystem::LayoutStep>& UISystem::LayoutSteps() {
+    StructureKey structure = CurrentStructure();
+    structure.width = structure.height = 0;
+    if (structure == m_layoutStructure) return m_layoutSteps;
+    m_layoutStructure = structure;
+    m_layoutSteps.clear();
+    // The order of a walk over each root canvas's tree (root canvases in creation order, objects
+    // depth first, on one object the fitters before the groups), found from the live fitters
+    // and groups instead of walking every tree each pass. Inactive objects are not live.
+    struct Entry {
+        int root;
+        std::vector<int> path;  // child indices from the root canvas's object down
+        int kind, index;
+        LayoutStep step;
+    };
+    std::vector<Entry> entries;
+    const auto& canvases = m_world->LiveComponents<Canvas>();
+    auto add = [&](Component* component, bool fitter) {
+        GameObject* go = component->gameObject();
+        const GameObject* rootObject = nullptr;
+        const Canvas* rootCanvas = nullptr;
+        for (const GameObject* o = go; o; o = o->ParentObject()) {
+            if (const auto* c = o->GetComponent<Canvas>()) {
+                rootObject = o;
+                rootCanvas = c;
+            }
+        }
+        if (!rootCanvas) return;  // not under a canvas: never laid out
+        Entry e;
+        e.root = static_cast<int>(std::find(canvases.begin(), canvases.end(), rootCanvas) -
+                                  canvases.begin());
+        for (const GameObject* o = go; o != rootObject; o = o->ParentObject())
+            e.path.push_back(ChildIndex(o->ParentObject(), o));
+        std::reverse(e.path.begin(), e.path.end());
+        e.kind = fitter ? 0 : 1;
+        e.index = ComponentIndex(go, component);
+        e.step = LayoutStep{static_cast<Behaviour*>(component), fitter};
+        entries.push_back(std::move(e));
+    };
+    for (Component* c : m_world->LiveComponents<ContentSizeFitter>()) add(c, true);
+    for (Component* c : m_world->LiveComponents<LayoutGroup>()) add(c, false);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.root, a.path, a.kind, a.index) <
+               std::tie(b.root, b.path, b.kind, b.index);
+    });
+    for (const Entry& e : entries) m_layoutSteps.push_back(e.step);
+    return m_layoutSteps;
+}
+
 void UISystem::UpdateLayout() {
     if (!m_world) return;
-    for (Canvas* c : m_world->FindObjectsOfType<Canvas>()) {
-        if (c->isRootCanvas()) LayoutSubtree(c->gameObject());
+    // Copied: the list is rebuilt when a step changes the structure.
+    const std::vector<LayoutStep> steps = LayoutSteps();
+    for (const LayoutStep& step : steps) {
+        if (!step.component->enabled()) continue;
+        if (step.fitter)
+            static_cast<ContentSizeFitter*>(step.component)->Fit();
+        else
+            static_cast<LayoutGroup*>(step.component)->SetLayout();
     }
+    m_laidOutStructure = CurrentStructure();
+}
+
+void UISystem::UpdateLayoutIfStructureChanged() {
+    if (!(CurrentStructure() == m_laidOutStructure)) UpdateLayout();
 }
 
 std::vector<Graphic*> UISystem::DrawOrder() const {

@@ -18,6 +18,7 @@ class World;
 class Canvas;
 class Graphic;
 class GameObject;
+class Behaviour;
 
 struct RaycastResult {
     Ref<GameObject> gameObject;
@@ -35,6 +36,10 @@ public:
 
     /// Runs the layout groups and fitters of every canvas now (parents before children).
     void UpdateLayout();
+    /// Runs the layout pass only when the UI's structure (objects, hierarchy, layout components,
+    /// screen size) changed since the last pass: what the pointer needs before the frame's
+    /// regular pass in the Render phase.
+    void UpdateLayoutIfStructureChanged();
     /// Graphics of every enabled canvas in drawing order (bottom first).
     std::vector<Graphic*> DrawOrder() const;
     /// Raycast targets under a screen point, topmost first. Graphics under a canvas group that
@@ -53,13 +58,47 @@ public:
     }
 
     /// Every sorting canvas (root or overriding) that is enabled and active, in drawing order.
+    /// Kept until the canvases, the hierarchy, the sorting layers or a canvas's sorting fields
+    /// or enabled flag change.
     std::vector<Canvas*> SortedCanvases() const;
+    /// Changes whenever the drawing order of the canvases (SortedCanvases) may have changed.
+    long CanvasOrderVersion() const;
 
 private:
     void OnInput();
     void OnRender();
     /// Lays out and builds the list once per frame, whichever of the render hooks asks first.
     void PrepareFrame();
+    /// The structure the cached lists were made from.
+    struct StructureKey {
+        long hierarchy = -1, canvases = -1, fitters = -1, groups = -1, layers = -1;
+        int width = -1, height = -1;
+        bool operator==(const StructureKey&) const = default;
+    };
+    StructureKey CurrentStructure() const;
+    struct LayoutStep {
+        Behaviour* component;
+        bool fitter;  // a ContentSizeFitter, else a LayoutGroup
+    };
+    /// Fitters and layout groups in the order the layout pass runs them.
+    const std::vector<LayoutStep>& LayoutSteps();
+
+    struct CanvasSortKey {
+        const Canvas* canvas;
+        bool enabled, overrideSorting;
+        int sortingOrder;
+        long creationIndex;
+        std::string sortingLayer;
+        bool operator==(const CanvasSortKey&) const = default;
+    };
+    mutable StructureKey m_sortedStructure;
+    mutable std::vector<CanvasSortKey> m_sortedKeys;
+    mutable std::vector<Canvas*> m_sorted;
+    mutable long m_sortedVersion = 0;
+    StructureKey m_layoutStructure;
+    std::vector<LayoutStep> m_layoutSteps;
+    StructureKey m_laidOutStructure;  // at the last layout pass
+
     World* m_world = nullptr;
     long m_preparedFrame = -1;
     int m_drawCalls = 0;

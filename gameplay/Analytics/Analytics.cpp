@@ -1,5 +1,6 @@
 #include "gameplay/Analytics/Analytics.h"
 
+#include "engine/scene/Application.h"
 #include "engine/scene/Reflection.h"
 #include "monetisation/Analytics/SdkKeys.h"
 #include "monetisation/Analytics/SdkProviders.h"
@@ -9,8 +10,9 @@
 namespace TNGameplay {
 
 void Analytics::Awake() {
-    // The frame rate is the frame loop's own (60 frames a second headless); the engine has no
-    // target-rate setting to make.
+    // The cannon's drag is tuned to 60 frames a second; the window loop holds it (headless runs
+    // step 1/60 s anyway).
+    Engine::Application::SetTargetFrameRate(60);
     TNAnalytics::FacebookProvider::InitSocialSdk();
 }
 

@@ -11,10 +11,11 @@ namespace TNAnalytics {
 
 namespace {
 
-/// The class name without its namespaces ("TNRating::UI::RatePopUp" -> "RatePopUp").
+/// The class name without its namespaces ("TNRating.UI.RatePopUp" or "TNRating::UI::RatePopUp"
+/// -> "RatePopUp").
 std::string ShortClassName(const std::string& fullName) {
-    const std::size_t colon = fullName.rfind("::");
-    return colon == std::string::npos ? fullName : fullName.substr(colon + 2);
+    const std::size_t separator = fullName.find_last_of(".:");
+    return separator == std::string::npos ? fullName : fullName.substr(separator + 1);
 }
 
 }  // namespace

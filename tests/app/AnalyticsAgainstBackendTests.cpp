@@ -18,33 +18,16 @@
 #include <tuple>
 
 #include "LoopbackBackend.h"
-#include "backend/ServerEvents.h"
 #include "backend/ServerSettings.h"
-#include "core/Bootstrap.h"
-#include "core/Events/CoreEvents.h"
-#include "core/Events/UIEvents.h"
-#include "core/Revovavo.h"
-#include "core/Utils/RoutineHelper.h"
 #include "engine/WebTestServer.h"
 #include "engine/input/Input.h"
-#include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/web/WebClient.h"
-#include "gameplay/Game/GameManager.h"
-#include "gameplay/GameplayEvents.h"
-#include "gameplay/Scenario/ScenarioManager.h"
-#include "gameplay/TouchArea.h"
-#include "monetisation/Ads/AdEvents.h"
 #include "monetisation/Analytics/PeltoProvider.h"
-#include "screens/Ads/InterstitialManager.h"
-#include "screens/Progress/GameProgressManager.h"
-#include "screens/ScreenStack/ScreenManager.h"
-#include "screens/Screens/StartScreen.h"
-#include "settings/GameSettingsEvents.h"
 #include "support/SourcePaths.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 #include "support/platform/FakePlatform.h"
 
 namespace {
@@ -70,8 +53,6 @@ constexpr long FIRST_LEVELS_FRAMES = 1400;
 class AnalyticsAgainstBackend : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Preferences::ResetDefaultForTesting(m_data.Path());
-        Engine::Paths::SetDataDirOverride(m_data.Path());
         m_platform = std::make_unique<PlatformFakes::FakePlatform>();
         static WebTest::TestCertificates s_certs;
         m_backend = std::make_unique<TestBackend::LoopbackBackend>(
@@ -83,10 +64,7 @@ protected:
     void TearDown() override {
         StopGame();
         if (m_backend) m_backend->Stop();
-        TNServer::ServerSettings::Current() = TNServer::ServerSettings();
         m_platform.reset();
-        Engine::Preferences::ResetDefaultForTesting();
-        Engine::Paths::SetDataDirOverride({});
     }
 
     void UseBackend(const std::string& baseUrl) {
@@ -96,8 +74,6 @@ protected:
     }
     void StartGame() {
         StopGame();
-        TNCore::Bootstrap::ResetForTesting();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
         // The scripted presses are pixels of the game's portrait screen.
         Engine::Screen::SetSize(720, 1280);
         m_world = std::make_unique<Engine::World>();
@@ -110,25 +86,8 @@ protected:
         m_world->SendApplicationQuit();
         Engine::Preferences::Default().Save();
         m_world.reset();
-        TNCore::Bootstrap::ResetForTesting();
-        TNCore::Revovavo::Instance().Reset();
         // The next start is a new process's: no singleton or listener of this one stays.
-        GameManager::ResetForTesting();
-        TNGameplay::ScenarioManager::ResetForTesting();
-        TNUserInterface::ScreenManager::ResetForTesting();
-        TNGameplay::GameProgressManager::ResetForTesting();
-        InterstitialManager::ResetForTesting();
-        StartScreen::ResetForTesting();
-        GameplayEvents::ClearAll();
-        TNGameplay::TouchArea::Input.Clear();
-        TNServer::ServerEvents::NewPlayer.Clear();
-        TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Clear();
-        TNGameplay::GameProgressManager::LevelCompleted.Clear();
-        TNAds::Ads::AdEvents::ClearAllForTesting();
-        TNCore::Events::CoreEvents::ClearAllForTesting();
-        TNCore::Events::UIEvents::ClearAllForTesting();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
-        Engine::Input::Reset();
+        TestSupport::ResetGameState();
     }
     /// Frames of 1/60 s with the scripted input.
     void Play(const Engine::InputScript& script, long frames) {
@@ -165,7 +124,7 @@ protected:
         return records;
     }
 
-    TestSupport::TempFolder m_data;
+    TestSupport::DataFolder m_data;
     std::unique_ptr<PlatformFakes::FakePlatform> m_platform;
     std::unique_ptr<TestBackend::LoopbackBackend> m_backend;
     std::string m_caFile;

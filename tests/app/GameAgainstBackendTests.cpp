@@ -12,17 +12,13 @@
 
 #include "LoopbackBackend.h"
 #include "backend/ServerSettings.h"
-#include "core/Bootstrap.h"
-#include "core/Revovavo.h"
-#include "core/Utils/RoutineHelper.h"
 #include "engine/WebTestServer.h"
-#include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/web/WebClient.h"
 #include "support/SourcePaths.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 #include "support/platform/FakePlatform.h"
 
 namespace {
@@ -30,8 +26,6 @@ namespace {
 class GameAgainstBackend : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Preferences::ResetDefaultForTesting(m_data.Path());
-        Engine::Paths::SetDataDirOverride(m_data.Path());
         m_platform = std::make_unique<PlatformFakes::FakePlatform>();
         static WebTest::TestCertificates s_certs;
         m_backend = std::make_unique<TestBackend::LoopbackBackend>(
@@ -40,23 +34,17 @@ protected:
         ASSERT_TRUE(m_backend->Start());
         m_caFile = s_certs.CaFile();
         // As `vantro --backend URL --backend-ca CA.pem` sets them.
-        TNServer::ServerSettings::Current() = TNServer::ServerSettings();
         TNServer::ServerSettings::Current().liveBaseURI = m_backend->BaseUrl();
         TNServer::ServerSettings::Current().testBaseURI = m_backend->BaseUrl();
     }
     void TearDown() override {
         StopGame();
         if (m_backend) m_backend->Stop();
-        TNServer::ServerSettings::Current() = TNServer::ServerSettings();
         m_platform.reset();
-        Engine::Preferences::ResetDefaultForTesting();
-        Engine::Paths::SetDataDirOverride({});
     }
 
     void StartGame() {
         StopGame();
-        TNCore::Bootstrap::ResetForTesting();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
         m_world = std::make_unique<Engine::World>();
         Engine::WebClient::Of(*m_world).SetExtraCaFile(m_caFile);
         ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Boot"));
@@ -67,9 +55,8 @@ protected:
         m_world->SendApplicationQuit();
         Engine::Preferences::Default().Save();
         m_world.reset();
-        TNCore::Bootstrap::ResetForTesting();
-        TNCore::Revovavo::Instance().Reset();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
+        // The process ends: the next start finds only what was stored.
+        TestSupport::ResetGameState();
     }
     /// Game frames of 1/60 s until `done` holds (bounded in frames and in wall time).
     bool Pump(const std::function<bool()>& done, int maxFrames = 20000) {
@@ -100,7 +87,7 @@ protected:
         return !requests.empty();
     }
 
-    TestSupport::TempFolder m_data;
+    TestSupport::DataFolder m_data;
     std::unique_ptr<PlatformFakes::FakePlatform> m_platform;
     std::unique_ptr<TestBackend::LoopbackBackend> m_backend;
     std::string m_caFile;

@@ -107,7 +107,6 @@ TEST_F(AnswerTest, TheJsonFormRoundTrips) {
 }
 
 TEST(ServerObjectFactoryTest, TheFirstRegistrationOfANameWins) {
-    TNServer::ServerObjectFactory::ResetForTesting();
     TNServer::ServerObjectFactory::RegisterType<Token>("player");
     TNServer::ServerObjectFactory::RegisterType<Purse>("player");
     TNServer::ServerObjectFactory::RegisterType<Token>("token_again");
@@ -120,5 +119,4 @@ TEST(ServerObjectFactoryTest, TheFirstRegistrationOfANameWins) {
     EXPECT_EQ(TNServer::ServerObjectFactory::GetObjectType(typeid(Purse)), std::nullopt);
     EXPECT_EQ(TNServer::ServerObjectFactory::GetObjectType(typeid(TNServer::ServerObjectDocument)),
               std::nullopt);
-    TNServer::ServerObjectFactory::ResetForTesting();
 }

@@ -1,7 +1,5 @@
 #include "BackendTestSupport.h"
 
-#include "engine/io/Preferences.h"
-
 namespace BackendTest {
 
 using TNCore::Utils::JsonSerializer;
@@ -14,8 +12,6 @@ TNCore::Utils::JsonTable Parse(const std::string& json) {
 
 void BackendFixture::SetUp() {
     TNCore::Utils::TimeUtils::SetClock(&clock);
-    Engine::Preferences::ResetDefaultForTesting(data.Path());
-    TNServer::ServerObjectFactory::ResetForTesting();
     TNServer::ServerObjectFactory::RegisterType<Purse>("purse");
     TNServer::ServerObjectFactory::RegisterType<GoldPurse>("gold_purse");
     TNServer::ServerObjectFactory::RegisterType<Token>("token");
@@ -27,9 +23,6 @@ void BackendFixture::SetUp() {
 
 void BackendFixture::TearDown() {
     server.reset();
-    TNServer::ServerObjectFactory::ResetForTesting();
-    Engine::Preferences::ResetDefaultForTesting();
-    TNCore::Utils::TimeUtils::SetClock(nullptr);
 }
 
 std::string BackendFixture::Queue(const TNServer::Request& request, std::int64_t cacheTimeOut,

@@ -14,7 +14,7 @@
 #include "core/Utils/JsonSerializer.h"
 #include "core/Utils/TimeUtils.h"
 #include "settings/ServerObjectDocument.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 
 namespace BackendTest {
 
@@ -64,7 +64,7 @@ protected:
 
     FakeClock clock;
     /// The persistent data folder of the test: the disk copy of the cache and the preferences.
-    TestSupport::TempFolder data;
+    TestSupport::DataFolder data;
     std::unique_ptr<TNServer::Server> server;
     std::vector<std::string> log;
 };

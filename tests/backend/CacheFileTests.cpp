@@ -8,7 +8,6 @@
 #include "CacheTestSupport.h"
 #include "backend/Cache/CacheRoot.h"
 #include "backend/Cache/ObjectGraphSerializer.h"
-#include "core/Utils/RoutineHelper.h"
 #include "engine/scene/World.h"
 #include "support/LogCapture.h"
 
@@ -402,7 +401,6 @@ TEST_F(CacheFileTest, OnlyRegisteredDocumentClassesAndTheKnownRecordClassesAreRe
 
 TEST_F(CacheFileTest, AThreadedWriteTakesItsSnapshotAtOnceAndWritesOnAWorker) {
     auto world = std::make_unique<Engine::World>();
-    TNCore::Utils::RoutineHelper::ResetForTesting();
     WriteBalance(1);
     Store(Doc("bank", "b", 900, "\"balance\": 2"));
     ASSERT_TRUE(server->GetServerCache().WriteOutSerializeCache(true));
@@ -418,6 +416,4 @@ TEST_F(CacheFileTest, AThreadedWriteTakesItsSnapshotAtOnceAndWritesOnAWorker) {
     }
     EXPECT_EQ(BalanceIn(ServerCache::CURRENT_GENERATION), 2);
     EXPECT_EQ(BalanceIn(ServerCache::PREVIOUS_GENERATION), 1);
-    world.reset();
-    TNCore::Utils::RoutineHelper::ResetForTesting();
 }

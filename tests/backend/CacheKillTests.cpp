@@ -14,8 +14,8 @@
 #include "backend/ServerCache.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Files.h"
-#include "engine/io/Preferences.h"
 #include "support/TempFolder.h"
+#include "support/TestContext.h"
 
 using BackendTest::Token;
 using TNServer::ServerCache;
@@ -82,13 +82,11 @@ std::int64_t LoadedGeneration(const std::filesystem::path& folder) {
 }  // namespace
 
 TEST(CacheKill, TheNextStartLoadsOneWholeGenerationAfterAKillMidWrite) {
-    TestSupport::TempFolder data;
+    TestSupport::DataFolder data;
     TestSupport::TempFolder assets;
     // No packaged copy: only the disk copy can fill the cache.
     Engine::Files::WriteAllText(assets / "manifest.json", "{}");
     Engine::Assets::SetRoot(assets.Path());
-    Engine::Preferences::ResetDefaultForTesting(data.Path());
-    TNServer::ServerObjectFactory::ResetForTesting();
     TNServer::ServerObjectFactory::RegisterType<Token>("token");
 
     std::mt19937 rng(20261229);
@@ -130,7 +128,4 @@ TEST(CacheKill, TheNextStartLoadsOneWholeGenerationAfterAKillMidWrite) {
         ASSERT_LE(loaded, lastFinished + 1);
         lastFinished = loaded;
     }
-    TNServer::ServerObjectFactory::ResetForTesting();
-    Engine::Preferences::ResetDefaultForTesting();
-    Engine::Assets::SetRoot(Engine::Assets::DefaultRoot());
 }

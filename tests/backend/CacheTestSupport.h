@@ -47,10 +47,6 @@ protected:
         Engine::Files::WriteAllText(assets / "manifest.json", "{}");
         Engine::Assets::SetRoot(assets.Path());
     }
-    void TearDown() override {
-        Engine::Assets::SetRoot(Engine::Assets::DefaultRoot());
-        BackendFixture::TearDown();
-    }
     /// The test's bank and inventory take the kept type names before the framework's own
     /// registrations (the first registration of a name wins).
     void RegisterTypes() {

@@ -10,8 +10,6 @@
 #include "WireTestSupport.h"
 #include "backend/ServerInterface.h"
 #include "backend/UI/PopupForceUpgrade.h"
-#include "core/Events/CoreEvents.h"
-#include "core/Events/UIEvents.h"
 #include "core/Interface/CoreUIInterface.h"
 #include "core/Revovavo.h"
 #include "core/UI/CoreUI.h"
@@ -33,9 +31,6 @@ class ForceUpgradeWireTest : public WireFixture {
 protected:
     void SetUp() override {
         WireFixture::SetUp();
-        TNCore::Revovavo::Instance().Reset();
-        TNCore::Events::CoreEvents::ClearAllForTesting();
-        TNCore::Events::UIEvents::ClearAllForTesting();
         auto* canvas = Engine::GameObject::Create("Canvas")->AddComponent<Engine::Canvas>();
         auto* ui = Engine::GameObject::Create("CoreUIInterface")
                        ->AddComponent<TNCore::Interface::CoreUIInterface>();
@@ -57,10 +52,7 @@ protected:
         Platform::Services::Install<Platform::ILinkOpener>(m_opener);
     }
     void TearDown() override {
-        Platform::Services::Install<Platform::ILinkOpener>(nullptr);
         TNCore::Revovavo::Instance().Reset();
-        TNCore::Events::CoreEvents::ClearAllForTesting();
-        TNCore::Events::UIEvents::ClearAllForTesting();
         WireFixture::TearDown();
     }
     void StartServerWithInterface() {

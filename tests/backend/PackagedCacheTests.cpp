@@ -5,10 +5,8 @@
 #include "backend/Cache/PrefixedGZip.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Files.h"
-#include "engine/io/Paths.h"
-#include "engine/io/Preferences.h"
 #include "settings/GameSettings.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 
 using BackendTest::Parse;
 using TNCore::Utils::JsonSerializer;
@@ -52,20 +50,8 @@ TEST(PackagedCacheTest, ThePackerTakesDocumentsListsAndTablesAndRefusesIncomplet
 
 class ShippedCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TNCore::Utils::TimeUtils::SetClock(&clock);
-        Engine::Assets::SetRoot(Engine::Assets::DefaultRoot());
-        Engine::Paths::SetDataDirOverride(data.Path());
-        Engine::Preferences::ResetDefaultForTesting(data.Path());
-        TNServer::ServerObjectFactory::ResetForTesting();
-    }
-    void TearDown() override {
-        server.reset();
-        TNServer::ServerObjectFactory::ResetForTesting();
-        Engine::Preferences::ResetDefaultForTesting();
-        Engine::Paths::SetDataDirOverride({});
-        TNCore::Utils::TimeUtils::SetClock(nullptr);
-    }
+    void SetUp() override { TNCore::Utils::TimeUtils::SetClock(&clock); }
+    void TearDown() override { server.reset(); }
     void Start() {
         server.reset();
         server = std::make_unique<TNServer::Server>();
@@ -73,7 +59,7 @@ protected:
     }
 
     BackendTest::FakeClock clock;
-    TestSupport::TempFolder data;
+    TestSupport::DataFolder data;
     std::unique_ptr<TNServer::Server> server;
 };
 

@@ -92,7 +92,6 @@ protected:
         TNServer::ServerEvents::NewPlayer.Remove(Engine::HandlerKey(this));
         TNCore::Revovavo::Instance().Reset();
         store.reset();
-        Platform::Services::Install<Platform::IAdvertisingId>(nullptr);
         WireFixture::TearDown();
     }
 

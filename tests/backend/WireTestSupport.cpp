@@ -7,9 +7,6 @@
 #include "BackendTestSupport.h"
 #include "backend/ResponseObjectHandler.h"
 #include "backend/ServerObjectFactory.h"
-#include "core/Utils/RoutineHelper.h"
-#include "engine/io/Paths.h"
-#include "engine/io/Preferences.h"
 #include "engine/scene/Time.h"
 #include "engine/web/WebClient.h"
 #include "platform/Services.h"
@@ -17,23 +14,17 @@
 namespace BackendTest {
 
 void WireFixture::SetUp() {
-    Engine::Preferences::ResetDefaultForTesting(folder.Path());
-    // The backend client keeps its cache file in the persistent data folder.
-    Engine::Paths::SetDataDirOverride(folder.Path());
     credentials = std::make_shared<PlatformFakes::FakeCredentialStore>();
     Platform::Services::Install<Platform::ICredentialStore>(credentials);
-    TNServer::ServerObjectFactory::ResetForTesting();
     TNServer::ServerObjectFactory::RegisterType<Token>("player");
     TNServer::ServerObjectFactory::RegisterType<Purse>("purse");
     TNServer::ServerObjectFactory::RegisterType<Token>("token");
     world = std::make_unique<Engine::World>();
-    TNCore::Utils::RoutineHelper::ResetForTesting();
     if (!s_certs) s_certs = std::make_unique<WebTest::TestCertificates>();
     Engine::WebClient::Of(*world).SetExtraCaFile(s_certs->CaFile());
     backend =
         std::make_unique<TestBackend::LoopbackBackend>(s_certs->ServerCert(), s_certs->ServerKey());
     ASSERT_TRUE(backend->Start());
-    TNServer::ServerSettings::Current() = TNServer::ServerSettings();
     TNServer::ServerSettings::Current().liveBaseURI = backend->BaseUrl();
     TNServer::ServerSettings::Current().testBaseURI = backend->BaseUrl("test/");
     // Frames run much faster than real time here: only the time-out test uses a short limit.
@@ -44,12 +35,6 @@ void WireFixture::TearDown() {
     server.reset();
     if (backend) backend->Stop();
     world.reset();
-    TNCore::Utils::RoutineHelper::ResetForTesting();
-    TNServer::ServerSettings::Current() = TNServer::ServerSettings();
-    TNServer::ServerObjectFactory::ResetForTesting();
-    Platform::Services::Install<Platform::ICredentialStore>(nullptr);
-    Engine::Preferences::ResetDefaultForTesting();
-    Engine::Paths::SetDataDirOverride({});
 }
 
 void WireFixture::StartServer() {

@@ -16,7 +16,7 @@
 #include "engine/WebTestServer.h"
 #include "engine/scene/World.h"
 #include "support/FakeClock.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 #include "support/platform/FakeCredentialStore.h"
 
 namespace BackendTest {
@@ -41,7 +41,8 @@ protected:
     void CreatePlayerNow();
     TNServer::QueueStatus StatusOf(const std::string& key);
 
-    TestSupport::TempFolder folder;
+    // The backend client keeps its cache file in the persistent data folder.
+    TestSupport::DataFolder folder;
     TestSupport::FakeClock clock{1'700'000'000'000};
     std::shared_ptr<PlatformFakes::FakeCredentialStore> credentials;
     std::unique_ptr<Engine::World> world;

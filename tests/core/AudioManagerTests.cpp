@@ -18,7 +18,6 @@
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Tarnel.h"
-#include "core/Utils/RoutineHelper.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/Preferences.h"
@@ -44,8 +43,6 @@ class AudioManagerTest : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        AdEvents::ClearAllForTesting();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
         m_preferences = std::make_unique<Engine::Preferences>(m_data / "prefs.sqlite");
         m_store =
             std::make_unique<TNCore::SaveData::SaveDataManager>("1.0.0.1", m_preferences.get());
@@ -59,9 +56,7 @@ protected:
     }
     void TearDown() override {
         m_manager.reset();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
         CoreFixture::TearDown();
-        AdEvents::ClearAllForTesting();
     }
 
     /// A new manager started with the interface (or none) and registered like start-up does.

@@ -27,7 +27,7 @@
 #include "engine/scene/Scene.h"
 #include "support/FakeClock.h"
 #include "support/SourcePaths.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 
 namespace CoreTest {
 
@@ -77,18 +77,12 @@ protected:
                 if (line.rfind(kept, 0) == 0) m_calls.push_back(line.substr(10));
             }
         });
-        Engine::Preferences::ResetDefaultForTesting(m_data.Path());
-        Bootstrap::ResetForTesting();
-        TNCore::Utils::AppDelegateLoudspeaker::ClearAllForTesting();
         ActivationProbe::s_journal = &m_calls;
         InstallDoubles();
     }
     void TearDown() override {
         ActivationProbe::s_journal = nullptr;
         CoreFixture::TearDown();
-        Bootstrap::ResetForTesting();
-        TNCore::Utils::AppDelegateLoudspeaker::ClearAllForTesting();
-        Engine::Preferences::ResetDefaultForTesting();
     }
 
     void InstallDoubles() {
@@ -161,7 +155,7 @@ protected:
         return bootstrap;
     }
 
-    TempFolder m_data;
+    TestSupport::DataFolder m_data;
     FakeClock m_clock;
     std::string m_storedPlayerId;
     bool m_forceAB = false;

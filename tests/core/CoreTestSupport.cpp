@@ -1,9 +1,6 @@
 #include "CoreTestSupport.h"
 
-#include "core/Events/CoreEvents.h"
-#include "core/Events/UIEvents.h"
-#include "core/Revovavo.h"
-#include "engine/scene/Time.h"
+#include "support/TestContext.h"
 
 namespace CoreTest {
 
@@ -11,17 +8,11 @@ void CoreFixture::SetUp() {
     m_previousSink = Engine::Log::SetSink([this](Engine::LogLevel level, const std::string& line) {
         m_log.emplace_back(level, line);
     });
-    TNCore::Revovavo::Instance().Reset();
-    TNCore::Events::CoreEvents::ClearAllForTesting();
-    TNCore::Events::UIEvents::ClearAllForTesting();
     m_world = std::make_unique<Engine::World>();
 }
 
 void CoreFixture::TearDown() {
-    TNCore::Revovavo::Instance().Reset();
-    m_world.reset();
-    TNCore::Events::CoreEvents::ClearAllForTesting();
-    TNCore::Events::UIEvents::ClearAllForTesting();
+    TestSupport::ShutDown(m_world);
     Engine::Log::SetSink(m_previousSink);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Fixture of the framework-core tests: a fresh World, an empty service locator and empty event
-// hubs per test, the engine log captured.
+// Fixture of the framework-core tests: a fresh World per test (the locator, hubs and singletons
+// start empty: support/TestContext.h), the engine log captured.
 
 #include <gtest/gtest.h>
 

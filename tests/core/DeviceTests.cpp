@@ -19,14 +19,7 @@ using TNCore::Utils::AppDelegateLoudspeaker;
 using TNCore::Utils::Application;
 using TNCore::Utils::DeviceSettings;
 
-class DeviceTest : public CoreFixture {
-protected:
-    void TearDown() override {
-        AppDelegateLoudspeaker::ClearAllForTesting();
-        DeviceSettings::RecievedCountryCode().Clear();
-        CoreFixture::TearDown();
-    }
-};
+class DeviceTest : public CoreFixture {};
 
 TEST_F(DeviceTest, LanguageTagsNormaliseToLanguageAndRegion) {
     const std::pair<const char*, const char*> rows[] = {

@@ -40,18 +40,12 @@ class HapticsTest : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        Engine::Input::Reset();
         m_preferences = std::make_unique<Engine::Preferences>(m_data / "prefs.sqlite");
         m_store =
             std::make_unique<TNCore::SaveData::SaveDataManager>("1.0.0.1", m_preferences.get());
         m_store->Initialise(nullptr);
         Revovavo::Instance().InitialiseCoreRevovavo(m_store.get(), nullptr, nullptr, nullptr,
                                                     nullptr, nullptr);
-    }
-    void TearDown() override {
-        Engine::Time::SetTimeScale(1.f);
-        Engine::Input::Reset();
-        CoreFixture::TearDown();
     }
 
     /// The manager on its own persistent object, registered like start-up does.

@@ -48,8 +48,6 @@ protected:
     }
     void TearDown() override {
         ForgetServices();
-        Platform::Services::Install<Platform::INetworkSettings>(nullptr);
-        Platform::Services::Install<Platform::IReachability>(nullptr);
         CoreFixture::TearDown();
     }
     void ForgetServices() {

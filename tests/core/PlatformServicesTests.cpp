@@ -19,7 +19,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "support/FakeClock.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 #include "support/platform/FakePlatform.h"
 
 namespace CoreTest {
@@ -35,17 +35,7 @@ class PlatformServicesTest : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        Engine::Preferences::ResetDefaultForTesting(m_data.Path());
-        Bootstrap::ResetForTesting();
         Bootstrap::Factories() = Bootstrap::ServiceFactories{};
-        TNCore::Utils::AppDelegateLoudspeaker::ClearAllForTesting();
-    }
-    void TearDown() override {
-        CoreFixture::TearDown();
-        LocalPushNotification::SetInfoSource(nullptr);
-        Bootstrap::ResetForTesting();
-        TNCore::Utils::AppDelegateLoudspeaker::ClearAllForTesting();
-        Engine::Preferences::ResetDefaultForTesting();
     }
     /// The first scene's start-up object, started (its first frame run).
     Bootstrap* StartUp() {
@@ -56,14 +46,13 @@ protected:
     /// A later run of the same install: a new start-up over the same data folder.
     void Restart() {
         m_world.reset();
-        Revovavo::Instance().Reset();
-        Bootstrap::ResetForTesting();
+        TestSupport::ResetGameState();
         Bootstrap::Factories() = Bootstrap::ServiceFactories{};
-        Engine::Preferences::ResetDefaultForTesting(m_data.Path());
+        TestSupport::UseDataFolder(m_data.Path());
         m_world = std::make_unique<Engine::World>();
     }
 
-    TempFolder m_data;
+    DataFolder m_data;
     FakeClock m_clock;
     PlatformFakes::FakePlatform m_platform;
 };

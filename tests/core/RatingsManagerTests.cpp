@@ -24,6 +24,8 @@
 #include "engine/io/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "monetisation/Analytics/AnalyticsManager.h"
+#include "monetisation/Analytics/BaseSchema.h"
 #include "platform/Services.h"
 #include "settings/GameSettings.h"
 #include "settings/Links.h"
@@ -115,7 +117,9 @@ protected:
         locator.InitialiseCoreRevovavo(m_store.get(), m_stats.get(), nullptr, nullptr, &m_coreUI,
                                        &m_gate);
         locator.InitialiseGameSettingsRevovavo(&m_settingsManager);
-        locator.InitialiseAnalyticsRevovavo(&m_analytics, nullptr);
+        m_records.Initialize(std::nullopt);
+        m_records.RegisterProvider(m_recorded);
+        locator.InitialiseAnalyticsRevovavo(&m_analytics, &m_records);
         m_texts.texts = {{"Generic.GameName", "Vantro"},
                          {"Feedback.EmailRecipient", "help.{0}@studio.example"},
                          {"Feedback.EmailSubject", "{0} feedback"},
@@ -141,7 +145,6 @@ protected:
         m_manager.Initialise(m_interface);
     }
     void TearDown() override {
-        Platform::Services::Reset();
         CoreFixture::TearDown();
         m_stats.reset();
         m_store.reset();
@@ -179,6 +182,17 @@ protected:
     TestSupport::NetworkSettingsManagerDouble m_gate{nullptr};
     TestSupport::GameSettingsManagerDouble m_settingsManager{nullptr};
     EventProbe m_analytics;
+    /// The typed records: the pop-up's "player_popup" record goes to m_recorded when it closes.
+    struct RecordedSchemas : TNAnalytics::BaseProvider {
+        void StartSession() override {}
+        void FlushSession() override {}
+        void LogEventInternal(const std::shared_ptr<TNAnalytics::BaseSchema>& schema) override {
+            schemas.push_back(schema);
+        }
+        std::vector<std::shared_ptr<TNAnalytics::BaseSchema>> schemas;
+    };
+    std::shared_ptr<RecordedSchemas> m_recorded = std::make_shared<RecordedSchemas>();
+    TNAnalytics::AnalyticsManager m_records;
     TestSupport::TextManagerDouble m_texts{nullptr};
     std::shared_ptr<TNGameSettings::GameSettings> m_settings;
     std::shared_ptr<PlatformFakes::FakeLinkOpener> m_links =
@@ -209,6 +223,18 @@ TEST_F(RateUsTest, ShowsOnceAfterEnoughPlaysAndMarksItselfShown) {
     Plays(5);
     m_manager.TryShowRatingsPopUp();
     EXPECT_EQ(OpenPrompt(), nullptr);
+}
+
+TEST_F(RateUsTest, ThePromptsRecordNamesItAndHowItWasClosed) {
+    RatePopUp* prompt = ShowPrompt();
+    ASSERT_NE(prompt, nullptr);
+    prompt->OnNotNowPressed();
+    Step(60);
+    ASSERT_EQ(m_recorded->schemas.size(), 1u);
+    const auto& record = m_recorded->schemas[0]->GetDataDictionary();
+    EXPECT_EQ(m_recorded->schemas[0]->EventName(), "player_popup");
+    EXPECT_EQ(*record.Find("app_action_type")->GetString(), "RatePopUp");
+    EXPECT_EQ(*record.Find("app_action_context")->GetString(), RatePopUp::CLOSE_NOT_NOW);
 }
 
 TEST_F(RateUsTest, AMissingOrSwitchedOffSettingsGroupKeepsThePromptAway) {

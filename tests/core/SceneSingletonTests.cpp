@@ -28,14 +28,7 @@ class SceneSingletonTest : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        CountingManager::ResetForTesting();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
         CountingManager::s_inits = 0;
-    }
-    void TearDown() override {
-        CoreFixture::TearDown();
-        CountingManager::ResetForTesting();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
     }
 };
 

@@ -23,7 +23,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/web/WebClient.h"
 #include "settings/GameSettings.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 
 namespace CoreTest {
 namespace {
@@ -55,8 +55,6 @@ class WebImageTest : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        Engine::Paths::SetDataDirOverride(m_data.Path());
-        WebImage::ResetForTesting();
         m_server.Get("/image.png", [this](const httplib::Request&, httplib::Response& res) {
             ++m_hits;
             res.set_content(std::string(PNG.begin(), PNG.end()), "image/png");
@@ -86,11 +84,9 @@ protected:
             m_release = true;
         }
         m_released.notify_all();
-        WebImage::ResetForTesting();
         CoreFixture::TearDown();  // the World and its web client go first
         m_server.stop();
         if (m_thread.joinable()) m_thread.join();
-        Engine::Paths::SetDataDirOverride({});
     }
 
     std::string Url(const std::string& path) const {
@@ -132,7 +128,7 @@ protected:
                                           std::chrono::duration<double>(ageSeconds)));
     }
 
-    TestSupport::TempFolder m_data;
+    TestSupport::DataFolder m_data;
     httplib::Server m_server;
     std::thread m_thread;
     int m_port = 0;

@@ -198,7 +198,6 @@ TEST_F(AnimatorPlay, UnscaledAnimatorsRunWhileTheGameIsPaused) {
     EXPECT_EQ(m_animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.f);
     m_animator->m_updateMode = Animator::UpdateMode::UnscaledTime;
     Step(1, 0.1f);
-    Time::SetTimeScale(1.f);
     EXPECT_NEAR(m_animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.2f, 1e-5f);
 }
 

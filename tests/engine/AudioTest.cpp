@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/Assets.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/Time.h"
 
 using namespace Engine;
@@ -67,6 +68,66 @@ TEST_F(AudioFixture, CorruptAndMissingSoundsAreReportedAndPlayAsSilence) {
     std::string error;
     EXPECT_EQ(AudioClip::Decode("", "empty", &error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(AudioFixture, APreloadedSoundDecodesOnAWorkerToWhatALoadWouldGive) {
+    ASSERT_TRUE(AudioDevice::Open());
+    auto bytes = Assets::ReadAsset("Sounds/Beep.wav");
+    ASSERT_TRUE(bytes.has_value());
+    std::string error;
+    auto reference = AudioClip::Decode(*bytes, "reference", &error);
+    ASSERT_NE(reference, nullptr) << error;
+
+    // Only sound files are taken; a missing one is left for its first Load to report.
+    AudioClip::Preload({"Sounds/Beep.wav", "Animations/Fade.anim.json", "Sounds/Missing.wav"});
+    EXPECT_TRUE(AudioClip::IsPreloaded("Sounds/Beep.wav"));
+    EXPECT_FALSE(AudioClip::IsPreloaded("Animations/Fade.anim.json"));
+    EXPECT_FALSE(AudioClip::IsPreloaded("Sounds/Missing.wav"));
+    auto clip = AudioClip::Load("Sounds/Beep.wav");
+    AudioClip::WaitForPreloads();
+    EXPECT_TRUE(clip->IsDecoded());
+    EXPECT_FALSE(clip->isDefault());
+    EXPECT_EQ(clip->samples(), reference->samples());
+    EXPECT_EQ(clip->frequency(), reference->frequency());
+    EXPECT_EQ(clip->channels(), reference->channels());
+    EXPECT_FLOAT_EQ(clip->length(), reference->length());
+    // The same clip for every later Load, and it plays at pitch 1 and at another pitch.
+    EXPECT_EQ(AudioClip::Load("Sounds/Beep.wav"), clip);
+    EXPECT_NE(clip->ChunkFor(1.f), nullptr);
+    EXPECT_NE(clip->ChunkFor(1.5f), nullptr);
+    AudioSource* s = MakeSource();
+    s->Play();
+    Frames(1);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(AudioFixture, ACorruptPreloadedSoundIsReportedOnceAndPlaysAsSilence) {
+    ASSERT_TRUE(AudioDevice::Open());
+    AudioClip::Preload({"Sounds/Corrupt.wav"});
+    auto clip = AudioClip::Load("Sounds/Corrupt.wav");
+    EXPECT_TRUE(clip->isDefault());
+    EXPECT_EQ(clip->length(), 0.f);
+    EXPECT_EQ(clip->ChunkFor(1.f), nullptr);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("Sounds/Corrupt.wav"), std::string::npos);
+    AudioSource* s = MakeSource("Sounds/Corrupt.wav");
+    s->Play();
+    Frames(1);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(Errors().size(), 1u);
+}
+
+TEST_F(AudioFixture, SoundsAFileNamesStartDecodingWhenTheFileLoads) {
+    ASSERT_TRUE(AudioDevice::Open());
+    const Json doc = Json::parse(R"({"objects": [{"name": "Speaker", "components": [
+        {"type": "AudioSource", "m_clip": "Sounds/Beep.wav", "m_playOnAwake": false}]}]})");
+    LoadContext ctx("inline");
+    const auto roots = SceneLoader::Build(doc, ctx, m_world->ActiveScene(), nullptr);
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_TRUE(AudioClip::IsPreloaded("Sounds/Beep.wav"));
+    AudioClip::WaitForPreloads();
+    EXPECT_TRUE(AudioClip::Load("Sounds/Beep.wav")->IsDecoded());
 }
 
 TEST_F(AudioFixture, ASourcePlaysForTheClipLengthOnTheFrameClock) {
@@ -194,7 +255,6 @@ TEST_F(AudioFixture, SnapshotTimeIsRealTimeSoAPausedGameStillFades) {
     Time::SetTimeScale(0.f);
     mixer->FindSnapshot("None")->TransitionTo(0.5f);
     Frames(2);
-    Time::SetTimeScale(1.f);
     EXPECT_NEAR(mixer->GetVolume(0), 0.5f, 1e-5f);
 }
 

@@ -31,7 +31,6 @@ ENGINE_REGISTER_COMPONENT(Recorder, "Test.Recorder");
 
 void EngineFixture::SetUp() {
     Journal().clear();
-    Engine::Input::Reset();
     m_previousSink = Engine::Log::SetSink([this](Engine::LogLevel level, const std::string& line) {
         m_log.emplace_back(level, line);
     });

@@ -34,7 +34,6 @@ TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
 }
 
 TEST(InputScriptTest, MouseXIsTheFramesHorizontalMovementTimesATenth) {
-    Input::Reset();
     Input::FeedPointerDown({100, 50});
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.f);

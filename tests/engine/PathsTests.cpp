@@ -41,7 +41,6 @@ private:
 
 class PathsFolders : public ::testing::Test {
 protected:
-    void TearDown() override { Paths::SetDataDirOverride({}); }
     TempFolder m_home;
     TempFolder m_xdg;
     ScopedEnv m_homeEnv{"HOME", m_home.Path().string()};

@@ -28,16 +28,6 @@ void ContactRecorder::OnCollisionEnter(const Collision& collision) {
     Note(this, "Collision", collision.collider.Get());
 }
 
-void PhysicsFixture::SetUp() {
-    EngineFixture::SetUp();
-    LayerMask::ResetLayerNames();
-}
-
-void PhysicsFixture::TearDown() {
-    EngineFixture::TearDown();
-    LayerMask::ResetLayerNames();
-}
-
 GameObject* PhysicsFixture::CreateFloor(float top, const glm::vec3& size) {
     GameObject* go = GameObject::Create("Floor");
     go->transform()->SetPosition(glm::vec3(0.f, top - size.y * 0.5f, 0.f));

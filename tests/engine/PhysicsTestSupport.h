@@ -35,9 +35,6 @@ public:
 
 class PhysicsFixture : public EngineTest::EngineFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     /// A static box whose top face is at y = `top`.
     Engine::GameObject* CreateFloor(float top = 0.f,
                                     const glm::vec3& size = glm::vec3(40.f, 1.f, 40.f));

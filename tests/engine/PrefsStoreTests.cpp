@@ -450,10 +450,6 @@ TEST_F(PrefsStore, AStoreThatCouldNotOpenMergesTheFileAtTheSaveThatReachesIt) {
 
 class PrefsDefaultStore : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Preferences::ResetDefaultForTesting();
-        Engine::Paths::SetDataDirOverride({});
-    }
     TempFolder m_folder;
 };
 

@@ -2,6 +2,8 @@
 // spin/yield loops on the flags under test.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "FilesTestSupport.h"
@@ -102,10 +105,60 @@ TEST(ThreadsPool, ATaskThatThrowsIsLoggedAndTheWorkerCarriesOn) {
     EXPECT_NE(log.Errors()[0].find("task broke"), std::string::npos);
 }
 
-TEST(ThreadsPool, TheSharedPoolLeavesOneHardwareThreadToTheMainThread) {
-    const unsigned hardware = std::thread::hardware_concurrency();
-    EXPECT_EQ(ThreadPool::DefaultWorkerCount(), hardware > 1 ? hardware - 1 : 1u);
+TEST(ThreadsPool, WorkersLeaveOneAllowedCpuToTheMainThreadAndAreNeverNone) {
+    const struct {
+        unsigned cpus, workers;
+    } cases[] = {{0, 1}, {1, 1}, {2, 1}, {4, 3}, {15, 14}, {256, 255}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ThreadPool::WorkerCountFor(c.cpus), c.workers) << c.cpus << " CPUs";
     EXPECT_EQ(ThreadPool::Shared().WorkerCount(), ThreadPool::DefaultWorkerCount());
+}
+
+namespace {
+// The allowed-CPU count and default worker count seen by a thread pinned to the first `cpus`
+// CPUs of the process's own mask (as `taskset -c` would leave it); nullopt when the process may
+// not use that many.
+std::optional<std::pair<unsigned, unsigned>> CountsWhenPinnedTo(int cpus) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::nullopt;
+    cpu_set_t pinned;
+    CPU_ZERO(&pinned);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < cpus; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        CPU_SET(cpu, &pinned);
+        ++taken;
+    }
+    if (taken < cpus) return std::nullopt;
+    std::optional<std::pair<unsigned, unsigned>> out;
+    std::thread probe([&] {
+        if (pthread_setaffinity_np(pthread_self(), sizeof pinned, &pinned) != 0) return;
+        out = std::make_pair(ThreadPool::AllowedCpuCount(), ThreadPool::DefaultWorkerCount());
+    });
+    probe.join();
+    return out;
+}
+}  // namespace
+
+TEST(ThreadsPool, ThePoolIsSizedFromTheCpusTheProcessMayUseNotTheMachine) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(ThreadPool::AllowedCpuCount(), static_cast<unsigned>(CPU_COUNT(&allowed)));
+
+    const auto one = CountsWhenPinnedTo(1);
+    ASSERT_TRUE(one.has_value());
+    EXPECT_EQ(one->first, 1u);
+    EXPECT_EQ(one->second, 1u);
+    if (const auto two = CountsWhenPinnedTo(2)) {
+        EXPECT_EQ(two->first, 2u);
+        EXPECT_EQ(two->second, 1u);
+    }
+    if (const auto three = CountsWhenPinnedTo(3)) {
+        EXPECT_EQ(three->first, 3u);
+        EXPECT_EQ(three->second, 2u);
+    }
 }
 
 // ---- WorkerTask ----

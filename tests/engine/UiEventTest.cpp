@@ -232,7 +232,6 @@ TEST_F(UiEvents, AFocusedInputFieldTakesTypedTextBackspaceAndReturn) {
 }
 
 TEST(UiInputField, TheWindowFeedsTypedTextAndEditingKeys) {
-    Input::Reset();
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::snprintf(text.text.text, sizeof(text.text.text), "%s", "ab");

@@ -43,10 +43,6 @@ class CannonTest : public GameplayTest::GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        Engine::Input::Reset();
-        Cannon::ResetShared();
-        Bullet::ResetShared();
-        MultiShotManager::ResetForTesting();
         auto* haptics = Engine::GameObject::Create("Haptics")
                             ->AddComponent<TestSupport::HapticsManagerDouble>();
         haptics->SetJournal(&m_calls);
@@ -55,13 +51,6 @@ protected:
                                             [this] { m_outOfShots.push_back(Now()); });
         GameplayEvents::BulletDestroyedEvent.Add(Engine::HandlerKey(this, 2),
                                                  [this] { m_ended.push_back(Now()); });
-    }
-    void TearDown() override {
-        GameplayFixture::TearDown();
-        Cannon::ResetShared();
-        Bullet::ResetShared();
-        MultiShotManager::ResetForTesting();
-        Engine::Input::Reset();
     }
     /// The test level playing as level 0 with `shots` shots, started.
     void Play(int shots, const std::string& settings = "") {

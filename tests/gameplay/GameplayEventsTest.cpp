@@ -11,8 +11,6 @@ namespace {
 
 class GameplayEventsTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameplayEvents::ClearAll(); }
-    void TearDown() override { GameplayEvents::ClearAll(); }
     std::vector<std::string> m_heard;
 };
 

@@ -1,40 +1,17 @@
 #include "GameplayTestSupport.h"
 
-#include "backend/ServerEvents.h"
-#include "backend/ServerObjectFactory.h"
 #include "core/JSON.h"
 #include "core/Revovavo.h"
 #include "engine/io/Assets.h"
 #include "engine/scene/Scene.h"
-#include "gameplay/Game/GameManager.h"
-#include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/GameRequests.h"
-#include "gameplay/Scenario/ScenarioManager.h"
-#include "gameplay/TouchArea.h"
-#include "screens/Progress/GameProgressManager.h"
-#include "screens/ScreenStack/ScreenManager.h"
 #include "settings/GameSettings.h"
-#include "settings/GameSettingsEvents.h"
 #include "support/SourcePaths.h"
+#include "support/TestContext.h"
 
 namespace GameplayTest {
 
 namespace {
-void ResetSingletons() {
-    GameManager::ResetForTesting();
-    TNGameplay::ScenarioManager::ResetForTesting();
-    TNUserInterface::ScreenManager::ResetForTesting();
-    TNGameplay::GameProgressManager::ResetForTesting();
-}
-
-void ClearHubs() {
-    GameplayEvents::ClearAll();
-    TNGameplay::TouchArea::Input.Clear();
-    TNServer::ServerEvents::NewPlayer.Clear();
-    TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Clear();
-    TNGameplay::GameProgressManager::LevelCompleted.Clear();
-}
-
 TNCore::Utils::JsonTable Table(std::string_view json) {
     bool ok = false;
     TNCore::Utils::JsonValue value = JSON::JsonDecode(json, ok);
@@ -44,10 +21,6 @@ TNCore::Utils::JsonTable Table(std::string_view json) {
 }  // namespace
 
 void GameplayFixture::SetUp() {
-    ResetSingletons();
-    ClearHubs();
-    TNCore::Revovavo::Instance().Reset();
-    TNServer::ServerObjectFactory::ResetForTesting();
     ASSERT_TRUE(
         Engine::Assets::SetRoot(TestSupport::SourceRoot() / "tests" / "gameplay" / "assets"));
     m_world = std::make_unique<Engine::World>();
@@ -78,15 +51,10 @@ void GameplayFixture::SetUp() {
 }
 
 void GameplayFixture::TearDown() {
-    TNCore::Revovavo::Instance().Reset();
-    m_world.reset();
+    TestSupport::ShutDown(m_world);
     m_stats.reset();
     m_store.reset();
     m_prefs.reset();
-    ResetSingletons();
-    ClearHubs();
-    TNServer::ServerObjectFactory::ResetForTesting();
-    Engine::Assets::SetRoot(TestSupport::SourceRoot() / "assets");
 }
 
 void GameplayFixture::Step(int frames, float delta) {

@@ -2,7 +2,7 @@
 // Fixture of the game-loop, level and scenario tests: a fresh World over the test assets of
 // this folder, a save store in a temporary folder, the settings, analytics, ads and audio
 // doubles in the service locator, a backend double that keeps every queued request for the test
-// to end, a fake clock, and every singleton and event hub reset.
+// to end and a fake clock (singletons and event hubs start empty: support/TestContext.h).
 
 #include <gtest/gtest.h>
 

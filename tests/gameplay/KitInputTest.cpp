@@ -28,15 +28,11 @@ namespace {
 class KitInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::Reset();
         Screen::SetSize(1080, 1920);
         m_world = std::make_unique<World>();
         m_world->Tick(1.f / 60.f);
     }
-    void TearDown() override {
-        m_world.reset();
-        Input::Reset();
-    }
+    void TearDown() override { m_world.reset(); }
     std::unique_ptr<World> m_world;
 };
 

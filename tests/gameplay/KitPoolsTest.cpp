@@ -24,6 +24,7 @@
 #include "gameplay/Kit/Pools/Pool.h"
 #include "gameplay/Kit/PreferencesExtension.h"
 #include "gameplay/Kit/SceneObjectExtensions.h"
+#include "support/TestContext.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ class KitPoolsTest : public GameplayTest::GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        Engine::Preferences::ResetDefaultForTesting(m_dir.Path());
-    }
-    void TearDown() override {
-        Engine::Preferences::ResetDefaultForTesting();
-        GameplayFixture::TearDown();
+        TestSupport::UseDataFolder(m_dir.Path());
     }
 };
 
@@ -109,14 +106,6 @@ bool SavedLevelAccessor::useBuckets = true;
 
 class AccessorTest : public KitPoolsTest {
 protected:
-    void SetUp() override {
-        KitPoolsTest::SetUp();
-        SavedLevelAccessor::ResetForTesting();
-    }
-    void TearDown() override {
-        SavedLevelAccessor::ResetForTesting();
-        KitPoolsTest::TearDown();
-    }
     SavedLevelAccessor* Make(bool buckets) {
         SavedLevelAccessor::useBuckets = buckets;
         SavedLevelAccessor* accessor = SavedLevelAccessor::Instance();

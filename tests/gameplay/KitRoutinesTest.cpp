@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/animation/AnimationCurve.h"
-#include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -33,16 +32,12 @@ constexpr float DT = 0.25f;
 class KitRoutinesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::Reset();
         m_world = std::make_unique<World>();
         m_host = GameObject::Create("Host")->AddComponent<KitRoutineHost>();
         // One frame first, so the frame delta a routine reads when started is DT.
         m_world->Tick(DT);
     }
-    void TearDown() override {
-        Time::SetTimeScale(1.f);
-        m_world.reset();
-    }
+    void TearDown() override { m_world.reset(); }
     void Run(Routine r) { m_host->StartRoutine(std::move(r)); }
     void Tick(int frames = 1) {
         for (int i = 0; i < frames; ++i) m_world->Tick(DT);

@@ -20,7 +20,6 @@
 
 #include "GameplayTestSupport.h"
 #include "core/JSON.h"
-#include "core/Revovavo.h"
 #include "engine/input/Input.h"
 #include "engine/io/Assets.h"
 #include "engine/physics/Rigidbody.h"
@@ -38,7 +37,6 @@
 #include "gameplay/Levels/Level.h"
 #include "gameplay/Levels/LevelData.h"
 #include "gameplay/Levels/LevelManager.h"
-#include "gameplay/MultiShot/MultiShotManager.h"
 #include "gameplay/Projectile/Bullet.h"
 #include "gameplay/Scenario/Chunks.h"
 #include "gameplay/Scenario/ScenarioManager.h"
@@ -46,6 +44,7 @@
 #include "slicing/game/Sliceable.h"
 #include "support/PlayerDrags.h"
 #include "support/SourcePaths.h"
+#include "support/TestContext.h"
 
 using GameplayTest::LevelDocument;
 using GameplayTest::OrderDocument;
@@ -79,6 +78,7 @@ protected:
     void Fresh() {
         if (m_worldUp) {
             TearDown();
+            TestSupport::ResetGameState();
             // The saved progress of the previous attempt must not carry over either.
             std::error_code ignored;
             for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path(), ignored))
@@ -86,28 +86,17 @@ protected:
         }
         m_worldUp = true;
         m_started = false;
-        Engine::Input::Reset();
         Engine::Screen::SetSize(720, 1280);
         GameplayFixture::SetUp();
         ASSERT_TRUE(Engine::Assets::SetRoot(TestSupport::SourceRoot() / "assets"));
         auto settings = Engine::Resources::LoadText("Configs/DefaultGameSettings");
         ASSERT_TRUE(settings.has_value());
         UseSettings(*settings);
-        Cannon::ResetShared();
-        Bullet::ResetShared();
-        MultiShotManager::ResetForTesting();
         GameplayEvents::OutOfShotsEvent.Add(Engine::HandlerKey(this), [this] {
             m_outOfShots = true;
             // The game screen's part: a level that ran out of shots cannot be won afterwards.
             if (GameManager* game = GameManager::Instance()) game->OnGameOver();
         });
-    }
-    void TearDown() override {
-        GameplayFixture::TearDown();
-        Cannon::ResetShared();
-        Bullet::ResetShared();
-        MultiShotManager::ResetForTesting();
-        Engine::Input::Reset();
     }
 
     /// The level's row as the shipped level documents give it.

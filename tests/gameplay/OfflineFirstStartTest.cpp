@@ -9,18 +9,15 @@
 #include <vector>
 
 #include "backend/Server.h"
-#include "backend/ServerObjectFactory.h"
 #include "core/JSON.h"
 #include "core/Revovavo.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Files.h"
-#include "engine/io/Paths.h"
-#include "engine/io/Preferences.h"
 #include "gameplay/Levels/GameRequests.h"
 #include "gameplay/Levels/GameServerInterface.h"
 #include "gameplay/Levels/LevelData.h"
 #include "support/SourcePaths.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 
 namespace {
 
@@ -28,17 +25,10 @@ class OfflineFirstStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Engine::Assets::SetRoot(TestSupport::SourceRoot() / "assets"));
-        Engine::Paths::SetDataDirOverride(m_data.Path());
-        Engine::Preferences::ResetDefaultForTesting(m_data.Path());
-        TNServer::ServerObjectFactory::ResetForTesting();
-        TNCore::Revovavo::Instance().Reset();
     }
     void TearDown() override {
         TNCore::Revovavo::Instance().Reset();
         m_server.reset();
-        TNServer::ServerObjectFactory::ResetForTesting();
-        Engine::Preferences::ResetDefaultForTesting();
-        Engine::Paths::SetDataDirOverride({});
     }
     // One start of the backend client with the game's document types, as the boot scene does.
     void StartBackend() {
@@ -69,7 +59,7 @@ protected:
         return out;
     }
 
-    TestSupport::TempFolder m_data;
+    TestSupport::DataFolder m_data;
     GameServerInterface m_serverInterface;
     std::unique_ptr<TNServer::Server> m_server;
 };

@@ -3,21 +3,15 @@
 #include <cstdio>
 
 #include "core/Revovavo.h"
-#include "engine/input/Input.h"
 #include "engine/io/Assets.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "gameplay/Cannon/Cannon.h"
-#include "gameplay/GameplayEvents.h"
-#include "gameplay/MultiShot/MultiShotManager.h"
 #include "gameplay/Projectile/Bullet.h"
-#include "gameplay/TouchArea.h"
-#include "slicing/game/SliceIdProvider.h"
 #include "support/SourcePaths.h"
+#include "support/TestContext.h"
 
 ENGINE_REGISTER_COMPONENT(ShotTest::RecordingSliceable, "ShotTest.RecordingSliceable");
 
@@ -75,16 +69,8 @@ void HapticsJournal::Trigger(HapticType type) {
 
 void ShotFixture::SetUp() {
     Journal().clear();
-    Engine::Input::Reset();
     Engine::Assets::SetRoot(TestSupport::SourceRoot() / "tests" / "gameplay" / "assets" / "Shot");
     m_world = std::make_unique<Engine::World>();
-    TNCore::Revovavo::Instance().Reset();
-    GameplayEvents::ClearAll();
-    TNGameplay::TouchArea::Input.Clear();
-    Bullet::ResetShared();
-    Cannon::ResetShared();
-    SliceIdProvider::Reset();
-    MultiShotManager::ResetForTesting();
 
     m_settings = std::make_shared<TNGameSettings::GameSettings>();
     m_settings->gameplaySettings =
@@ -100,15 +86,7 @@ void ShotFixture::SetUp() {
 }
 
 void ShotFixture::TearDown() {
-    GameplayEvents::ClearAll();
-    TNGameplay::TouchArea::Input.Clear();
-    m_world.reset();
-    TNCore::Revovavo::Instance().Reset();
-    Bullet::ResetShared();
-    Cannon::ResetShared();
-    MultiShotManager::ResetForTesting();
-    Engine::Input::Reset();
-    Engine::Assets::SetRoot(Engine::Assets::DefaultRoot());
+    TestSupport::ShutDown(m_world);
 }
 
 void ShotFixture::Step(int frames, float delta) {

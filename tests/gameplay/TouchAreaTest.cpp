@@ -26,7 +26,6 @@ namespace {
 class TouchAreaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::Reset();
         Screen::SetSize(720, 1280);
         m_world = std::make_unique<World>();
         m_canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
@@ -34,16 +33,7 @@ protected:
         m_area = AddFullScreen("TouchArea")->AddComponent<TouchArea>();
         TouchArea::Input.Add(HandlerKey(this), [this](Press p) { m_presses.push_back(p); });
     }
-    void TearDown() override {
-        TouchArea::Input.Clear();
-        // The pressed flag is class-level; leave it released for the next test.
-        if (TouchArea::IsPressed()) {
-            PointerEventData data;
-            m_area->OnPointerUp(data);
-        }
-        m_world.reset();
-        Input::Reset();
-    }
+    void TearDown() override { m_world.reset(); }
     GameObject* AddFullScreen(const std::string& name) {
         GameObject* go = GameObject::Create(name, m_canvas->transform());
         auto* rt = go->AddComponent<RectTransform>();

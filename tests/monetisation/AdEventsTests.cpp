@@ -11,11 +11,7 @@ namespace {
 
 using TNAds::Ads::AdEvents;
 
-class AdEventsTest : public ::testing::Test {
-protected:
-    void SetUp() override { AdEvents::ClearAllForTesting(); }
-    void TearDown() override { AdEvents::ClearAllForTesting(); }
-};
+class AdEventsTest : public ::testing::Test {};
 
 TEST_F(AdEventsTest, RaisingWithoutListenersDoesNothing) {
     AdEvents::SendRewardAdAvailabilityEvent(true);

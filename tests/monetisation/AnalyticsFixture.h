@@ -17,7 +17,7 @@
 #include "monetisation/Analytics/Provider.h"
 #include "settings/GameSettings.h"
 #include "support/ServiceDoubles.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 #include "support/platform/FakePlatform.h"
 
 namespace AnalyticsTests {
@@ -91,20 +91,14 @@ inline std::shared_ptr<TNGameSettings::GameSettings> SettingsFrom(const std::str
 class AnalyticsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Preferences::ResetDefaultForTesting(m_data.Path());
-        Engine::Paths::SetDataDirOverride(m_data.Path());
         auto& locator = TNCore::Revovavo::Instance();
-        locator.Reset();
         locator.InitialiseServerRevovavo(&m_server, nullptr);
         locator.InitialiseGameSettingsRevovavo(&m_settings);
     }
-    void TearDown() override {
-        TNCore::Revovavo::Instance().Reset();
-        Engine::Paths::SetDataDirOverride({});
-        Engine::Preferences::ResetDefaultForTesting();
-    }
+    // The services below go with the fixture: the locator forgets them first.
+    void TearDown() override { TNCore::Revovavo::Instance().Reset(); }
 
-    TestSupport::TempFolder m_data;
+    TestSupport::DataFolder m_data;
     PlatformFakes::FakePlatform m_platform;
     TestSupport::CallJournal m_calls;
     UploadServer m_server{&m_calls};

@@ -100,6 +100,7 @@ TEST_F(AnalyticsManagerTest, TheRewardOfferCounterCountsUntilThePause) {
 TEST_F(AnalyticsManagerTest, PopUpRecordsAreNamedByTheClassAndTakeTheCloseType) {
     const auto& hooks = TNCore::UI::PopUpBase::Schemas();
     ASSERT_TRUE(hooks.create && hooks.setCloseType);
+    EXPECT_EQ(Text(*hooks.create("TNRating.UI.RatePopUp"), "app_action_type"), "RatePopUp");
     auto schema = hooks.create("TNRating::UI::RatePopUp");
     hooks.setCloseType(schema, "Rated");
     EXPECT_EQ(schema->EventName(), "player_popup");

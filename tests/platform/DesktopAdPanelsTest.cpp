@@ -35,7 +35,6 @@ class DesktopAdPanelsTest : public PlatformTest::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        Engine::Input::Reset();
         Engine::Screen::SetSize(720, 1280);
         Engine::Screen::SetSafeArea({0, 0, 720, 1280});
         DesktopAdMediation::Options options;
@@ -52,7 +51,6 @@ protected:
         m_panels.reset();
         m_journal.reset();
         m_ads.reset();
-        Engine::Input::Reset();
         WorldFixture::TearDown();
     }
 

@@ -5,43 +5,24 @@
 
 #include "core/Audio/AudioChannel.h"
 #include "core/Audio/AudioSoundList.h"
-#include "core/Bootstrap.h"
 #include "core/Locator/AudioAccess.h"
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
-#include "core/Utils/RoutineHelper.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/io/Paths.h"
-#include "engine/io/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
-#include "monetisation/Ads/AdEvents.h"
 #include "support/FakeClock.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 
 namespace {
 
 class BootAudio : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Preferences::ResetDefaultForTesting(m_data.Path());
-        Engine::Paths::SetDataDirOverride(m_data.Path());
-        TNCore::Bootstrap::ResetForTesting();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
-        m_world = std::make_unique<Engine::World>();
-    }
-    void TearDown() override {
-        m_world.reset();
-        TNCore::Bootstrap::ResetForTesting();
-        TNCore::Revovavo::Instance().Reset();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
-        TNAds::Ads::AdEvents::ClearAllForTesting();
-        Engine::Preferences::ResetDefaultForTesting();
-        Engine::Paths::SetDataDirOverride({});
-    }
+    void SetUp() override { m_world = std::make_unique<Engine::World>(); }
+    void TearDown() override { m_world.reset(); }
 
-    TestSupport::TempFolder m_data;
+    TestSupport::DataFolder m_data;
     TestSupport::FakeClock m_clock;
     std::unique_ptr<Engine::World> m_world;
 };

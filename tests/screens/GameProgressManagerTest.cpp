@@ -16,6 +16,7 @@
 #include "screens/ProjectSaveDataInterface.h"
 #include "support/ServiceDoubles.h"
 #include "support/TempFolder.h"
+#include "support/TestContext.h"
 
 using TNGameplay::GameProgressManager;
 
@@ -24,9 +25,6 @@ namespace {
 class GameProgressManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameProgressManager::ResetForTesting();
-        GameProgressManager::LevelCompleted.Clear();
-        TNCore::Revovavo::Instance().Reset();
         m_world = std::make_unique<Engine::World>();
         m_prefs = std::make_unique<Engine::Preferences>(m_dir / "prefs.sqlite");
         m_store = std::make_unique<TNCore::SaveData::SaveDataManager>("1.0.0", m_prefs.get());
@@ -37,12 +35,9 @@ protected:
         GameProgressManager::LevelCompleted.Add(Engine::HandlerKey(this), [this] { ++m_advances; });
     }
     void TearDown() override {
-        TNCore::Revovavo::Instance().Reset();
-        m_world.reset();
+        TestSupport::ShutDown(m_world);
         m_store.reset();
         m_prefs.reset();
-        GameProgressManager::ResetForTesting();
-        GameProgressManager::LevelCompleted.Clear();
     }
     GameProgressManager* Progress() { return GameProgressManager::Instance(); }
     int Saved(const char* key) { return Tarnel::GetInt(key, -99); }

@@ -13,13 +13,11 @@
 
 #include "core/Audio/AudioManager.h"
 #include "core/Audio/AudioSoundList.h"
-#include "core/Events/CoreEvents.h"
 #include "core/Locator/AudioAccess.h"
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Tarnel.h"
 #include "core/UI/UIAnimator.h"
-#include "core/Utils/RoutineHelper.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/input/Input.h"
@@ -32,7 +30,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "monetisation/Ads/AdEvents.h"
 #include "screens/Bank/SimpleBank.h"
 #include "screens/Glue/AudioAutoButton.h"
 #include "screens/Glue/AudioEnabledChecker.h"
@@ -46,6 +43,7 @@
 #include "settings/Links.h"
 #include "support/ServiceDoubles.h"
 #include "support/TempFolder.h"
+#include "support/TestContext.h"
 #include "support/UiButtons.h"
 #include "support/platform/FakePlatform.h"
 
@@ -85,13 +83,6 @@ TEST(MoneyHelperTest, FormatsDollarsWithGroupedWholeAmounts) {
 class GlueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Revovavo::Instance().Reset();
-        TNAds::Ads::AdEvents::ClearAllForTesting();
-        TNCore::Events::CoreEvents::ClearAllForTesting();
-        SimpleBank::ResetForTesting();
-        SimpleBank::MoneyValueChanged().Clear();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
-        Engine::Input::Reset();
         m_world = std::make_unique<Engine::World>();
         OpenStore();
         m_settings.settings = std::make_shared<TNGameSettings::GameSettings>();
@@ -103,13 +94,7 @@ protected:
     }
     void TearDown() override {
         m_audio.reset();
-        Revovavo::Instance().Reset();
-        SimpleBank::ResetForTesting();
-        SimpleBank::MoneyValueChanged().Clear();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
-        m_world.reset();
-        Engine::Input::Reset();
-        TNAds::Ads::AdEvents::ClearAllForTesting();
+        TestSupport::ShutDown(m_world);
     }
     void OpenStore() {
         m_preferences = std::make_unique<Engine::Preferences>(m_data / "prefs.sqlite");

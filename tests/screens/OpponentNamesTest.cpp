@@ -12,11 +12,7 @@
 
 namespace {
 
-class OpponentNamesTest : public ::testing::Test {
-protected:
-    void SetUp() override { RandomAINameManager::ResetForTesting(); }
-    void TearDown() override { RandomAINameManager::ResetForTesting(); }
-};
+class OpponentNamesTest : public ::testing::Test {};
 
 std::size_t Characters(const std::string& utf8) {
     std::size_t n = 0;

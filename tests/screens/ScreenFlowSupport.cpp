@@ -2,31 +2,14 @@
 
 #include <cmath>
 
-#include "backend/ServerEvents.h"
 #include "core/Bootstrap.h"
-#include "core/Events/CoreEvents.h"
-#include "core/Events/UIEvents.h"
-#include "core/Revovavo.h"
 #include "core/Tarnel.h"
-#include "core/Utils/RoutineHelper.h"
 #include "engine/input/Input.h"
-#include "engine/io/Paths.h"
-#include "engine/io/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
-#include "gameplay/Game/GameManager.h"
-#include "gameplay/GameplayEvents.h"
-#include "gameplay/MultiShot/MultiShotManager.h"
-#include "gameplay/Scenario/ScenarioManager.h"
-#include "gameplay/TouchArea.h"
-#include "monetisation/Ads/AdEvents.h"
-#include "screens/Ads/InterstitialManager.h"
-#include "screens/Progress/GameProgressManager.h"
 #include "screens/ScreenStack/Screen.h"
 #include "screens/ScreenStack/ScreenManager.h"
-#include "screens/Screens/StartScreen.h"
-#include "settings/GameSettingsEvents.h"
 
 namespace ScreensTest {
 
@@ -50,27 +33,6 @@ const char* StateName(TNAnalytics::IAnalyticsHandler::ProgressState state) {
             return "FAIL";
     }
     return "?";
-}
-
-void ResetSingletonsAndHubs() {
-    GameManager::ResetForTesting();
-    TNGameplay::ScenarioManager::ResetForTesting();
-    TNUserInterface::ScreenManager::ResetForTesting();
-    TNGameplay::GameProgressManager::ResetForTesting();
-    InterstitialManager::ResetForTesting();
-    StartScreen::ResetForTesting();
-    MultiShotManager::ResetForTesting();
-    GameplayEvents::ClearAll();
-    TNGameplay::TouchArea::Input.Clear();
-    TNServer::ServerEvents::NewPlayer.Clear();
-    TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Clear();
-    TNGameplay::GameProgressManager::LevelCompleted.Clear();
-    TNAds::Ads::AdEvents::ClearAllForTesting();
-    TNCore::Events::CoreEvents::ClearAllForTesting();
-    TNCore::Events::UIEvents::ClearAllForTesting();
-    TNCore::Utils::RoutineHelper::ResetForTesting();
-    Engine::Time::SetTimeScale(1.f);
-    Engine::Input::Reset();
 }
 
 }  // namespace
@@ -126,11 +88,8 @@ void ScriptedAds::FinishVideo(VideoResult result) {
 }
 
 void ScreenFlowFixture::SetUp() {
-    Engine::Preferences::ResetDefaultForTesting(m_data.Path());
-    Engine::Paths::SetDataDirOverride(m_data.Path());
-    TNCore::Bootstrap::ResetForTesting();
-    TNCore::Revovavo::Instance().Reset();
-    ResetSingletonsAndHubs();
+    // Opened afresh at every start: a test of several starts calls TearDown and SetUp between.
+    TestSupport::UseDataFolder(m_data.Path());
     Engine::Screen::SetSize(720, 1280);
     m_world = std::make_unique<Engine::World>();
     InstallFactories();
@@ -165,11 +124,8 @@ void ScreenFlowFixture::InstallFactories() {
 
 void ScreenFlowFixture::TearDown() {
     m_world.reset();
-    TNCore::Bootstrap::ResetForTesting();
-    TNCore::Revovavo::Instance().Reset();
-    ResetSingletonsAndHubs();
-    Engine::Preferences::ResetDefaultForTesting();
-    Engine::Paths::SetDataDirOverride({});
+    // The end of a run of the game; the next SetUp starts another one.
+    TestSupport::ResetGameState();
 }
 
 void ScreenFlowFixture::Boot(int savedLevel) {
@@ -181,9 +137,7 @@ void ScreenFlowFixture::Boot(int savedLevel) {
         Tarnel::SetInt("progress_manager_level", savedLevel);
         Tarnel::Save();
         m_world.reset();
-        TNCore::Bootstrap::ResetForTesting();
-        TNCore::Revovavo::Instance().Reset();
-        ResetSingletonsAndHubs();
+        TestSupport::ResetGameState();
         InstallFactories();
         m_world = std::make_unique<Engine::World>();
     }
@@ -193,11 +147,9 @@ void ScreenFlowFixture::Boot(int savedLevel) {
 
 void ScreenFlowFixture::Relaunch() {
     m_world.reset();
-    TNCore::Bootstrap::ResetForTesting();
-    TNCore::Revovavo::Instance().Reset();
-    ResetSingletonsAndHubs();
+    TestSupport::ResetGameState();
     // Closes the store without saving: only what reached the disk survives.
-    Engine::Preferences::ResetDefaultForTesting(m_data.Path());
+    TestSupport::UseDataFolder(m_data.Path());
     m_world = std::make_unique<Engine::World>();
     Boot();
 }

@@ -2,8 +2,8 @@
 // Fixture of the screen tests: the real start-up scene in a fresh World over the game's assets,
 // with the save store in a temporary folder, the platform fakes, a fake clock, and recording
 // doubles for analytics, haptics and a scripted ads service (interstitials answered at once,
-// after a delay or never; rewarded videos answered by the test). Every singleton and event hub
-// the screens touch is reset around each test.
+// after a delay or never; rewarded videos answered by the test). Singletons and event hubs start
+// empty (support/TestContext.h).
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include "engine/scene/World.h"
 #include "support/FakeClock.h"
 #include "support/ServiceDoubles.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 #include "support/platform/FakePlatform.h"
 
 namespace ScreensTest {
@@ -124,7 +124,7 @@ protected:
     /// The saved current level index.
     int SavedLevel() const;
 
-    TestSupport::TempFolder m_data;
+    TestSupport::DataFolder m_data;
     TestSupport::FakeClock m_clock;
     PlatformFakes::FakePlatform m_platform;
     std::unique_ptr<Engine::World> m_world;

@@ -15,7 +15,6 @@
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Tarnel.h"
 #include "core/UI/PopUpBase.h"
-#include "core/Utils/RoutineHelper.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -30,6 +29,7 @@
 #include "settings/GameSettings.h"
 #include "support/ServiceDoubles.h"
 #include "support/TempFolder.h"
+#include "support/TestContext.h"
 #include "support/platform/FakeLinkOpener.h"
 #include "support/platform/FakeReachability.h"
 
@@ -64,8 +64,6 @@ public:
 class SettingsPopupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Revovavo::Instance().Reset();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
         m_world = std::make_unique<Engine::World>();
         m_preferences = std::make_unique<Engine::Preferences>(m_data / "prefs.sqlite");
         m_store =
@@ -99,13 +97,7 @@ protected:
         Platform::Services::Install<Platform::ILinkOpener>(m_opener);
         Platform::Services::Install<Platform::IReachability>(m_reachability);
     }
-    void TearDown() override {
-        Platform::Services::Install<Platform::ILinkOpener>(nullptr);
-        Platform::Services::Install<Platform::IReachability>(nullptr);
-        Revovavo::Instance().Reset();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
-        m_world.reset();
-    }
+    void TearDown() override { TestSupport::ShutDown(m_world); }
     void StartHaptics(bool supported) {
         m_haptics = Engine::GameObject::Create("Haptics")
                         ->AddComponent<TNHaptics::Haptics::HapticsManager>();

@@ -182,6 +182,7 @@ TEST_F(ShippedOrderPlayTest, AFreshInstallWinsEveryLevelOfTheShippedOrderWithOnS
             outOfShotsBefore = m_outOfShots;
             failedBefore = FailedReports();
             Level* level = Game()->CurrentLevel();
+            const Engine::Ref<Level> attemptLevel(level);
             const int shots = level->GetLevelData().shotCount;
             for (int shot = 0;
                  shot < shots && m_wins == winsBefore && m_outOfShots == outOfShotsBefore; ++shot) {
@@ -195,10 +196,12 @@ TEST_F(ShippedOrderPlayTest, AFreshInstallWinsEveryLevelOfTheShippedOrderWithOnS
                 if (m_wins == winsBefore) Step(30);
             }
             StepUntil([&] { return m_wins > winsBefore || m_outOfShots > outOfShotsBefore; }, 900);
-            lastAttempt = std::to_string(level->CurrentHitSpheres()) + " of " +
-                          std::to_string(level->StartSpheresHit()) +
-                          " check volumes still occupied, " +
-                          std::to_string(level->LevelSuccessCount()) + " or fewer win";
+            // A lost attempt may already have rebuilt the level.
+            if (Level* played = attemptLevel.Get())
+                lastAttempt = std::to_string(played->CurrentHitSpheres()) + " of " +
+                              std::to_string(played->StartSpheresHit()) +
+                              " check volumes still occupied, " +
+                              std::to_string(played->LevelSuccessCount()) + " or fewer win";
         }
         ASSERT_GT(m_wins, winsBefore) << scene << " is not won in three tries: " << lastAttempt;
         // What follows a win: the level-complete screen, then the next level behind the start
@@ -401,6 +404,29 @@ TEST_F(ShippedOrderPlayTest,
     EXPECT_LT(std::abs(off.b - off.r), 0.1f) << "off is grey";
     tapOn(settings->m_soundToggle.Get());
     EXPECT_NEAR(track->color().b, on.b, 1e-3f);
+}
+
+TEST_F(ShippedOrderPlayTest, TheStartScreenSaysWhatItsPressDoesInTheHintsWordsInEveryLanguage) {
+    // Its press starts the level and the release fires the first shot, as on the game screen.
+    for (const char* language : {"en", "pt"}) {
+        SCOPED_TRACE(language);
+        bool ok = false;
+        const auto texts =
+            JSON::JsonDecode(Engine::Resources::LoadText(
+                                 std::string("Configs/Localisation/Localisation_") + language)
+                                 .value_or(""),
+                             ok);
+        ASSERT_TRUE(ok);
+        const auto* all = texts.Find("text");
+        ASSERT_TRUE(all);
+        const auto* start = all->Find("StartScreen");
+        const auto* game = all->Find("GameScreen");
+        ASSERT_TRUE(start && game);
+        const auto* press = start->Find("TapToPlay");
+        const auto* hint = game->Find("Tutorial");
+        ASSERT_TRUE(press && hint && press->GetString() && hint->GetString());
+        EXPECT_EQ(*press->GetString(), *hint->GetString());
+    }
 }
 
 }  // namespace

@@ -11,32 +11,24 @@
 #include <vector>
 
 #include "core/Audio/AudioChannel.h"
-#include "core/Bootstrap.h"
-#include "core/Events/CoreEvents.h"
-#include "core/Events/UIEvents.h"
-#include "core/Revovavo.h"
 #include "core/UI/PopUpBase.h"
 #include "core/UI/PopUpInfo.h"
-#include "core/Utils/RoutineHelper.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Log.h"
-#include "engine/io/Paths.h"
-#include "engine/io/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "monetisation/Ads/AdEvents.h"
 #include "platform/Services.h"
 #include "platform/desktop/DesktopAdMediation.h"
 #include "platform/desktop/DesktopAdPanels.h"
 #include "support/FakeClock.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 
 namespace {
 
@@ -53,17 +45,8 @@ protected:
                 if (level == Engine::LogLevel::Error) m_errors.push_back(line);
                 if (level == Engine::LogLevel::Warning) m_warnings.push_back(line);
             });
-        Engine::Preferences::ResetDefaultForTesting(m_data.Path());
-        Engine::Paths::SetDataDirOverride(m_data.Path());
-        TNCore::Bootstrap::ResetForTesting();
-        TNCore::Revovavo::Instance().Reset();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
-        TNCore::Events::CoreEvents::ClearAllForTesting();
-        TNCore::Events::UIEvents::ClearAllForTesting();
-        Engine::Input::Reset();
         Engine::Screen::SetSize(720, 1280);
         Engine::Screen::SetSafeArea({0, 0, 720, 1280});
-        m_previousAssets = Engine::Assets::Root();
         Engine::Assets::SetRoot(Engine::Assets::DefaultRoot());
         m_world = std::make_unique<Engine::World>();
     }
@@ -72,16 +55,6 @@ protected:
         m_world.reset();
         Services::Reset();
         m_ads.reset();
-        TNCore::Bootstrap::ResetForTesting();
-        TNCore::Revovavo::Instance().Reset();
-        TNCore::Utils::RoutineHelper::ResetForTesting();
-        TNCore::Events::CoreEvents::ClearAllForTesting();
-        TNCore::Events::UIEvents::ClearAllForTesting();
-        TNAds::Ads::AdEvents::ClearAllForTesting();
-        Engine::Assets::SetRoot(m_previousAssets);
-        Engine::Input::Reset();
-        Engine::Preferences::ResetDefaultForTesting();
-        Engine::Paths::SetDataDirOverride({});
         Engine::Log::SetSink(m_previousSink);
     }
 
@@ -123,11 +96,10 @@ protected:
     }
     std::string FirstError() const { return m_errors.empty() ? "" : m_errors.front(); }
 
-    TestSupport::TempFolder m_data;
+    TestSupport::DataFolder m_data;
     TestSupport::FakeClock m_clock;
     Engine::Log::Sink m_previousSink;
     std::vector<std::string> m_errors, m_warnings;
-    std::filesystem::path m_previousAssets;
     std::unique_ptr<Engine::World> m_world;
     Engine::GameObject* m_panel = nullptr;
     Engine::AudioSource* m_speaker = nullptr;

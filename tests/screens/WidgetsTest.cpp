@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Revovavo.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
@@ -20,14 +19,8 @@ using TNGameplay::TimerWidget;
 
 class WidgetsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TNCore::Revovavo::Instance().Reset();
-        m_world = std::make_unique<Engine::World>();
-    }
-    void TearDown() override {
-        m_world.reset();
-        TNCore::Revovavo::Instance().Reset();
-    }
+    void SetUp() override { m_world = std::make_unique<Engine::World>(); }
+    void TearDown() override { m_world.reset(); }
     void Step(float dt) { m_world->Tick(dt); }
 
     std::unique_ptr<Engine::World> m_world;

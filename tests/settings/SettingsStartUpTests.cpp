@@ -3,37 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Bootstrap.h"
-#include "core/Revovavo.h"
 #include "core/Tarnel.h"
-#include "engine/io/Paths.h"
-#include "engine/io/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "settings/GameSettings.h"
 #include "support/FakeClock.h"
-#include "support/TempFolder.h"
+#include "support/TestContext.h"
 
 namespace {
 
 class SettingsStartUp : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Preferences::ResetDefaultForTesting(m_data.Path());
-        // The backend client of the boot scene keeps its cache file in the data folder.
-        Engine::Paths::SetDataDirOverride(m_data.Path());
-        TNCore::Bootstrap::ResetForTesting();
-        m_world = std::make_unique<Engine::World>();
-    }
-    void TearDown() override {
-        m_world.reset();
-        TNCore::Bootstrap::ResetForTesting();
-        TNCore::Revovavo::Instance().Reset();
-        Engine::Preferences::ResetDefaultForTesting();
-        Engine::Paths::SetDataDirOverride({});
-    }
+    void SetUp() override { m_world = std::make_unique<Engine::World>(); }
+    void TearDown() override { m_world.reset(); }
 
-    TestSupport::TempFolder m_data;
+    // The backend client of the boot scene keeps its cache file in the data folder.
+    TestSupport::DataFolder m_data;
     TestSupport::FakeClock m_clock;
     std::unique_ptr<Engine::World> m_world;
 };

@@ -24,9 +24,6 @@ using Obj = CharacterSlicerInitializer::CharacterSlicerInitializerObj;
 
 class CharacterSlicer : public ::testing::Test {
 protected:
-    void SetUp() override { CharacterSlicerInitializer::ResetForTests(); }
-    void TearDown() override { CharacterSlicerInitializer::ResetForTests(); }
-
     /// The warm-up rig with its upper bone raised by `lift`, at `at`.
     Engine::GameObject* PosedRig(float lift, const glm::vec3& at = {}) {
         Engine::GameObject* rig = CharacterSlicerInitializer::CreateRig();

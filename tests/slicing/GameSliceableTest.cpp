@@ -42,12 +42,10 @@ constexpr float FRAME = 0.25f;  // exact in binary, so sums of frames compare ex
 class GameSliceable : public ::testing::Test {
 protected:
     void SetUp() override {
-        TNCore::Revovavo::Instance().Reset();
         TNCore::Revovavo::Instance().InitialiseGameSettingsRevovavo(&m_settings);
         m_settings.settings = std::make_shared<GameSettings>();
         m_settings.settings->gameplaySettings = std::make_shared<GameSettings::GameplaySettings>();
     }
-    void TearDown() override { TNCore::Revovavo::Instance().Reset(); }
 
     GameSettings::GameplaySettings& Gameplay() { return *m_settings.settings->gameplaySettings; }
     void SetRepel(float repelSpeed, float upSpeed, float angular) {
@@ -164,7 +162,6 @@ TEST_F(GameSliceable, AnObjectThatStartsWithALazyRunnerRefusesEveryRequest) {
 }
 
 TEST_F(GameSliceable, SliceIdsCountUpFromOne) {
-    SliceIdProvider::Reset();
     EXPECT_EQ(SliceIdProvider::GetNewSliceId(), 1);
     EXPECT_EQ(SliceIdProvider::GetNewSliceId(), 2);
     EXPECT_EQ(SliceIdProvider::GetNewSliceId(), 3);

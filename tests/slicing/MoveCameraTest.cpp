@@ -21,12 +21,10 @@ using Gorvane::ObjectSlicerSamples::MoveCamera;
 class MoveCameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::Reset();
         m_object = Engine::GameObject::Create("Camera");
         m_camera = m_object->AddComponent<MoveCamera>();
         m_world.Tick(1.f / 60.f);
     }
-    void TearDown() override { Input::Reset(); }
     glm::vec3 Position() const { return m_object->transform()->position(); }
     void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const std::string& what) {
         EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;

@@ -51,9 +51,6 @@ namespace {
 
 class OptionalComponents : public ::testing::Test {
 protected:
-    void SetUp() override { ObjectSlicerInitializer::ResetForTests(); }
-    void TearDown() override { ObjectSlicerInitializer::ResetForTests(); }
-
     Engine::GameObject* MakeBox(const std::string& name, const glm::vec3& size, float mass = 1.f) {
         auto* go = Engine::GameObject::Create(name);
         go->AddComponent<Engine::MeshFilter>()->SetSharedMesh(
@@ -299,7 +296,6 @@ class PointerTools : public OptionalComponents {
 protected:
     void SetUp() override {
         OptionalComponents::SetUp();
-        Engine::Input::Reset();
         auto* camera = Engine::GameObject::Create("Main Camera");
         camera->SetTag("MainCamera");
         camera->AddComponent<Engine::Camera>();
@@ -309,10 +305,6 @@ protected:
         m_target->transform()->SetPosition({0, 0, 5});
         m_target->AddComponent<ObjectSlicerSample>()->SetDefaultSliceMaterial(m_material);
         m_world.Tick(1.f / 60.f);
-    }
-    void TearDown() override {
-        Engine::Input::Reset();
-        OptionalComponents::TearDown();
     }
     void ClickCentre() {
         Engine::Input::FeedPointerDown({360, 640});
