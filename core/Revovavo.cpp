@@ -1,5 +1,17 @@
 #include "core/Revovavo.h"
 
+#include "core/Locator/AdsAccess.h"
+#include "core/Locator/AnalyticsAccess.h"
+#include "core/Locator/AudioAccess.h"
+#include "core/Locator/CoreAccess.h"
+#include "core/Locator/CrossPromotionAccess.h"
+#include "core/Locator/GDPRAccess.h"
+#include "core/Locator/GameSettingsAccess.h"
+#include "core/Locator/HapticsAccess.h"
+#include "core/Locator/LocalisationAccess.h"
+#include "core/Locator/MarketAccess.h"
+#include "core/Locator/RatingAccess.h"
+#include "core/Locator/ServerAccess.h"
 #include "engine/io/Check.h"
 #include "engine/io/Log.h"
 

@@ -12,6 +12,7 @@
 #include "core/Bootstrap.h"
 #include "core/Debugging/AssertDialog.h"
 #include "core/Debugging/AssertManager.h"
+#include "core/Device/DeviceSettingsManager.h"
 #include "core/Revovavo.h"
 #include "engine/io/Check.h"
 #include "engine/scene/GameObject.h"

@@ -9,6 +9,7 @@
 #include "core/Bootstrap.h"
 #include "core/Device/AppDelegateLoudspeaker.h"
 #include "core/Device/DeviceSettings.h"
+#include "core/Device/DeviceSettingsManager.h"
 #include "core/Device/LocalPushNotification.h"
 #include "core/Events/CoreEvents.h"
 #include "core/Events/UIEvents.h"
