@@ -16,11 +16,25 @@ for tool in Xvfb xdotool; do
   fi
 done
 
-# A frame rate measured on a machine busy with other work says nothing about the game.
-load="$(cut -d' ' -f1 /proc/loadavg)"
-cpus="$(nproc)"
-if awk -v l="$load" -v c="$cpus" 'BEGIN { exit !(l > c / 2) }'; then
-  echo "SKIP: the machine is too busy to measure a frame rate (load $load on $cpus CPUs)"
+# A frame rate measured on a machine busy with other work says nothing about the game. The load
+# average lags (it stays high for a minute after a build), so measure what the CPUs do now, and
+# wait a little for them to calm down.
+busy_share() {
+  read -r _ a1 a2 a3 a4 a5 a6 a7 _ < /proc/stat
+  sleep 1
+  read -r _ b1 b2 b3 b4 b5 b6 b7 _ < /proc/stat
+  local total=$(( (b1+b2+b3+b4+b5+b6+b7) - (a1+a2+a3+a4+a5+a6+a7) ))
+  local idle=$(( (b4+b5) - (a4+a5) ))
+  [ "$total" -gt 0 ] || { echo 0; return; }
+  echo $(( 100 * (total - idle) / total ))
+}
+busy=100
+for _ in $(seq 60); do
+  busy="$(busy_share)"
+  [ "$busy" -le 40 ] && break
+done
+if [ "$busy" -gt 40 ]; then
+  echo "SKIP: the machine is too busy to measure a frame rate (${busy}% of the CPUs in use)"
   exit $SKIP
 fi
 
