@@ -200,7 +200,9 @@ TEST_F(AnalyticsAgainstBackend, OfflinePagesOfAFreshInstallGoUpOnceAtTheFirstRea
     EXPECT_FALSE(onlineOrders.empty());
     EXPECT_TRUE(OrdersWithoutGaps(onlineOrders));
     for (const auto& r : m_backend->Requests()) {
-        if (r.path == "/analytics_events") EXPECT_TRUE(r.signatureValid);
+        if (r.path == "/analytics_events") {
+            EXPECT_TRUE(r.signatureValid);
+        }
     }
 }
 

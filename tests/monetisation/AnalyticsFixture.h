@@ -84,7 +84,7 @@ private:
 inline std::shared_ptr<TNGameSettings::GameSettings> SettingsFrom(const std::string& json) {
     auto settings = std::make_shared<TNGameSettings::GameSettings>();
     const auto value = TNCore::Utils::JsonSerializer::JsonDecode(json);
-    if (const auto* table = value.GetTable()) settings->ParseResponse(*table, true);
+    if (const auto* table = value.GetTable()) (void)settings->ParseResponse(*table, true);
     return settings;
 }
 

@@ -153,8 +153,12 @@ TEST_F(SdkProvidersTest, TheDesktopStandInsWriteEveryCallOfTheProvidersToTheCall
     for (std::string line; std::getline(in, line);) {
         const auto entry = nlohmann::json::parse(line);
         calls.push_back(entry["sdk"].get<std::string>() + "." + entry["call"].get<std::string>());
-        if (entry["call"] == "LogAppEvent") EXPECT_EQ(entry["parameters"]["rating"], "5");
-        if (entry["call"] == "Connect") EXPECT_EQ(entry["connected"], true);
+        if (entry["call"] == "LogAppEvent") {
+            EXPECT_EQ(entry["parameters"]["rating"], "5");
+        }
+        if (entry["call"] == "Connect") {
+            EXPECT_EQ(entry["connected"], true);
+        }
     }
     EXPECT_EQ(calls,
               (std::vector<std::string>{

@@ -365,7 +365,6 @@ TEST_F(ShippedOrderPlayTest,
         check(scene + " on " + TopScreen());
         const auto kept = drags.find(scene);
         ASSERT_NE(kept, drags.end());
-        const int winsBefore = m_wins;
         // The press starts the level; while it is held the game screen comes up.
         PlayerDrag::Across(kept->second.front())
             .Play([this] { Step(); },
