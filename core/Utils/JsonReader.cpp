@@ -246,10 +246,25 @@ private:
     // Length and the first and last bytes of a key: unequal tags mean unequal keys, so most
     // comparisons of the duplicate check need not look at the text.
     static std::uint64_t KeyTag(const std::string& key) {
-        std::uint64_t head = 0, tail = 0;
+        // Fixed-size loads only (a variable memcpy stalls the load that follows it); short keys
+        // are covered by overlapping ones.
+        const char* d = key.data();
         const std::size_t n = key.size();
-        std::memcpy(&head, key.data(), std::min<std::size_t>(n, 8));
-        if (n > 8) std::memcpy(&tail, key.data() + n - 8, 8);
+        std::uint64_t head = 0, tail = 0;
+        if (n >= 8) {
+            std::memcpy(&head, d, 8);
+            std::memcpy(&tail, d + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t a = 0, b = 0;
+            std::memcpy(&a, d, 4);
+            std::memcpy(&b, d + n - 4, 4);
+            head = a;
+            tail = b;
+        } else if (n > 0) {
+            head = static_cast<unsigned char>(d[0]) |
+                   (static_cast<std::uint64_t>(static_cast<unsigned char>(d[n / 2])) << 8) |
+                   (static_cast<std::uint64_t>(static_cast<unsigned char>(d[n - 1])) << 16);
+        }
         return (head ^ (tail * 0x9E3779B97F4A7C15ull)) + n * 0xC2B2AE3D27D4EB4Full;
     }
 
