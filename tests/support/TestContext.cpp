@@ -35,6 +35,7 @@
 #include "monetisation/Ads/AdEvents.h"
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
+#include "screens/Cosmetics/UnlockManager.h"
 #include "screens/Names/RandomAINameManager.h"
 #include "screens/Progress/GameProgressManager.h"
 #include "screens/Screens/StartScreen.h"
@@ -62,6 +63,7 @@ void ClearEventHubs() {
     TNGameplay::TouchArea::Input.Clear();
     TNGameplay::GameProgressManager::LevelCompleted.Clear();
     TNGameplay::SimpleBank::MoneyValueChanged().Clear();
+    TNGameplay::UnlockManager::ClearEvents();
     Engine::SceneManager::SceneLoaded().Clear();
     Engine::SceneManager::SceneUnloaded().Clear();
 }
