@@ -35,6 +35,7 @@
 #include "monetisation/Ads/AdEvents.h"
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
+#include "screens/Cosmetics/UnlockManager.h"
 #include "screens/Debug/DebugPages.h"
 #include "screens/Experience/Experience.h"
 #include "screens/Names/RandomAINameManager.h"
@@ -67,6 +68,7 @@ void ClearEventHubs() {
     TNGameplay::TouchArea::Input.Clear();
     TNGameplay::GameProgressManager::LevelCompleted.Clear();
     TNGameplay::SimpleBank::MoneyValueChanged().Clear();
+    TNGameplay::UnlockManager::ClearEvents();
     // The meta-game widgets' hubs and the process-wide ranking list.
     TNGameplay::ExperienceManager::XPChanged().Clear();
     TNGameplay::ExperienceManager::LevelUp().Clear();
