@@ -36,6 +36,7 @@
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
 #include "screens/Cosmetics/UnlockManager.h"
+#include "screens/Debug/DebugPages.h"
 #include "screens/Experience/Experience.h"
 #include "screens/Names/RandomAINameManager.h"
 #include "screens/Progress/GameProgressManager.h"
@@ -111,6 +112,7 @@ void ResetGameState() {
     TNCore::Utils::LocalPushNotification::SetInfoSource(nullptr);
     TNServer::Requests::PlayersRequest::SetNewUserCreatedServerCallback(nullptr);
     RandomAINameManager::ResetForTesting();
+    TNDebug::DebugMenu::DebugMenuDebugPage::ResetForTesting();
 
     Engine::Input::Reset();
     Engine::Time::SetTimeScale(1.f);
