@@ -36,8 +36,16 @@
 #include "monetisation/Economy/MarketEvents.h"
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
+#include "screens/Cosmetics/UnlockManager.h"
+#include "screens/Debug/DebugPages.h"
+#include "screens/Experience/Experience.h"
 #include "screens/Names/RandomAINameManager.h"
 #include "screens/Progress/GameProgressManager.h"
+#include "screens/ProgressReward/PopUpProgressReward.h"
+#include "screens/ProgressReward/ProgressRewardManager.h"
+#include "screens/Ranking/Ranking.h"
+#include "screens/Resources/ResourcesManager.h"
+#include "screens/Score/ScoreManager.h"
 #include "screens/Screens/StartScreen.h"
 #include "settings/GameSettingsEvents.h"
 #include "slicing/character/CharacterSlicerInitializer.h"
@@ -64,6 +72,16 @@ void ClearEventHubs() {
     TNGameplay::TouchArea::Input.Clear();
     TNGameplay::GameProgressManager::LevelCompleted.Clear();
     TNGameplay::SimpleBank::MoneyValueChanged().Clear();
+    TNGameplay::UnlockManager::ClearEvents();
+    TNGameplay::ProgressRewardManager::ClearEvents();
+    // The meta-game widgets' hubs and the process-wide ranking list.
+    TNGameplay::ExperienceManager::XPChanged().Clear();
+    TNGameplay::ExperienceManager::LevelUp().Clear();
+    TNGameplay::Ranking::RankingChanged().Clear();
+    TNGameplay::Ranking::Clear();
+    TNGameplay::ResourcesManager::ResourceValueChanged().Clear();
+    TNGameplay::ScoreManager::ScoreChanged().Clear();
+    TNGameplay::ScoreManager::PlacementChanged().Clear();
     Engine::SceneManager::SceneLoaded().Clear();
     Engine::SceneManager::SceneUnloaded().Clear();
 }
@@ -81,6 +99,7 @@ void ResetGameState() {
     // RoutineHelper, the kit's accessors, the tests' own): they register themselves.
     TNCore::Utils::ResetAllSceneSingletonsForTesting();
     StartScreen::ResetForTesting();
+    TNGameplay::PopUpProgressReward::ResetForTesting();
 
     ClearEventHubs();
 
@@ -95,6 +114,7 @@ void ResetGameState() {
     TNCore::Utils::LocalPushNotification::SetInfoSource(nullptr);
     TNServer::Requests::PlayersRequest::SetNewUserCreatedServerCallback(nullptr);
     RandomAINameManager::ResetForTesting();
+    TNDebug::DebugMenu::DebugMenuDebugPage::ResetForTesting();
 
     Engine::Input::Reset();
     Engine::Time::SetTimeScale(1.f);
