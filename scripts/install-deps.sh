@@ -9,6 +9,8 @@ PACKAGES=(
   libbullet-dev libstb-dev fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
+  # house-ad video playback
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libcpp-httplib-dev ccache clang-format lld
   # the window test: a virtual X display and a real mouse driven on it
   xvfb xdotool

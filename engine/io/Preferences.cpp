@@ -87,6 +87,38 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* 
     result += suffix;
     return result;
 }
+
+// SQLite creates a new database as an empty file and writes its first page later, so a process
+// killed in between would leave an empty file where the store lives. A new store is therefore made
+// whole under a temporary name and renamed into place; an empty file under the real name then
+// always means lost content. Returns false when the temporary file cannot be made, in which case
+// the caller lets SQLite create the file in place as before.
+bool CreateWhole(const std::filesystem::path& file) {
+    const std::filesystem::path fresh = WithSuffix(file, ".new");
+    std::error_code error;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::remove(WithSuffix(fresh, suffix), error);
+    }
+    sqlite3* db = nullptr;
+    int code =
+        sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A rollback journal and a full sync: the file is complete on disk once closed, with nothing
+    // left in a side file that the rename would not carry along.
+    if (code == SQLITE_OK) code = Exec(db, "PRAGMA journal_mode=DELETE");
+    if (code == SQLITE_OK) code = Exec(db, "PRAGMA synchronous=FULL");
+    if (code == SQLITE_OK) code = Exec(db, CREATE_TABLE);
+    if (db != nullptr) sqlite3_close_v2(db);
+    if (code == SQLITE_OK) {
+        // Another process may have made the file meanwhile: never write over it.
+        if (!std::filesystem::exists(file, error)) std::filesystem::rename(fresh, file, error);
+        if (!error) {
+            std::filesystem::remove(fresh, error);
+            return true;
+        }
+    }
+    std::filesystem::remove(fresh, error);
+    return false;
+}
 }  // namespace
 
 // The worker that tries a file which could not be opened until it opens (or turns out damaged).
@@ -245,6 +277,10 @@ Preferences::DiskState Preferences::OpenFile(const std::filesystem::path& file, 
     // leaves its file empty, so an empty one has lost its content and is kept aside like any
     // other damaged file (unless a journal beside it still holds what was written).
     std::error_code sizeError;
+    if (!std::filesystem::exists(file, sizeError) && !sizeError &&
+        !std::filesystem::exists(WithSuffix(file, "-wal"), sizeError)) {
+        CreateWhole(file);
+    }
     if (std::filesystem::is_regular_file(file, sizeError) &&
         std::filesystem::file_size(file, sizeError) == 0 && !sizeError) {
         const std::filesystem::path wal = WithSuffix(file, "-wal");

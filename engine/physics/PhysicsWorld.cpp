@@ -92,6 +92,7 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
     if (m_owner && m_hookId) m_owner->RemoveHook(m_hookId);
+    DropUnusedAlgorithms(true);
     // Components unregister when their objects go, which the World does before its systems;
     // whatever is left is taken out of Bullet before Bullet goes.
     for (detail::JointState* j : m_joints) {

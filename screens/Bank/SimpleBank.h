@@ -1,7 +1,9 @@
 #pragma once
 // The game's coins: one local 64-bit balance kept in the save store as "simple_bank_money"
 // (default 0), with a class-level event announcing every change with the new balance. A scene
-// singleton; its Init loads the balance and announces it. Main thread only.
+// singleton; its Init loads the balance and announces it. Sums saturate at the 64-bit limits
+// rather than wrapping, and a withdrawal through AddMoney that the balance cannot cover is
+// refused (logged), so the balance never goes below 0 that way. Main thread only.
 
 #include <cstdint>
 
@@ -19,9 +21,13 @@ public:
     static LongDelegate& MoneyValueChanged();
     static void SendMoneyValueChanged(std::int64_t money);
 
+    /// a + b, held at the 64-bit limits instead of wrapping.
+    static std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b);
+
     std::int64_t Money() const { return m_money; }
-    /// Adds without any check (0 too), saves and announces.
-    void AddMoney(std::int64_t money);
+    /// Adds (0 too), saves and announces. A negative amount larger than the balance is refused
+    /// with a log line and changes nothing; the result is whether the amount was taken.
+    bool AddMoney(std::int64_t money);
     /// Below the cost: false and nothing changes; otherwise subtracts, saves, announces, true.
     bool Purchase(std::int64_t cost);
     bool CanAfford(std::int64_t cost) const { return m_money >= cost; }

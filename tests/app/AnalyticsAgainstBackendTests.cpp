@@ -6,29 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-#include <thread>
 #include <tuple>
 
+#include "BackendGameTest.h"
 #include "LoopbackBackend.h"
-#include "backend/ServerSettings.h"
-#include "engine/WebTestServer.h"
 #include "engine/input/Input.h"
-#include "engine/io/Preferences.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/World.h"
-#include "engine/web/WebClient.h"
 #include "monetisation/Analytics/PeltoProvider.h"
-#include "support/SourcePaths.h"
-#include "support/TestContext.h"
-#include "support/platform/FakePlatform.h"
 
 namespace {
 
@@ -50,66 +39,8 @@ constexpr const char* ONE_MORE_LEVEL = R"(
 )";
 constexpr long FIRST_LEVELS_FRAMES = 1400;
 
-class AnalyticsAgainstBackend : public ::testing::Test {
+class AnalyticsAgainstBackend : public TestSupport::BackendGameTest {
 protected:
-    void SetUp() override {
-        m_platform = std::make_unique<PlatformFakes::FakePlatform>();
-        static WebTest::TestCertificates s_certs;
-        m_backend = std::make_unique<TestBackend::LoopbackBackend>(
-            s_certs.ServerCert(), s_certs.ServerKey(),
-            TestSupport::SourceRoot() / "tools" / "testbackend" / "fixtures");
-        ASSERT_TRUE(m_backend->Start());
-        m_caFile = s_certs.CaFile();
-    }
-    void TearDown() override {
-        StopGame();
-        if (m_backend) m_backend->Stop();
-        m_platform.reset();
-    }
-
-    void UseBackend(const std::string& baseUrl) {
-        TNServer::ServerSettings::Current() = TNServer::ServerSettings();
-        TNServer::ServerSettings::Current().liveBaseURI = baseUrl;
-        TNServer::ServerSettings::Current().testBaseURI = baseUrl;
-    }
-    void StartGame() {
-        StopGame();
-        // The scripted presses are pixels of the game's portrait screen.
-        Engine::Screen::SetSize(720, 1280);
-        m_world = std::make_unique<Engine::World>();
-        Engine::WebClient::Of(*m_world).SetExtraCaFile(m_caFile);
-        ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Boot"));
-    }
-    void StopGame() {
-        if (!m_world) return;
-        m_world->SendApplicationPause(true);
-        m_world->SendApplicationQuit();
-        Engine::Preferences::Default().Save();
-        m_world.reset();
-        // The next start is a new process's: no singleton or listener of this one stays.
-        TestSupport::ResetGameState();
-    }
-    /// Frames of 1/60 s with the scripted input.
-    void Play(const Engine::InputScript& script, long frames) {
-        for (long f = 0; f < frames; ++f) {
-            script.Apply(f);
-            m_world->Tick(1.f / 60.f);
-        }
-    }
-    /// Frames until `done` holds (bounded in frames and in wall time).
-    bool Pump(const std::function<bool()>& done, int maxFrames = 20000) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < giveUp; ++i) {
-            if (done()) return true;
-            m_world->Tick(1.f / 60.f);
-            Engine::WebClient& client = Engine::WebClient::Of(*m_world);
-            if (client.PendingCount() > 0)
-                client.WaitForActivity(1);
-            else
-                std::this_thread::yield();
-        }
-        return done();
-    }
     /// The records of the offline pages in the data folder, oldest page first.
     std::vector<json> PagedRecords() const {
         std::vector<json> records;
@@ -123,12 +54,6 @@ protected:
         }
         return records;
     }
-
-    TestSupport::DataFolder m_data;
-    std::unique_ptr<PlatformFakes::FakePlatform> m_platform;
-    std::unique_ptr<TestBackend::LoopbackBackend> m_backend;
-    std::string m_caFile;
-    std::unique_ptr<Engine::World> m_world;
 };
 
 using RecordKey = std::tuple<std::string, std::int64_t, std::int32_t>;

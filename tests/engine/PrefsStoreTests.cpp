@@ -139,6 +139,29 @@ TEST_F(PrefsStore, TheFileIsAnSqliteDatabaseInWalMode) {
     EXPECT_EQ(RawQueryText(m_file, "SELECT value FROM prefs WHERE key = 'a'"), "1");
 }
 
+// A kill while the store creates its file must not leave an empty file under the real name (it
+// would be taken for lost content): the new file is whole from the moment it appears, and what a
+// killed creation left under the temporary name is cleared away.
+TEST_F(PrefsStore, ANewStoreIsWholeOnDiskAtOnceAndALeftoverHalfCreationIsIgnored) {
+    std::filesystem::path leftover = m_file;
+    leftover += ".new";
+    ASSERT_TRUE(Files::WriteAllText(leftover, "half a database"));
+    LogCapture log;
+    {
+        Preferences store(m_file);
+        ASSERT_TRUE(Files::Exists(m_file));
+        EXPECT_GT(Files::FileSize(m_file).value_or(0), 0u);
+        EXPECT_FALSE(Files::Exists(leftover));
+        EXPECT_EQ(RawQueryText(m_file, "SELECT count(*) FROM prefs"), "0");
+        store.SetInt("a", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    Preferences reopened(m_file);
+    EXPECT_EQ(reopened.GetInt("a"), 1);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(log.Warnings().empty());
+}
+
 TEST_F(PrefsStore, ChangesReachTheDiskOnlyAtSave) {
     {
         Preferences store(m_file);

@@ -30,6 +30,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screens/Bank/CoinWidget.h"
 #include "screens/Bank/SimpleBank.h"
 #include "screens/Glue/AudioAutoButton.h"
 #include "screens/Glue/AudioEnabledChecker.h"
@@ -41,6 +42,7 @@
 #include "settings/GameSettings.h"
 #include "settings/GameplaySettings.h"
 #include "settings/Links.h"
+#include "support/LogCapture.h"
 #include "support/ServiceDoubles.h"
 #include "support/TempFolder.h"
 #include "support/TestContext.h"
@@ -285,6 +287,83 @@ TEST_F(GlueTest, TheBankStartsAtZeroAndRefusesWhatItCannotPay) {
     EXPECT_EQ(announced, (std::vector<std::int64_t>{0, 50, 0, 0}));
     bank->OverrideMoney(5000000000LL);
     EXPECT_EQ(Tarnel::GetLong(SimpleBank::MONEY_KEY, -1), 5000000000LL);
+}
+
+TEST_F(GlueTest, BankSumsSaturateAndAWithdrawalBeyondTheBalanceIsRefused) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Row {
+        std::int64_t start, add;
+        bool taken;
+        std::int64_t balance;
+    };
+    const std::vector<Row> rows = {
+        {10, 5, true, 15},   {kMax - 1, 5, true, kMax}, {kMax, kMax, true, kMax},
+        {10, -10, true, 0},  {10, -11, false, 10},      {0, kMin, false, 0},
+        {-5, -1, false, -5}, {-5, 7, true, 2},
+    };
+    TestSupport::LogCapture log;
+    for (const Row& row : rows) {
+        SimpleBank* bank = SimpleBank::Instance();
+        bank->OverrideMoney(row.start);
+        EXPECT_EQ(bank->AddMoney(row.add), row.taken) << row.start << " + " << row.add;
+        EXPECT_EQ(bank->Money(), row.balance) << row.start << " + " << row.add;
+        EXPECT_EQ(Tarnel::GetLong(SimpleBank::MONEY_KEY, 0), row.balance);
+    }
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "refused"), 3);
+    SimpleBank::Instance()->OverrideMoney(3);
+    EXPECT_TRUE(SimpleBank::Instance()->Purchase(kMin));  // a negative cost pays in, capped
+    EXPECT_EQ(SimpleBank::Instance()->Money(), kMax);
+}
+
+TEST_F(GlueTest, TheCoinWidgetCountsInQuarterStepsAndJumpsToTheTargetOnASecondChange) {
+    auto* host = Engine::GameObject::Create("Coins");
+    auto* text = host->AddComponent<Engine::Text>();
+    auto* widget = host->AddComponent<CoinWidget>();
+    widget->m_currentMoney = text;
+    widget->m_currencyPrefix = "<";
+    widget->m_currencySuffix = ">";
+    widget->m_valueInterpSpeed = 0;  // raised to 1 at the start
+    Step();
+    EXPECT_EQ(text->text(), "<0>");
+    EXPECT_EQ(widget->m_valueInterpSpeed, 1);
+    widget->m_valueInterpSpeed = 4;
+
+    auto countTo = [&](std::int64_t target) {
+        std::vector<std::int64_t> shown;
+        for (int frame = 0; frame < 600 && widget->FollowValue() != target; ++frame) {
+            const std::int64_t before = widget->FollowValue();
+            Step();
+            if (widget->FollowValue() != before) shown.push_back(widget->FollowValue());
+        }
+        return shown;
+    };
+    SimpleBank::Instance()->AddMoney(100);
+    const std::vector<std::int64_t> shown = countTo(100);
+    ASSERT_GE(shown.size(), 6u);
+    EXPECT_EQ(std::vector<std::int64_t>(shown.begin(), shown.begin() + 5),
+              (std::vector<std::int64_t>{25, 43, 57, 67, 75}));
+    EXPECT_EQ(shown.back(), 100);
+    EXPECT_EQ(shown[shown.size() - 2], 99);  // the last steps are single units
+    EXPECT_EQ(text->text(), "<100>");
+
+    // A second change during a count: the count jumps to the first target first.
+    SimpleBank::Instance()->AddMoney(100);
+    Step(2);
+    EXPECT_LT(widget->FollowValue(), 200);
+    SimpleBank::Instance()->AddMoney(-150);
+    EXPECT_EQ(widget->FollowValue(), 200);
+    EXPECT_EQ(countTo(50).back(), 50);
+
+    // Far-apart balances count without overflowing.
+    widget->SetMoneyText(std::numeric_limits<std::int64_t>::min());
+    widget->SetValue(std::numeric_limits<std::int64_t>::max(), true);
+    widget->Step();
+    EXPECT_GT(widget->FollowValue(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_LT(widget->FollowValue(), std::numeric_limits<std::int64_t>::max());
+
+    Engine::Object::DestroyImmediate(host);
+    EXPECT_EQ(SimpleBank::MoneyValueChanged().Count(), 0u);
 }
 
 TEST_F(GlueTest, TheBalanceTextShowsTheBankAndFollowsItUntilDestroyed) {

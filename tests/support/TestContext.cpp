@@ -35,8 +35,13 @@
 #include "monetisation/Ads/AdEvents.h"
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
+#include "screens/Cosmetics/UnlockManager.h"
+#include "screens/Experience/Experience.h"
 #include "screens/Names/RandomAINameManager.h"
 #include "screens/Progress/GameProgressManager.h"
+#include "screens/Ranking/Ranking.h"
+#include "screens/Resources/ResourcesManager.h"
+#include "screens/Score/ScoreManager.h"
 #include "screens/Screens/StartScreen.h"
 #include "settings/GameSettingsEvents.h"
 #include "slicing/character/CharacterSlicerInitializer.h"
@@ -62,6 +67,15 @@ void ClearEventHubs() {
     TNGameplay::TouchArea::Input.Clear();
     TNGameplay::GameProgressManager::LevelCompleted.Clear();
     TNGameplay::SimpleBank::MoneyValueChanged().Clear();
+    TNGameplay::UnlockManager::ClearEvents();
+    // The meta-game widgets' hubs and the process-wide ranking list.
+    TNGameplay::ExperienceManager::XPChanged().Clear();
+    TNGameplay::ExperienceManager::LevelUp().Clear();
+    TNGameplay::Ranking::RankingChanged().Clear();
+    TNGameplay::Ranking::Clear();
+    TNGameplay::ResourcesManager::ResourceValueChanged().Clear();
+    TNGameplay::ScoreManager::ScoreChanged().Clear();
+    TNGameplay::ScoreManager::PlacementChanged().Clear();
     Engine::SceneManager::SceneLoaded().Clear();
     Engine::SceneManager::SceneUnloaded().Clear();
 }
