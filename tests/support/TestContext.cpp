@@ -36,9 +36,12 @@
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
 #include "screens/Cosmetics/UnlockManager.h"
+#include "screens/Debug/DebugPages.h"
 #include "screens/Experience/Experience.h"
 #include "screens/Names/RandomAINameManager.h"
 #include "screens/Progress/GameProgressManager.h"
+#include "screens/ProgressReward/PopUpProgressReward.h"
+#include "screens/ProgressReward/ProgressRewardManager.h"
 #include "screens/Ranking/Ranking.h"
 #include "screens/Resources/ResourcesManager.h"
 #include "screens/Score/ScoreManager.h"
@@ -68,6 +71,7 @@ void ClearEventHubs() {
     TNGameplay::GameProgressManager::LevelCompleted.Clear();
     TNGameplay::SimpleBank::MoneyValueChanged().Clear();
     TNGameplay::UnlockManager::ClearEvents();
+    TNGameplay::ProgressRewardManager::ClearEvents();
     // The meta-game widgets' hubs and the process-wide ranking list.
     TNGameplay::ExperienceManager::XPChanged().Clear();
     TNGameplay::ExperienceManager::LevelUp().Clear();
@@ -93,6 +97,7 @@ void ResetGameState() {
     // RoutineHelper, the kit's accessors, the tests' own): they register themselves.
     TNCore::Utils::ResetAllSceneSingletonsForTesting();
     StartScreen::ResetForTesting();
+    TNGameplay::PopUpProgressReward::ResetForTesting();
 
     ClearEventHubs();
 
@@ -107,6 +112,7 @@ void ResetGameState() {
     TNCore::Utils::LocalPushNotification::SetInfoSource(nullptr);
     TNServer::Requests::PlayersRequest::SetNewUserCreatedServerCallback(nullptr);
     RandomAINameManager::ResetForTesting();
+    TNDebug::DebugMenu::DebugMenuDebugPage::ResetForTesting();
 
     Engine::Input::Reset();
     Engine::Time::SetTimeScale(1.f);
