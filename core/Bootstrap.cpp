@@ -33,6 +33,7 @@
 #include "engine/scene/Scene.h"
 #include "monetisation/Analytics/AnalyticsHandler.h"
 #include "monetisation/Analytics/AnalyticsManager.h"
+#include "monetisation/Consent/GDPRManager.h"
 #include "monetisation/Economy/MarketManager.h"
 #include "platform/IPermissions.h"
 #include "platform/Services.h"
@@ -89,6 +90,7 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     f.audioManager = [] { return std::make_unique<TNAudio::AudioManager>(); };
     f.ratingsManager = [] { return std::make_unique<TNRating::Rating::RatingsManager>(); };
     f.marketManager = [] { return std::make_unique<TNMarket::MarketManager>(); };
+    f.gdprManager = [] { return std::make_unique<TNGDPR::GDPRManager>(); };
     return f;
 }
 
