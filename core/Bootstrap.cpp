@@ -33,6 +33,7 @@
 #include "engine/scene/Scene.h"
 #include "monetisation/Analytics/AnalyticsHandler.h"
 #include "monetisation/Analytics/AnalyticsManager.h"
+#include "monetisation/Consent/GDPRManager.h"
 #include "monetisation/CrossPromotion/CrossPromotionDisplay.h"
 #include "monetisation/CrossPromotion/CrossPromotionManager.h"
 #include "platform/IPermissions.h"
@@ -95,6 +96,7 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     f.crossPromotionDisplay = [] {
         return std::make_unique<TNCrossPromotion::CrossPromotionDisplay>();
     };
+    f.gdprManager = [] { return std::make_unique<TNGDPR::GDPRManager>(); };
     return f;
 }
 

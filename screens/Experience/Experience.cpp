@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/animation/AnimationEvents.h"
 #include "engine/io/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +11,18 @@
 #include "screens/Widgets/SavedNumbers.h"
 
 namespace TNGameplay {
+
+namespace {
+
+// What buttons call ("m_onClickCalls").
+const bool s_operationsRegistered = [] {
+    Engine::AnimationEvents::Register<ExperienceManager>(
+        "GiveXP",
+        [](ExperienceManager& m, const Engine::AnimationEvent& e) { m.GiveXP(e.intParameter); });
+    return true;
+}();
+
+}  // namespace
 
 void ExpData::LevelData::Reflect(Engine::FieldList& f) {
     f.Field("nextLevelXP", &LevelData::nextLevelXP);

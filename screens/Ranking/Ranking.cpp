@@ -3,10 +3,23 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/animation/AnimationEvents.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Routine.h"
 
 namespace TNGameplay {
+
+namespace {
+
+// What buttons call ("m_onClickCalls").
+const bool s_operationsRegistered = [] {
+    Engine::AnimationEvents::Register<RankedPlayer>(
+        "AddPoints",
+        [](RankedPlayer& p, const Engine::AnimationEvent& e) { p.AddPoints(e.intParameter); });
+    return true;
+}();
+
+}  // namespace
 
 void RankedPlayer::Reflect(Engine::FieldList& f) {
     f.Field("m_points", &RankedPlayer::m_points);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/animation/AnimationEvents.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Reflection.h"
 #include "gameplay/Kit/PreferencesExtension.h"
@@ -21,6 +22,29 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
 }
 
 }  // namespace
+
+namespace {
+
+// What buttons call ("m_onClickCalls"): the string names the resource, the int the amount.
+const bool s_operationsRegistered = [] {
+    using E = const Engine::AnimationEvent&;
+    Engine::AnimationEvents::Register<ResourcesManager>(
+        "AddResource", [](ResourcesManager& m, E e) { m.Add(e.stringParameter, e.intParameter); });
+    Engine::AnimationEvents::Register<ResourcesManager>(
+        "PurchaseResource",
+        [](ResourcesManager& m, E e) { m.Purchase(e.stringParameter, e.intParameter); });
+    return true;
+}();
+
+}  // namespace
+
+void ResourcesManager::Reflect(Engine::FieldList& f) {
+    f.Field("m_registerOnInit", &ResourcesManager::m_registerOnInit);
+}
+
+void ResourcesManager::Init() {
+    for (const std::string& id : m_registerOnInit) RegisterResource(id);
+}
 
 ResourcesManager::ValueChanged& ResourcesManager::ResourceValueChanged() {
     static ValueChanged s_event;

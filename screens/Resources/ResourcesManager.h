@@ -7,9 +7,14 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/Utils/SceneSingleton.h"
 #include "engine/scene/Event.h"
+
+namespace Engine {
+class FieldList;
+}
 
 namespace TNGameplay {
 
@@ -21,7 +26,9 @@ public:
     static ValueChanged& ResourceValueChanged();
     static void SendResourceValueChanged(const std::string& id, std::int64_t amount);
 
-    void Init() override {}
+    static void Reflect(Engine::FieldList& f);
+    /// Registers the ids of m_registerOnInit (none unless a scene lists them).
+    void Init() override;
     /// Loads the stored amount (0 when none, or when the stored text is not a number: logged)
     /// and announces it. A second registration of an id is ignored and logged.
     void RegisterResource(const std::string& id);
@@ -33,6 +40,9 @@ public:
     void OverrideValue(const std::string& id, std::int64_t amount);
     /// False and nothing changes when the amount is below the cost.
     bool Purchase(const std::string& id, std::int64_t cost);
+
+    /// Resource ids registered when the manager initialises (editor-set).
+    std::vector<std::string> m_registerOnInit;
 
 private:
     void Store(const std::string& id, std::int64_t amount);

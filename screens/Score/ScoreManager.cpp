@@ -1,10 +1,23 @@
 #include "screens/Score/ScoreManager.h"
 
+#include "engine/animation/AnimationEvents.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/Reflection.h"
 #include "screens/Widgets/SavedNumbers.h"
 
 namespace TNGameplay {
+
+namespace {
+
+// What buttons call ("m_onClickCalls").
+const bool s_operationsRegistered = [] {
+    Engine::AnimationEvents::Register<ScoreManager>(
+        "AddScore",
+        [](ScoreManager& m, const Engine::AnimationEvent& e) { m.AddScore(e.intParameter); });
+    return true;
+}();
+
+}  // namespace
 
 Engine::Event<std::int32_t>& ScoreManager::ScoreChanged() {
     static Engine::Event<std::int32_t> s_event;

@@ -2,11 +2,24 @@
 
 #include "core/Locator/LocalisationAccess.h"
 #include "core/Revovavo.h"
+#include "engine/animation/AnimationEvents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/ui/Text.h"
 
 namespace TNGameplay {
+
+namespace {
+
+// What buttons call ("m_onClickCalls").
+const bool s_operationsRegistered = [] {
+    Engine::AnimationEvents::Register<UITextLookup>(
+        "SetText",
+        [](UITextLookup& l, const Engine::AnimationEvent& e) { l.SetText(e.stringParameter); });
+    return true;
+}();
+
+}  // namespace
 
 void UITextLookup::Reflect(Engine::FieldList& f) {
     f.Field("m_stringKey", &UITextLookup::m_stringKey);

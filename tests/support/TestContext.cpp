@@ -35,9 +35,13 @@
 #include "monetisation/Ads/AdEvents.h"
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
+#include "screens/Cosmetics/UnlockManager.h"
+#include "screens/Debug/DebugPages.h"
 #include "screens/Experience/Experience.h"
 #include "screens/Names/RandomAINameManager.h"
 #include "screens/Progress/GameProgressManager.h"
+#include "screens/ProgressReward/PopUpProgressReward.h"
+#include "screens/ProgressReward/ProgressRewardManager.h"
 #include "screens/Ranking/Ranking.h"
 #include "screens/Resources/ResourcesManager.h"
 #include "screens/Score/ScoreManager.h"
@@ -66,6 +70,8 @@ void ClearEventHubs() {
     TNGameplay::TouchArea::Input.Clear();
     TNGameplay::GameProgressManager::LevelCompleted.Clear();
     TNGameplay::SimpleBank::MoneyValueChanged().Clear();
+    TNGameplay::UnlockManager::ClearEvents();
+    TNGameplay::ProgressRewardManager::ClearEvents();
     // The meta-game widgets' hubs and the process-wide ranking list.
     TNGameplay::ExperienceManager::XPChanged().Clear();
     TNGameplay::ExperienceManager::LevelUp().Clear();
@@ -91,6 +97,7 @@ void ResetGameState() {
     // RoutineHelper, the kit's accessors, the tests' own): they register themselves.
     TNCore::Utils::ResetAllSceneSingletonsForTesting();
     StartScreen::ResetForTesting();
+    TNGameplay::PopUpProgressReward::ResetForTesting();
 
     ClearEventHubs();
 
@@ -105,6 +112,7 @@ void ResetGameState() {
     TNCore::Utils::LocalPushNotification::SetInfoSource(nullptr);
     TNServer::Requests::PlayersRequest::SetNewUserCreatedServerCallback(nullptr);
     RandomAINameManager::ResetForTesting();
+    TNDebug::DebugMenu::DebugMenuDebugPage::ResetForTesting();
 
     Engine::Input::Reset();
     Engine::Time::SetTimeScale(1.f);
