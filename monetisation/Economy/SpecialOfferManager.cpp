@@ -11,6 +11,7 @@
 #include "core/Utils/TimeUtils.h"
 #include "core/Utils/WebImage.h"
 #include "engine/io/Log.h"
+#include "monetisation/CrossPromotion/CrossPromotionLocation.h"
 #include "monetisation/Economy/ProductManager.h"
 #include "monetisation/Economy/SpecialOfferPopup.h"
 
@@ -71,11 +72,6 @@ bool IsOffline() {
 
 }  // namespace
 
-std::string& SpecialOfferManager::ImageHostBaseUrl() {
-    static std::string s_base = "https://images.vantro.example/";
-    return s_base;
-}
-
 void SpecialOfferManager::Initialise(ProductManager* productManager,
                                      IMarketManager::IDelegate* marketDelegate) {
     m_productManager = productManager;
@@ -99,7 +95,7 @@ void SpecialOfferManager::LoadImage(const std::shared_ptr<Offer>& offer) {
     const std::string id = TextOf(offer->objectID);
     std::weak_ptr<SpecialOfferManager*> alive = m_alive;
     TNCore::Utils::WebImage::Request(
-        ImageHostBaseUrl() + TextOf(offer->imageURL),
+        TNCrossPromotion::CrossPromotionLocation::ImageHostBaseAddress() + TextOf(offer->imageURL),
         [alive, id](const TNCore::Utils::WebImage::ServerImage& image) {
             auto self = alive.lock();
             if (self && *self && image.texture) (*self)->AddImageForID(id, image.texture);

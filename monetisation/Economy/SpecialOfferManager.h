@@ -43,10 +43,6 @@ public:
     static constexpr const char* TRIGGER_INTERSTITIALS_WATCHED = "interstitials_watched";
     static constexpr const char* CANCEL_KEY = "SpecialOfferManager";
 
-    /// The base address of the image host (scheme included, ending in "/"): a build setting,
-    /// the same host as the cross-promotion images.
-    static std::string& ImageHostBaseUrl();
-
     void Initialise(ProductManager* productManager, IMarketManager::IDelegate* marketDelegate);
     /// Replaces the offers and loads their images.
     void SetSpecialOffers(std::vector<std::shared_ptr<Offer>> offers);
