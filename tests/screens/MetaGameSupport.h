@@ -12,7 +12,9 @@
 #include "core/Revovavo.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "screens/ProjectSaveDataInterface.h"
 #include "settings/CosmeticSettings.h"
 #include "settings/GameSettings.h"
@@ -35,8 +37,9 @@ protected:
         m_store =
             std::make_unique<TNCore::SaveData::SaveDataManager>("1.0.0.1", m_preferences.get());
         m_store->Initialise(&m_saveInterface);
+        m_coreUI.canvas = Engine::GameObject::Create("Canvas")->AddComponent<Engine::Canvas>();
         TNCore::Revovavo::Instance().InitialiseCoreRevovavo(m_store.get(), nullptr, nullptr,
-                                                            nullptr, nullptr, nullptr);
+                                                            nullptr, &m_coreUI, nullptr);
         m_settings.settings = std::make_shared<GS>();
         m_settings.settings->gameplaySettings = std::make_shared<GS::GameplaySettings>();
         Gameplay().cosmeticSettings = std::make_shared<GS::CosmeticSettings>();
@@ -77,6 +80,7 @@ protected:
     ProjectSaveDataInterface m_saveInterface;
     std::unique_ptr<Engine::Preferences> m_preferences;
     std::unique_ptr<TNCore::SaveData::SaveDataManager> m_store;
+    CoreUIDouble m_coreUI{&m_calls};
     GameSettingsManagerDouble m_settings{&m_calls};
     AnalyticsHandlerDouble m_analytics{&m_calls};
 };

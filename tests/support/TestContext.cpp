@@ -40,6 +40,8 @@
 #include "screens/Experience/Experience.h"
 #include "screens/Names/RandomAINameManager.h"
 #include "screens/Progress/GameProgressManager.h"
+#include "screens/ProgressReward/PopUpProgressReward.h"
+#include "screens/ProgressReward/ProgressRewardManager.h"
 #include "screens/Ranking/Ranking.h"
 #include "screens/Resources/ResourcesManager.h"
 #include "screens/Score/ScoreManager.h"
@@ -71,6 +73,7 @@ void ClearEventHubs() {
     TNGameplay::GameProgressManager::LevelCompleted.Clear();
     TNGameplay::SimpleBank::MoneyValueChanged().Clear();
     TNGameplay::UnlockManager::ClearEvents();
+    TNGameplay::ProgressRewardManager::ClearEvents();
     // The meta-game widgets' hubs and the process-wide ranking list.
     TNGameplay::ExperienceManager::XPChanged().Clear();
     TNGameplay::ExperienceManager::LevelUp().Clear();
@@ -97,6 +100,7 @@ void ResetGameState() {
     // RoutineHelper, the kit's accessors, the tests' own): they register themselves.
     TNCore::Utils::ResetAllSceneSingletonsForTesting();
     StartScreen::ResetForTesting();
+    TNGameplay::PopUpProgressReward::ResetForTesting();
 
     ClearEventHubs();
 
