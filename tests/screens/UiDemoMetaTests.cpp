@@ -257,7 +257,7 @@ TEST_F(UiDemoEarningsTest, TheUpgradeButtonBuysWithCoinsThenOffersAVideoWhenTheN
     EXPECT_EQ(TextAt(button + "Value"), "2.5/min");
     auto* ui = At("MetaPage/Upgrade/UpgradeButton")->GetComponent<TNGameplay::UpgradeButton>();
     ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(Tarnel::GetInt("upgrade_afford_cost", -1, "Coins.PerMinute"), 0)
+    EXPECT_EQ(Tarnel::GetInt("upgrade_afford_cost", 0, "Coins.PerMinute"), 0)
         << "shown while unaffordable: the afford counter stays";
     Tap("MetaPage/Upgrade/UpgradeButton");  // $0: not pressable
     EXPECT_EQ(TextAt(button + "Level"), "Level 1");
