@@ -33,6 +33,7 @@
 #include "engine/scene/Scene.h"
 #include "monetisation/Analytics/AnalyticsHandler.h"
 #include "monetisation/Analytics/AnalyticsManager.h"
+#include "monetisation/Consent/GDPRManager.h"
 #include "platform/IPermissions.h"
 #include "platform/Services.h"
 #include "settings/GameSettingsManager.h"
@@ -87,6 +88,7 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     f.analyticsManager = [] { return std::make_unique<TNAnalytics::AnalyticsManager>(); };
     f.audioManager = [] { return std::make_unique<TNAudio::AudioManager>(); };
     f.ratingsManager = [] { return std::make_unique<TNRating::Rating::RatingsManager>(); };
+    f.gdprManager = [] { return std::make_unique<TNGDPR::GDPRManager>(); };
     return f;
 }
 
