@@ -47,6 +47,8 @@
 #include "screens/Resources/ResourcesManager.h"
 #include "screens/Score/ScoreManager.h"
 #include "screens/Screens/StartScreen.h"
+#include "screens/Upgrades/OfflineEarningsPopUp.h"
+#include "screens/Upgrades/UpgradeManager.h"
 #include "settings/GameSettingsEvents.h"
 #include "slicing/character/CharacterSlicerInitializer.h"
 #include "slicing/game/SliceIdProvider.h"
@@ -82,6 +84,7 @@ void ClearEventHubs() {
     TNGameplay::ResourcesManager::ResourceValueChanged().Clear();
     TNGameplay::ScoreManager::ScoreChanged().Clear();
     TNGameplay::ScoreManager::PlacementChanged().Clear();
+    TNGameplay::UpgradeManager::UpgradeUpgraded().Clear();
     Engine::SceneManager::SceneLoaded().Clear();
     Engine::SceneManager::SceneUnloaded().Clear();
 }
@@ -116,6 +119,7 @@ void ResetGameState() {
     TNServer::Requests::PlayersRequest::SetNewUserCreatedServerCallback(nullptr);
     RandomAINameManager::ResetForTesting();
     TNDebug::DebugMenu::DebugMenuDebugPage::ResetForTesting();
+    TNGameplay::OfflineEarningsPopUp::ResetForTesting();
 
     Engine::Input::Reset();
     Engine::Time::SetTimeScale(1.f);
