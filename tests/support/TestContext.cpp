@@ -39,6 +39,7 @@
 #include "screens/Debug/DebugPages.h"
 #include "screens/Experience/Experience.h"
 #include "screens/Names/RandomAINameManager.h"
+#include "screens/PrizeBox/PopUpPrizeBox.h"
 #include "screens/Progress/GameProgressManager.h"
 #include "screens/ProgressReward/PopUpProgressReward.h"
 #include "screens/ProgressReward/ProgressRewardManager.h"
@@ -74,6 +75,7 @@ void ClearEventHubs() {
     TNGameplay::SimpleBank::MoneyValueChanged().Clear();
     TNGameplay::UnlockManager::ClearEvents();
     TNGameplay::ProgressRewardManager::ClearEvents();
+    TNGameplay::PopUpPrizeBox::PopUpClosed().Clear();
     // The meta-game widgets' hubs and the process-wide ranking list.
     TNGameplay::ExperienceManager::XPChanged().Clear();
     TNGameplay::ExperienceManager::LevelUp().Clear();
@@ -101,6 +103,7 @@ void ResetGameState() {
     TNCore::Utils::ResetAllSceneSingletonsForTesting();
     StartScreen::ResetForTesting();
     TNGameplay::PopUpProgressReward::ResetForTesting();
+    TNGameplay::PopUpPrizeBox::ResetForTesting();
 
     ClearEventHubs();
 
