@@ -34,6 +34,8 @@
 #include "monetisation/Analytics/AnalyticsHandler.h"
 #include "monetisation/Analytics/AnalyticsManager.h"
 #include "monetisation/Consent/GDPRManager.h"
+#include "monetisation/CrossPromotion/CrossPromotionDisplay.h"
+#include "monetisation/CrossPromotion/CrossPromotionManager.h"
 #include "platform/IPermissions.h"
 #include "platform/Services.h"
 #include "settings/GameSettingsManager.h"
@@ -88,6 +90,12 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     f.analyticsManager = [] { return std::make_unique<TNAnalytics::AnalyticsManager>(); };
     f.audioManager = [] { return std::make_unique<TNAudio::AudioManager>(); };
     f.ratingsManager = [] { return std::make_unique<TNRating::Rating::RatingsManager>(); };
+    f.crossPromotionManager = [] {
+        return std::make_unique<TNCrossPromotion::CrossPromotionManager>();
+    };
+    f.crossPromotionDisplay = [] {
+        return std::make_unique<TNCrossPromotion::CrossPromotionDisplay>();
+    };
     f.gdprManager = [] { return std::make_unique<TNGDPR::GDPRManager>(); };
     return f;
 }
