@@ -36,6 +36,7 @@
 #include "monetisation/Consent/GDPRManager.h"
 #include "monetisation/CrossPromotion/CrossPromotionDisplay.h"
 #include "monetisation/CrossPromotion/CrossPromotionManager.h"
+#include "monetisation/Economy/MarketManager.h"
 #include "platform/IPermissions.h"
 #include "platform/Services.h"
 #include "settings/GameSettingsManager.h"
@@ -90,6 +91,7 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     f.analyticsManager = [] { return std::make_unique<TNAnalytics::AnalyticsManager>(); };
     f.audioManager = [] { return std::make_unique<TNAudio::AudioManager>(); };
     f.ratingsManager = [] { return std::make_unique<TNRating::Rating::RatingsManager>(); };
+    f.marketManager = [] { return std::make_unique<TNMarket::MarketManager>(); };
     f.crossPromotionManager = [] {
         return std::make_unique<TNCrossPromotion::CrossPromotionManager>();
     };

@@ -33,6 +33,7 @@
 #include "gameplay/Projectile/Bullet.h"
 #include "gameplay/TouchArea.h"
 #include "monetisation/Ads/AdEvents.h"
+#include "monetisation/Economy/MarketEvents.h"
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
 #include "screens/Cosmetics/UnlockManager.h"
@@ -66,6 +67,7 @@ void ClearEventHubs() {
     TNCore::Utils::DeviceSettings::RecievedCountryCode().Clear();
     TNCore::Utils::DeviceSettings::RecievedCountryCodeNetwork().Clear();
     TNAds::Ads::AdEvents::ClearAllForTesting();
+    TNMarket::MarketEvents::ClearAllForTesting();
     TNServer::ServerEvents::NewPlayer.Clear();
     TNServer::ServerEvents::PlayableAdShown.Clear();
     TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Clear();
