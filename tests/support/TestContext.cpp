@@ -33,6 +33,9 @@
 #include "gameplay/Projectile/Bullet.h"
 #include "gameplay/TouchArea.h"
 #include "monetisation/Ads/AdEvents.h"
+#include "monetisation/Ads/AdsCheckCanShow.h"
+#include "monetisation/Ads/AdsManager.h"
+#include "monetisation/Ads/AdsProviderBase.h"
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
 #include "screens/Names/RandomAINameManager.h"
@@ -55,6 +58,7 @@ void ClearEventHubs() {
     TNCore::Utils::DeviceSettings::RecievedCountryCode().Clear();
     TNCore::Utils::DeviceSettings::RecievedCountryCodeNetwork().Clear();
     TNAds::Ads::AdEvents::ClearAllForTesting();
+    TNAds::Ads::AdsProviderBase::ClearAllForTesting();
     TNServer::ServerEvents::NewPlayer.Clear();
     TNServer::ServerEvents::PlayableAdShown.Clear();
     TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Clear();
@@ -93,6 +97,9 @@ void ResetGameState() {
     TNCore::Utils::LocalPushNotification::SetInfoSource(nullptr);
     TNServer::Requests::PlayersRequest::SetNewUserCreatedServerCallback(nullptr);
     RandomAINameManager::ResetForTesting();
+    // The ads' shared show-rule times and the provider factory.
+    TNAds::Ads::AdsCheckCanShow::ResetForTesting();
+    TNAds::Ads::AdsManager::ResetProviderFactoryForTesting();
 
     Engine::Input::Reset();
     Engine::Time::SetTimeScale(1.f);
