@@ -1,6 +1,6 @@
 // Physics figures the gameplay is held to: one fixed step of 200 dynamic boxes settling on a
 // floor, 1,000 ray casts against that scene, and one capsule sweep that collects 15 hits (the
-// projectile's buffer size).
+// projectile's buffer size), and a step of that scene with trigger volumes over the boxes.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshPrimitives.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -120,6 +124,64 @@ void BM_CapsuleSweepWith15Hits(benchmark::State& state) {
     state.counters["hits"] = count;
 }
 BENCHMARK(BM_CapsuleSweepWith15Hits)->Unit(benchmark::kMicrosecond);
+
+enum class Volumes { None, Primitives, Hulls };
+
+// Counts the trigger pairs a volume stays in.
+class StayCounter : public Behaviour {
+public:
+    void OnTriggerStay(Collider*) override { ++stays; }
+    static inline long stays = 0;
+};
+
+// One step of the settled scene with 28 trigger volumes among the boxes (16 flat boxes, 8
+// spheres and 4 capsules, or as many convex hulls of a cube), each overlapping a few boxes.
+void BM_StepWithTriggers(benchmark::State& state) {
+    const auto volumes = static_cast<Volumes>(state.range(0));
+    BoxScene scene;
+    for (int i = 0; i < 60; ++i) scene.physics->Step(STEP);
+    auto mesh = MeshPrimitives::Create(PrimitiveType::Cube);
+    for (int i = 0; volumes != Volumes::None && i < 28; ++i) {
+        GameObject* volume = GameObject::Create("Volume");
+        const float x = (i % 7) * 2.f - 6.f, z = (i / 7) * 3.f - 5.f;
+        volume->transform()->SetPosition({x, 0.6f, z});
+        Collider* collider = nullptr;
+        if (volumes == Volumes::Hulls) {
+            volume->transform()->SetLocalScale({1.8f, 1.f, 1.8f});
+            auto* hull = volume->AddComponent<MeshCollider>();
+            hull->SetSharedMesh(mesh);
+            hull->SetConvex(true);
+            collider = hull;
+        } else if (i < 16) {
+            auto* box = volume->AddComponent<BoxCollider>();
+            box->SetSize({1.8f, 1.f, 1.8f});
+            collider = box;
+        } else if (i < 24) {
+            auto* sphere = volume->AddComponent<SphereCollider>();
+            sphere->SetRadius(0.9f);
+            collider = sphere;
+        } else {
+            auto* capsule = volume->AddComponent<CapsuleCollider>();
+            capsule->SetRadius(0.4f);
+            capsule->SetHeight(2.f);
+            capsule->SetDirection(0);
+            collider = capsule;
+        }
+        collider->SetIsTrigger(true);
+        volume->AddComponent<StayCounter>();
+    }
+    scene.physics->Flush();
+    scene.physics->Step(STEP);
+    StayCounter::stays = 0;
+    for (auto _ : state) scene.physics->Step(STEP);
+    state.counters["pairs"] = static_cast<double>(StayCounter::stays) / state.iterations();
+}
+BENCHMARK(BM_StepWithTriggers)
+    ->ArgName("volumes")
+    ->Arg(static_cast<int>(Volumes::None))
+    ->Arg(static_cast<int>(Volumes::Primitives))
+    ->Arg(static_cast<int>(Volumes::Hulls))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

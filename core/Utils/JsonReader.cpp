@@ -217,17 +217,55 @@ public:
 
     JsonValue ParseValue(std::size_t& pos, bool& success) {
         EatWhitespace(pos);
-        if (pos < m_len && (m_s[pos] == '{' || m_s[pos] == '['))
-            return ParseContainer(pos, success);
         JsonValue value;
-        ParseScalarInto(pos, success, value);
+        if (pos < m_len && (m_s[pos] == '{' || m_s[pos] == '['))
+            ParseContainerInto(pos, success, [&]() -> JsonValue& { return value; });
+        else
+            ParseScalarInto(pos, success, value);
         return value;
     }
 
 private:
-    // At a "{" or "[" (white space skipped).
-    JsonValue ParseContainer(std::size_t& pos, bool& success) {
-        return m_s[pos++] == '{' ? ParseObject(pos, success) : ParseArray(pos, success);
+    // At a "{" or "[" (white space skipped). The container is read into its own storage, then
+    // placed in the value `at()` gives, which is looked up afterwards: the member and element
+    // stacks may have moved meanwhile. False (and nothing placed) when it does not read whole.
+    template <typename At>
+    bool ParseContainerInto(std::size_t& pos, bool& success, At&& at) {
+        if (m_s[pos++] == '{') {
+            std::vector<JsonMember> members;
+            if (!ParseObject(pos, success, members)) return false;
+            at().template Emplace<JsonTable>(std::move(members));
+        } else {
+            JsonList list;
+            if (!ParseArray(pos, success, list)) return false;
+            at().template Emplace<JsonList>(std::move(list));
+        }
+        return true;
+    }
+
+    // Length and the first and last bytes of a key: unequal tags mean unequal keys, so most
+    // comparisons of the duplicate check need not look at the text.
+    static std::uint64_t KeyTag(const std::string& key) {
+        // Fixed-size loads only (a variable memcpy stalls the load that follows it); short keys
+        // are covered by overlapping ones.
+        const char* d = key.data();
+        const std::size_t n = key.size();
+        std::uint64_t head = 0, tail = 0;
+        if (n >= 8) {
+            std::memcpy(&head, d, 8);
+            std::memcpy(&tail, d + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t a = 0, b = 0;
+            std::memcpy(&a, d, 4);
+            std::memcpy(&b, d + n - 4, 4);
+            head = a;
+            tail = b;
+        } else if (n > 0) {
+            head = static_cast<unsigned char>(d[0]) |
+                   (static_cast<std::uint64_t>(static_cast<unsigned char>(d[n / 2])) << 8) |
+                   (static_cast<std::uint64_t>(static_cast<unsigned char>(d[n - 1])) << 16);
+        }
+        return (head ^ (tail * 0x9E3779B97F4A7C15ull)) + n * 0xC2B2AE3D27D4EB4Full;
     }
 
     // Any value but an object or array (white space skipped), written straight into `out`: no
@@ -260,11 +298,11 @@ private:
         }
     }
 
-    // Called after the "{".
-    JsonValue ParseObject(std::size_t& pos, bool& success) {
+    // Called after the "{"; fills `members` when the object reads whole.
+    bool ParseObject(std::size_t& pos, bool& success, std::vector<JsonMember>& members) {
         if (++m_depth > JsonSerializer::MAX_DEPTH) {
             success = false;
-            return JsonValue();
+            return false;
         }
         const std::size_t start = m_members.size();
         // Keys of a large object, for the duplicate check; built only when needed.
@@ -293,6 +331,7 @@ private:
             ++pos;
             ParseStringBody(pos, success, m_members[slot].key);
             if (!success) break;
+            m_keyTags.push_back(KeyTag(m_members[slot].key));
             EatWhitespace(pos);
             if (pos >= m_len || m_s[pos] != ':') {
                 success = false;
@@ -301,9 +340,9 @@ private:
             ++pos;
             EatWhitespace(pos);
             if (pos < m_len && (m_s[pos] == '{' || m_s[pos] == '[')) {
-                JsonValue container = ParseContainer(pos, success);
-                if (!success) break;
-                m_members[slot].value = std::move(container);
+                if (!ParseContainerInto(pos, success,
+                                        [&]() -> JsonValue& { return m_members[slot].value; }))
+                    break;
             } else {
                 ParseScalarInto(pos, success, m_members[slot].value);
                 if (!success) break;
@@ -313,19 +352,18 @@ private:
                 // A repeated key keeps the last value at the position of its first appearance.
                 m_members[existing].value = std::move(m_members[slot].value);
                 m_members.pop_back();
+                m_keyTags.pop_back();
             }
         }
         --m_depth;
-        if (!success) {
-            m_members.resize(start);
-            return JsonValue();
+        const auto first = m_members.begin() + static_cast<std::ptrdiff_t>(start);
+        if (success) {
+            members.assign(std::make_move_iterator(first),
+                           std::make_move_iterator(m_members.end()));
         }
-        std::vector<JsonMember> members;
-        members.reserve(m_members.size() - start);
-        std::move(m_members.begin() + static_cast<std::ptrdiff_t>(start), m_members.end(),
-                  std::back_inserter(members));
-        m_members.resize(start);
-        return JsonValue(JsonTable(std::move(members)));
+        m_members.erase(first, m_members.end());
+        m_keyTags.resize(start);
+        return success;
     }
 
     // Index of an earlier member of the object [start, slot) with the key of member `slot`, or
@@ -339,8 +377,9 @@ private:
         constexpr std::size_t LINEAR_LIMIT = 32;
         const std::string& key = m_members[slot].key;
         if (slot - start < LINEAR_LIMIT) {
+            const std::uint64_t tag = m_keyTags[slot];
             for (std::size_t i = start; i < slot; ++i) {
-                if (m_members[i].key == key) return i;
+                if (m_keyTags[i] == tag && m_members[i].key == key) return i;
             }
             return slot;
         }
@@ -354,11 +393,11 @@ private:
         return inserted ? slot : it->second;
     }
 
-    // Called after the "[".
-    JsonValue ParseArray(std::size_t& pos, bool& success) {
+    // Called after the "["; fills `list` when the array reads whole.
+    bool ParseArray(std::size_t& pos, bool& success, JsonList& list) {
         if (++m_depth > JsonSerializer::MAX_DEPTH) {
             success = false;
-            return JsonValue();
+            return false;
         }
         const std::size_t start = m_values.size();
         while (true) {
@@ -378,9 +417,11 @@ private:
                 break;
             }
             if (m_s[pos] == '{' || m_s[pos] == '[') {
-                JsonValue container = ParseContainer(pos, success);
-                if (!success) break;
-                m_values.push_back(std::move(container));
+                const std::size_t slot = m_values.size();
+                m_values.emplace_back();
+                if (!ParseContainerInto(pos, success,
+                                        [&]() -> JsonValue& { return m_values[slot]; }))
+                    break;
             } else {
                 ParseScalarInto(pos, success, m_values.emplace_back());
                 if (!success) {
@@ -390,16 +431,12 @@ private:
             }
         }
         --m_depth;
-        if (!success) {
-            m_values.resize(start);
-            return JsonValue();
+        const auto first = m_values.begin() + static_cast<std::ptrdiff_t>(start);
+        if (success) {
+            list.assign(std::make_move_iterator(first), std::make_move_iterator(m_values.end()));
         }
-        JsonList list;
-        list.reserve(m_values.size() - start);
-        std::move(m_values.begin() + static_cast<std::ptrdiff_t>(start), m_values.end(),
-                  std::back_inserter(list));
-        m_values.resize(start);
-        return JsonValue(std::move(list));
+        m_values.erase(first, m_values.end());
+        return success;
     }
 
     // Called after the opening quote; reads up to and including the closing quote.
@@ -422,11 +459,18 @@ private:
             if (seen & 0x80) RepairUtf8(out);
             return;
         }
-        m_scratch.clear();
-        if (m_scratch.capacity() < JsonSerializer::BUILDER_CAPACITY) {
-            m_scratch.reserve(JsonSerializer::BUILDER_CAPACITY);
+        // Escapes never decode longer than they are written, so the text up to the closing
+        // quote bounds the result: it is decoded straight into `out`, allocated once.
+        std::size_t close = scan;
+        while (close < m_len && m_s[close] != '"') close += m_s[close] == '\\' ? 2 : 1;
+        if (close >= m_len) {
+            success = false;
+            pos = m_len;
+            return;
         }
-        m_scratch.append(m_s + pos, scan - pos);
+        out.clear();
+        out.reserve(close - pos);
+        out.append(m_s + pos, scan - pos);
         pos = scan;
         while (true) {
             if (pos >= m_len) {
@@ -437,7 +481,7 @@ private:
             if (c == '"') break;
             if (c != '\\') {
                 seen |= static_cast<unsigned char>(c);
-                m_scratch.push_back(c);
+                out.push_back(c);
                 continue;
             }
             if (pos >= m_len) {
@@ -447,28 +491,28 @@ private:
             c = m_s[pos++];
             switch (c) {
                 case '"':
-                    m_scratch.push_back('"');
+                    out.push_back('"');
                     break;
                 case '\\':
-                    m_scratch.push_back('\\');
+                    out.push_back('\\');
                     break;
                 case '/':
-                    m_scratch.push_back('/');
+                    out.push_back('/');
                     break;
                 case 'b':
-                    m_scratch.push_back('\b');
+                    out.push_back('\b');
                     break;
                 case 'f':
-                    m_scratch.push_back('\f');
+                    out.push_back('\f');
                     break;
                 case 'n':
-                    m_scratch.push_back('\n');
+                    out.push_back('\n');
                     break;
                 case 'r':
-                    m_scratch.push_back('\r');
+                    out.push_back('\r');
                     break;
                 case 't':
-                    m_scratch.push_back('\t');
+                    out.push_back('\t');
                     break;
                 case 'u': {
                     if (m_len - pos < 4) {
@@ -496,12 +540,12 @@ private:
                         std::uint32_t cp = 0x10000u +
                                            ((static_cast<std::uint32_t>(unit) - 0xD800u) << 10) +
                                            (static_cast<std::uint32_t>(low) - 0xDC00u);
-                        TextEncoding::AppendUtf8(cp, m_scratch);
+                        TextEncoding::AppendUtf8(cp, out);
                     } else if ((unit & 0xFC00) == 0xDC00) {
                         success = false;  // a low surrogate on its own
                         return;
                     } else {
-                        TextEncoding::AppendUtf8(static_cast<std::uint32_t>(unit), m_scratch);
+                        TextEncoding::AppendUtf8(static_cast<std::uint32_t>(unit), out);
                     }
                     break;
                 }
@@ -517,7 +561,6 @@ private:
                     break;
             }
         }
-        out = m_scratch;
         // Escapes always give whole characters, so only copied bytes can be malformed.
         if (seen & 0x80) RepairUtf8(out);
     }
@@ -543,6 +586,7 @@ private:
 
     // Called at the number's first character.
     void ParseNumber(std::size_t& pos, bool& success, JsonValue& out) const {
+        if (ParseCommonNumber(pos, out)) return;
         const char* s = m_s;
         const std::size_t len = m_len;
         std::size_t end = pos;
@@ -574,6 +618,52 @@ private:
         } else {
             out.Emplace<std::int64_t>(value);
         }
+    }
+
+    // The common number texts in one pass: an optional "-", digits and an optional point with
+    // digits, read as ParseNumber's general path reads them (integers of up to 18 digits, floats
+    // that ParseSimpleFloat takes). False, with nothing read, for any other text.
+    bool ParseCommonNumber(std::size_t& pos, JsonValue& out) const {
+        const char* s = m_s;
+        const std::size_t len = m_len;
+        std::size_t p = pos;
+        const bool negative = s[p] == '-';
+        if (negative) ++p;
+        std::uint64_t mantissa = 0;
+        int digits = 0, fraction = -1;
+        while (p < len && IsDigit(s[p])) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(s[p] - '0');
+            ++digits;
+            ++p;
+        }
+        if (p < len && s[p] == '.') {
+            fraction = 0;
+            ++p;
+            while (p < len && IsDigit(s[p])) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(s[p] - '0');
+                ++digits;
+                ++fraction;
+                ++p;
+            }
+        }
+        if (digits == 0 || digits > 18 || (p < len && (ClassOf(s[p]) & CLASS_NUMBER))) return false;
+        if (fraction >= 0) {
+            static constexpr float POW10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                              1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+            if (fraction > 10 || mantissa > (1u << 24)) return false;
+            const float value = static_cast<float>(mantissa) / POW10[fraction];
+            out.Emplace<float>(negative ? -value : value);
+        } else {
+            const std::int64_t value = negative ? -static_cast<std::int64_t>(mantissa)
+                                                : static_cast<std::int64_t>(mantissa);
+            const std::size_t size = p - pos;
+            if (size < 10 || (size <= 11 && value >= -2147483647LL && value <= 2147483647LL))
+                out.Emplace<std::int32_t>(static_cast<std::int32_t>(value));
+            else
+                out.Emplace<std::int64_t>(value);
+        }
+        pos = p;
+        return true;
     }
 
     void EatWhitespace(std::size_t& pos) const {
@@ -652,7 +742,7 @@ private:
     // built once at its exact size.
     std::vector<JsonMember> m_members;
     std::vector<JsonValue> m_values;
-    std::string m_scratch;
+    std::vector<std::uint64_t> m_keyTags;  // KeyTag of each member on the stack
 };
 
 }  // namespace

@@ -41,6 +41,7 @@ enum Phase { PHASE_EXIT = 0, PHASE_ENTER = 1, PHASE_STAY = 2 };
 void PhysicsWorld::CollectTriggers() {
     if (m_triggers.empty() && m_triggerPairs.empty() && m_pendingExits.empty()) return;
     m_foundPairs.clear();
+    ++m_triggerPass;
     // Nothing below changes the trigger or candidate lists (no shape is placed or removed).
     for (ColliderState* trig : m_triggers) {
         if (trig->kind != ProxyKind::Trigger) continue;
@@ -56,12 +57,10 @@ void PhysicsWorld::CollectTriggers() {
                 // A pair of triggers is looked at once, from the one with the lower id.
                 if (other->kind == ProxyKind::Trigger && otherId < trigId) return;
                 if (!Collides(trig, other)) return;
-                btScalar depth;
-                btVector3 normal, point;
-                if (!Contact(trig->shape.shape.get(), trig->world, other->shape.shape.get(),
-                             otherPose, depth, normal, point))
+                // Whether they touch is all a trigger needs: no penetration depth.
+                if (!Touching(PairKey(trigId, otherId), trig->shape.shape.get(), trig->world,
+                              other->shape.shape.get(), otherPose))
                     return;
-                if (depth >= TOUCH_TOLERANCE) return;
                 PairRecord rec;
                 rec.a = trig->owner;
                 rec.b = other->owner;
@@ -73,6 +72,7 @@ void PhysicsWorld::CollectTriggers() {
             });
         }
     }
+    DropUnusedAlgorithms(false);
     m_events.clear();
     m_eventPairs.clear();
     for (auto& rec : m_pendingExits) {

@@ -75,7 +75,13 @@ btTransform detail::ColliderState::world_pose() const {
 // --- Life ----------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() {
-    m_config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4,096 contact manifolds and as many pair algorithms, about 5 MB,
+    // every page written when the world is made) cost a first frame milliseconds; a scene of
+    // this game has far fewer pairs, and any beyond the pools come from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    m_config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -92,6 +98,7 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
     if (m_owner && m_hookId) m_owner->RemoveHook(m_hookId);
+    DropUnusedAlgorithms(true);
     // Components unregister when their objects go, which the World does before its systems;
     // whatever is left is taken out of Bullet before Bullet goes.
     for (detail::JointState* j : m_joints) {

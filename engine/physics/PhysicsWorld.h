@@ -240,6 +240,21 @@ private:
     bool Contact(const btCollisionShape* shapeA, const btTransform& poseA,
                  const btCollisionShape* shapeB, const btTransform& poseB, btScalar& depth,
                  btVector3& normalBtoA, btVector3& pointOnB);
+    /// A pair's closest-point algorithm, kept between trigger passes.
+    struct PairAlgorithm {
+        btCollisionAlgorithm* algorithm = nullptr;
+        const btCollisionShape* shapeA = nullptr;
+        const btCollisionShape* shapeB = nullptr;
+        int typeA = 0, typeB = 0;
+        long lastUse = 0;
+    };
+    /// Whether two shapes touch (closer than TOUCH_TOLERANCE): closed form for spheres, boxes
+    /// and capsules, else the pair's kept algorithm. `pairKey` names the pair of colliders.
+    bool Touching(std::uint64_t pairKey, const btCollisionShape* shapeA, const btTransform& poseA,
+                  const btCollisionShape* shapeB, const btTransform& poseB);
+    void FreeAlgorithm(PairAlgorithm& kept);
+    /// Frees the algorithms of pairs the last trigger pass did not test (all of them with `all`).
+    void DropUnusedAlgorithms(bool all);
     float QueryLength(const btVector3& from, const btVector3& dir, float maxDistance) const;
     void Candidates(const btVector3& min, const btVector3& max);
     detail::ColliderState* ColliderOf(const btCollisionObject* obj, int childIndex) const;
@@ -272,6 +287,8 @@ private:
     std::unordered_map<std::uint64_t, PairRecord> m_triggerPairs;
     std::unordered_map<std::uint64_t, PairRecord> m_foundPairs;  // scratch of one step
     std::vector<PairRecord> m_pendingExits;
+    std::unordered_map<std::uint64_t, PairAlgorithm> m_pairAlgorithms;
+    long m_triggerPass = 0;
     std::vector<std::pair<std::uint64_t, int>> m_events;  // key, phase; scratch
     std::vector<PairRecord> m_eventPairs;
     std::unordered_set<std::uint64_t> m_touching, m_touchingNow;

@@ -41,6 +41,20 @@ inline const ObjectInfo* InfoOf(const btCollisionObject* o) {
     return o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
 }
 
+/// A sphere, box or capsule in world space, for closed-form overlap tests.
+struct Primitive {
+    enum Kind { Other, Sphere, Box, Capsule } kind = Other;
+    btVector3 centre{0, 0, 0};
+    btMatrix3x3 basis = btMatrix3x3::getIdentity();
+    btVector3 half{0, 0, 0};           // a box's inner half extents (without its margin)
+    btScalar radius = 0;               // how far the shape reaches beyond its core: a box's margin
+    btVector3 a{0, 0, 0}, b{0, 0, 0};  // a capsule's segment; a sphere's or box's centre twice
+};
+/// What `shape` at `pose` is, kind Other for any shape but a sphere, box or capsule.
+Primitive DescribePrimitive(const btCollisionShape* shape, const btTransform& pose);
+/// Whether two primitives (neither Other) are closer than `tolerance`, overlapping included.
+bool PrimitivesTouch(const Primitive& a, const Primitive& b, btScalar tolerance);
+
 /// The filter that asks PhysicsWorld::NeedsContact whether Bullet may pair two objects.
 std::unique_ptr<btOverlapFilterCallback> MakePairFilter(const PhysicsWorld* world);
 

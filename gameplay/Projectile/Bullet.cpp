@@ -13,11 +13,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Cannon/CannonTuning.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Projectile/ProjectileSkin.h"
 #include "slicing/GvPlane.h"
 #include "slicing/game/IGvSliceableNoRepeat.h"
 #include "slicing/game/SliceIdProvider.h"
@@ -97,6 +99,12 @@ void Bullet::Config(Cannon* cannon) {
     m_speed = gameplay->projectileSpeed;
     m_bounceAmount = gameplay->projectileCollisionsUntilDead;
     m_sourceCannon = cannon;
+    ProjectileSkin skin;
+    ProjectileSkinSource* source = ProjectileSkinSource::Get();
+    if (!source || !source->EquippedSkin(skin)) return;
+    SetColor(skin.colour1, skin.colour2);
+    Engine::Transform* trailParent = m_trailParent.Get();
+    if (skin.trailTemplate && trailParent) Engine::Instantiate(skin.trailTemplate, trailParent);
 }
 
 void Bullet::SetColor(const Engine::Color& colour1, const Engine::Color& colour2) {

@@ -51,8 +51,9 @@ public:
 
     static void Reflect(Engine::FieldList& f);
 
-    /// Takes speed and segment count from the settings and remembers the firing cannon. Called
-    /// by the cannon right after cloning the template.
+    /// Takes speed and segment count from the settings, remembers the firing cannon and wears
+    /// the equipped skin: its colours on the body and a clone of its trail under the trail
+    /// parent. Called by the cannon right after cloning the template.
     void Config(Cannon* cannon);
     /// Sets "_Colour1" and "_Colour2" on the shared material of the visible body.
     void SetColor(const Engine::Color& colour1, const Engine::Color& colour2);

@@ -25,8 +25,11 @@ bool TryShowKeyUnlock(std::function<void()> callback) {
     return false;
 }
 
-void TryDoProgressReward(std::int32_t, std::function<void(RewardResult)> callback) {
-    if (callback) callback(RewardResult::PopupNotShown);
+void TryDoProgressReward(std::int32_t levelIndex, std::function<void(RewardResult)> callback) {
+    if (auto* rewards = TNGameplay::ProgressRewardManager::Instance())
+        rewards->TryDoUnlockFlow(levelIndex, std::move(callback));
+    else if (callback)
+        callback(RewardResult::PopupNotShown);
 }
 
 }  // namespace BetweenLevelSteps

@@ -1,22 +1,18 @@
 #pragma once
 // The reward steps the screens run between levels: the prize-box key unlock and the progress
-// towards the next cosmetic. The prize-box pop-up and the progress-reward pop-up are not part
-// of this build, so both steps continue at once; their settings (the prize box's "enabled" and
-// the progress reward's "isEnabled") are off by default, and the screens read them where the
-// screens' own timing depends on them. Main thread only.
+// towards the next skin (the progress-reward pop-up). Each step calls its continuation exactly
+// once, so the chain between levels never stops; the screens read the prize box's switch where
+// their own timing depends on it. Main thread only.
 
 #include <cstdint>
 #include <functional>
 
+#include "screens/ProgressReward/ProgressRewardManager.h"
+
 namespace BetweenLevelSteps {
 
 /// How the progress-reward step ended.
-enum class RewardResult {
-    AdRewardShown = 0,
-    RewardRejected = 1,
-    RewardInProgress = 2,
-    PopupNotShown = 3
-};
+using RewardResult = TNGameplay::ProgressRewardManager::Result;
 
 /// The prize box's settings switch; false without settings.
 bool IsPrizeBoxEnabled();

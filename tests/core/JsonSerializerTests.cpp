@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -117,6 +119,56 @@ TEST(JsonReaderNumbers, LongIntegersKeepEveryDigit) {
     EXPECT_EQ(*(*v.GetList())[1].GetLong(), std::numeric_limits<std::int64_t>::min());
 }
 
+TEST(JsonReaderNumbers, RandomPlainNumbersReadAsTheirTextSays) {
+    // Optional "-", up to 20 digits, maybe a point with up to 12 digits: the shapes most numbers
+    // have, around the limits where the reader's common path hands over to its general one.
+    std::mt19937 rng(24);
+    std::uniform_int_distribution<int> count(0, 20), fractionCount(0, 12), digit(0, 9), coin(0, 1);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = coin(rng) ? "-" : "";
+        const int digits = std::max(1, count(rng));
+        for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + digit(rng));
+        const bool point = coin(rng);
+        if (point) {
+            text += '.';
+            const int fraction = fractionCount(rng);
+            for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + digit(rng));
+        }
+        SCOPED_TRACE(text);
+        bool success = true;
+        const JsonValue v = JsonSerializer::JsonDecode("[" + text + "]", success);
+        const char* first = text.data();
+        const char* last = text.data() + text.size();
+        if (point) {
+            float expected = 0;
+            // A point with no digit after it reads as the number before it.
+            const std::string plain = text.back() == '.' ? text.substr(0, text.size() - 1) : text;
+            std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+            ASSERT_TRUE(success);
+            ASSERT_TRUE(v.IsList() && (*v.GetList())[0].IsFloat());
+            EXPECT_EQ(*(*v.GetList())[0].GetFloat(), expected);
+            continue;
+        }
+        std::int64_t expected = 0;
+        if (std::from_chars(first, last, expected).ec != std::errc()) {
+            EXPECT_FALSE(success);  // beyond 64 bits
+            continue;
+        }
+        ASSERT_TRUE(success);
+        ASSERT_TRUE(v.IsList());
+        const JsonValue& n = (*v.GetList())[0];
+        const bool narrow = text.size() < 10 || (text.size() <= 11 && expected >= -2147483647LL &&
+                                                 expected <= 2147483647LL);
+        if (narrow) {
+            ASSERT_TRUE(n.IsInt());
+            EXPECT_EQ(*n.GetInt(), expected);
+        } else {
+            ASSERT_TRUE(n.IsLong());
+            EXPECT_EQ(*n.GetLong(), expected);
+        }
+    }
+}
+
 TEST(JsonReaderNumbers, MalformedNumberInsideAContainerFailsTheWhole) {
     for (const char* text : {"[1e5]", "{\"a\":1-2}", "[1, 2.5.5]", "[9223372036854775808]"}) {
         SCOPED_TRACE(text);
@@ -179,6 +231,18 @@ TEST(JsonReaderStructure, RepeatedKeyKeepsTheLastValueAtTheFirstPosition) {
     ASSERT_EQ(t.Size(), 2u);
     EXPECT_EQ(t.begin()->key, "a");
     EXPECT_EQ(t.begin()->value, JsonValue(3));
+}
+
+TEST(JsonReaderStructure, KeysThatDifferOnlyInTheMiddleAreTwoKeys) {
+    // Same length, same first and last eight characters.
+    JsonValue v = JsonSerializer::JsonDecode(
+        "{\"settings_a_volume\":1, \"settings_b_volume\":2, \"settings_a_volume\":3}");
+    ASSERT_TRUE(v.IsTable());
+    const JsonTable& t = *v.GetTable();
+    ASSERT_EQ(t.Size(), 2u);
+    EXPECT_EQ(t.begin()->key, "settings_a_volume");
+    EXPECT_EQ(t.begin()->value, JsonValue(3));
+    EXPECT_EQ(*v.Find("settings_b_volume"), JsonValue(2));
 }
 
 TEST(JsonReaderStructure, RepeatedKeysInALargeObjectAreFoundToo) {

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <glm/gtx/quaternion.hpp>
 #include <map>
 #include <sstream>
 #include <string>
@@ -33,6 +35,7 @@
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Kit/Patterns/PatternMovement.h"
 #include "gameplay/Levels/GameRequests.h"
 #include "gameplay/Levels/Level.h"
 #include "gameplay/Levels/LevelData.h"
@@ -184,10 +187,10 @@ protected:
         for (float dx : drags) {
             const PlayerDrag drag = PlayerDrag::Across(dx);
             outcome.dragsOnScreen = outcome.dragsOnScreen && drag.InsideScreen();
-            drag.Play([this] { Step(1, FRAME); });
+            drag.Play([this] { Frame(); });
             outcome.railFraction = fraction();
             for (int f = 0; f < SHOT_FRAMES; ++f) {
-                Step(1, FRAME);
+                Frame();
                 if (GameManager::Instance()->IsLevelComplete() || m_outOfShots) break;
                 if (f > 60 && Cannon::ActiveBulletCount() == 0 && Settled() &&
                     !level->HasPendingResolve())
@@ -198,11 +201,17 @@ protected:
         // Let the last pieces land and be counted.
         for (int f = 0;
              f < SHOT_FRAMES && !GameManager::Instance()->IsLevelComplete() && !m_outOfShots; ++f)
-            Step(1, FRAME);
+            Frame();
         level = GameManager::Instance()->CurrentLevel();
         outcome.won = GameManager::Instance()->IsLevelComplete();
         outcome.cleared = level ? outcome.initial - level->CurrentHitSpheres() : 0;
         return outcome;
+    }
+
+    /// One frame of play, watched by `m_watch` when set.
+    void Frame() {
+        Step(1, FRAME);
+        if (m_watch) m_watch();
     }
 
     /// No cut piece is still moving.
@@ -267,6 +276,7 @@ protected:
         return false;
     }
 
+    std::function<void()> m_watch;
     bool m_started = false;
     bool m_worldUp = false;
     bool m_outOfShots = false;
@@ -325,6 +335,47 @@ TEST_P(LevelWinnabilityTest, CountsOnlyWhatThePlayerMustCutAndANewCountWithoutAC
     // What a piece landing on the floor does, with nothing cut: no win.
     level->ResolveLevel();
     EXPECT_FALSE(GameManager::Instance()->IsLevelComplete()) << scene;
+}
+
+using MovingLevelsTest = LevelWinnabilityTest;
+
+// Levels whose walls move by pattern movement (along a kit spline, turning, or a pattern of
+// slides and waits) are among the shipped levels above, so they are won by drags like the rest;
+// here their movers are seen to move all through the play that wins them.
+TEST_F(MovingLevelsTest, LevelsWithPatternMovementAreWonWhileTheirMoversMove) {
+    const auto kept = TestSupport::ReadLevelDrags(TestSupport::ShippedLevelDragsFile());
+    int moving = 0, kitSplines = 0;
+    for (const std::string& scene : TNGameplay::Chunks::SimpleLevels) {
+        const auto text = Engine::Assets::ReadAsset("Scenes/Levels/" + scene + ".scene.json");
+        ASSERT_TRUE(text) << scene;
+        if (text->find("TNGameplay.PatternMovement") == std::string::npos) continue;
+        ++moving;
+        kitSplines += text->find("TNGameplay.Spline\"") != std::string::npos ? 1 : 0;
+        // How far each mover travels and turns while the level is played.
+        std::map<std::string, glm::vec3> low, high;
+        std::map<std::string, float> turned;
+        m_watch = [&] {
+            for (auto* m : Engine::FindObjectsOfType<TNGameplay::PatternMovement>()) {
+                const std::string name = m->gameObject()->name();
+                const glm::vec3 p = m->transform()->position();
+                low[name] = low.count(name) ? glm::min(low[name], p) : p;
+                high[name] = high.count(name) ? glm::max(high[name], p) : p;
+                const float angle = glm::degrees(glm::angle(m->transform()->rotation()));
+                turned[name] = std::max(turned[name], angle);
+            }
+        };
+        const auto line = kept.find(scene);
+        ASSERT_NE(line, kept.end()) << scene;
+        const Outcome outcome = Play(ShippedRow(scene), line->second);
+        m_watch = nullptr;
+        EXPECT_TRUE(outcome.won) << scene;
+        ASSERT_FALSE(low.empty()) << scene << ": no mover in play";
+        for (const auto& [name, lo] : low)
+            EXPECT_TRUE(glm::length(high[name] - lo) > 1.f || turned[name] > 45.f)
+                << scene << ": " << name << " hardly moved";
+    }
+    EXPECT_GE(moving, 3) << "shipped levels with pattern movement";
+    EXPECT_GE(kitSplines, 1) << "shipped levels with a kit spline";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelWinnabilityTest,

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "screens/ProgressReward/PopUpProgressReward.h"
 #include "screens/ScreenStack/Screen.h"
 #include "screens/ScreenStack/ScreenManager.h"
 
@@ -170,6 +171,20 @@ void ScreenFlowFixture::Tap(float x, float y) {
     Step();
     Engine::Input::FeedPointerUp({x, y});
     Step();
+}
+
+bool ScreenFlowFixture::AnswerBetweenLevelPopUps() {
+    // Where the pop-ups' buttons sit on the 720x1280 screen.
+    constexpr float kNoThanksX = 360.f, kNoThanksY = 330.f;
+    auto* reward = Engine::FindObjectOfType<TNGameplay::PopUpProgressReward>();
+    if (reward && !reward->IsClosing()) {
+        Engine::GameObject* noThanks = reward->m_noThanksButton.Get();
+        if (noThanks && noThanks->activeInHierarchy()) {
+            Tap(kNoThanksX, kNoThanksY);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string ScreenFlowFixture::TopScreen() const {

@@ -119,6 +119,9 @@ protected:
     }
     /// A press (down, one frame, up) on the play field at canvas pixel (x, y), origin bottom-left.
     void Tap(float x = 360.f, float y = 640.f);
+    /// What a player does with the pop-ups between levels, one frame's worth: "No thanks" on a
+    /// full progress bar once it shows. True when it pressed something.
+    bool AnswerBetweenLevelPopUps();
     /// The name of the top screen, "none" for an empty stack.
     std::string TopScreen() const;
     /// The saved current level index.

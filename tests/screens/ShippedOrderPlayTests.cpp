@@ -210,8 +210,10 @@ TEST_F(ShippedOrderPlayTest, AFreshInstallWinsEveryLevelOfTheShippedOrderWithOnS
         GameScreen* hud = Engine::FindObjectOfType<GameScreen>();
         EXPECT_TRUE(hud == nullptr || !hud->m_outOfShotsPopup->activeSelf());
         const bool last = index + 1 == order.size();
+        // The pop-ups between levels are answered as a player does: "no thanks" to a full bar.
         StepUntil(
             [&] {
+                AnswerBetweenLevelPopUps();
                 return TopScreen() == "StartScreen(Clone)" &&
                        (last || LevelScene() == order[index + 1]);
             },

@@ -284,15 +284,41 @@ public:
     void Initialise(IDelegate*, TNCrossPromotion::ICrossPromotionManager* m) override {
         Note(std::string("CrossPromotionDisplay.Initialise(") + (m ? "manager" : "none") + ")");
     }
+    bool CanShowCrossPromotionInterstitial() override {
+        Note("CrossPromotionDisplay.CanShowCrossPromotionInterstitial");
+        return shows;
+    }
+    bool IsCrossPromotionCoolingDown() override {
+        Note("CrossPromotionDisplay.IsCrossPromotionCoolingDown");
+        return coolingDown;
+    }
+    void ShowCrossPromotionInterstitial(std::function<void()> onFinish,
+                                        const std::string& location) override {
+        Note("CrossPromotionDisplay.ShowCrossPromotionInterstitial(" + location + ")");
+        if (onFinish) onFinish();
+    }
+    void OtherInsterstitialShown() override {
+        Note("CrossPromotionDisplay.OtherInsterstitialShown");
+    }
     bool TryShowBootPromotionInterstitial() override {
         Note("CrossPromotionDisplay.TryShowBootPromotionInterstitial");
         return shows;
     }
+    bool CanShowCrossPromotionBanner() override {
+        Note("CrossPromotionDisplay.CanShowCrossPromotionBanner");
+        return shows;
+    }
+    void ShowCrossPromotionBanner(std::function<void()> displayed, std::function<void()>) override {
+        Note("CrossPromotionDisplay.ShowCrossPromotionBanner");
+        if (displayed) displayed();
+    }
+    void BannerDestroy() override { Note("CrossPromotionDisplay.BannerDestroy"); }
     bool TryShowCrossPromotionAmbient(Engine::Transform*) override {
         Note("CrossPromotionDisplay.TryShowCrossPromotionAmbient");
         return shows;
     }
     bool shows = true;
+    bool coolingDown = false;
 };
 
 class MarketManagerDouble : public TNMarket::IMarketManager, public RecordingDouble {

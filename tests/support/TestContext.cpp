@@ -38,8 +38,16 @@
 #include "monetisation/Ads/AdsProviderBase.h"
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
+#include "screens/Cosmetics/UnlockManager.h"
+#include "screens/Debug/DebugPages.h"
+#include "screens/Experience/Experience.h"
 #include "screens/Names/RandomAINameManager.h"
 #include "screens/Progress/GameProgressManager.h"
+#include "screens/ProgressReward/PopUpProgressReward.h"
+#include "screens/ProgressReward/ProgressRewardManager.h"
+#include "screens/Ranking/Ranking.h"
+#include "screens/Resources/ResourcesManager.h"
+#include "screens/Score/ScoreManager.h"
 #include "screens/Screens/StartScreen.h"
 #include "settings/GameSettingsEvents.h"
 #include "slicing/character/CharacterSlicerInitializer.h"
@@ -66,6 +74,16 @@ void ClearEventHubs() {
     TNGameplay::TouchArea::Input.Clear();
     TNGameplay::GameProgressManager::LevelCompleted.Clear();
     TNGameplay::SimpleBank::MoneyValueChanged().Clear();
+    TNGameplay::UnlockManager::ClearEvents();
+    TNGameplay::ProgressRewardManager::ClearEvents();
+    // The meta-game widgets' hubs and the process-wide ranking list.
+    TNGameplay::ExperienceManager::XPChanged().Clear();
+    TNGameplay::ExperienceManager::LevelUp().Clear();
+    TNGameplay::Ranking::RankingChanged().Clear();
+    TNGameplay::Ranking::Clear();
+    TNGameplay::ResourcesManager::ResourceValueChanged().Clear();
+    TNGameplay::ScoreManager::ScoreChanged().Clear();
+    TNGameplay::ScoreManager::PlacementChanged().Clear();
     Engine::SceneManager::SceneLoaded().Clear();
     Engine::SceneManager::SceneUnloaded().Clear();
 }
@@ -83,6 +101,7 @@ void ResetGameState() {
     // RoutineHelper, the kit's accessors, the tests' own): they register themselves.
     TNCore::Utils::ResetAllSceneSingletonsForTesting();
     StartScreen::ResetForTesting();
+    TNGameplay::PopUpProgressReward::ResetForTesting();
 
     ClearEventHubs();
 
@@ -97,6 +116,7 @@ void ResetGameState() {
     TNCore::Utils::LocalPushNotification::SetInfoSource(nullptr);
     TNServer::Requests::PlayersRequest::SetNewUserCreatedServerCallback(nullptr);
     RandomAINameManager::ResetForTesting();
+    TNDebug::DebugMenu::DebugMenuDebugPage::ResetForTesting();
     // The ads' shared show-rule times and the provider factory.
     TNAds::Ads::AdsCheckCanShow::ResetForTesting();
     TNAds::Ads::AdsManager::ResetProviderFactoryForTesting();

@@ -49,6 +49,70 @@ def material(name, colours):
             "_Colour3": [1, 1, 1, 0.35]}
 
 
+# The palette of the level colours these parts when they start (Recolour.Type).
+RECOLOUR_TYPES = {"Walls": 0, "Platforms": 1, "Slicer": 2, "Floor": 3, "Cannon": 4,
+                  "CannonDottedLine": 7}
+PATH_COLOUR = [1.0, 1.0, 1.0, 0.25]
+
+
+def recolour(kind):
+    return {"type": "Recolour", "m_recolourType": RECOLOUR_TYPES[kind]}
+
+
+def path_line():
+    """Fields of a kit drawer's line: a thin, faint strip along a mover's path."""
+    return {"m_lineMat": {"name": "MoverPath", "shader": "Vantro/Line", "color": PATH_COLOUR},
+            "m_lineCurve": {"keys": [{"time": 0, "value": 0.05}, {"time": 1, "value": 0.05}]}}
+
+
+def pattern_movement(kind, duration, **fields):
+    kinds = {"delay": 0, "rotation": 1, "scale": 2, "position": 3, "spline": 4}
+    m = {"type": "TNGameplay.PatternMovement", "m_type": kinds[kind], "m_duration": duration}
+    m.update(fields)
+    return m
+
+
+def movers(ids, specs):
+    """Walls that move by pattern movement, above the objects to cut: a slide back and forth
+    (a pattern of moves and waits), a turn, or a ride along a kit spline. They bounce shots
+    like any wall; the win never depends on where they are, since they stay clear of the
+    objects to cut and of the check volumes."""
+    objects = []
+    for i, spec in enumerate(specs):
+        name = f"Mover{i + 1}"
+        x, y = spec.get("at", spec.get("points", [(0.0, 0.0)])[0])
+        o = wall(name, x, y, spec["w"], spec["h"])
+        kind = spec["kind"]
+        if kind == "slide":
+            tx, ty = spec["to"]
+            ease = {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}
+            steps = [pattern_movement("position", spec["duration"], m_initial=[x, y, 0],
+                                      m_end=[tx, ty, 0], m_curve=ease),
+                     pattern_movement("delay", spec.get("wait", 0.5))]
+            o["components"].extend(steps)
+            o["components"].append({"type": "TNGameplay.Pattern", "m_pingpong": True})
+            o["components"].append(dict({"type": "TNGameplay.PatternDrawer"}, **path_line()))
+        elif kind == "spin":
+            o["components"].append(pattern_movement(
+                "rotation", spec["duration"], m_initial=[0, 0, 0], m_end=[0, 0, 360],
+                m_loops=-1, m_playAtStart=True))
+        elif kind == "spline":
+            path_id = ids.take()
+            objects.append({"name": name + "Path", "components": [
+                {"type": "TNGameplay.Spline", "id": path_id,
+                 "m_points": [[px, py, 0] for px, py in spec["points"]],
+                 "m_modes": [0] * ((len(spec["points"]) - 1) // 3 + 1),
+                 "m_distributedEvaluation": True},
+                dict({"type": "TNGameplay.SplineDrawer", "m_spline": {"ref": path_id},
+                      "m_accuracy": 48}, **path_line())]})
+            o["position"] = [spec["points"][0][0], spec["points"][0][1], 0]
+            o["components"].append(pattern_movement(
+                "spline", spec["duration"], m_spline={"ref": path_id}, m_loops=-1,
+                m_pingpong=True, m_playAtStart=True))
+        objects.append(o)
+    return objects
+
+
 class Ids:
     def __init__(self):
         self.next = 1000
@@ -62,7 +126,7 @@ def wall(name, x, y, sx, sy, angle=0.0):
     o = {"name": name, "layer": WALL_LAYER, "position": [x, y, 0], "scale": [sx, sy, 2.0],
          "components": [{"type": "MeshFilter", "mesh": "Cube"},
                         {"type": "MeshRenderer", "materials": [material(name, WALL_COLOURS)]},
-                        {"type": "BoxCollider"}]}
+                        {"type": "BoxCollider"}, recolour("Walls")]}
     if angle:
         o["rotation"] = [0, 0, angle]
     return o
@@ -90,7 +154,7 @@ def sliceable(ids, index, spec):
                   {"type": "Rigidbody", "isKinematic": True, "mass": 1},
                   {"type": "ObjectSlicerSample",
                    "defaultSliceMaterial": material(name + "Cap", CAP_COLOURS)},
-                  {"type": "Sliceable"}]
+                  {"type": "Sliceable"}, recolour("Slicer")]
     objects = []
     obj = {"name": name, "position": [spec["x"], spec["y"], 0],
            "scale": [w, h if shape != "cyl" else h / 2, 0.9], "components": components}
@@ -129,14 +193,21 @@ def level_scene(name, layout):
     ids = Ids()
     rail = layout.get("rail", [[-3.0, 0.0], [3.0, 0.0]])
     children = []
-    # The rail is drawn as a plain line through its points, a little behind the cannon.
+    # The rail's drawer draws it along its spline, from end to end, under the cannon.
     children.append({"name": "Rail", "components": [
         {"type": "Spline", "id": 101, "m_interpolation": 0,
          "m_points": [[x, y, 0] for x, y in rail]},
-        {"type": "LineRenderer", "startWidth": 0.12, "endWidth": 0.12, "useWorldSpace": True,
+        {"type": "LineRenderer", "startWidth": 1.0, "endWidth": 1.0, "useWorldSpace": True,
          "startColor": RAIL_COLOUR, "endColor": RAIL_COLOUR,
-         "positions": [[x, y - 0.1, 0.3] for x, y in rail],
-         "materials": [{"name": "Rail", "shader": "Vantro/Line"}]}]})
+         "materials": [{"name": "Rail", "shader": "Vantro/Line"}]},
+        {"type": "SplineDrawer", "m_resolution": 32, "m_lineThickness": 0.12}]})
+    # The field's ground, seen from the front: a backdrop behind everything, in the floor colour.
+    children.append({"name": "Floor", "position": [0, 6.0, 1.4], "scale": [12.0, 22.0, 0.2],
+                     "components": [{"type": "MeshFilter", "mesh": "Cube"},
+                                    {"type": "MeshRenderer", "materials": [
+                                        {"name": "Floor", "shader": "Standard",
+                                         "color": "#1E2A44"}]},
+                                    recolour("Floor")]})
     cannon = {"name": "Cannon", "position": [rail[0][0], rail[0][1], 0],
               "components": [
                   {"type": "SplineController", "id": 201, "m_spline": {"ref": 101},
@@ -148,12 +219,14 @@ def level_scene(name, layout):
                   {"name": "Barrel", "position": [0, 0.15, 0], "scale": [0.3, 0.5, 0.3],
                    "components": [{"type": "MeshFilter", "mesh": "Cube"},
                                   {"type": "MeshRenderer",
-                                   "materials": [material("Barrel", ("#E8ECF4", "#9AA6BF"))]}]},
+                                   "materials": [material("Barrel", ("#E8ECF4", "#9AA6BF"))]},
+                                  recolour("Cannon")]},
                   {"name": "AimOrigin", "position": [0, 0.4, 0],
                    "components": [{"type": "DottedLineRender", "id": 211,
                                    "m_aimLineModel": {"template": "Gameplay/AimLine"},
                                    "m_dotColour": [1, 1, 1, 0.9],
-                                   "m_rayCollidesWith": RAY_MASK}]}]}
+                                   "m_rayCollidesWith": RAY_MASK},
+                                  recolour("CannonDottedLine")]}]}
     # The cannon's forward axis lies along the rail (turned a quarter about y), so the extra
     # multi-shot cannons, placed along it, stand beside it and fire parallel to it; a tilt turns
     # the direction of fire in the field's plane.
@@ -168,6 +241,7 @@ def level_scene(name, layout):
                                     {"type": "FloorTrigger"}]})
     for i, spec in enumerate(layout["objects"]):
         children.extend(sliceable(ids, i, spec))
+    children.extend(movers(ids, MOVERS.get(name, [])))
     root = {"name": name,
             "components": [{"type": "Level"},
                            {"type": "TNGameplay.Chunk", "m_endPoint": [0, 0, 0]}],
@@ -219,6 +293,19 @@ LAYOUTS = {
     # A pyramid of crates.
     "B36": {"objects": [{"x": -1.0, "y": 4.0}, {"x": 1.0, "y": 4.0}, {"x": 0.0, "y": 6.0},
                         {"x": -1.0, "y": 8.0}, {"x": 1.0, "y": 8.0}]},
+}
+
+
+# Levels with walls moved by pattern movement (see movers), above what is to be cut.
+MOVERS = {
+    # A bar riding a kit spline, an arc over the upper slab, there and back.
+    "B03": [{"kind": "spline", "w": 1.2, "h": 0.25, "duration": 3.0,
+             "points": [(-3.0, 10.0), (-1.5, 11.2), (1.5, 11.2), (3.0, 10.0)]}],
+    # A paddle turning over the top of the pyramid.
+    "B36": [{"kind": "spin", "at": (0.0, 10.4), "w": 2.0, "h": 0.25, "duration": 6.0}],
+    # A bar that slides across over the planks, waits, and slides back.
+    "B17": [{"kind": "slide", "at": (-2.8, 10.4), "to": (2.8, 10.4), "w": 1.0, "h": 0.25,
+             "duration": 2.0, "wait": 0.75}],
 }
 
 
