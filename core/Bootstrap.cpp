@@ -34,6 +34,7 @@
 #include "monetisation/Ads/AdsManager.h"
 #include "monetisation/Analytics/AnalyticsHandler.h"
 #include "monetisation/Analytics/AnalyticsManager.h"
+#include "monetisation/Consent/GDPRManager.h"
 #include "platform/IPermissions.h"
 #include "platform/Services.h"
 #include "settings/GameSettingsManager.h"
@@ -91,6 +92,7 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
         return host.AddComponent<TNAds::Ads::AdsManager>();
     };
     f.ratingsManager = [] { return std::make_unique<TNRating::Rating::RatingsManager>(); };
+    f.gdprManager = [] { return std::make_unique<TNGDPR::GDPRManager>(); };
     return f;
 }
 

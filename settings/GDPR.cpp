@@ -6,9 +6,12 @@
 namespace TNGameSettings {
 
 const std::vector<TNServer::Text>& GameSettings::GDPR::DefaultEUCountries() {
+    // The consent rules cover the whole European Economic Area: Iceland, Liechtenstein and
+    // Norway follow the EU members, the United Kingdom and Switzerland.
     static const std::vector<TNServer::Text> s_codes = {
-        "GB", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE", "IT",
-        "LV", "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "CH", "AT"};
+        "GB", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE",
+        "GR", "HU", "IE", "IT", "LV", "LT", "LU", "MT", "NL", "PL", "PT",
+        "RO", "SK", "SI", "ES", "SE", "CH", "AT", "IS", "LI", "NO"};
     return s_codes;
 }
 

@@ -30,6 +30,11 @@ public:
     virtual void DoOnApplicationPause(bool paused) = 0;
     /// The can-track decision: false for a player in the consent region who has not consented.
     virtual bool CanTrack() const = 0;
+    /// Whether the player has answered the consent pop-up; true outside the consent region.
+    virtual bool HasAnsweredGDPR() const = 0;
+    /// Whether the player has consented; true outside the consent region, so only a player
+    /// asked there can count as refusing (the ads' no-consent cool-down multiplier).
+    virtual bool HasGivenConsent() const = 0;
 };
 
 }  // namespace TNGDPR

@@ -65,13 +65,18 @@ btTransform PhysicsWorld::ShapeWorld(const ColliderState* s) const {
     return s->world;
 }
 
-bool PhysicsWorld::Contact(const btCollisionShape* shapeA, const btTransform& poseA,
-                           const btCollisionShape* shapeB, const btTransform& poseB,
-                           btScalar& depth, btVector3& normalBtoA, btVector3& pointOnB) {
+void PhysicsWorld::PlaceProbes(const btCollisionShape* shapeA, const btTransform& poseA,
+                               const btCollisionShape* shapeB, const btTransform& poseB) {
     m_probeA.setCollisionShape(const_cast<btCollisionShape*>(shapeA));
     m_probeA.setWorldTransform(poseA);
     m_probeB.setCollisionShape(const_cast<btCollisionShape*>(shapeB));
     m_probeB.setWorldTransform(poseB);
+}
+
+bool PhysicsWorld::Contact(const btCollisionShape* shapeA, const btTransform& poseA,
+                           const btCollisionShape* shapeB, const btTransform& poseB,
+                           btScalar& depth, btVector3& normalBtoA, btVector3& pointOnB) {
+    PlaceProbes(shapeA, poseA, shapeB, poseB);
     btCollisionObjectWrapper wa(nullptr, shapeA, &m_probeA, poseA, -1, -1);
     btCollisionObjectWrapper wb(nullptr, shapeB, &m_probeB, poseB, -1, -1);
     btCollisionAlgorithm* algorithm =

@@ -217,10 +217,7 @@ bool PhysicsWorld::Touching(std::uint64_t pairKey, const btCollisionShape* shape
     if (a.kind != detail::Primitive::Other && b.kind != detail::Primitive::Other)
         return detail::PrimitivesTouch(a, b, TOUCH_TOLERANCE);
 
-    m_probeA.setCollisionShape(const_cast<btCollisionShape*>(shapeA));
-    m_probeA.setWorldTransform(poseA);
-    m_probeB.setCollisionShape(const_cast<btCollisionShape*>(shapeB));
-    m_probeB.setWorldTransform(poseB);
+    PlaceProbes(shapeA, poseA, shapeB, poseB);
     btCollisionObjectWrapper wa(nullptr, shapeA, &m_probeA, poseA, -1, -1);
     btCollisionObjectWrapper wb(nullptr, shapeB, &m_probeB, poseB, -1, -1);
     PairAlgorithm& kept = m_pairAlgorithms[pairKey];

@@ -237,6 +237,9 @@ private:
     bool PassesQuery(const detail::ColliderState* s, int layerMask, bool hitTriggers) const;
     template <class F>
     void ForEachCollider(const btCollisionObject* obj, F&& f) const;
+    /// Puts the two probe objects of a pair test at the shapes and poses given.
+    void PlaceProbes(const btCollisionShape* shapeA, const btTransform& poseA,
+                     const btCollisionShape* shapeB, const btTransform& poseB);
     bool Contact(const btCollisionShape* shapeA, const btTransform& poseA,
                  const btCollisionShape* shapeB, const btTransform& poseB, btScalar& depth,
                  btVector3& normalBtoA, btVector3& pointOnB);

@@ -98,6 +98,18 @@ std::string DesktopDeviceSettings::LanguageTag() {
 }
 
 std::string DesktopDeviceSettings::Country() {
+    if (auto region = m_env(REGION_VARIABLE)) {
+        std::string code = *region;
+        if (code.size() < 2 || code.size() > 3 || !AllOf(code, std::isalnum)) {
+            if (!code.empty())
+                Engine::Log::Warning(std::string(REGION_VARIABLE) + " '" + code +
+                                     "' is not a country code; the region is unknown");
+            return {};
+        }
+        std::transform(code.begin(), code.end(), code.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return code;
+    }
     return CountryFromLocale(LocaleName());
 }
 

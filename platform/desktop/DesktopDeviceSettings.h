@@ -1,7 +1,9 @@
 #pragma once
 // Device settings of a desktop: language and country from the POSIX locale variables
 // (LC_ALL, then LC_MESSAGES, then LANG), one keyboard in that language, and the storage
-// permission as "the data folder is writable".
+// permission as "the data folder is writable". VANTRO_REGION, when set, is the country instead
+// of the locale's (so a tester can start as a player of any region: "DE", "US"; set but empty
+// means "unknown").
 
 #include <filesystem>
 #include <functional>
@@ -20,11 +22,15 @@ public:
 
     /// The language when no locale is set (or it is "C"/"POSIX").
     static constexpr const char* DEFAULT_LANGUAGE_TAG = "en-GB";
+    /// The environment variable that overrides the locale's country.
+    static constexpr const char* REGION_VARIABLE = "VANTRO_REGION";
 
     /// `env` defaults to the process environment; `dataFolder` is what "storage" means here.
     DesktopDeviceSettings(std::filesystem::path dataFolder, EnvLookup env = {});
 
     std::string LanguageTag() override;
+    /// VANTRO_REGION when set (upper-cased; empty, or anything but two to three letters or
+    /// digits, reads as unknown), else the locale's country.
     std::string Country() override;
     std::vector<std::string> KeyboardLanguages() override;
     bool HasStoragePermission() override;

@@ -17,6 +17,7 @@
 #include "platform/desktop/DesktopPermissions.h"
 #include "platform/desktop/DesktopReachability.h"
 #include "platform/desktop/DesktopSocialSdk.h"
+#include "platform/desktop/DesktopUsageReporting.h"
 
 namespace Platform {
 
@@ -45,6 +46,7 @@ void InstallDesktopServices(const std::filesystem::path& dataFolder) {
     Services::Install<IGameAnalyticsSdk>(std::make_shared<DesktopGameAnalyticsSdk>(sdkLog));
     Services::Install<IAttributionSdk>(std::make_shared<DesktopAttributionSdk>(sdkLog));
     Services::Install<ISocialSdk>(std::make_shared<DesktopSocialSdk>(sdkLog));
+    Services::Install<IUsageReporting>(std::make_shared<DesktopUsageReporting>(sdkLog));
 }
 
 }  // namespace Platform

@@ -78,6 +78,30 @@ TEST(DesktopDeviceSettingsTest, LcAllThenLcMessagesThenLangDecideAndCMeansTheDef
     EXPECT_EQ(settings.LanguageTag(), "en-GB");
 }
 
+TEST(DesktopDeviceSettingsTest, TheRegionVariableOverridesTheLocalesCountry) {
+    struct Row {
+        std::optional<std::string> region;
+        std::string country;
+    };
+    const std::vector<Row> rows = {
+        {std::nullopt, "AT"}, {"us", "US"}, {"DE", "DE"}, {"", ""}, {"D", ""},
+        {"de_DE", ""},        {"../x", ""}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.region.value_or("unset"));
+        std::map<std::string, std::string> env = {{"LANG", "de_AT.UTF-8"}};
+        if (row.region) env[DesktopDeviceSettings::REGION_VARIABLE] = *row.region;
+        auto lookup = [&env](const char* name) -> std::optional<std::string> {
+            auto it = env.find(name);
+            if (it == env.end()) return std::nullopt;
+            return it->second;
+        };
+        PlatformTest::TempFolder data;
+        DesktopDeviceSettings settings(data.Path(), lookup);
+        EXPECT_EQ(settings.Country(), row.country);
+        EXPECT_EQ(settings.LanguageTag(), "de-AT") << "the language stays the locale's";
+    }
+}
+
 TEST(DesktopDeviceSettingsTest, StoragePermissionMeansTheDataFolderIsWritable) {
     PlatformTest::TempFolder data;
     EXPECT_TRUE(DesktopDeviceSettings(data.Path()).HasStoragePermission());

@@ -74,9 +74,9 @@ TEST(GameSettingsDefaults, ANewDocumentHoldsOnlyTheGroupsItsConstructorMakes) {
     EXPECT_TRUE(settings.ratingsSettings->iosNative);
     EXPECT_EQ(settings.ratingsSettings->ratingReviewThreshold, 4);
     EXPECT_EQ(settings.ratingsSettings->showAfterXGames, 2);
-    EXPECT_EQ(settings.gdpr->euCountries->size(), 29u);
+    EXPECT_EQ(settings.gdpr->euCountries->size(), 32u);
     EXPECT_EQ(settings.gdpr->euCountries->front(), "GB");
-    EXPECT_EQ(settings.gdpr->euCountries->back(), "AT");
+    EXPECT_EQ(settings.gdpr->euCountries->back(), "NO");
     EXPECT_EQ(settings.gdpr->showGDPRReminderEveryX, 2);
     EXPECT_FLOAT_EQ(settings.gdpr->interstitialGlobalCoolDownNoConsentMultiplier, 1.f);
 }
@@ -295,11 +295,11 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         HostileCase{"EmptyEuCountries", R"({"gdpr": {"euCountries": []}})",
                     [](const GameSettings& s) {
-                        EXPECT_EQ(s.gdpr->euCountries->size(), 29u);
+                        EXPECT_EQ(s.gdpr->euCountries->size(), 32u);
                         EXPECT_TRUE(s.GetGDPR()->IsRegionInList("fr"));
                     }},
         HostileCase{"EuCountriesOfTheWrongKind", R"({"gdpr": {"euCountries": "GB"}})",
-                    [](const GameSettings& s) { EXPECT_EQ(s.gdpr->euCountries->size(), 29u); }},
+                    [](const GameSettings& s) { EXPECT_EQ(s.gdpr->euCountries->size(), 32u); }},
         HostileCase{"EuCountriesOfNoText", R"({"gdpr": {"euCountries": [true, false]}})",
                     [](const GameSettings& s) { EXPECT_TRUE(s.GetGDPR()->IsRegionInList("DE")); }},
         HostileCase{"GameplayGroupOfTheWrongKind", R"({"gameplaySettings": "fast"})",
@@ -451,7 +451,14 @@ TEST(GDPRRegions, TheRegionMustBeInTheListAsTheDocumentGivesIt) {
     const std::vector<Case> cases = {
         {"absent: the default list",
          "{}",
-         {{"de", true}, {"GB", true}, {"AT", true}, {"US", false}, {"", true}}},
+         {{"de", true},
+          {"GB", true},
+          {"AT", true},
+          {"IS", true},
+          {"li", true},
+          {"NO", true},
+          {"US", false},
+          {"", true}}},
         {"a list of its own",
          R"({"euCountries": ["US"]})",
          {{"us", true}, {"US", true}, {"DE", false}, {"", true}}},

@@ -264,10 +264,14 @@ public:
         Note(std::string("GDPRManager.SetConsentRecord(") + (r ? "record" : "none") + ")");
     }
     bool CanTrack() const override { return canTrack; }
+    bool HasAnsweredGDPR() const override { return answered; }
+    bool HasGivenConsent() const override { return consented; }
     void DoOnApplicationPause(bool paused) override {
         Note("GDPRManager.DoOnApplicationPause(" + Flag(paused) + ")");
     }
     bool canTrack = true;
+    bool answered = true;
+    bool consented = true;
 };
 
 class CrossPromotionManagerDouble : public TNCrossPromotion::ICrossPromotionManager,

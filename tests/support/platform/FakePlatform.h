@@ -21,6 +21,7 @@
 #include "support/platform/FakePermissions.h"
 #include "support/platform/FakeReachability.h"
 #include "support/platform/FakeSocialSdk.h"
+#include "support/platform/FakeUsageReporting.h"
 
 namespace PlatformFakes {
 
@@ -45,6 +46,7 @@ public:
         Services::Install<Platform::IGameAnalyticsSdk>(gameAnalytics);
         Services::Install<Platform::IAttributionSdk>(attribution);
         Services::Install<Platform::ISocialSdk>(social);
+        Services::Install<Platform::IUsageReporting>(usageReporting);
     }
     ~FakePlatform() { Platform::Services::Reset(); }
     FakePlatform(const FakePlatform&) = delete;
@@ -68,6 +70,7 @@ public:
     std::shared_ptr<FakeGameAnalyticsSdk> gameAnalytics = std::make_shared<FakeGameAnalyticsSdk>();
     std::shared_ptr<FakeAttributionSdk> attribution = std::make_shared<FakeAttributionSdk>();
     std::shared_ptr<FakeSocialSdk> social = std::make_shared<FakeSocialSdk>();
+    std::shared_ptr<FakeUsageReporting> usageReporting = std::make_shared<FakeUsageReporting>();
 };
 
 }  // namespace PlatformFakes
