@@ -35,6 +35,8 @@
 #include "monetisation/Analytics/AnalyticsHandler.h"
 #include "monetisation/Analytics/AnalyticsManager.h"
 #include "monetisation/Consent/GDPRManager.h"
+#include "monetisation/CrossPromotion/CrossPromotionDisplay.h"
+#include "monetisation/CrossPromotion/CrossPromotionManager.h"
 #include "platform/IPermissions.h"
 #include "platform/Services.h"
 #include "settings/GameSettingsManager.h"
@@ -92,6 +94,12 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
         return host.AddComponent<TNAds::Ads::AdsManager>();
     };
     f.ratingsManager = [] { return std::make_unique<TNRating::Rating::RatingsManager>(); };
+    f.crossPromotionManager = [] {
+        return std::make_unique<TNCrossPromotion::CrossPromotionManager>();
+    };
+    f.crossPromotionDisplay = [] {
+        return std::make_unique<TNCrossPromotion::CrossPromotionDisplay>();
+    };
     f.gdprManager = [] { return std::make_unique<TNGDPR::GDPRManager>(); };
     return f;
 }

@@ -15,6 +15,10 @@ struct CrossPromotionSettings : TNServer::ServerObjectBase {
     std::int64_t ambientImageBackupDisplayTime = 0;
     /// Expiry of cached promotion videos, milliseconds.
     std::int64_t videoCacheExpireTime = 0;
+    /// Longest a promotion video download may take before it is given up, milliseconds.
+    std::int64_t videoDownloadTimeout = 120000;
+    /// Largest promotion video accepted, bytes; a larger one is not stored.
+    std::int64_t videoMaxDownloadBytes = 20 * 1024 * 1024;
 
     static constexpr std::int64_t MIN_VIDEO_CACHE_EXPIRE_TIME = 259200000;
     /// Expiry of cached videos in whole seconds: never shorter than three days.
@@ -33,6 +37,8 @@ struct CrossPromotionSettings : TNServer::ServerObjectBase {
         AddMapping("imageBackupDisplayTime",
                    &CrossPromotionSettings::ambientImageBackupDisplayTime);
         AddMapping("videoCacheExpireTime", &CrossPromotionSettings::videoCacheExpireTime);
+        AddMapping("videoDownloadTimeout", &CrossPromotionSettings::videoDownloadTimeout);
+        AddMapping("videoMaxDownloadBytes", &CrossPromotionSettings::videoMaxDownloadBytes);
     }
 };
 

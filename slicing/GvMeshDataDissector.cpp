@@ -132,10 +132,10 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
         negSplit.clear();
         posSplit.clear();
         const std::size_t triangles = list.size() / 3;
-        negList.resize(triangles * 3);
-        posList.resize(triangles * 3);
-        std::int32_t* negOut = negList.data();
-        std::int32_t* posOut = posList.data();
+        if (ws.wholeNeg.size() < triangles * 3) ws.wholeNeg.resize(triangles * 3);
+        if (ws.wholePos.size() < triangles * 3) ws.wholePos.resize(triangles * 3);
+        std::int32_t* negOut = ws.wholeNeg.data();
+        std::int32_t* posOut = ws.wholePos.data();
         const std::int32_t* in = list.data();
         for (std::size_t k = 0; k < triangles; ++k, in += 3) {
             const std::int32_t i1 = in[0], i2 = in[1], i3 = in[2];
@@ -162,8 +162,8 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
                     .DivideByPlane(neg, pos, negSplit, posSplit, f1 != 0, f2 != 0, f3 != 0);
             }
         }
-        negList.resize(std::size_t(negOut - negList.data()));
-        posList.resize(std::size_t(posOut - posList.data()));
+        negList.assign(ws.wholeNeg.data(), negOut);
+        posList.assign(ws.wholePos.data(), posOut);
         loopTimer.Pause();
         {
             GvPhaseTimer optimiserTimer(&ws.profile, GvSlicePhase::Optimiser);

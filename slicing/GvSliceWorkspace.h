@@ -68,6 +68,9 @@ struct GvSliceWorkspace {
     GvHalfBuffers neg, pos;
     std::vector<glm::vec3> world;     ///< world position of every source vertex
     std::vector<std::uint8_t> flags;  ///< per source vertex: bit 0 positive side, bit 1 unusable
+    /// Whole triangles of each half in the triangle loop; only ever grown, so a warm cut writes
+    /// them without clearing a list as long as the mesh first.
+    std::vector<std::int32_t> wholeNeg, wholePos;
     /// Source vertices within the snapping distance of the plane: the only ones a cut point can
     /// share its position with, besides the new vertices.
     std::vector<std::int32_t> nearPlane;
