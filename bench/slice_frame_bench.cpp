@@ -4,7 +4,8 @@
 // 15 cuts inside one frame and runs frames until every cut is applied, every lazy action has run
 // and the halves have been pushed. The reported time is the worst frame of the iteration (wall
 // clock of the main thread, which is what a player sees); the goal is no frame over 8 ms with the
-// pool.
+// pool. The main thread's CPU time of its worst frame is reported beside it: on a busy machine the
+// wall clock also counts the time the thread waited for a core.
 //
 //   slice_frame_bench                       the default run
 //   slice_frame_bench --benchmark_filter=X  any Google Benchmark option
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,8 +44,14 @@ constexpr float FRAME = 1.f / 60.f;
 
 enum class Mode { Sync = 0, Async = 1, AsyncLazy = 2 };
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 struct Frames {
-    double worstMs = 0, cutFrameMs = 0, worstAfterCutMs = 0, totalMs = 0;
+    double worstMs = 0, worstCpuMs = 0, cutFrameMs = 0, worstAfterCutMs = 0, totalMs = 0;
     int count = 0;
 };
 
@@ -73,6 +81,7 @@ Frames RunOnce(Mode mode, const std::shared_ptr<Engine::Mesh>& mesh) {
     const GvPlane plane(glm::normalize(glm::vec3(0.f, 1.f, 0.1f)), -2.05f);
     Frames out;
     auto frame = [&](bool cut) {
+        const double cpu0 = ThreadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         if (cut) {
             for (ObjectSlicerSample* s : sliceables)
@@ -84,6 +93,7 @@ Frames RunOnce(Mode mode, const std::shared_ptr<Engine::Mesh>& mesh) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();
         out.worstMs = std::max(out.worstMs, ms);
+        out.worstCpuMs = std::max(out.worstCpuMs, ThreadCpuMs() - cpu0);
         out.totalMs += ms;
         ++out.count;
         return ms;
@@ -97,27 +107,29 @@ Frames RunOnce(Mode mode, const std::shared_ptr<Engine::Mesh>& mesh) {
     return out;
 }
 
-std::map<Mode, double> s_worst;
+std::map<Mode, std::pair<double, double>> s_worst;  // wall, main-thread CPU
 
 void BM_FrameWithFifteenCuts(benchmark::State& state, Mode mode) {
     const auto mesh =
         GvEngineMesh::GenerateMesh(SliceTestMeshes::Torus(50, 20, 1.f, 0.35f), "Torus");
-    double worst = 0, cutFrame = 0, afterCut = 0;
+    double worst = 0, worstCpu = 0, cutFrame = 0, afterCut = 0;
     int frames = 0;
     for (auto _ : state) {
         const Frames f = RunOnce(mode, mesh);
         state.SetIterationTime(f.worstMs / 1000.0);
         worst = std::max(worst, f.worstMs);
+        worstCpu = std::max(worstCpu, f.worstCpuMs);
         cutFrame = std::max(cutFrame, f.cutFrameMs);
         afterCut = std::max(afterCut, f.worstAfterCutMs);
         frames = f.count;
     }
     state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_frame_cpu_ms"] = worstCpu;
     state.counters["cut_frame_ms"] = cutFrame;
     state.counters["worst_later_frame_ms"] = afterCut;
     state.counters["frames"] = frames;
     state.counters["triangles_each"] = double(mesh->GetTriangles(0).size() / 3);
-    s_worst[mode] = worst;
+    s_worst[mode] = {worst, worstCpu};
 }
 
 }  // namespace
@@ -138,7 +150,10 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     static const char* names[] = {"sync", "async", "async+lazy"};
     for (auto [mode, worst] : s_worst)
-        std::printf("worst frame, %s: %.2f ms%s\n", names[int(mode)], worst,
-                    mode != Mode::Sync ? (worst <= 8.0 ? " (within 8 ms)" : " (over 8 ms)") : "");
+        std::printf(
+            "worst frame, %s: %.2f ms%s (main thread CPU of a frame at most %.2f ms)\n",
+            names[int(mode)], worst.first,
+            mode != Mode::Sync ? (worst.first <= 8.0 ? " (within 8 ms)" : " (over 8 ms)") : "",
+            worst.second);
     return 0;
 }

@@ -123,6 +123,10 @@ void ThreadPool::Serve() {
         } catch (...) {
             Log::Error("thread pool task failed: " + DescribeCurrentException());
         }
+        // A thread waiting for this CPU (the main thread, when the process may use one CPU)
+        // gets it between tasks, not only when this worker's time slice ends: a run of queued
+        // cuts otherwise held a shared CPU for 5 ms at a stretch.
+        std::this_thread::yield();
     }
 }
 

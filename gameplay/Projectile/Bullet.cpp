@@ -19,6 +19,8 @@
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Cannon/CannonTuning.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Keys/PrizeBoxKey.h"
+#include "gameplay/Keys/PrizeKeyManager.h"
 #include "gameplay/Projectile/ProjectileSkin.h"
 #include "slicing/GvPlane.h"
 #include "slicing/game/IGvSliceableNoRepeat.h"
@@ -264,6 +266,9 @@ void Bullet::Slice(Engine::Collider* other) {
     const auto plane =
         Gorvane::ObjectSlicer::GvPlane::FromNormalAndPoint(normal, CurrentPosition());
     if (!target) {
+        // The key has no slicing entry of its own: it is collected here, or a key without one
+        // could never be collected.
+        if (CheckIfSlicedKey(other)) return;
         if (m_bounceTimer >= EFFECT_DELAY_TIME && !other->gameObject()->CompareTag(FLOOR_TAG)) {
             TriggerHaptic(HapticType::LIGHT);
             m_bounceTimer = 0.f;
@@ -272,6 +277,7 @@ void Bullet::Slice(Engine::Collider* other) {
     }
     if (!UseRaycasts() && m_sliceTimer < TIME_BETWEEN_SLICE) return;
     target->Slice(plane, id, &Bullet::OnSliced);
+    CheckIfSlicedKey(other);
     if (s_soundTimer >= EFFECT_DELAY_TIME) {
         if (auto* sounds = SoundList()) PlayOneOf(sounds->Slice, SLICE_CHANNEL);
         Tarnel::TriggerHaptics(HapticType::MEDIUM);
@@ -287,6 +293,16 @@ void Bullet::OnSliced(const Gorvane::ObjectSlicer::GvSliceTryResult* result) {
         if (!object) continue;
         s_instanceIDTimer.emplace(object->GetInstanceID(), TIME_BETWEEN_SLICE);
     }
+}
+
+bool Bullet::CheckIfSlicedKey(Engine::Collider* other) {
+    PrizeBoxKey* key = other->gameObject()->GetComponent<PrizeBoxKey>();
+    if (!key) return false;
+    PrizeKeyManager* keys = PrizeKeyManager::Instance();
+    if (!keys || keys->HasSlicedKeyThisLevel()) return true;
+    key->OnSliced();
+    keys->OnKeySliced();
+    return true;
 }
 
 bool Bullet::HasHitPeg() const {

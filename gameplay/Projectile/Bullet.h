@@ -118,6 +118,9 @@ private:
     /// nearest first.
     void SortHitArrayBasedOnDistance(int count);
     void Slice(Engine::Collider* other);
+    /// The key hook: a prize key on `other`'s object is collected once per level. True when
+    /// `other` is a key (collected now or before).
+    bool CheckIfSlicedKey(Engine::Collider* other);
     bool HasHitPeg() const;
     /// Where the projectile is: the target of its last body move (the body itself reaches it at
     /// the next physics step).

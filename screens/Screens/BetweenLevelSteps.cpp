@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Tarnel.h"
+#include "gameplay/Keys/PrizeKeyManager.h"
 #include "screens/BucketGameplaySubmodule.h"
 #include "settings/GameSettings.h"
 #include "settings/GameplaySettings.h"
@@ -21,6 +22,8 @@ std::int32_t GetKeyCount() {
 }
 
 bool TryShowKeyUnlock(std::function<void()> callback) {
+    if (PrizeKeyManager* keys = PrizeKeyManager::Instance())
+        return keys->TryShowKeyUnlock(std::move(callback));
     if (callback) callback();
     return false;
 }

@@ -84,6 +84,16 @@ protected:
         return o;
     }
 
+    /// A part holding a C and a Recolour of `type`, not yet created.
+    template <class C>
+    C* Coloured(const std::string& name, Type type) {
+        GameObject* o = GameObject::Create(name);
+        o->SetActive(false);
+        C* component = o->AddComponent<C>();
+        o->AddComponent<Recolour>()->m_recolourType = type;
+        return component;
+    }
+
     TestSupport::LogCapture m_log;
     LevelAt m_level;
     std::unique_ptr<World> m_world;
@@ -141,31 +151,17 @@ TEST_F(PaletteTest, EachPartTakesItsColoursAndTheAmbientColourFromTheLevelsPalet
     GameObject* slicer = Part(Type::Slicer);
     auto* sliceable = slicer->AddComponent<Gorvane::ObjectSlicerSamples::ObjectSlicerSample>();
     sliceable->SetDefaultSliceMaterial(Material::Create("Standard"));
-    GameObject* arrow = GameObject::Create("Arrow");
-    arrow->SetActive(false);
-    auto* sprite = arrow->AddComponent<SpriteRenderer>();
-    arrow->AddComponent<Recolour>()->m_recolourType = Type::CannonArrow;
-    GameObject* curve = GameObject::Create("Curve");
-    curve->SetActive(false);
-    auto* line = curve->AddComponent<LineRenderer>();
+    auto* sprite = Coloured<SpriteRenderer>("Arrow", Type::CannonArrow);
+    auto* line = Coloured<LineRenderer>("Curve", Type::CannonCurveLine);
     auto sharedLine = Material::Create("Vantro/Line");
     sharedLine->SetColor(Color(1, 0, 0));
     line->SetSharedMaterial(sharedLine);
-    curve->AddComponent<Recolour>()->m_recolourType = Type::CannonCurveLine;
-    GameObject* aim = GameObject::Create("Aim");
-    aim->SetActive(false);
-    auto* dots = aim->AddComponent<DottedLineRender>();
-    aim->AddComponent<Recolour>()->m_recolourType = Type::CannonDottedLine;
-    GameObject* bullet = GameObject::Create("Trail");
-    bullet->SetActive(false);
-    auto* trail = bullet->AddComponent<TrailRenderer>();
-    bullet->AddComponent<Recolour>()->m_recolourType = Type::BulletTrail;
-    GameObject* counter = GameObject::Create("Shots");
-    counter->SetActive(false);
-    auto* text = counter->AddComponent<Text>();
-    counter->AddComponent<Recolour>()->m_recolourType = Type::BulletCount;
+    auto* dots = Coloured<DottedLineRender>("Aim", Type::CannonDottedLine);
+    auto* trail = Coloured<TrailRenderer>("Trail", Type::BulletTrail);
+    auto* text = Coloured<Text>("Shots", Type::BulletCount);
     for (GameObject* o :
-         {walls, platform, floor, cannon, slicer, arrow, curve, aim, bullet, counter})
+         {walls, platform, floor, cannon, slicer, sprite->gameObject(), line->gameObject(),
+          dots->gameObject(), trail->gameObject(), text->gameObject()})
         o->SetActive(true);
     RenderSettings::SetAmbientLight(Color(0, 0, 0));
     m_world->Tick(1.f / 60.f);

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "screens/PrizeBox/PopUpPrizeBox.h"
 #include "screens/ProgressReward/PopUpProgressReward.h"
 #include "screens/ScreenStack/Screen.h"
 #include "screens/ScreenStack/ScreenManager.h"
@@ -176,6 +177,7 @@ void ScreenFlowFixture::Tap(float x, float y) {
 bool ScreenFlowFixture::AnswerBetweenLevelPopUps() {
     // Where the pop-ups' buttons sit on the 720x1280 screen.
     constexpr float kNoThanksX = 360.f, kNoThanksY = 330.f;
+    constexpr float kBoxCloseX = 360.f, kBoxCloseY = 160.f;
     auto* reward = Engine::FindObjectOfType<TNGameplay::PopUpProgressReward>();
     if (reward && !reward->IsClosing()) {
         Engine::GameObject* noThanks = reward->m_noThanksButton.Get();
@@ -184,7 +186,34 @@ bool ScreenFlowFixture::AnswerBetweenLevelPopUps() {
             return true;
         }
     }
+    // The prize box: a chest for each key, then "close" once it shows. The cosmetic unlock
+    // pop-up over it closes by itself.
+    auto* box = Engine::FindObjectOfType<TNGameplay::PopUpPrizeBox>();
+    if (!box || box->IsClosing() || Engine::FindObjectOfType<TNGameplay::PopUpCosmeticUnlock>())
+        return false;
+    if (box->KeyIndex() >= 0) {
+        const auto& cells = box->Cells();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            TNGameplay::PrizeBoxCell* cell = cells[i].Get();
+            if (!cell || cell->IsOpen()) continue;
+            const glm::vec2 at = ChestOnScreen(static_cast<int>(i));
+            Tap(at.x, at.y);
+            return true;
+        }
+        return false;
+    }
+    Engine::GameObject* close = box->m_closeButton.Get();
+    if (close && close->activeInHierarchy()) {
+        Tap(kBoxCloseX, kBoxCloseY);
+        return true;
+    }
     return false;
+}
+
+glm::vec2 ScreenFlowFixture::ChestOnScreen(int index) {
+    // Three rows of three chests, 200 pixels apart, the middle one at (360, 680).
+    return {160.f + 200.f * static_cast<float>(index % 3),
+            880.f - 200.f * static_cast<float>(index / 3)};
 }
 
 std::string ScreenFlowFixture::TopScreen() const {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,8 +121,11 @@ protected:
     /// A press (down, one frame, up) on the play field at canvas pixel (x, y), origin bottom-left.
     void Tap(float x = 360.f, float y = 640.f);
     /// What a player does with the pop-ups between levels, one frame's worth: "No thanks" on a
-    /// full progress bar once it shows. True when it pressed something.
+    /// full progress bar once it shows; in the prize box a chest for each key, then "close".
+    /// True when it pressed something.
     bool AnswerBetweenLevelPopUps();
+    /// The centre of the prize box's chest `index` (0 top left, row by row) on the screen.
+    static glm::vec2 ChestOnScreen(int index);
     /// The name of the top screen, "none" for an empty stack.
     std::string TopScreen() const;
     /// The saved current level index.

@@ -21,6 +21,7 @@
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/Level.h"
 #include "screens/Glue/BankDisplay.h"
+#include "screens/PrizeBox/PopUpPrizeBox.h"
 #include "screens/Progress/GameProgressManager.h"
 #include "screens/Screens/GameScreen.h"
 #include "screens/Screens/LevelCompleteScreen.h"
@@ -343,22 +344,38 @@ namespace {
 class OutOfShotsDelayTest : public ScreensTest::ScreenFlowFixture {};
 
 TEST_F(OutOfShotsDelayTest, ADuePrizeBoxDelaysTheOutOfShotsInterstitialByOneAndAHalfSeconds) {
-    struct Case {
-        int keys;
-        float requestAfter;
-    };
-    // The shipped settings enable the prize box; three keys make one due.
-    for (const Case& c : {Case{2, 1.05f}, Case{3, 2.55f}}) {
-        SCOPED_TRACE(c.keys);
+    // The shipped settings enable the prize box; three keys make one due. Two keys: the
+    // interstitial 1 s after running out of shots. Three: the box opens 1.5 s after it, and the
+    // interstitial comes 1 s after the player has closed the box.
+    for (int keys : {2, 3}) {
+        SCOPED_TRACE(keys);
         TearDown();
         SetUp();
         Boot();
-        Tarnel::SetInt("prize_box_keys", c.keys);
+        Tarnel::SetInt("prize_box_keys", keys);
         Tap();
         GameplayEvents::SendOutOfShotsEvent();
-        StepSeconds(c.requestAfter - 0.1f);
+        if (keys == 2) {
+            StepSeconds(0.95f);
+            EXPECT_TRUE(m_ads->interstitialLocations.empty());
+            StepSeconds(0.15f);
+            EXPECT_EQ(m_ads->interstitialLocations,
+                      std::vector<std::string>{"interstitial_out_of_shots"});
+            continue;
+        }
+        StepSeconds(1.45f);
+        EXPECT_FALSE(TNGameplay::PopUpPrizeBox::IsShowing());
+        StepSeconds(0.1f);
+        ASSERT_TRUE(TNGameplay::PopUpPrizeBox::IsShowing());
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                AnswerBetweenLevelPopUps();
+                return !TNGameplay::PopUpPrizeBox::IsShowing();
+            },
+            1200));
+        EXPECT_EQ(Tarnel::GetInt("prize_box_keys", -1), 0);
         EXPECT_TRUE(m_ads->interstitialLocations.empty());
-        StepSeconds(0.15f);
+        StepSeconds(1.1f);
         EXPECT_EQ(m_ads->interstitialLocations,
                   std::vector<std::string>{"interstitial_out_of_shots"});
     }

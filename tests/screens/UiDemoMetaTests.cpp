@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Locator/AdsAccess.h"
 #include "core/Locator/AnalyticsAccess.h"
 #include "core/Locator/AudioAccess.h"
 #include "core/Revovavo.h"
+#include "core/Tarnel.h"
+#include "core/Utils/TimeUtils.h"
 #include "engine/input/Input.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Log.h"
@@ -23,9 +26,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "monetisation/Analytics/Schemas.h"
+#include "screens/Bank/SimpleBank.h"
 #include "screens/Debug/TarnelDebugMenu.h"
+#include "screens/Upgrades/OfflineEarningsPopUp.h"
+#include "screens/Upgrades/UpgradeButton.h"
+#include "screens/Upgrades/UpgradeManager.h"
 #include "screens/Widgets/TemplateSlot.h"
 #include "support/FakeClock.h"
+#include "support/ServiceDoubles.h"
 #include "support/TestContext.h"
 
 namespace {
@@ -185,6 +193,185 @@ TEST_F(UiDemoMetaTest, EachMetaGameWidgetAnswersItsButtons) {
     Tap("MetaPage/Close");
     EXPECT_FALSE(Active("MetaPage"));
     EXPECT_TRUE(m_problems.empty()) << Problems();
+}
+
+}  // namespace
+
+namespace {
+
+using TNGameplay::OfflineEarningsPopUp;
+using Result = TNAds::IAdsManager::VideoResult;
+
+/// The same page with a rewarded-video service whose answers the test gives.
+class UiDemoEarningsTest : public UiDemoMetaTest {
+protected:
+    void SetUp() override {
+        UiDemoMetaTest::SetUp();
+        m_ads = Engine::GameObject::Create("Ads")->AddComponent<TestSupport::AdsManagerDouble>();
+        TNCore::Revovavo::Instance().InitialiseAdsRevovavo(m_ads);
+        Tap("MetaOpen");
+    }
+    std::int64_t Coins() const { return TNGameplay::SimpleBank::Instance()->Money(); }
+    OfflineEarningsPopUp* PopUp() const {
+        return m_world->FindObjectOfType<OfflineEarningsPopUp>();
+    }
+    int PopUps() const {
+        return static_cast<int>(Engine::FindObjectsOfType<OfflineEarningsPopUp>().size());
+    }
+    /// Taps a button of the open pop-up by its name under the panel.
+    void TapPopUp(const std::string& button) {
+        OfflineEarningsPopUp* popup = PopUp();
+        ASSERT_NE(popup, nullptr);
+        Engine::Transform* t = popup->gameObject()->transform()->Find("Panel/" + button);
+        ASSERT_NE(t, nullptr) << button;
+        ASSERT_TRUE(t->gameObject()->activeInHierarchy()) << button;
+        const glm::vec2 at = t->GetComponent<Engine::RectTransform>()->ScreenRect().center();
+        Engine::Input::FeedPointerDown(at);
+        Step();
+        Engine::Input::FeedPointerUp(at);
+        Step();
+    }
+    bool PopUpButtonShown(const std::string& button) const {
+        OfflineEarningsPopUp* popup = PopUp();
+        Engine::Transform* t =
+            popup ? popup->gameObject()->transform()->Find("Panel/" + button) : nullptr;
+        return t && t->gameObject()->activeInHierarchy();
+    }
+    /// Away ten minutes: the pop-up opens and, a second later, shows its buttons.
+    void AwayTenMinutes() {
+        Tap("MetaPage/Away10min");
+        ASSERT_NE(PopUp(), nullptr);
+        Step(70);
+    }
+    std::int32_t IgnoreCount() const {
+        return Tarnel::GetInt("double_button_ignore_count", 0, "offline");
+    }
+
+    TestSupport::AdsManagerDouble* m_ads = nullptr;
+};
+
+TEST_F(UiDemoEarningsTest, TheUpgradeButtonBuysWithCoinsThenOffersAVideoWhenTheNextLevelIsTooDear) {
+    const std::string button = "MetaPage/Upgrade/UpgradeButton/";
+    EXPECT_EQ(TextAt(button + "Cost"), "$50");
+    EXPECT_EQ(TextAt(button + "Level"), "Level 1");
+    EXPECT_EQ(TextAt(button + "Value"), "2.5/min");
+    auto* ui = At("MetaPage/Upgrade/UpgradeButton")->GetComponent<TNGameplay::UpgradeButton>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(Tarnel::GetInt("upgrade_afford_cost", 0, "Coins.PerMinute"), 0)
+        << "shown while unaffordable: the afford counter stays";
+    Tap("MetaPage/Upgrade/UpgradeButton");  // $0: not pressable
+    EXPECT_EQ(TextAt(button + "Level"), "Level 1");
+
+    Tap("MetaPage/AddCoins");
+    EXPECT_EQ(TextAt("MetaPage/Coins").substr(0, 1), "$");
+    Tap("MetaPage/Upgrade/UpgradeButton");
+    EXPECT_EQ(TextAt(button + "Level"), "Level 2");
+    EXPECT_EQ(TextAt(button + "Cost"), "$75");
+    EXPECT_EQ(Coins(), 50);
+    EXPECT_EQ(Tarnel::GetInt("upgrade_manager_upgrade", -1, "Coins.PerMinute"), 1);
+    // $50 left, $75 asked: a free level for a video instead.
+    EXPECT_EQ(ui->Mode(), TNGameplay::UpgradeButton::CostType::VIDEO);
+    Tap("MetaPage/Upgrade/UpgradeButton");
+    ASSERT_TRUE(m_ads->pendingResult) << "the press asks for a video";
+    m_ads->FinishVideo(Result::Finished);
+    EXPECT_EQ(TextAt(button + "Level"), "Level 3");
+    EXPECT_EQ(Coins(), 50) << "the video paid for it";
+    EXPECT_EQ(ui->Mode(), TNGameplay::UpgradeButton::CostType::MONEY);
+    EXPECT_TRUE(m_problems.empty()) << Problems();
+}
+
+TEST_F(UiDemoEarningsTest, OfflineEarningsNeedMoreThanAMinuteAndCollectPaysWholeMinutesOnce) {
+    Tap("MetaPage/Away59s");
+    EXPECT_EQ(PopUp(), nullptr) << "59 s is not more than the minimum";
+    AwayTenMinutes();
+    OfflineEarningsPopUp* popup = PopUp();
+    // 2.5 a minute rounds to 2, times 10 whole minutes.
+    EXPECT_EQ(popup->Amount(), 20);
+    EXPECT_EQ(popup->m_amountUI->text(), "$20");
+    EXPECT_TRUE(OfflineEarningsPopUp::IsShowing());
+    EXPECT_TRUE(PopUpButtonShown("Double"));
+    EXPECT_FALSE(PopUpButtonShown("Triple"));
+    EXPECT_TRUE(PopUpButtonShown("Collect"));
+    EXPECT_FALSE(PopUpButtonShown("Continue"));
+    Tap("MetaPage/Away10min");
+    EXPECT_EQ(PopUps(), 1) << "a second resume while it shows opens no second pop-up";
+
+    TapPopUp("Collect");
+    EXPECT_EQ(Coins(), 20);
+    EXPECT_EQ(IgnoreCount(), 1) << "the double offer was ignored once";
+    Step(60);
+    EXPECT_EQ(PopUp(), nullptr);
+    EXPECT_FALSE(OfflineEarningsPopUp::IsShowing());
+    // The time away restarted at the collect: at once again is no time away.
+    TNGameplay::UpgradeManager::Instance()->CheckOfflineEarnings();
+    EXPECT_EQ(PopUp(), nullptr);
+    EXPECT_TRUE(m_problems.empty()) << Problems();
+}
+
+TEST_F(UiDemoEarningsTest, ADoubleVideoPaysTwiceTheAmountAndASkippedOneLeavesTheButtons) {
+    AwayTenMinutes();
+    TapPopUp("Double");
+    ASSERT_TRUE(m_ads->pendingResult);
+    EXPECT_NE(PopUp(), nullptr) << "open while the video plays";
+    m_ads->FinishVideo(Result::Skipped);
+    EXPECT_EQ(Coins(), 0);
+    ASSERT_NE(PopUp(), nullptr);
+    EXPECT_FALSE(PopUp()->IsClosing());
+    TapPopUp("Double");
+    m_ads->FinishVideo(Result::Finished);
+    EXPECT_EQ(Coins(), 40);
+    EXPECT_EQ(IgnoreCount(), 0) << "a double that succeeds leaves the count";
+    Step(60);
+    EXPECT_EQ(PopUp(), nullptr);
+}
+
+TEST_F(UiDemoEarningsTest, AfterThreeIgnoredDoublesTheTripleShowsAndPaysThreeTimes) {
+    for (int i = 0; i < 3; ++i) {
+        AwayTenMinutes();
+        EXPECT_TRUE(PopUpButtonShown("Double")) << i;
+        TapPopUp("Collect");
+        Step(60);
+    }
+    EXPECT_EQ(IgnoreCount(), 3);
+    EXPECT_EQ(Coins(), 60);
+    AwayTenMinutes();
+    EXPECT_TRUE(PopUpButtonShown("Triple"));
+    EXPECT_FALSE(PopUpButtonShown("Double"));
+    TapPopUp("Triple");
+    EXPECT_EQ(IgnoreCount(), 0) << "set to 0 at the triple press";
+    m_ads->FinishVideo(Result::Finished);
+    EXPECT_EQ(Coins(), 120);
+    EXPECT_EQ(IgnoreCount(), 0) << "1 after the triple, then reset by the settings";
+}
+
+TEST_F(UiDemoEarningsTest, AVideoThatEndsAfterThePopUpClosedPaysNothing) {
+    AwayTenMinutes();
+    TapPopUp("Double");
+    ASSERT_TRUE(m_ads->pendingResult);
+    Engine::Input::FeedKey(Engine::KeyCode::Escape);  // the back key closes the pop-up
+    Step(60);
+    EXPECT_EQ(PopUp(), nullptr);
+    EXPECT_FALSE(OfflineEarningsPopUp::IsShowing()) << "cleared on the back-key path too";
+    m_ads->FinishVideo(Result::Finished);
+    EXPECT_EQ(Coins(), 0);
+    // Not taken: the next resume offers it again, counted from the same stamp.
+    TNGameplay::UpgradeManager::Instance()->CheckOfflineEarnings();
+    ASSERT_NE(PopUp(), nullptr);
+    EXPECT_EQ(PopUp()->Amount(), 20);
+}
+
+TEST_F(UiDemoEarningsTest, AClockThatWentBackWhileAwayEarnsNothingAndCountsFromNow) {
+    const std::int64_t now = TNCore::Utils::TimeUtils::GetEpochTimeSeconds();
+    Tarnel::SetInt("while_away_time_stamp", static_cast<std::int32_t>(now + 3600));
+    TNGameplay::UpgradeManager::Instance()->OnApplicationPause(false);
+    Step();
+    EXPECT_EQ(PopUp(), nullptr);
+    EXPECT_EQ(Tarnel::GetInt("while_away_time_stamp", 0), static_cast<std::int32_t>(now));
+    // Ten hours later the time is capped at two hours: 120 minutes at 2.
+    m_clock.Advance(10LL * 3600 * 1000);
+    TNGameplay::UpgradeManager::Instance()->OnApplicationPause(false);
+    ASSERT_NE(PopUp(), nullptr);
+    EXPECT_EQ(PopUp()->Amount(), 240);
 }
 
 }  // namespace

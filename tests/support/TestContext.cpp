@@ -42,6 +42,7 @@
 #include "screens/Debug/DebugPages.h"
 #include "screens/Experience/Experience.h"
 #include "screens/Names/RandomAINameManager.h"
+#include "screens/PrizeBox/PopUpPrizeBox.h"
 #include "screens/Progress/GameProgressManager.h"
 #include "screens/ProgressReward/PopUpProgressReward.h"
 #include "screens/ProgressReward/ProgressRewardManager.h"
@@ -49,6 +50,8 @@
 #include "screens/Resources/ResourcesManager.h"
 #include "screens/Score/ScoreManager.h"
 #include "screens/Screens/StartScreen.h"
+#include "screens/Upgrades/OfflineEarningsPopUp.h"
+#include "screens/Upgrades/UpgradeManager.h"
 #include "settings/GameSettingsEvents.h"
 #include "slicing/character/CharacterSlicerInitializer.h"
 #include "slicing/game/SliceIdProvider.h"
@@ -76,6 +79,7 @@ void ClearEventHubs() {
     TNGameplay::SimpleBank::MoneyValueChanged().Clear();
     TNGameplay::UnlockManager::ClearEvents();
     TNGameplay::ProgressRewardManager::ClearEvents();
+    TNGameplay::PopUpPrizeBox::PopUpClosed().Clear();
     // The meta-game widgets' hubs and the process-wide ranking list.
     TNGameplay::ExperienceManager::XPChanged().Clear();
     TNGameplay::ExperienceManager::LevelUp().Clear();
@@ -84,6 +88,7 @@ void ClearEventHubs() {
     TNGameplay::ResourcesManager::ResourceValueChanged().Clear();
     TNGameplay::ScoreManager::ScoreChanged().Clear();
     TNGameplay::ScoreManager::PlacementChanged().Clear();
+    TNGameplay::UpgradeManager::UpgradeUpgraded().Clear();
     Engine::SceneManager::SceneLoaded().Clear();
     Engine::SceneManager::SceneUnloaded().Clear();
 }
@@ -102,6 +107,7 @@ void ResetGameState() {
     TNCore::Utils::ResetAllSceneSingletonsForTesting();
     StartScreen::ResetForTesting();
     TNGameplay::PopUpProgressReward::ResetForTesting();
+    TNGameplay::PopUpPrizeBox::ResetForTesting();
 
     ClearEventHubs();
 
@@ -117,6 +123,7 @@ void ResetGameState() {
     TNServer::Requests::PlayersRequest::SetNewUserCreatedServerCallback(nullptr);
     RandomAINameManager::ResetForTesting();
     TNDebug::DebugMenu::DebugMenuDebugPage::ResetForTesting();
+    TNGameplay::OfflineEarningsPopUp::ResetForTesting();
     // The ads' shared show-rule times and the provider factory.
     TNAds::Ads::AdsCheckCanShow::ResetForTesting();
     TNAds::Ads::AdsManager::ResetProviderFactoryForTesting();
