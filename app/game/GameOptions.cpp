@@ -15,6 +15,8 @@ const char* GameOptions::Usage() {
            "  --scene NAME        start with this scene instead of the manifest's first scene\n"
            "  --backend URL       use this HTTPS backend base URI (every environment)\n"
            "  --backend-ca FILE   also trust the CA certificates in this PEM file\n"
+           "  --promotion-images URL  base address of the house-ad pictures (default: the\n"
+           "                      --backend URI when one is given, else the build's host)\n"
            "  --quiet             print only warnings, errors and the summary\n"
            "  --help              show this text\n";
 }
@@ -66,6 +68,14 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             }
         } else if (a == "--backend-ca") {
             if (!value(o.backendCaFile)) return std::nullopt;
+        } else if (a == "--promotion-images") {
+            if (!value(o.promotionImageHost)) return std::nullopt;
+            if (o.promotionImageHost.rfind("https://", 0) != 0 &&
+                o.promotionImageHost.rfind("http://", 0) != 0) {
+                error = "--promotion-images needs an http(s):// URI, got '" + o.promotionImageHost +
+                        "'";
+                return std::nullopt;
+            }
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else {

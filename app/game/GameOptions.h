@@ -14,9 +14,10 @@ struct GameOptions {
     std::string screenshotFile;
     std::string dataDir;
     std::string assetsDir;
-    std::string backendUrl;     // base URI of every backend environment
-    std::string backendCaFile;  // extra trusted CA (a local test backend)
-    std::string scene;          // overrides the manifest's first scene
+    std::string backendUrl;          // base URI of every backend environment
+    std::string backendCaFile;       // extra trusted CA (a local test backend)
+    std::string promotionImageHost;  // base address of the house-ad pictures
+    std::string scene;               // overrides the manifest's first scene
     bool quiet = false;
 
     /// Parses argv; on error returns none and sets `error`.

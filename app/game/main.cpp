@@ -27,6 +27,7 @@
 #include "engine/scene/World.h"
 #include "engine/web/WebClient.h"
 #include "gameplay/GameplayEvents.h"
+#include "monetisation/CrossPromotion/CrossPromotionLocation.h"
 #include "platform/Services.h"
 #include "platform/desktop/DesktopAdPanels.h"
 #include "platform/desktop/DesktopServices.h"
@@ -122,6 +123,13 @@ int main(int argc, char** argv) {
     if (!options->backendUrl.empty()) {
         TNServer::ServerSettings::Current().liveBaseURI = options->backendUrl;
         TNServer::ServerSettings::Current().testBaseURI = options->backendUrl;
+    }
+    // House-ad pictures come from the content host; a development backend serves its own.
+    if (!options->promotionImageHost.empty() || !options->backendUrl.empty()) {
+        std::string host =
+            options->promotionImageHost.empty() ? options->backendUrl : options->promotionImageHost;
+        if (host.back() != '/') host += '/';
+        TNCrossPromotion::CrossPromotionLocation::SetImageHostBaseAddress(host);
     }
     if (!options->backendCaFile.empty()) {
         if (!std::filesystem::exists(options->backendCaFile)) {

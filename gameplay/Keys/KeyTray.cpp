@@ -76,6 +76,7 @@ void KeyTray::GameplayEvents_KeySliced(glm::vec3 position) {
     if (!icon || !canvas) return;
     if (Engine::GameObject* old = m_key.Get()) Engine::Object::Destroy(old);
     Engine::GameObject* key = Engine::Instantiate(icon, canvas->transform());
+    key->SetActive(true);
     glm::vec3 at = CanvasPositioningExtensions::WorldToCanvasPosition(canvas, position);
     at.z = 0.f;
     key->transform()->SetLocalPosition(at);

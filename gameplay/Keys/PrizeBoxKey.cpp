@@ -34,6 +34,8 @@ void PrizeBoxKey::OnSliced() {
     GameplayEvents::SendKeySliced(transform()->position());
     m_rb = GetComponent<Engine::Rigidbody>();
     if (Engine::Rigidbody* body = m_rb.Get()) body->SetIsKinematic(false);
+    // Without its collider nothing stops the fall: it goes once it has dropped out of sight.
+    Engine::Object::Destroy(gameObject(), VFX_DESTROY_TIME);
 }
 
 void PrizeBoxKey::SpawnVFX() {

@@ -175,6 +175,12 @@ void GDPRManager::CheckEUCountry() {
 
 void GDPRManager::PopupClosed() {
     m_popup = nullptr;
+    // The pop-up uploaded its answer itself: a reconciliation of this run need not repeat it.
+    if (const GDPRData* data = UsableData(); data && HasAnswer(data->version)) {
+        m_sentThisRun.insert({data->version,
+                              ::Tarnel::GetBool(BucketGDPR::AGREED, false, data->version),
+                              ::Tarnel::GetLong(BucketGDPR::TIME_AGREED, 0, data->version)});
+    }
     LoadConsentGiven();
     UpdateConsent();
 }

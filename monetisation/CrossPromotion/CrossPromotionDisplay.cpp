@@ -1,5 +1,7 @@
 #include "monetisation/CrossPromotion/CrossPromotionDisplay.h"
 
+#include <memory>
+
 #include "core/Locator/CoreAccess.h"
 #include "core/Revovavo.h"
 #include "core/SaveData/BucketCrossPromotion.h"
@@ -75,9 +77,20 @@ bool CrossPromotionDisplay::ShowHouseInterstitial(CrossPromotionLocation* locati
         if (onFinish) onFinish();
         return false;
     }
-    auto* popup = TNCore::UI::PopUpBase::ShowPopup<CrossPromotionInterstitialPopup>(
-        popupTemplate, std::move(onFinish));
-    if (!popup) return false;  // the pop-up framework has already given up on it
+    // A pop-up that cannot be placed (no root canvas) drops its closed callback: the
+    // continuation is shared so that it still runs, once.
+    auto finish = std::make_shared<std::function<void()>>(std::move(onFinish));
+    const auto finishOnce = [finish] {
+        std::function<void()> run = std::move(*finish);
+        *finish = nullptr;
+        if (run) run();
+    };
+    auto* popup = TNCore::UI::PopUpBase::ShowPopup<CrossPromotionInterstitialPopup>(popupTemplate,
+                                                                                    finishOnce);
+    if (!popup) {
+        finishOnce();
+        return false;
+    }
     popup->Init(location, analyticsLocation);
     if (auto* core = TNCore::Revovavo::Instance().Core())
         core->SetLong(Bucket::INTERSTITITAL_SHOWN_TIMESTAMP,

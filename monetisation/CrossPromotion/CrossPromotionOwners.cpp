@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/animation/AnimationEvents.h"
+#include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Time.h"
@@ -80,6 +81,9 @@ void CrossPromotionInterstitialPopup::Start() {
     }
     player->PlayAd(
         nullptr, [this] { Close(); }, false);
+    Engine::Log::Info("frame " + std::to_string(Engine::Time::FrameCount()) +
+                      ": house interstitial shown: " + location->Name() + " (" +
+                      player->GetCurrentAdAnalyticName() + ")");
     Helpers::SendAdEvent("tarnel_intersitial_displayed", player->GetCurrentAdAnalyticName(),
                          &m_analyticsLocation);
 }

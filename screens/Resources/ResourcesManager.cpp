@@ -6,22 +6,10 @@
 #include "engine/io/Log.h"
 #include "engine/scene/Reflection.h"
 #include "gameplay/Kit/PreferencesExtension.h"
+#include "screens/Bank/SimpleBank.h"
 #include "screens/Widgets/SavedNumbers.h"
 
 namespace TNGameplay {
-
-namespace {
-
-// Amounts saturate rather than wrap.
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<std::int64_t>::max()
-                     : std::numeric_limits<std::int64_t>::min();
-    return sum;
-}
-
-}  // namespace
 
 namespace {
 
@@ -83,7 +71,7 @@ void ResourcesManager::Store(const std::string& id, std::int64_t amount) {
 
 void ResourcesManager::Add(const std::string& id, std::int64_t value) {
     CheckRegistered(id);
-    Store(id, SaturatingAdd(GetResource(id), value));
+    Store(id, SimpleBank::SaturatingAdd(GetResource(id), value));
 }
 
 void ResourcesManager::OverrideValue(const std::string& id, std::int64_t amount) {
@@ -94,9 +82,9 @@ bool ResourcesManager::Purchase(const std::string& id, std::int64_t cost) {
     CheckRegistered(id);
     const std::int64_t amount = GetResource(id);
     if (amount < cost) return false;
-    Store(id, SaturatingAdd(amount, cost == std::numeric_limits<std::int64_t>::min()
-                                        ? std::numeric_limits<std::int64_t>::max()
-                                        : -cost));
+    Store(id, SimpleBank::SaturatingAdd(amount, cost == std::numeric_limits<std::int64_t>::min()
+                                                    ? std::numeric_limits<std::int64_t>::max()
+                                                    : -cost));
     return true;
 }
 

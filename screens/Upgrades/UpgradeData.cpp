@@ -1,11 +1,11 @@
 #include "screens/Upgrades/UpgradeData.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 #include <limits>
 
 #include "engine/scene/Reflection.h"
+#include "screens/Bank/SimpleBank.h"
 
 namespace TNGameplay {
 
@@ -28,14 +28,6 @@ double RoundHalfEven(double value) {
 }
 
 namespace {
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<std::int64_t>::max()
-                     : std::numeric_limits<std::int64_t>::min();
-    return sum;
-}
 
 std::int64_t SaturatingMul(std::int64_t a, std::int64_t b) {
     std::int64_t product = 0;
@@ -111,7 +103,7 @@ std::int64_t UpgradeData::GetCost(std::int32_t level) const {
         cost = SaturatingCoins(sum);
     } else {
         const std::int64_t step = SaturatingCoins(RoundHalfEven(c.increaseValue));
-        cost = SaturatingAdd(c.initialValue, SaturatingMul(level, step));
+        cost = SimpleBank::SaturatingAdd(c.initialValue, SaturatingMul(level, step));
     }
     // A negative cost would pay the player for buying.
     return std::max<std::int64_t>(cost, 0);

@@ -22,7 +22,8 @@ using namespace CrossPromotionTests;
 using TNCrossPromotion::CrossPromotionCache;
 namespace fs = std::filesystem;
 
-// Serves "/video.mp4" (counting requests), "/big.mp4" (4 KB), "/missing.mp4" (404) and
+// Serves "/video.mp4" (counting requests), "/big.mp4" (4 KB), "/cut.mp4" (a third of its
+// announced body), "/missing.mp4" (404) and
 // "/stall.mp4", which answers only once released.
 class VideoServer {
 public:
@@ -33,6 +34,16 @@ public:
         });
         m_server.Get("/big.mp4", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(4096, 'b'), "video/mp4");
+        });
+        // Announces 3000 bytes, sends 1000 and drops the connection.
+        m_server.Get("/cut.mp4", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(3000, "video/mp4",
+                                     [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset > 0) return false;
+                                         const std::string part(1000, 'c');
+                                         sink.write(part.data(), part.size());
+                                         return true;
+                                     });
         });
         m_server.Get("/missing.mp4",
                      [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
@@ -164,6 +175,7 @@ TEST_F(CrossPromotionCacheTest, RefusedFailedOversizedOrTimedOutDownloadsLeaveNo
         {m_server.Url("/video.html"), "not a video extension"},
         {m_server.Url("/missing.mp4"), "was not stored"},
         {m_server.Url("/big.mp4"), "larger than the download limit"},
+        {m_server.Url("/cut.mp4"), "was not stored"},
         {m_server.Url("/stall.mp4"), "was not stored"},
     };
     for (const Case& c : cases) {

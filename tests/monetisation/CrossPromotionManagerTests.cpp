@@ -192,6 +192,29 @@ TEST_F(CrossPromotionManagerTest, TheBootPopUpOpensOnlyWhenItHasSomethingToShow)
     EXPECT_FALSE(m_display->TryShowBootPromotionInterstitial());
 }
 
+TEST_F(CrossPromotionManagerTest, TheInterstitialsContinuationRunsOnceWhenNothingCanOpen) {
+    Deliver({{"a1", "loc", "Ad"}}, {{"loc", "Interstitial"}});
+    struct Case {
+        const char* what;
+        bool canvas;
+        bool popupTemplate;
+    };
+    for (const Case c : {Case{"no root canvas", false, true}, Case{"no template", true, false}}) {
+        SCOPED_TRACE(c.what);
+        m_coreUI.canvas = c.canvas ? m_canvas : nullptr;
+        auto kept = m_interface->m_interstitialTemplate;
+        if (!c.popupTemplate) m_interface->m_interstitialTemplate = nullptr;
+        int finished = 0;
+        m_display->ShowCrossPromotionInterstitial([&] { ++finished; }, "after_results");
+        Step(30);
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(TNCore::UI::PopUpBase::NumPopupsActive(), 0);
+        EXPECT_EQ(m_store->GetLong(Bucket::INTERSTITITAL_SHOWN_TIMESTAMP, "", 0), 0);
+        m_interface->m_interstitialTemplate = kept;
+    }
+    m_coreUI.canvas = m_canvas;
+}
+
 TEST_F(CrossPromotionManagerTest, TheDownloadWaitIsReadWhenUsedSoLateSettingsCount) {
     Settings().maxAdDownloadTime = 0;  // a fresh install: the document has not arrived
     m_manager->Initialise();

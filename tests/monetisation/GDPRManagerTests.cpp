@@ -131,6 +131,10 @@ TEST_F(ConsentFlow, DecliningSavesTheAnswerClosesThePopUpAndTheAdsHearNoConsent2
     EXPECT_FALSE(m_manager->HasGivenConsent());
     EXPECT_EQ(Count("AnalyticsHandler.SendEvent(gdpr_popup_shown,[1])"), 1);
     EXPECT_EQ(Count("AnalyticsHandler.SendEvent(gdpr_no_thanks_pressed)"), 1);
+    // The next player answer carries no record yet: the pop-up's upload is not repeated.
+    TNGameSettings::GameSettingsEvents::SendGameSettingsUpdatedEvent();
+    m_manager->SetConsentRecord(nullptr);
+    EXPECT_EQ(Uploads(VERSION).size(), 1u);
 }
 
 TEST_F(ConsentFlow, AgreeingNeedsTheTickKeepsThePopUpOnTheRevocationTextAndTracksAfterItCloses) {

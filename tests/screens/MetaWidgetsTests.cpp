@@ -13,12 +13,15 @@
 #include "core/Audio/AudioManager.h"
 #include "core/Locator/AudioAccess.h"
 #include "core/Revovavo.h"
+#include "engine/io/Assets.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "screens/Experience/Experience.h"
 #include "screens/Experience/ExperienceWidget.h"
 #include "screens/Glue/ProjectAudioInterface.h"
@@ -496,6 +499,35 @@ TEST_F(MetaWidgetsTest, TheTextLookupShowsTheLocalisedTextAndLooksEachNewKeyUpOn
     lookup->SetText("Generic.GameName");
     EXPECT_EQ(text->text(), "Vantro 3D");
     EXPECT_EQ(delegate.calls, 2);
+}
+
+TEST_F(MetaWidgetsTest, TheStaticTableHasOneRowPerPlayerInRankingOrderFromItsTemplate) {
+    Engine::Assets::SetRoot(Engine::Assets::DefaultRoot());
+    for (auto [name, points] : {std::pair{"low", 1}, std::pair{"high", 9}, std::pair{"mid", 5}}) {
+        auto* player = Engine::GameObject::Create(name)->AddComponent<RankedPlayer>();
+        player->Init(name, false);
+        player->SetPoints(points);
+    }
+    Step();  // sorted at the end of the frame
+    Engine::GameObject* prototype = Engine::Resources::LoadTemplate("Widgets/RankingCell");
+    ASSERT_NE(prototype, nullptr);
+    auto* host = Engine::GameObject::Create("Table");
+    host->SetActive(false);
+    auto* table = host->AddComponent<RankingWidget>();
+    Engine::GameObject* model = Engine::Instantiate(prototype, host->transform());
+    model->SetActive(false);
+    table->m_cellModel = model->GetComponent<RankingCell>();
+    auto* rows = Engine::GameObject::Create("Rows", host->transform());
+    table->m_layout = rows->AddComponent<Engine::VerticalLayoutGroup>();
+    host->SetActive(true);
+    Step();
+    ASSERT_EQ(rows->ChildCount(), 3);
+    const std::vector<std::string> want = {"high", "mid", "low"};
+    for (int i = 0; i < 3; ++i) {
+        auto* cell = rows->ChildAt(i)->GetComponent<RankingCell>();
+        EXPECT_EQ(cell->m_nameText->text(), want[i]);
+        EXPECT_EQ(cell->m_positionText->text(), std::to_string(i + 1));
+    }
 }
 
 }  // namespace

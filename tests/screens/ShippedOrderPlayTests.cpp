@@ -27,13 +27,21 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/BucketGameplay.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Keys/KeyTray.h"
 #include "gameplay/Levels/Level.h"
 #include "gameplay/MultiShot/MultiShotButton.h"
 #include "gameplay/MultiShot/MultiShotManager.h"
+#include "screens/Bank/SimpleBank.h"
+#include "screens/BucketGameplaySubmodule.h"
+#include "screens/Cosmetics/CosmeticManager.h"
+#include "screens/PrizeBox/PopUpPrizeBox.h"
 #include "screens/Progress/GameProgressManager.h"
+#include "screens/ProgressReward/PopUpProgressReward.h"
+#include "screens/ProgressReward/ProgressRewardManager.h"
 #include "screens/ScreenStack/ScreenManager.h"
 #include "screens/Screens/GameScreen.h"
 #include "screens/Screens/StartScreen.h"
@@ -428,6 +436,88 @@ TEST_F(ShippedOrderPlayTest, TheStartScreenSaysWhatItsPressDoesInTheHintsWordsIn
         ASSERT_TRUE(press && hint && press->GetString() && hint->GetString());
         EXPECT_EQ(*press->GetString(), *hint->GetString());
     }
+}
+
+}  // namespace
+
+namespace {
+
+/// The meta-game between levels, played through the real screens from a fresh install: keys
+/// collected by shots, the progress bar filled to the full and declined, the prize box opened
+/// by three keys and played; then a restart (a kill: only what reached the disk) finds it all.
+class MetaGamePlayTest : public ShippedOrderPlayTest {};
+
+TEST_F(MetaGamePlayTest, KeysAFullBarAndThePrizeBoxHappenInPlayAndSurviveARestart) {
+    using B = BucketGameplaySubmodule;
+    Boot();
+    const std::vector<std::string> order = ShippedOrder();
+    const auto drags = TestSupport::ReadLevelDrags(TestSupport::ShippedLevelDragsFile());
+    int keysSliced = 0;
+    GameplayEvents::KeySliced.Add(Engine::HandlerKey(&keysSliced),
+                                  [&](glm::vec3) { ++keysSliced; });
+    bool sawFullBar = false, sawBox = false, sawTrayKey = false;
+    std::vector<int> keyLevels;
+    for (std::size_t index = 0; index < order.size() && !(sawBox && sawFullBar); ++index) {
+        const std::string& scene = order[index];
+        SCOPED_TRACE("level " + std::to_string(index) + " (" + scene + ")");
+        ASSERT_TRUE(StepUntil([&] { return ReadyToPlay(scene, index == 0); }, 1800))
+            << "top screen " << TopScreen();
+        const int winsBefore = m_wins;
+        const int keysBefore = keysSliced;
+        const auto kept = drags.find(scene);
+        ASSERT_NE(kept, drags.end());
+        for (float dx : kept->second) {
+            PlayerDrag::Across(dx).Play([this] { Step(); });
+            StepUntil(
+                [&] {
+                    if (auto* tray = Engine::FindObjectOfType<KeyTray>())
+                        sawTrayKey = sawTrayKey || tray->FlyingKey() != nullptr;
+                    return m_wins > winsBefore || ShotPlayedOut();
+                },
+                900);
+            if (m_wins > winsBefore) break;
+            Step(30);
+        }
+        ASSERT_GT(m_wins, winsBefore) << "the kept drags win it";
+        if (keysSliced > keysBefore) keyLevels.push_back(static_cast<int>(index));
+        const bool last = index + 1 == order.size();
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (auto* reward = Engine::FindObjectOfType<TNGameplay::PopUpProgressReward>())
+                    sawFullBar = sawFullBar || (reward->m_noThanksButton.Get() &&
+                                                reward->m_noThanksButton.Get()->activeSelf());
+                sawBox = sawBox || TNGameplay::PopUpPrizeBox::IsShowing();
+                AnswerBetweenLevelPopUps();
+                return TopScreen() == "StartScreen(Clone)" &&
+                       (last || LevelScene() == order[index + 1]);
+            },
+            3000))
+            << "the chain between levels goes on; top screen " << TopScreen();
+    }
+    // The settings as shipped: a key every third level, a 25 % step, the box at three keys.
+    EXPECT_EQ(keyLevels, (std::vector<int>{3, 6, 9}));
+    EXPECT_TRUE(sawTrayKey) << "a key icon flew into the tray";
+    EXPECT_TRUE(sawFullBar);
+    ASSERT_TRUE(sawBox);
+    const int savedLevel = SavedLevel();
+    const std::int64_t coins = TNGameplay::SimpleBank::Instance()->Money();
+    EXPECT_GT(coins, 0);
+    const auto skipped = TNGameplay::CosmeticManager::Instance()->Unlocks().GetSkippedItems();
+    EXPECT_FALSE(skipped.empty()) << "the full bar was declined";
+
+    Relaunch();
+    EXPECT_EQ(SavedLevel(), savedLevel);
+    EXPECT_EQ(Tarnel::GetInt(B::PRIZE_BOX_KEYS, -1), 0);
+    EXPECT_EQ(Tarnel::GetInt(B::VISITS_TO_PRIZE_BOX_SCREEN, 0), 1);
+    EXPECT_EQ(Tarnel::GetInt(B::PRIZE_BOX_CURRENT_INDEX, 0), 3);
+    EXPECT_EQ(Tarnel::GetLong(B::SIMPLE_BANK_MONEY, -1), coins);
+    EXPECT_EQ(TNGameplay::SimpleBank::Instance()->Money(), coins);
+    for (int level : {3, 6, 9})
+        EXPECT_TRUE(Tarnel::GetBool(BucketGameplay::KEYS_GIVEN, false, std::to_string(level)))
+            << level;
+    EXPECT_EQ(TNGameplay::CosmeticManager::Instance()->Unlocks().GetSkippedItems(), skipped);
+    EXPECT_FLOAT_EQ(
+        TNGameplay::ProgressRewardManager::GetRewardProgressFromClientID(skipped.front()), 0.f);
 }
 
 }  // namespace

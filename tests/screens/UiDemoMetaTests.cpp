@@ -375,6 +375,11 @@ TEST_F(UiDemoEarningsTest, AClockThatWentBackWhileAwayEarnsNothingAndCountsFromN
     TNGameplay::UpgradeManager::Instance()->OnApplicationPause(false);
     ASSERT_NE(PopUp(), nullptr);
     EXPECT_EQ(PopUp()->Amount(), 240);
+    // A pause restarts the time away from that moment.
+    m_clock.Advance(5000);
+    TNGameplay::UpgradeManager::Instance()->OnApplicationPause(true);
+    EXPECT_EQ(Tarnel::GetInt("while_away_time_stamp", 0),
+              static_cast<std::int32_t>(TNCore::Utils::TimeUtils::GetEpochTimeSeconds()));
 }
 
 }  // namespace

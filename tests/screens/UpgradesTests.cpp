@@ -19,7 +19,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "monetisation/Ads/AdEvents.h"
+#include "screens/Bank/SimpleBank.h"
 #include "screens/ProjectSaveDataInterface.h"
+#include "screens/Upgrades/UpgradeButton.h"
 #include "screens/Upgrades/UpgradeData.h"
 #include "screens/Upgrades/UpgradeManager.h"
 #include "screens/Upgrades/VideoEarningsButtons.h"
@@ -390,6 +392,48 @@ TEST_F(VideoEarningsButtonsTest, AVideoThatEndsAfterTheButtonsAreGoneCallsNothin
     m_ads->FinishVideo(TNAds::IAdsManager::VideoResult::Finished);
     EXPECT_EQ(m_pressed, std::vector<Type>{Type::DOUBLE});
     EXPECT_TRUE(m_final.empty());
+}
+
+TEST_F(UpgradeManagerTest, AtItsCapTheButtonShowsMaxAndBuysNoMore) {
+    TestSupport::TextManagerDouble texts{nullptr};
+    texts.texts = {{"UpgradeButtons.Max", "MAX"}};
+    TNCore::Revovavo::Instance().InitialiseLocalisationRevovavo(&texts);
+    UpgradeData data = Curve(false, false, 10, 5.f);
+    data.m_levelCap = {true, false, 2};
+    data.m_cost.attemptsWhilstAvailableBeforeUpgradeHint = -1;
+    UpgradeManager::Instance()->Register("Cap", data, 0);
+    SimpleBank::Instance()->AddMoney(1000);
+
+    auto* host = Engine::GameObject::Create("Upgrade");
+    host->SetActive(false);
+    auto* button = host->AddComponent<UpgradeButton>();
+    button->m_type = "Cap";
+    button->m_button = host->AddComponent<Engine::Button>();
+    auto text = [&](const char* name) {
+        return Engine::GameObject::Create(name, host->transform())->AddComponent<Engine::Text>();
+    };
+    button->m_level = text("Level");
+    button->m_cost = text("Cost");
+    auto* arrow = Engine::GameObject::Create("Arrow", host->transform());
+    button->m_FTUEUpgradeArrow = arrow;
+    host->SetActive(true);
+    EXPECT_EQ(button->m_cost->text(), "$10");
+    EXPECT_TRUE(arrow->activeSelf()) << "affordable and never bought: the hint shows";
+    EXPECT_EQ(Tarnel::GetInt("upgrade_afford_cost", 0, "Cap"), 1);
+
+    button->OnPressed();
+    EXPECT_EQ(button->m_level->text(), "Level 2");
+    EXPECT_EQ(button->m_cost->text(), "$15");
+    EXPECT_FALSE(arrow->activeSelf()) << "bought once: no more hint";
+    button->OnPressed();
+    EXPECT_EQ(UpgradeManager::Instance()->GetLevel("Cap"), 2);
+    EXPECT_EQ(button->m_level->text(), "MAX");
+    EXPECT_EQ(button->m_cost->text(), "MAX");
+    EXPECT_FALSE(button->m_button->interactable());
+    EXPECT_EQ(SimpleBank::Instance()->Money(), 975);
+    button->OnPressed();
+    EXPECT_EQ(UpgradeManager::Instance()->GetLevel("Cap"), 2) << "nothing beyond the cap";
+    EXPECT_EQ(SimpleBank::Instance()->Money(), 975);
 }
 
 }  // namespace

@@ -189,6 +189,60 @@ def sliceable(ids, index, spec):
     return objects
 
 
+# Where each level's prize key waits (the spawner places one only in levels that give keys): on
+# the path of the level's first kept winning shot, just above the rail, so that a player who
+# plays that shot collects it.
+KEY_PLACES = {
+    "B01": (-1.00, 2.50),
+    "B02": (-1.25, 2.50),
+    "B03": (0.00, 2.50),
+    "B04": (-2.50, 2.50),
+    "B05": (-2.75, 2.50),
+    "B06": (2.50, 2.50),
+    "B07": (-1.70, 2.27),
+    "B08": (-1.25, 2.50),
+    "B10": (-0.56, 2.27),
+    "B11": (0.25, 2.50),
+    "B12": (-1.00, 2.50),
+    "B13": (0.00, 2.50),
+    "B14": (0.50, 2.50),
+    "B15": (0.00, 2.50),
+    "B16": (-0.25, 2.50),
+    "B17": (-2.75, 2.50),
+    "B18": (0.00, 2.50),
+    "B19": (-0.50, 2.50),
+    "B20": (1.00, 2.50),
+    "B21": (-2.75, 2.50),
+    "B22": (-0.25, 2.50),
+    "B23": (0.00, 2.50),
+    "B24": (-2.75, 2.50),
+    "B25": (-0.50, 2.50),
+    "B26": (-2.75, 2.50),
+    "B27": (0.00, 2.50),
+    "B28": (-1.00, 2.50),
+    "B29": (-0.81, 2.27),
+    "B30": (-2.75, 2.50),
+    "B31": (0.50, 2.50),
+    "B32": (-1.50, 2.50),
+    "B33": (-1.50, 2.50),
+    "B34": (-0.25, 2.50),
+    "B35": (1.00, 2.50),
+    "B36": (-1.25, 2.50),
+    "B37": (-0.75, 2.50),
+    "B38": (2.50, 2.50),
+    "B39": (-1.50, 2.50),
+    "B40": (-1.00, 2.50),
+}
+
+
+def key_spawner(name):
+    if name not in KEY_PLACES:
+        return []
+    x, y = KEY_PLACES[name]
+    return [{"name": "KeySpawner", "position": [x, y, 0],
+             "components": [{"type": "KeySpawner", "m_key": {"template": "Gameplay/PrizeKey"}}]}]
+
+
 def level_scene(name, layout):
     ids = Ids()
     rail = layout.get("rail", [[-3.0, 0.0], [3.0, 0.0]])
@@ -242,6 +296,7 @@ def level_scene(name, layout):
     for i, spec in enumerate(layout["objects"]):
         children.extend(sliceable(ids, i, spec))
     children.extend(movers(ids, MOVERS.get(name, [])))
+    children.extend(key_spawner(name))
     root = {"name": name,
             "components": [{"type": "Level"},
                            {"type": "TNGameplay.Chunk", "m_endPoint": [0, 0, 0]}],

@@ -31,6 +31,8 @@ LoopbackBackend::LoopbackBackend(const std::string& certFile, const std::string&
     : m_server(certFile.c_str(), keyFile.c_str()), m_fixtures(std::move(fixtures)) {
     // One request per connection, so an idle kept-alive connection cannot hold Stop().
     m_server.set_keep_alive_max_count(1);
+    // Routes are matched in the order they are added: the specific ones come first.
+    AddCrossPromotionRoutes();
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         Handle(req, res);
     };
@@ -161,7 +163,7 @@ std::string LoopbackBackend::LoadResources(const std::string& path) const {
         if (in) {
             std::stringstream s;
             s << in.rdbuf();
-            return s.str();
+            return path == "cross-promotion" ? ExpandCrossPromotionUrls(s.str()) : s.str();
         }
     }
     return R"({"hits": {}, "order": []})";
@@ -301,6 +303,50 @@ std::string LoopbackBackend::Answer(const std::string& path, const Received& r, 
         {"status", statusTable}, {"resources", resources}, {"time", s.time ? *s.time : NowMs()}};
     (void)status;
     return json{{"response", inner.dump()}}.dump();
+}
+
+// --- Cross-promotion ---------------------------------------------------------------------
+
+void LoopbackBackend::AddCrossPromotionRoutes() {
+    m_server.Get(R"(/media/([A-Za-z0-9_-]+\.(mp4|webm|png)))",
+                 [this](const httplib::Request& req, httplib::Response& res) {
+                     ServeCrossPromotionMedia(req, res);
+                 });
+}
+
+void LoopbackBackend::ServeCrossPromotionMedia(const httplib::Request& req,
+                                               httplib::Response& res) {
+    Received r;
+    r.method = req.method;
+    r.path = req.path;
+    r.target = req.target;
+    {
+        std::lock_guard lock(m_mutex);
+        m_received.push_back(r);
+    }
+    // The route's pattern admits only plain names, so nothing outside media/ is reachable.
+    const std::string name = req.matches[1];
+    const std::string extension = req.matches[2];
+    std::ifstream in(m_fixtures / "media" / name, std::ios::binary);
+    if (m_fixtures.empty() || !in) {
+        res.status = 404;
+        return;
+    }
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const char* type = extension == "mp4"    ? "video/mp4"
+                       : extension == "webm" ? "video/webm"
+                                             : "image/png";
+    res.set_content(bytes.str(), type);
+}
+
+std::string LoopbackBackend::ExpandCrossPromotionUrls(std::string resources) const {
+    const std::string placeholder = "{{BASE_URL}}";
+    const std::string base = BaseUrl();
+    for (std::size_t at = resources.find(placeholder); at != std::string::npos;
+         at = resources.find(placeholder, at + base.size()))
+        resources.replace(at, placeholder.size(), base);
+    return resources;
 }
 
 }  // namespace TestBackend

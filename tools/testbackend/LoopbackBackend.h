@@ -110,6 +110,13 @@ private:
     std::string Answer(const std::string& path, const Received& r, const Scenario& s, int& status);
     std::string LoadResources(const std::string& path) const;
 
+    // Cross-promotion: the house-ad media (videos and backup pictures of "media/" in the fixture
+    // folder, unsigned as a content host serves them) and the answer's media addresses, written
+    // in the fixture as "{{BASE_URL}}media/..." and given this server's own address.
+    void AddCrossPromotionRoutes();
+    void ServeCrossPromotionMedia(const httplib::Request& req, httplib::Response& res);
+    std::string ExpandCrossPromotionUrls(std::string resources) const;
+
     httplib::SSLServer m_server;
     std::thread m_thread;
     int m_port = 0;

@@ -5,7 +5,8 @@
 #
 #   tools/videoclips/make-test-clips.sh [OUT_DIR]     (default tests/support/data/video)
 #
-# Each clip stays under 100 KB; the tests know their frame counts (48 and 30).
+# Each clip stays under 100 KB; the tests know their frame counts (48 and 30). The loopback
+# backend serves copies of them, and two backup pictures, from tools/testbackend/fixtures/media.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out="${1:-tests/support/data/video}"
@@ -31,3 +32,13 @@ for f in "$out/pattern-h264.mp4" "$out/pattern-vp9.webm"; do
   fi
   echo "$f: $size bytes"
 done
+
+# The loopback backend's house-ad media: the clips and two 160x90 backup pictures.
+media=tools/testbackend/fixtures/media
+mkdir -p "$media"
+cp "$out/pattern-h264.mp4" "$out/pattern-vp9.webm" "$media/"
+ffmpeg -hide_banner -loglevel error -y -f lavfi -i "color=c=0xFF8C1A:s=160x90" -frames:v 1 \
+  -fflags +bitexact -flags:v +bitexact "$media/sister.png"
+ffmpeg -hide_banner -loglevel error -y -f lavfi -i "color=c=0x3E7BFA:s=160x90" -frames:v 1 \
+  -fflags +bitexact -flags:v +bitexact "$media/puzzle.png"
+ls -l "$media"
