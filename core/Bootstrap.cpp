@@ -37,6 +37,7 @@
 #include "monetisation/Consent/GDPRManager.h"
 #include "monetisation/CrossPromotion/CrossPromotionDisplay.h"
 #include "monetisation/CrossPromotion/CrossPromotionManager.h"
+#include "monetisation/Economy/MarketManager.h"
 #include "platform/IPermissions.h"
 #include "platform/Services.h"
 #include "settings/GameSettingsManager.h"
@@ -94,6 +95,7 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
         return host.AddComponent<TNAds::Ads::AdsManager>();
     };
     f.ratingsManager = [] { return std::make_unique<TNRating::Rating::RatingsManager>(); };
+    f.marketManager = [] { return std::make_unique<TNMarket::MarketManager>(); };
     f.crossPromotionManager = [] {
         return std::make_unique<TNCrossPromotion::CrossPromotionManager>();
     };

@@ -36,6 +36,7 @@
 #include "monetisation/Ads/AdsCheckCanShow.h"
 #include "monetisation/Ads/AdsManager.h"
 #include "monetisation/Ads/AdsProviderBase.h"
+#include "monetisation/Economy/MarketEvents.h"
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
 #include "screens/Cosmetics/UnlockManager.h"
@@ -70,6 +71,7 @@ void ClearEventHubs() {
     TNCore::Utils::DeviceSettings::RecievedCountryCodeNetwork().Clear();
     TNAds::Ads::AdEvents::ClearAllForTesting();
     TNAds::Ads::AdsProviderBase::ClearAllForTesting();
+    TNMarket::MarketEvents::ClearAllForTesting();
     TNServer::ServerEvents::NewPlayer.Clear();
     TNServer::ServerEvents::PlayableAdShown.Clear();
     TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Clear();
