@@ -382,4 +382,20 @@ TEST_F(UiDemoEarningsTest, AClockThatWentBackWhileAwayEarnsNothingAndCountsFromN
               static_cast<std::int32_t>(TNCore::Utils::TimeUtils::GetEpochTimeSeconds()));
 }
 
+TEST_F(UiDemoEarningsTest, AnUpgradeRegisteredWithoutButtonSettingsOffersOnlyContinue) {
+    TNGameplay::UpgradeData data;
+    data.m_value.initialValue = 7.f;
+    TNGameplay::UpgradeManager::Instance()->RegisterOfflineEarnings("Plain", data, 0);
+    AwayTenMinutes();
+    EXPECT_EQ(PopUp()->Amount(), 70);
+    EXPECT_TRUE(PopUpButtonShown("Continue"));
+    EXPECT_FALSE(PopUpButtonShown("Collect"));
+    EXPECT_FALSE(PopUpButtonShown("Double"));
+    TapPopUp("Continue");
+    EXPECT_EQ(Coins(), 70);
+    Step(60);
+    EXPECT_EQ(PopUp(), nullptr);
+    EXPECT_FALSE(OfflineEarningsPopUp::IsShowing());
+}
+
 }  // namespace
