@@ -55,15 +55,19 @@ TEST(DesktopDeviceSettingsTest, LocaleNamesBecomeLanguageTagsAndCountries) {
     }
 }
 
-TEST(DesktopDeviceSettingsTest, LcAllThenLcMessagesThenLangDecideAndCMeansTheDefault) {
-    std::map<std::string, std::string> env;
-    auto lookup = [&env](const char* name) -> std::optional<std::string> {
+// An environment the test holds: a variable reads as the map has it when it is asked.
+DesktopDeviceSettings::EnvLookup LookupIn(const std::map<std::string, std::string>& env) {
+    return [&env](const char* name) -> std::optional<std::string> {
         auto it = env.find(name);
         if (it == env.end()) return std::nullopt;
         return it->second;
     };
+}
+
+TEST(DesktopDeviceSettingsTest, LcAllThenLcMessagesThenLangDecideAndCMeansTheDefault) {
+    std::map<std::string, std::string> env;
     PlatformTest::TempFolder data;
-    DesktopDeviceSettings settings(data.Path(), lookup);
+    DesktopDeviceSettings settings(data.Path(), LookupIn(env));
     EXPECT_EQ(settings.LanguageTag(), "en-GB");
     EXPECT_EQ(settings.Country(), "");
     env["LANG"] = "de_AT.UTF-8";
@@ -90,13 +94,8 @@ TEST(DesktopDeviceSettingsTest, TheRegionVariableOverridesTheLocalesCountry) {
         SCOPED_TRACE(row.region.value_or("unset"));
         std::map<std::string, std::string> env = {{"LANG", "de_AT.UTF-8"}};
         if (row.region) env[DesktopDeviceSettings::REGION_VARIABLE] = *row.region;
-        auto lookup = [&env](const char* name) -> std::optional<std::string> {
-            auto it = env.find(name);
-            if (it == env.end()) return std::nullopt;
-            return it->second;
-        };
         PlatformTest::TempFolder data;
-        DesktopDeviceSettings settings(data.Path(), lookup);
+        DesktopDeviceSettings settings(data.Path(), LookupIn(env));
         EXPECT_EQ(settings.Country(), row.country);
         EXPECT_EQ(settings.LanguageTag(), "de-AT") << "the language stays the locale's";
     }
