@@ -31,11 +31,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
+#include "monetisation/Ads/AdsManager.h"
 #include "monetisation/Analytics/AnalyticsHandler.h"
 #include "monetisation/Analytics/AnalyticsManager.h"
 #include "monetisation/Consent/GDPRManager.h"
 #include "monetisation/CrossPromotion/CrossPromotionDisplay.h"
 #include "monetisation/CrossPromotion/CrossPromotionManager.h"
+#include "monetisation/Economy/MarketManager.h"
 #include "platform/IPermissions.h"
 #include "platform/Services.h"
 #include "settings/GameSettingsManager.h"
@@ -89,7 +91,11 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     f.analyticsHandler = [] { return std::make_unique<TNAnalytics::AnalyticsHandler>(); };
     f.analyticsManager = [] { return std::make_unique<TNAnalytics::AnalyticsManager>(); };
     f.audioManager = [] { return std::make_unique<TNAudio::AudioManager>(); };
+    f.adsManager = [](Engine::GameObject& host) -> TNAds::IAdsManager* {
+        return host.AddComponent<TNAds::Ads::AdsManager>();
+    };
     f.ratingsManager = [] { return std::make_unique<TNRating::Rating::RatingsManager>(); };
+    f.marketManager = [] { return std::make_unique<TNMarket::MarketManager>(); };
     f.crossPromotionManager = [] {
         return std::make_unique<TNCrossPromotion::CrossPromotionManager>();
     };

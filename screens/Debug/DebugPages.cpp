@@ -13,9 +13,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "gameplay/Game/GameManager.h"
+#include "gameplay/Keys/KeySpawner.h"
+#include "gameplay/Levels/Level.h"
 #include "gameplay/MultiShot/MultiShotManager.h"
 #include "platform/IMemoryInfo.h"
 #include "platform/Services.h"
+#include "screens/Cosmetics/CosmeticManager.h"
+#include "screens/PrizeBox/PrizeManager.h"
 
 namespace TNDebug::DebugMenu {
 
@@ -141,21 +145,43 @@ void DebugMenuDebugPage::AddInputFieldsToList() {
 }
 
 void ProjectDebugPage::AddFunctionButtonsToList() {
-    m_debugButtons.push_back({"Force Crash", [] { std::abort(); }, kRed, Engine::Color::White()});
+    const Engine::Color black = Engine::Color::Black();
+    const Engine::Color white = Engine::Color::White();
+    m_debugButtons.push_back({"Force Crash", [] { std::abort(); }, kRed, white});
+    m_debugButtons.push_back({"UNLOCK ALL SKINS",
+                              [] {
+                                  if (auto* cosmetics = TNGameplay::CosmeticManager::Instance())
+                                      cosmetics->DebugUnlockAllCosmetics();
+                              },
+                              kGreen, white});
     m_debugButtons.push_back({"Give MultiShot",
                               [] {
                                   // Found, never created: a menu press must not start a game loop.
                                   if (auto* m = Engine::FindObjectOfType<::MultiShotManager>())
                                       m->DebugGiveMultiShot();
                               },
-                              kGreen, Engine::Color::White()});
+                              kGreen, white});
+    m_debugButtons.push_back({"Give Keys",
+                              [] {
+                                  for (int i = 0; i < 3; ++i)
+                                      TNGameplay::PrizeManager::DebugGiveKey();
+                              },
+                              kBlue, black});
+    m_debugButtons.push_back({"Show Prize Pop Up",
+                              [] {
+                                  if (auto* prizes = TNGameplay::PrizeManager::Instance())
+                                      prizes->TryDoUnlockFlow(nullptr);
+                              },
+                              kBlue, black});
 }
 
 void ProjectDebugPage::AddTextStringsToList() {
     AddCoreTexts();
     m_debugText.push_back({"Level Name: ", Engine::Color::Black(), 16});
+    m_debugText.push_back({"Cosmetic: ", Engine::Color::Black(), 14});
     m_debugText.push_back({"Video Memory: ", Engine::Color::Black(), 14});
     m_debugText.push_back({"Memory: ", Engine::Color::Black(), 14});
+    m_debugText.push_back({"Is Key Spawner In Level: ", Engine::Color::Black(), 20});
 }
 
 void ProjectDebugPage::AddInputFieldsToList() {
@@ -175,17 +201,23 @@ void ProjectDebugPage::OnEnable() {
 
 void ProjectDebugPage::RefreshTexts() {
     const std::vector<TarnelDebugText*>& texts = CreatedTexts();
-    // The Core texts come first, then level name, video memory and memory.
-    if (texts.size() < 6) return;
+    // The Core texts come first, then level name, cosmetic, video memory, memory and key spawner.
+    if (texts.size() < 8) return;
+    auto set = [&](std::size_t at, const std::string& line) {
+        if (Engine::Text* t = texts[at]->m_text.Get()) t->SetText(line);
+    };
     auto* game = Engine::FindObjectOfType<::GameManager>();
-    if (Engine::Text* t = texts[3]->m_text.Get())
-        t->SetText("Level Name: " + (game ? game->GetLevelName() : std::string()));
+    set(3, "Level Name: " + (game ? game->GetLevelName() : std::string()));
+    auto* cosmetics = Engine::FindObjectOfType<TNGameplay::CosmeticManager>();
+    set(4, "Cosmetic: " + (cosmetics ? cosmetics->GetClientIDOfCurrentCosmetic() : std::string()));
     Platform::MemorySizes sizes;
     if (auto memory = Platform::Services::Get<Platform::IMemoryInfo>()) sizes = memory->Query();
     // The desktop reports no graphics memory.
-    if (Engine::Text* t = texts[4]->m_text.Get()) t->SetText("Video Memory: 0");
-    if (Engine::Text* t = texts[5]->m_text.Get())
-        t->SetText("Memory: " + std::to_string(sizes.systemTotalBytes / (1024 * 1024)));
+    set(5, "Video Memory: 0");
+    set(6, "Memory: " + std::to_string(sizes.systemTotalBytes / (1024 * 1024)));
+    ::Level* level = game ? game->CurrentLevel() : nullptr;
+    const bool spawner = level && level->gameObject()->GetComponentInChildren<KeySpawner>(true);
+    set(7, spawner ? "Key Spawner In Level" : "No Key Spawner In This Level");
 }
 
 void DebugPageCreator::OnEnable() {

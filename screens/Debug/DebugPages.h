@@ -38,7 +38,8 @@ private:
     static inline bool s_buttonVisible = true;
 };
 
-/// The game's page. (Its skin, key and prize-box buttons and texts wait for those features.)
+/// The game's page: crash, skins, multi-shot, keys and the prize box, the level and memory texts
+/// (refreshed each time the page is enabled) and the level field.
 class ProjectDebugPage : public TarnelDebugPage {
 public:
     void OnEnable() override;

@@ -7,11 +7,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BackendGameTest.h"
+#include "engine/input/Input.h"
 #include "engine/io/Log.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/ImageFile.h"
@@ -22,6 +25,8 @@
 #include "monetisation/CrossPromotion/CrossPromotionCache.h"
 #include "monetisation/CrossPromotion/CrossPromotionLocation.h"
 #include "monetisation/CrossPromotion/CrossPromotionOwners.h"
+#include "screens/Progress/GameProgressManager.h"
+#include "support/SourcePaths.h"
 
 namespace {
 
@@ -88,14 +93,14 @@ TEST_F(CrossPromotionAgainstBackend, TheNextStartShowsTheBootHouseAdWhoseVideoFr
         return std::filesystem::exists(
             TNCrossPromotion::CrossPromotionCache::ComposeVideoPath(url, format));
     };
-    // First run: the list arrives and the current ads' video is stored (the interstitial and
-    // the boot location both start with it: one download).
+    // First run: the list arrives and each location's current video is stored, once per URL
+    // (the interstitial and the boot location both start with the same one).
     StartGame();
-    ASSERT_TRUE(Pump([&] { return stored(h264, "mp4"); }))
+    ASSERT_TRUE(Pump([&] { return stored(h264, "mp4") && stored(vp9, "webm"); }))
         << "requests seen: " << m_backend->RequestCount();
     EXPECT_TRUE(AllSigned(Seen("GET", "/cross-promotion")));
     EXPECT_EQ(Seen("GET", "/media/pattern-h264.mp4").size(), 1u) << "one download per URL";
-    EXPECT_FALSE(stored(vp9, "webm")) << "the next ad's video waits for its ad to play";
+    EXPECT_EQ(Seen("GET", "/media/pattern-vp9.webm").size(), 1u);
     EXPECT_FALSE(Logged("house interstitial shown")) << "a fresh install has no list at boot";
 
     // The next start finds the stored list and shows the boot house ad, drawn offscreen.
@@ -128,6 +133,43 @@ TEST_F(CrossPromotionAgainstBackend, TheNextStartShowsTheBootHouseAdWhoseVideoFr
                                     &error);
         Engine::ImageFile::WritePNG(std::filesystem::path(keep) / "house-ad-1s.png", after, &error);
     }
+}
+
+TEST_F(CrossPromotionAgainstBackend, TheStartScreenPlaysTheAmbientHouseAdFromTheCache) {
+    const std::string vp9 = m_backend->BaseUrl("media/pattern-vp9.webm");
+    // A fresh install wins its first level through the player's input (so the next launch
+    // opens on the start screen) while the list and its videos arrive.
+    std::ifstream in(TestSupport::SourceRoot() / "scripts/input/first-level-win.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto win = Engine::InputScript::Parse(text.str(), &error);
+    ASSERT_TRUE(win.has_value()) << error;
+    StartGame();
+    Play(*win, 300);
+    ASSERT_TRUE(Pump([&] {
+        return std::filesystem::exists(
+            TNCrossPromotion::CrossPromotionCache::ComposeVideoPath(vp9, "webm"));
+    }));
+    ASSERT_EQ(TNGameplay::GameProgressManager::CurrentLevel(), 1) << "the first level was won";
+
+    // The next launch opens on the start screen, whose ambient slot loops the stored video.
+    StartGame();
+    TNCrossPromotion::CrossPromotionAmbient* ambient = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        ambient = Engine::FindObjectOfType<TNCrossPromotion::CrossPromotionAmbient>();
+        auto* video = ambient && ambient->Player() ? ambient->Player()->GetVideoPlayer() : nullptr;
+        return video && video->IsPlaying();
+    }));
+    EXPECT_EQ(ambient->transform()->parent()->gameObject()->name(), "AmbientAdSlot");
+    auto* image = ambient->Player()->m_image.Get();
+    auto* video = ambient->Player()->GetVideoPlayer();
+    ASSERT_EQ(image->texture(), video->Texture());
+    const auto first = image->texture()->pixels();
+    Play(Engine::InputScript{}, 30);
+    EXPECT_NE(image->texture()->pixels(), first) << "its frames advance";
+    EXPECT_GT(image->color().a, 0.f) << "faded in from the loop's first frames";
+    EXPECT_EQ(Seen("GET", "/media/pattern-vp9.webm").size(), 1u) << "played from the cache";
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 #include "core/Tarnel.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "monetisation/Consent/ITrackingConsentReceiver.h"
+#include "engine/ui/UISystem.h"
 #include "monetisation/Consent/PopUpGDPR.h"
 #include "settings/GDPR.h"
 #include "settings/GameSettings.h"
@@ -24,8 +25,7 @@ using TNGDPR::PopUpGDPR;
 
 /// The screens' ads double that also keeps each tracking decision with the frame it came in, and
 /// the consent manager it was linked to.
-class ConsentRecordingAds : public ScreensTest::ScriptedAds,
-                            public TNGDPR::ITrackingConsentReceiver {
+class ConsentRecordingAds : public ScreensTest::ScriptedAds {
 public:
     struct Decision {
         bool canTrack;
@@ -45,6 +45,11 @@ public:
 
 class ConsentBootTest : public ScreensTest::ScreenFlowFixture {
 protected:
+    static bool IsUnder(const Engine::GameObject* object, const Engine::GameObject* root) {
+        for (; object; object = object->ParentObject())
+            if (object == root) return true;
+        return false;
+    }
     void BootIn(const std::string& region) {
         m_platform.deviceSettings->country = region;
         auto settings = std::make_shared<TNGameSettings::GameSettings>();
@@ -92,6 +97,17 @@ TEST_F(ConsentBootTest, AnEUPlayerIsAskedDeclinesWithThePopUpsButtonAndTheAdsHea
 
     Engine::Transform* decline = popup->gameObject()->transform()->Find("Panel/NoThanksButton");
     ASSERT_NE(decline, nullptr);
+    // The game's screens came after the pop-up, yet it is drawn above them.
+    const auto order = Engine::UISystem::Current()->DrawOrder();
+    int firstOfPopUp = -1;
+    for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+        const bool inPopUp = IsUnder(order[i]->gameObject(), popup->gameObject());
+        if (inPopUp && firstOfPopUp < 0) firstOfPopUp = i;
+        if (!inPopUp && firstOfPopUp >= 0) {
+            ADD_FAILURE() << order[i]->gameObject()->name() << " is drawn over the pop-up";
+        }
+    }
+    EXPECT_GE(firstOfPopUp, 0);
     TapOn(decline->gameObject());
     ASSERT_TRUE(StepUntil([] { return Engine::FindObjectOfType<PopUpGDPR>() == nullptr; }))
         << "declining closes the pop-up";

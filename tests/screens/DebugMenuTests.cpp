@@ -84,8 +84,12 @@ TEST_F(DebugMenuTest, ThePagesCarryTheirWidgetsAndThePagerWrapsBothWays) {
               (std::vector<std::string>{"Button is visible", "Toggle All UI", "Camera Back Red",
                                         "Camera Back Green", "Camera Back Blue"}));
     EXPECT_EQ(pages[3]->CreatedInputFields().size(), 1u);
-    EXPECT_EQ(Labels(*pages[4]), (std::vector<std::string>{"Force Crash", "Give MultiShot"}));
-    EXPECT_EQ(pages[4]->CreatedTexts().size(), 6u);
+    EXPECT_EQ(Labels(*pages[4]),
+              (std::vector<std::string>{"Force Crash", "UNLOCK ALL SKINS", "Give MultiShot",
+                                        "Give Keys", "Show Prize Pop Up"}));
+    ASSERT_EQ(pages[4]->CreatedTexts().size(), 8u);
+    EXPECT_EQ(pages[4]->CreatedTexts()[7]->m_text->text(), "Is Key Spawner In Level: ");
+    EXPECT_EQ(pages[4]->CreatedTexts()[7]->m_text->fontSize(), 20);
 
     auto shown = [&] {
         int active = -1, count = 0;

@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -291,6 +293,9 @@ std::string LoopbackBackend::Answer(const std::string& path, const Received& r, 
             if (helpers.is_object() && helpers.contains("helper_objects"))
                 resources["helper_objects"] = helpers["helper_objects"];
         }
+    } else if (!r.playerId.empty() && IsEconomyPath(path)) {
+        std::lock_guard lock(m_mutex);
+        resources = EconomyResources(path, r);
     } else {
         std::lock_guard lock(m_mutex);
         resources = json::parse(LoadResources(path), nullptr, false);
@@ -303,6 +308,119 @@ std::string LoopbackBackend::Answer(const std::string& path, const Received& r, 
         {"status", statusTable}, {"resources", resources}, {"time", s.time ? *s.time : NowMs()}};
     (void)status;
     return json{{"response", inner.dump()}}.dump();
+}
+
+// --- The player's bank and inventory: "bank", "inventory", "partial-online-data" ---
+
+bool LoopbackBackend::IsEconomyPath(const std::string& path) {
+    return path == "bank" || path == "inventory" || path == "partial-online-data";
+}
+
+LoopbackBackend::Economy& LoopbackBackend::EconomyOf(const std::string& playerId) {
+    auto it = m_economies.find(playerId);
+    if (it != m_economies.end()) return it->second;
+    Economy economy;
+    // A new player starts with the fixture's balances, as the backend's registration gifts.
+    for (const char* fixture : {"bank", "inventory"}) {
+        json doc = json::parse(LoadResources(fixture), nullptr, false);
+        if (!doc.is_object() || !doc.contains("hits") || !doc["hits"].is_object()) continue;
+        for (const auto& [id, hit] : doc["hits"].items()) {
+            if (!hit.is_object() || !hit.contains("balances") || !hit["balances"].is_object())
+                continue;
+            auto& into = std::string(fixture) == "bank" ? economy.coins : economy.items;
+            for (const auto& [code, value] : hit["balances"].items())
+                if (value.is_number_integer()) into[code] = value.get<std::int64_t>();
+        }
+    }
+    return m_economies.emplace(playerId, std::move(economy)).first->second;
+}
+
+nlohmann::json LoopbackBackend::EconomyDocument(const std::string& playerId, bool bank) {
+    Economy& economy = EconomyOf(playerId);
+    json balances = json::object();
+    // The documents carry 32-bit balances; the backend keeps 64-bit sums.
+    for (const auto& [code, value] : bank ? economy.coins : economy.items)
+        balances[code] = std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX);
+    json doc = {{"object_type", bank ? "bank" : "base_inventory"},
+                {"object_id", (bank ? "bank-" : "inventory-") + playerId},
+                {"updated_on", economy.updatedOn},
+                {"created_on", std::int64_t(1700000000000)},
+                {"balances", balances}};
+    if (!bank) doc["player_id"] = playerId;
+    return doc;
+}
+
+nlohmann::json LoopbackBackend::EconomyResources(const std::string& path, const Received& r) {
+    Economy& economy = EconomyOf(r.playerId);
+    if (path == "bank" || path == "inventory") {
+        json doc = EconomyDocument(r.playerId, path == "bank");
+        const std::string id = doc["object_id"];
+        return {{"hits", {{id, doc}}}, {"order", {id}}, {"helper_objects", json::object()}};
+    }
+    json args;
+    if (auto data = r.payload.find("request_data"); data != r.payload.end()) {
+        json requestData = json::parse(data->second, nullptr, false);
+        if (requestData.is_object() && requestData.contains("args")) args = requestData["args"];
+    }
+    bool changed = false;
+    if (args.is_object() && args.contains("queue") && args["queue"].is_array()) {
+        for (const json& entry : args["queue"]) {
+            if (!entry.is_object() || !entry.contains("mutation_index") ||
+                !entry["mutation_index"].is_number_integer() || !entry.contains("parameters") ||
+                !entry["parameters"].is_object())
+                continue;
+            const std::int64_t index = entry["mutation_index"].get<std::int64_t>();
+            // An index already applied (a copy sent again) changes nothing.
+            if (index <= economy.currentMutationIndex) continue;
+            const json& p = entry["parameters"];
+            const bool bank = entry.value("object_type", "") == "bank";
+            const char* keyName = bank ? "currency_code" : "item_code";
+            if (!p.contains("amount") || !p["amount"].is_number_integer() || !p.contains(keyName) ||
+                !p[keyName].is_string())
+                continue;
+            std::int64_t& balance = (bank ? economy.coins : economy.items)[p[keyName]];
+            balance += p["amount"].get<std::int64_t>();
+            economy.currentMutationIndex = index;
+            changed = true;
+            ++economy.applied;
+        }
+    }
+    if (changed) economy.updatedOn = std::max(economy.updatedOn + 1, NowMs());
+    const std::string id = "mutations-" + r.playerId;
+    json hit = {{"object_type", "mutation_history_data"},
+                {"object_id", id},
+                {"updated_on", NowMs()},
+                {"current_mutation_index", economy.currentMutationIndex}};
+    json helpers = json::object();
+    if (args.is_object() && args.contains("returned_object_types") &&
+        args["returned_object_types"].is_array()) {
+        for (const json& type : args["returned_object_types"]) {
+            if (type == "bank" || type == "base_inventory") {
+                json doc = EconomyDocument(r.playerId, type == "bank");
+                helpers[doc["object_id"].get<std::string>()] = doc;
+            }
+        }
+    }
+    return {{"hits", {{id, hit}}}, {"order", {id}}, {"helper_objects", helpers}};
+}
+
+std::map<std::string, std::int64_t> LoopbackBackend::BankOf(const std::string& playerId) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_economies.find(playerId);
+    return it == m_economies.end() ? std::map<std::string, std::int64_t>{} : it->second.coins;
+}
+
+std::map<std::string, std::int64_t> LoopbackBackend::InventoryOf(
+    const std::string& playerId) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_economies.find(playerId);
+    return it == m_economies.end() ? std::map<std::string, std::int64_t>{} : it->second.items;
+}
+
+std::int64_t LoopbackBackend::MutationIndexOf(const std::string& playerId) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_economies.find(playerId);
+    return it == m_economies.end() ? 0 : it->second.currentMutationIndex;
 }
 
 // --- Cross-promotion ---------------------------------------------------------------------

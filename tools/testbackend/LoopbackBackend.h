@@ -102,6 +102,14 @@ public:
     /// The JSON text of a player's record as the server keeps it; empty for an unknown id.
     std::string PlayerDocument(const std::string& id) const;
 
+    /// The player's bank and inventory as the server keeps them ("GET bank", "GET inventory"
+    /// and the journal uploads of "POST partial-online-data", which apply each entry once, by
+    /// its "mutation_index"); a new player starts from the fixtures' balances.
+    std::map<std::string, std::int64_t> BankOf(const std::string& playerId) const;
+    std::map<std::string, std::int64_t> InventoryOf(const std::string& playerId) const;
+    /// The highest journal index applied for the player (0 before any).
+    std::int64_t MutationIndexOf(const std::string& playerId) const;
+
     /// HMAC-SHA256 of `data` keyed by `key`, Base64: what the server expects as the signature.
     static std::string Sign(const std::string& key, const std::string& data);
 
@@ -109,6 +117,20 @@ private:
     void Handle(const httplib::Request& req, httplib::Response& res);
     std::string Answer(const std::string& path, const Received& r, const Scenario& s, int& status);
     std::string LoadResources(const std::string& path) const;
+
+    // The economy of each player (under m_mutex).
+    struct Economy {
+        std::map<std::string, std::int64_t> coins;
+        std::map<std::string, std::int64_t> items;
+        std::int64_t currentMutationIndex = 0;
+        std::int64_t updatedOn = 1700000000000;
+        std::int64_t applied = 0;
+    };
+    static bool IsEconomyPath(const std::string& path);
+    Economy& EconomyOf(const std::string& playerId);
+    nlohmann::json EconomyDocument(const std::string& playerId, bool bank);
+    nlohmann::json EconomyResources(const std::string& path, const Received& r);
+    std::map<std::string, Economy> m_economies;
 
     // Cross-promotion: the house-ad media (videos and backup pictures of "media/" in the fixture
     // folder, unsigned as a content host serves them) and the answer's media addresses, written
