@@ -33,6 +33,7 @@
 #include "gameplay/Projectile/Bullet.h"
 #include "gameplay/TouchArea.h"
 #include "monetisation/Ads/AdEvents.h"
+#include "monetisation/CrossPromotion/CrossPromotionLocation.h"
 #include "monetisation/Economy/MarketEvents.h"
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
@@ -139,6 +140,8 @@ void ResetProcessState() {
     Engine::Application::SetTargetFrameRate(-1);
     TNCore::Utils::TimeUtils::SetClock(nullptr);
     TNServer::ServerSettings::Current() = TNServer::ServerSettings();
+    TNCrossPromotion::CrossPromotionLocation::SetImageHostBaseAddress(
+        TNCrossPromotion::CrossPromotionLocation::DefaultImageHostBaseAddress());
     // Debug builds: a guarded call from another thread fails the test that made it (tests of
     // the guard install a reporter of their own).
     Engine::Check::SetReporter([](Engine::Check::Kind kind, const std::string& report) {
