@@ -13,6 +13,8 @@
 #include "QuitSignal.h"
 #include "WindowRunner.h"
 #include "backend/ServerSettings.h"
+#include "core/Events/CoreEvents.h"
+#include "core/UI/PopUpBase.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Log.h"
@@ -160,6 +162,19 @@ int main(int argc, char** argv) {
     GameplayEvents::LevelComplete.Add(key, said("level complete"));
     // The restart button's press; the level is rebuilt behind the start screen after it.
     GameplayEvents::RetryPressed.Add(key, said("level restarted"));
+    // The meta-game between levels: keys collected and the pop-ups they and the wins open.
+    GameplayEvents::KeySliced.Add(key, [](glm::vec3) {
+        Engine::Log::Info("frame " + std::to_string(Engine::Time::FrameCount()) +
+                          ": key collected");
+    });
+    const auto popUpLine = [](const char* what) {
+        return [what](TNCore::UI::PopUpBase* popUp) {
+            Engine::Log::Info("frame " + std::to_string(Engine::Time::FrameCount()) + ": " + what +
+                              ": " + (popUp ? popUp->gameObject()->name() : std::string("?")));
+        };
+    };
+    TNCore::Events::CoreEvents::PopupShown().Add(key, popUpLine("pop-up shown"));
+    TNCore::Events::CoreEvents::PopupClosed().Add(key, popUpLine("pop-up closed"));
     Engine::Log::Info("starting: first scene '" + first + "', data in " +
                       Engine::Paths::PersistentDataPath().generic_string());
     if (!Engine::SceneManager::CanLoadScene(first)) {

@@ -26,11 +26,14 @@ class JournalTest : public EconomyTests::EconomyFixture {
 protected:
     /// A market started as at a launch, its startup requests left unanswered.
     std::unique_ptr<MarketManager> Launch() {
-        auto market = std::make_unique<MarketManager>(&Prefs());
+        MutationHistoryManager::Links links;
+        links.isConnected = [this] { return m_online; };
+        auto market = std::make_unique<MarketManager>(&Prefs(), std::move(links));
         market->Initialise(nullptr);
         return market;
     }
     std::vector<std::size_t> Uploads() const { return m_server.Open("partial-online-data"); }
+    bool m_online = true;
     /// The "queue" of upload call `index`.
     const TNCore::Utils::JsonList& QueueOf(std::size_t index) {
         const auto* queue = m_server.calls.at(index).request.requestData.args.Find("queue");
@@ -236,16 +239,24 @@ TEST_F(JournalTest, AGainMadeWhileAnUploadIsOnItsWayIsNotDeletedByItsAcknowledge
     auto market = Launch();
     auto& journal = market->Journal();
     m_server.AnswerAll("bank", BankResources(0, T0));
-    journal.DoBankTransaction("coin", 10, "first");  // closes at once (no upload yet): sent
-    ASSERT_EQ(Uploads().size(), 1u);
-    const std::size_t inFlight = Uploads()[0];
-    EXPECT_EQ(IndicesOf(inFlight), (std::vector<std::int32_t>{1}));
-    // The backend applies index 1 (10 coins); meanwhile a gain is made before the answer.
-    journal.DoBankTransaction("coin", 7, "second");
-    m_server.Answer(inFlight, AckResources(1, 10, T0 + 1));
-    EXPECT_EQ(market->GetBalanceForCurrency("coin"), 17) << "the second gain survives";
+    // An upload starts (its time-out lets gains merge). Offline, a spend closes its batch and a
+    // gain opens a new entry; back online, a second gain merges into it and the closed batch
+    // goes up, carrying the open entry with 8.
+    journal.DoBankTransaction("coin", -1, "first");
+    m_online = false;
+    journal.DoBankTransaction("coin", -1, "spend");
+    journal.DoBankTransaction("coin", 5, "a");
+    m_online = true;
+    journal.DoBankTransaction("coin", 3, "b");
+    ASSERT_EQ(Uploads().size(), 2u);
+    const std::size_t inFlight = Uploads()[1];
+    EXPECT_EQ(IndicesOf(inFlight), (std::vector<std::int32_t>{1, 2, 3}));
+    // A gain made before the answer must not grow the entry that is on its way.
+    journal.DoBankTransaction("coin", 2, "c");
+    m_server.Answer(inFlight, AckResources(3, 6, T0 + 1));
+    EXPECT_EQ(market->GetBalanceForCurrency("coin"), 8) << "the last gain survives";
     ASSERT_EQ(journal.PendingEntries().size(), 1u);
-    EXPECT_EQ(journal.PendingEntries()[0].amount, 7);
+    EXPECT_EQ(journal.PendingEntries()[0].amount, 2);
 }
 
 TEST_F(JournalTest, DeletionsReachDiskBeforeTheCacheFileThatHoldsTheAcknowledgedBank) {

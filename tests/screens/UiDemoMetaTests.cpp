@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Bootstrap.h"
 #include "core/Locator/AdsAccess.h"
 #include "core/Locator/AnalyticsAccess.h"
 #include "core/Locator/AudioAccess.h"
@@ -206,6 +207,8 @@ using Result = TNAds::IAdsManager::VideoResult;
 class UiDemoEarningsTest : public UiDemoMetaTest {
 protected:
     void SetUp() override {
+        // The scene's start-up builds no ads manager: the double below is the ads service.
+        TNCore::Bootstrap::Factories().adsManager = nullptr;
         UiDemoMetaTest::SetUp();
         m_ads = Engine::GameObject::Create("Ads")->AddComponent<TestSupport::AdsManagerDouble>();
         TNCore::Revovavo::Instance().InitialiseAdsRevovavo(m_ads);
@@ -377,6 +380,22 @@ TEST_F(UiDemoEarningsTest, AClockThatWentBackWhileAwayEarnsNothingAndCountsFromN
     TNGameplay::UpgradeManager::Instance()->OnApplicationPause(true);
     EXPECT_EQ(Tarnel::GetInt("while_away_time_stamp", 0),
               static_cast<std::int32_t>(TNCore::Utils::TimeUtils::GetEpochTimeSeconds()));
+}
+
+TEST_F(UiDemoEarningsTest, AnUpgradeRegisteredWithoutButtonSettingsOffersOnlyContinue) {
+    TNGameplay::UpgradeData data;
+    data.m_value.initialValue = 7.f;
+    TNGameplay::UpgradeManager::Instance()->RegisterOfflineEarnings("Plain", data, 0);
+    AwayTenMinutes();
+    EXPECT_EQ(PopUp()->Amount(), 70);
+    EXPECT_TRUE(PopUpButtonShown("Continue"));
+    EXPECT_FALSE(PopUpButtonShown("Collect"));
+    EXPECT_FALSE(PopUpButtonShown("Double"));
+    TapPopUp("Continue");
+    EXPECT_EQ(Coins(), 70);
+    Step(60);
+    EXPECT_EQ(PopUp(), nullptr);
+    EXPECT_FALSE(OfflineEarningsPopUp::IsShowing());
 }
 
 }  // namespace
