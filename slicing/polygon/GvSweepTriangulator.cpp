@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <cstring>
 
 namespace Gorvane::ObjectSlicer::Polygon {
 namespace {
 inline double Cross(const glm::dvec2& a, const glm::dvec2& b) {
     return a.x * b.y - a.y * b.x;
+}
+/// A float's bits turned so that unsigned order is the floats' order (-0 taken as +0).
+inline std::uint32_t SortBits(float v) {
+    v += 0.0f;
+    std::uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 }  // namespace
 
@@ -48,14 +55,18 @@ bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
         }
     }
     if (!(m_area > 0.0)) return false;
+    // Sweep order: higher first, then further left, then lower position. The order of (y, x) is
+    // the order of one 64-bit key (the bits of a float, flipped so they sort as unsigned), so the
+    // sort compares plain integers.
+    m_keys.resize(std::size_t(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+        const glm::vec2 p = points[std::size_t(i)];
+        const std::uint64_t down = std::uint32_t(~SortBits(p.y)), right = SortBits(p.x);
+        m_keys[std::size_t(i)] = {(down << 32) | right, i};
+    }
+    std::sort(m_keys.begin(), m_keys.end());
     m_order.resize(std::size_t(n));
-    std::iota(m_order.begin(), m_order.end(), 0);
-    std::sort(m_order.begin(), m_order.end(), [&](std::int32_t a, std::int32_t b) {
-        const glm::dvec2 &pa = m_p[std::size_t(a)], &pb = m_p[std::size_t(b)];
-        if (pa.y != pb.y) return pa.y > pb.y;
-        if (pa.x != pb.x) return pa.x < pb.x;
-        return a < b;
-    });
+    for (std::int32_t r = 0; r < n; ++r) m_order[std::size_t(r)] = m_keys[std::size_t(r)].second;
     m_rank.resize(std::size_t(n));
     for (std::int32_t r = 0; r < n; ++r) m_rank[std::size_t(m_order[std::size_t(r)])] = r;
 

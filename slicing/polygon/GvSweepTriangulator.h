@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Gorvane::ObjectSlicer::Polygon {
@@ -42,6 +43,7 @@ private:
     void Emit(std::int32_t a, std::int32_t b, std::int32_t c, std::vector<std::int32_t>& out);
 
     std::vector<glm::dvec2> m_p;
+    std::vector<std::pair<std::uint64_t, std::int32_t>> m_keys;  ///< sort key, position
     std::vector<std::int32_t> m_next, m_prev, m_order, m_rank, m_helper;
     std::vector<std::uint8_t> m_merge;  ///< per point: whether it is a merge vertex
     std::vector<std::int32_t>
