@@ -31,6 +31,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
+#include "monetisation/Ads/AdsManager.h"
 #include "monetisation/Analytics/AnalyticsHandler.h"
 #include "monetisation/Analytics/AnalyticsManager.h"
 #include "monetisation/Consent/GDPRManager.h"
@@ -90,6 +91,9 @@ Bootstrap::ServiceFactories Bootstrap::ProductFactories() {
     f.analyticsHandler = [] { return std::make_unique<TNAnalytics::AnalyticsHandler>(); };
     f.analyticsManager = [] { return std::make_unique<TNAnalytics::AnalyticsManager>(); };
     f.audioManager = [] { return std::make_unique<TNAudio::AudioManager>(); };
+    f.adsManager = [](Engine::GameObject& host) -> TNAds::IAdsManager* {
+        return host.AddComponent<TNAds::Ads::AdsManager>();
+    };
     f.ratingsManager = [] { return std::make_unique<TNRating::Rating::RatingsManager>(); };
     f.marketManager = [] { return std::make_unique<TNMarket::MarketManager>(); };
     f.crossPromotionManager = [] {

@@ -21,6 +21,9 @@ struct AdSettings : TNServer::ServerObjectBase {
     std::int64_t firstTimeInterstitialStartDelay = 0;
     std::int64_t interstitialStartDelay = 0;
     std::int64_t bannerCountUpTime = 0;
+    /// How long an interstitial the provider accepted may go without any report before the
+    /// ads manager ends it as failed; 0 or less keeps the manager's default (30 s).
+    std::int64_t interstitialShowTimeOut = 0;
     bool regularBannersEnabled = true;
     bool rectangularBannersEnabled = false;
     TNServer::Array<std::shared_ptr<InterstitialLocation>> interstitialLocationSettings;
@@ -47,6 +50,7 @@ struct AdSettings : TNServer::ServerObjectBase {
         AddMapping("firstTimeInterstitialStartDelay", &AdSettings::firstTimeInterstitialStartDelay);
         AddMapping("interstitialStartDelay", &AdSettings::interstitialStartDelay);
         AddMapping("bannerCountUpTime", &AdSettings::bannerCountUpTime);
+        AddMapping("interstitialShowTimeOut", &AdSettings::interstitialShowTimeOut);
         AddMapping("regularBannersEnabled", &AdSettings::regularBannersEnabled);
         AddMapping("rectangularBannersEnabled", &AdSettings::rectangularBannersEnabled);
         AddMapping("interstitialLocationSettings", &AdSettings::interstitialLocationSettings);

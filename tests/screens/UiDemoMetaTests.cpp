@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Bootstrap.h"
 #include "core/Locator/AdsAccess.h"
 #include "core/Locator/AnalyticsAccess.h"
 #include "core/Locator/AudioAccess.h"
@@ -206,6 +207,8 @@ using Result = TNAds::IAdsManager::VideoResult;
 class UiDemoEarningsTest : public UiDemoMetaTest {
 protected:
     void SetUp() override {
+        // The scene's start-up builds no ads manager: the double below is the ads service.
+        TNCore::Bootstrap::Factories().adsManager = nullptr;
         UiDemoMetaTest::SetUp();
         m_ads = Engine::GameObject::Create("Ads")->AddComponent<TestSupport::AdsManagerDouble>();
         TNCore::Revovavo::Instance().InitialiseAdsRevovavo(m_ads);

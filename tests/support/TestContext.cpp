@@ -33,6 +33,10 @@
 #include "gameplay/Projectile/Bullet.h"
 #include "gameplay/TouchArea.h"
 #include "monetisation/Ads/AdEvents.h"
+#include "monetisation/Ads/AdsCheckCanShow.h"
+#include "monetisation/Ads/AdsManager.h"
+#include "monetisation/Ads/AdsProviderBase.h"
+#include "monetisation/CrossPromotion/CrossPromotionLocation.h"
 #include "monetisation/Economy/MarketEvents.h"
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
@@ -67,6 +71,7 @@ void ClearEventHubs() {
     TNCore::Utils::DeviceSettings::RecievedCountryCode().Clear();
     TNCore::Utils::DeviceSettings::RecievedCountryCodeNetwork().Clear();
     TNAds::Ads::AdEvents::ClearAllForTesting();
+    TNAds::Ads::AdsProviderBase::ClearAllForTesting();
     TNMarket::MarketEvents::ClearAllForTesting();
     TNServer::ServerEvents::NewPlayer.Clear();
     TNServer::ServerEvents::PlayableAdShown.Clear();
@@ -122,6 +127,9 @@ void ResetGameState() {
     RandomAINameManager::ResetForTesting();
     TNDebug::DebugMenu::DebugMenuDebugPage::ResetForTesting();
     TNGameplay::OfflineEarningsPopUp::ResetForTesting();
+    // The ads' shared show-rule times and the provider factory.
+    TNAds::Ads::AdsCheckCanShow::ResetForTesting();
+    TNAds::Ads::AdsManager::ResetProviderFactoryForTesting();
 
     Engine::Input::Reset();
     Engine::Time::SetTimeScale(1.f);
@@ -139,6 +147,8 @@ void ResetProcessState() {
     Engine::Application::SetTargetFrameRate(-1);
     TNCore::Utils::TimeUtils::SetClock(nullptr);
     TNServer::ServerSettings::Current() = TNServer::ServerSettings();
+    TNCrossPromotion::CrossPromotionLocation::SetImageHostBaseAddress(
+        TNCrossPromotion::CrossPromotionLocation::DefaultImageHostBaseAddress());
     // Debug builds: a guarded call from another thread fails the test that made it (tests of
     // the guard install a reporter of their own).
     Engine::Check::SetReporter([](Engine::Check::Kind kind, const std::string& report) {
