@@ -14,7 +14,6 @@
 #include "core/Utils/RoutineHelper.h"
 #include "core/Utils/TimeUtils.h"
 #include "engine/io/Log.h"
-#include "monetisation/Consent/ITrackingConsentReceiver.h"
 #include "monetisation/Consent/PopUpGDPR.h"
 #include "platform/IAdvertisingId.h"
 #include "platform/IUsageReporting.h"
@@ -55,10 +54,8 @@ void SaveAnswer(const std::string& consentID, bool agreed, std::int64_t time) {
 }
 
 void HandToAds(TNAds::IAdsManager* ads, bool canTrack) {
-    auto* receiver = dynamic_cast<ITrackingConsentReceiver*>(ads);
-    if (!receiver) return;
     try {
-        receiver->SetConsent(canTrack);
+        ads->SetConsent(canTrack);
     } catch (const std::exception& e) {
         Engine::Log::Warning(std::string("consent: the ads manager failed to take it: ") +
                              e.what());

@@ -5,6 +5,7 @@
 #include "backend/ResponseObjectHandler.h"
 #include "backend/ServerEvents.h"
 #include "engine/io/Log.h"
+#include "monetisation/Economy/DocumentText.h"
 #include "monetisation/Economy/MarketEvents.h"
 #include "monetisation/Economy/MutationHistoryManager.h"
 #include "monetisation/Economy/Saturating.h"
@@ -13,15 +14,6 @@ namespace TNMarket {
 
 using TNServer::Requests::Inventory;
 using TNServer::Requests::ProductExtensions;
-
-namespace {
-
-const std::string& TextOf(const TNServer::Text& text) {
-    static const std::string empty;
-    return text ? *text : empty;
-}
-
-}  // namespace
 
 InventoryItemManager::~InventoryItemManager() {
     if (m_subscribed)

@@ -5,6 +5,7 @@
 #include "core/Locator/MarketAccess.h"
 #include "core/Revovavo.h"
 #include "engine/io/Log.h"
+#include "monetisation/Economy/DocumentText.h"
 #include "monetisation/Economy/InventoryItemManager.h"
 #include "monetisation/Economy/SpecialOfferManager.h"
 
@@ -15,11 +16,6 @@ using TNServer::Requests::ProductExtensions;
 using TNServer::Requests::ProductSpecialOffer;
 
 namespace {
-
-const std::string& TextOf(const TNServer::Text& text) {
-    static const std::string empty;
-    return text ? *text : empty;
-}
 
 ProductManager::Links DefaultLinks(ProductManager::Links links) {
     if (!links.canAfford) {

@@ -12,6 +12,7 @@
 #include "core/Utils/WebImage.h"
 #include "engine/io/Log.h"
 #include "monetisation/CrossPromotion/CrossPromotionLocation.h"
+#include "monetisation/Economy/DocumentText.h"
 #include "monetisation/Economy/ProductManager.h"
 #include "monetisation/Economy/SpecialOfferPopup.h"
 
@@ -21,11 +22,6 @@ using TNCore::Revovavo;
 using TNCore::SaveData::BucketSpecialOffer;
 
 namespace {
-
-const std::string& TextOf(const TNServer::Text& text) {
-    static const std::string empty;
-    return text ? *text : empty;
-}
 
 /// a - b, stopping at the 64-bit limits.
 std::int64_t SaturatingSub(std::int64_t a, std::int64_t b) {

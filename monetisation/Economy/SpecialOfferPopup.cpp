@@ -14,6 +14,7 @@
 #include "engine/animation/AnimationEvents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
+#include "monetisation/Economy/DocumentText.h"
 
 namespace TNMarket {
 
@@ -23,11 +24,6 @@ using TNCore::SaveData::BucketSpecialOffer;
 namespace {
 
 constexpr int CHANNEL_SFX = 2;
-
-const std::string& TextOf(const TNServer::Text& text) {
-    static const std::string empty;
-    return text ? *text : empty;
-}
 
 void SetText(const Engine::Ref<Engine::Text>& text, const std::string& value) {
     if (Engine::Text* t = text.Get()) t->SetText(value);

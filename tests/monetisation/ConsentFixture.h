@@ -25,7 +25,6 @@
 #include "engine/ui/Canvas.h"
 #include "monetisation/Consent/GDPRInterface.h"
 #include "monetisation/Consent/GDPRManager.h"
-#include "monetisation/Consent/ITrackingConsentReceiver.h"
 #include "monetisation/Consent/PopUpGDPR.h"
 #include "settings/GDPR.h"
 #include "support/FakeClock.h"
@@ -33,7 +32,7 @@
 namespace ConsentTests {
 
 /// The ads manager as the consent manager sees it: each tracking decision with its frame.
-class ConsentAds : public TestSupport::AdsManagerDouble, public TNGDPR::ITrackingConsentReceiver {
+class ConsentAds : public TestSupport::AdsManagerDouble {
 public:
     struct Decision {
         bool canTrack;

@@ -15,7 +15,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-#include "monetisation/Consent/ITrackingConsentReceiver.h"
 #include "monetisation/Consent/PopUpGDPR.h"
 #include "settings/GDPR.h"
 #include "settings/GameSettings.h"
@@ -26,8 +25,7 @@ using TNGDPR::PopUpGDPR;
 
 /// The screens' ads double that also keeps each tracking decision with the frame it came in, and
 /// the consent manager it was linked to.
-class ConsentRecordingAds : public ScreensTest::ScriptedAds,
-                            public TNGDPR::ITrackingConsentReceiver {
+class ConsentRecordingAds : public ScreensTest::ScriptedAds {
 public:
     struct Decision {
         bool canTrack;
