@@ -57,7 +57,7 @@ protected:
                ",powerup_used=b:false,status=s:" + status +
                ",percentage_complete=i:" + std::to_string(Level::GetLevelCompletePercentage()) +
                ",time=l:" + std::to_string(seconds) +
-               ",cosmetic_id=s:,number_of_shots=i:" + std::to_string(shots) + "}";
+               ",cosmetic_id=s:projectile_default,number_of_shots=i:" + std::to_string(shots) + "}";
     }
 };
 
