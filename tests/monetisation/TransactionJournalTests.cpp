@@ -86,6 +86,14 @@ TEST_F(JournalTest, BalanceIsTheServerBalancePlusTheJournalClampedAtZero) {
     EXPECT_EQ(updates, 1);
 }
 
+TEST_F(JournalTest, ABackendBalanceBeyondThirtyTwoBitsIsReadAsItIs) {
+    auto market = Launch();
+    m_server.AnswerAll("bank", BankResources(5'000'000'000, T0));
+    EXPECT_EQ(market->GetBalanceForCurrency("coin"), 5'000'000'000);
+    market->DoCurrencyTransaction("coin", -1, "spend");
+    EXPECT_EQ(market->GetBalanceForCurrency("coin"), 4'999'999'999);
+}
+
 TEST_F(JournalTest, GainsBeyondThirtyTwoBitsAreKeptNotWrapped) {
     auto market = Launch();
     constexpr std::int32_t BIG = std::numeric_limits<std::int32_t>::max();
