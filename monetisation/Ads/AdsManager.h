@@ -111,6 +111,8 @@ private:
     void SendLocationEvent(const char* eventName, const std::string& location);
 
     // Interstitials.
+    void ShowHouseInterstitial(TNCrossPromotion::ICrossPromotionDisplay& display,
+                               const std::string& location, std::function<void()> onFinish);
     void CompleteInterstitialCallback();
     void StartInterstitialTimeOut();
     void StopInterstitialTimeOut();
@@ -140,7 +142,10 @@ private:
     void StartBannerWait();
     void StartBannerCountDownTimer();
     void StopBannerCountDownTimer();
+    void ShowHouseBanner(TNCrossPromotion::ICrossPromotionDisplay& display);
+    static Engine::Routine NextFrameRoutine(std::function<void()> action);
     void BannerDisplayedSuccess();
+    void FailedLoadCrossPromoBanner();
     void FailedLoadBanner();
     void OnBannerLoaded();
     void OnBannerClicked();
