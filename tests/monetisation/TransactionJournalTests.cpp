@@ -334,6 +334,20 @@ TEST_F(JournalTest, RestartSkipsAnUnreadableEntryAndKeepsTheRest) {
     EXPECT_EQ(market->GetBalanceForCurrency("coin"), 39);
 }
 
+TEST_F(JournalTest, ANextIndexNotAboveTheAcknowledgedOneContinuesAfterIt) {
+    // A store whose next index fell behind the acknowledged one would hand out indices the
+    // backend takes for applied ones and ignores.
+    Prefs().SetInt("transhist_transaction_id", 3);
+    Prefs().SetInt("last_transhist_transaction_id", 5);
+    Prefs().Save();
+    TestSupport::LogCapture log;
+    auto market = Launch();
+    market->DoCurrencyTransaction("coin", -1, "s");
+    EXPECT_TRUE(Prefs().HasKey("transhist_transaction_6"));
+    EXPECT_EQ(IndicesOf(Uploads().back()), (std::vector<std::int32_t>{6}));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "acknowledged 5"), 1);
+}
+
 TEST_F(JournalTest, AnAcknowledgementBeforeAnyBankAnswerKeepsTheAcknowledgedBalance) {
     auto market = Launch();
     m_server.Fail(m_server.Open("bank").at(0));
