@@ -527,7 +527,9 @@ void AdsManager::OnRewardedClosed() {
 }
 
 Engine::Routine AdsManager::SkippedWaitRoutine(Engine::Ref<AdsManager> self) {
-    co_await Engine::WaitSeconds{REWARD_FAILED_WAIT};
+    // Real seconds: the game pauses its time while a rewarded video plays (the skip button sets
+    // the time scale to 0 until the result comes), so a wait in game time would never end.
+    co_await Engine::WaitRealSeconds{REWARD_FAILED_WAIT};
     AdsManager* manager = self.Get();
     if (!manager) co_return;
     manager->m_skippedWaitRoutine = Engine::RoutineHandle();

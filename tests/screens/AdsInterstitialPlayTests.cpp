@@ -16,8 +16,11 @@
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/Level.h"
@@ -25,6 +28,7 @@
 #include "platform/Services.h"
 #include "platform/desktop/DesktopAdMediation.h"
 #include "screens/Ads/InterstitialManager.h"
+#include "screens/Screens/GameScreen.h"
 #include "support/PlayerDrags.h"
 
 namespace {
@@ -101,6 +105,55 @@ TEST_F(AdsInterstitialPlayTest,
     auto* interstitials = InterstitialManager::Instance();
     EXPECT_FALSE(interstitials && interstitials->HasPendingRequest());
     EXPECT_TRUE(StepUntil([&] { return TopScreen() == "StartScreen(Clone)"; }, 900));
+}
+
+}  // namespace
+
+namespace {
+
+/// The skip button of the game screen through the real ads manager and the desktop stand-in's
+/// rewarded panel (no presenter: the video plays its countdown and closes after the reward).
+class SkipVideoPlayTest : public AdsInterstitialPlayTest {
+protected:
+    void PressSkip() {
+        GameScreen* hud = Engine::FindObjectOfType<GameScreen>();
+        ASSERT_NE(hud, nullptr);
+        Engine::GameObject* skip = hud->m_skipButton.Get();
+        ASSERT_TRUE(skip && skip->activeInHierarchy());
+        const glm::vec2 at = skip->GetComponent<Engine::RectTransform>()->ScreenRect().center();
+        Engine::Input::FeedPointerDown(at);
+        Step();
+        Engine::Input::FeedPointerUp(at);
+        Step();
+    }
+};
+
+TEST_F(SkipVideoPlayTest, AWatchedVideoSkipsTheLevelAndOneClosedEarlyDoesNot) {
+    Boot();
+    ASSERT_EQ(TopScreen(), "GameScreen(Clone)");
+    Tap();  // the first press starts the level
+    ASSERT_TRUE(StepUntil([&] { return m_sdk->IsRewardedVideoAvailable(); }, 120));
+
+    // Closed before its countdown is over: no reward, so no skip; the game runs on.
+    PressSkip();
+    ASSERT_TRUE(m_sdk->CurrentPanel().has_value());
+    EXPECT_EQ(m_sdk->CurrentPanel()->placement, "skip_level");
+    StepSeconds(0.5f);
+    m_sdk->PressClose();
+    StepSeconds(2.5f);
+    EXPECT_EQ(m_wins, 0);
+    EXPECT_EQ(TopScreen(), "GameScreen(Clone)");
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.f);
+    EXPECT_EQ(SavedLevel(), 0);
+
+    // Watched to the end: the level is complete and the next one is saved.
+    ASSERT_TRUE(StepUntil([&] { return m_sdk->IsRewardedVideoAvailable(); }, 300));
+    PressSkip();
+    ASSERT_TRUE(m_sdk->CurrentPanel().has_value());
+    ASSERT_TRUE(StepUntil([&] { return m_wins > 0; }, 900)) << "the video should skip the level";
+    EXPECT_FALSE(m_sdk->CurrentPanel().has_value());
+    EXPECT_TRUE(StepUntil([&] { return SavedLevel() == 1; }, 600));
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.f);
 }
 
 }  // namespace
