@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "slicing/GvPositionHash.h"
 #include "slicing/polygon/GvPolyLoop.h"
 
 namespace Gorvane::ObjectSlicer {
@@ -311,31 +312,25 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
 void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int32_t>*>& chains) {
     // Every chain X is compared with the chains after it; the first one whose start sits on X's end
     // (or whose end sits on X's start) is joined to X and the comparison starts again. Chains after
-    // X never change before their own turn, so their ends are indexed once, sorted by x.
+    // X never change before their own turn, so their ends are filed by position once.
     const std::int32_t c = std::int32_t(chains.size());
     if (c < 2) return;
-    auto& ends = m_ws.chainEnds;
-    ends.clear();
+    GvPositionHash& ends = m_ws.chainEnds;
+    ends.Reset(std::size_t(c) * 2);
     for (std::int32_t j = 0; j < c; ++j) {
-        ends.push_back({LocalPosition(chains[std::size_t(j)]->first->value).x, j, 0});
-        ends.push_back({LocalPosition(chains[std::size_t(j)]->last->value).x, j, 1});
+        ends.Add(LocalPosition(chains[std::size_t(j)]->first->value), j * 2);
+        ends.Add(LocalPosition(chains[std::size_t(j)]->last->value), j * 2 + 1);
     }
-    std::sort(ends.begin(), ends.end());
     auto& alive = m_ws.chainAlive;
     alive.assign(std::size_t(c), 1);
-    // Equal positions are closer than about 0.00001, so their x differ by less than this.
-    constexpr float REACH = 2e-5f;
     auto search = [&](std::int32_t i, const glm::vec3& p, std::int32_t isLast, std::int32_t& best) {
-        auto it =
-            std::lower_bound(ends.begin(), ends.end(), p.x - REACH,
-                             [](const GvSliceWorkspace::ChainEnd& e, float x) { return e.x < x; });
-        for (; it != ends.end() && it->x <= p.x + REACH; ++it) {
-            const std::int32_t j = it->chain;
-            if (it->isLast != isLast || j <= i || j >= best || !alive[std::size_t(j)]) continue;
+        ends.ForNear(p, [&](std::int32_t end) {
+            const std::int32_t j = end >> 1;
+            if ((end & 1) != isLast || j <= i || j >= best || !alive[std::size_t(j)]) return;
             const LinkedLoop<std::int32_t>* y = chains[std::size_t(j)];
             const std::int32_t v = isLast ? y->last->value : y->first->value;
             if (SamePosition(p, LocalPosition(v))) best = j;
-        }
+        });
     };
     for (std::int32_t i = 0; i < c; ++i) {
         if (!alive[std::size_t(i)]) continue;
@@ -402,27 +397,23 @@ bool GvMeshDataEditor::PositionUsedBySurface(std::int32_t v) {
     // Split vertices (faceted or UV-seamed meshes) give one position several indices: a cut point
     // may carry a copy that no triangle of the half uses (its own triangle lay along the cut or
     // snapped away) while a neighbour's copy at the same place is used.
-    auto& used = m_ws.usedNearPlane;
+    GvPositionHash& used = m_ws.usedNearPlane;
     if (!m_usedNearPlaneBuilt) {
         m_usedNearPlaneBuilt = true;
-        used.clear();
+        used.Reset(m_ws.nearPlane.size() + std::size_t(VertexCount() - m_srcCount));
         for (std::int32_t s : m_ws.nearPlane) {
-            if (UsedBySurface(s)) used.emplace_back(LocalPosition(s).x, s);
+            if (UsedBySurface(s)) used.Add(LocalPosition(s), s);
         }
         for (std::int32_t k = m_srcCount, end = VertexCount(); k < end; ++k) {
-            if (UsedBySurface(k)) used.emplace_back(LocalPosition(k).x, k);
+            if (UsedBySurface(k)) used.Add(LocalPosition(k), k);
         }
-        std::sort(used.begin(), used.end());
     }
     const glm::vec3 p = LocalPosition(v);
-    // Equal positions are closer than about 0.00001, so their x differ by less than this.
-    constexpr float REACH = 2e-5f;
-    auto it = std::lower_bound(used.begin(), used.end(),
-                               std::pair<float, std::int32_t>(p.x - REACH, INT_MIN));
-    for (; it != used.end() && it->first <= p.x + REACH; ++it) {
-        if (SamePosition(p, LocalPosition(it->second))) return true;
-    }
-    return false;
+    bool found = false;
+    used.ForNear(p, [&](std::int32_t s) {
+        if (!found && SamePosition(p, LocalPosition(s))) found = true;
+    });
+    return found;
 }
 
 void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loops) {

@@ -9,6 +9,7 @@
 
 #include "slicing/GvEdgeVertexCache.h"
 #include "slicing/GvMeshData.h"
+#include "slicing/GvPositionHash.h"
 #include "slicing/GvSliceProfile.h"
 #include "slicing/GvTriangle.h"
 #include "slicing/IndexVector.h"
@@ -74,9 +75,9 @@ struct GvSliceWorkspace {
     /// Source vertices within the snapping distance of the plane: the only ones a cut point can
     /// share its position with, besides the new vertices.
     std::vector<std::int32_t> nearPlane;
-    /// Positions (local x, then index) of the vertices near the plane that the half's triangles
-    /// use; built by a half's clean-up only when it needs one.
-    std::vector<std::pair<float, std::int32_t>> usedNearPlane;
+    /// The vertices near the plane (and the new ones) that the half's triangles use, by
+    /// position; built by a half's clean-up only when it needs one.
+    GvPositionHash usedNearPlane;
 
     // Chaining and caps.
     LoopPool<std::int32_t> intPool;
@@ -87,13 +88,8 @@ struct GvSliceWorkspace {
     std::uint32_t stamp = 0;
     std::vector<std::int32_t> fromHead, toHead, fromNext, toNext;
     std::vector<std::uint8_t> edgeAlive, chainAlive;
-    struct ChainEnd {
-        float x;  ///< x of the chain end's position
-        std::int32_t chain;
-        std::int32_t isLast;
-        bool operator<(const ChainEnd& o) const { return x != o.x ? x < o.x : chain < o.chain; }
-    };
-    std::vector<ChainEnd> chainEnds;
+    /// Chain ends by position: item 2 * chain for its first point, 2 * chain + 1 for its last.
+    GvPositionHash chainEnds;
     std::deque<Polygon::GvPolyLoop> polyLoops;
     std::vector<Polygon::GvPolyLoop*> outers, holes;
     std::vector<glm::vec3> loopWorld;

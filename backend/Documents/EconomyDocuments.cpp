@@ -165,10 +165,10 @@ void ProductSpecialOffer::AddMappings() {
     AddMapping("cooldown_boots", &ProductSpecialOffer::cooldownBoots);
 }
 
-std::int32_t InventoryExtensions::GetInventoryItemBalance(const Inventory* inventory,
+std::int64_t InventoryExtensions::GetInventoryItemBalance(const Inventory* inventory,
                                                           const std::string& itemCode) {
     if (!inventory || !inventory->balances) return 0;
-    const std::int32_t* balance = inventory->balances->Find(itemCode);
+    const std::int64_t* balance = inventory->balances->Find(itemCode);
     return balance ? *balance : 0;
 }
 

@@ -14,10 +14,11 @@
 
 namespace TNServer::Requests {
 
-/// Object type "bank": the server's acknowledged balance per currency code.
+/// Object type "bank": the server's acknowledged balance per currency code (64-bit, so a balance
+/// beyond 32 bits is read as it is).
 class Bank : public ServerObjectDocument {
 public:
-    Dictionary<std::int32_t> balances;
+    Dictionary<std::int64_t> balances;
     void AddMappings() override;
 };
 
@@ -46,7 +47,7 @@ public:
 class Inventory : public ServerObjectDocument {
 public:
     Text playerID;
-    Dictionary<std::int32_t> balances;
+    Dictionary<std::int64_t> balances;
     void AddMappings() override;
 };
 
@@ -224,7 +225,7 @@ public:
 class InventoryExtensions {
 public:
     /// The inventory's balance of `itemCode`; 0 without an inventory, a table or an entry.
-    static std::int32_t GetInventoryItemBalance(const Inventory* inventory,
+    static std::int64_t GetInventoryItemBalance(const Inventory* inventory,
                                                 const std::string& itemCode);
 };
 

@@ -6,6 +6,7 @@
 #include "core/Locator/CoreAccess.h"
 #include "core/Locator/GameSettingsAccess.h"
 #include "core/Revovavo.h"
+#include "core/Services/IGDPRManager.h"
 #include "core/Stats/UseStatsManager.h"
 #include "core/Utils/TimeUtils.h"
 #include "engine/scene/Time.h"
@@ -104,7 +105,17 @@ std::int64_t AdsCheckCanShow::GetInterstitialGlobalCoolDown() const {
     if (!settings) return 0;
     auto ads = settings->GetAdSettings();
     if (!ads) return 0;
-    return ads->interstitialGlobalCoolDown;
+    const std::int64_t base = ads->interstitialGlobalCoolDown;
+    auto gdpr = settings->GetGDPR();
+    // Only a player who was asked and refused gets the longer cool-down.
+    if (gdpr && gdpr->enabled && m_gdprManager && m_gdprManager->HasAnsweredGDPR() &&
+        !m_gdprManager->HasGivenConsent()) {
+        const double lengthened =
+            static_cast<double>(base) *
+            static_cast<double>(gdpr->interstitialGlobalCoolDownNoConsentMultiplier);
+        return SaturatingFromDouble(lengthened, base);
+    }
+    return base;
 }
 
 bool AdsCheckCanShow::CanShowInterstitialAtLocation(const std::string& location) const {

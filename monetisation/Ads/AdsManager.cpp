@@ -304,11 +304,19 @@ void AdsManager::TryToShowInterstitial(const std::string& location,
                             m_adsCheckCanShow->CanShowInterstitialAtLocation(location);
     if (rulesAllow && (location.empty() || !provider->IsInterstitialPlacementCapped(location))) {
         m_currentInterstitialLocation = location;
+        TNCrossPromotion::ICrossPromotionDisplay* display = m_crossPromotionCheckCanShow;
+        const bool house = display && display->CanShowCrossPromotionInterstitial() &&
+                           !display->IsCrossPromotionCoolingDown();
         const bool ready = provider->IsInterstitialReady();
         if (!ready) provider->LoadInterstitial();
+        if (house) {
+            ShowHouseInterstitial(*display, location, std::move(onFinish));
+            return;
+        }
         if (ready) {
             m_interstitialCallback = onFinish ? std::move(onFinish) : [] {};
             provider->ShowInterstitial(location);
+            if (display) display->OtherInsterstitialShown();
             StartInterstitialTimeOut();
             AdEvents::SendAdStartedShowEvent();
             return;
@@ -317,6 +325,34 @@ void AdsManager::TryToShowInterstitial(const std::string& location,
     if (rulesAllow && !provider->IsInterstitialReady())
         SendLocationEvent("ad_interstitial_not_loaded", location);
     if (onFinish) RunGuarded("interstitial", onFinish);
+}
+
+void AdsManager::ShowHouseInterstitial(TNCrossPromotion::ICrossPromotionDisplay& display,
+                                       const std::string& location,
+                                       std::function<void()> onFinish) {
+    // The house ad owns the caller's callback; it runs once at most, however the slot reports.
+    struct Pending {
+        std::function<void()> callback;
+        bool inShowCall = true;
+        bool endedInShowCall = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->callback = std::move(onFinish);
+    auto once = [pending] {
+        if (pending->inShowCall) pending->endedInShowCall = true;
+        if (!pending->callback) return;
+        std::function<void()> callback = std::move(pending->callback);
+        pending->callback = nullptr;
+        RunGuarded("house interstitial", callback);
+    };
+    // Raised before the slot opens, so a pop-up that closes at once restores the sound after
+    // this, not before it.
+    AdEvents::SendAdStartedShowEvent();
+    display.ShowCrossPromotionInterstitial(once, location);
+    pending->inShowCall = false;
+    // A slot that could not open (no delegate, template or location) finished inside the call:
+    // nothing else will bring the sound back.
+    if (pending->endedInShowCall) AdEvents::SendAdFailedShowEvent();
 }
 
 void AdsManager::CompleteInterstitialCallback() {
@@ -491,7 +527,9 @@ void AdsManager::OnRewardedClosed() {
 }
 
 Engine::Routine AdsManager::SkippedWaitRoutine(Engine::Ref<AdsManager> self) {
-    co_await Engine::WaitSeconds{REWARD_FAILED_WAIT};
+    // Real seconds: the game pauses its time while a rewarded video plays (the skip button sets
+    // the time scale to 0 until the result comes), so a wait in game time would never end.
+    co_await Engine::WaitRealSeconds{REWARD_FAILED_WAIT};
     AdsManager* manager = self.Get();
     if (!manager) co_return;
     manager->m_skippedWaitRoutine = Engine::RoutineHandle();
@@ -563,7 +601,11 @@ void AdsManager::LoadBanner() {
         return;
     }
     if (m_bannerLoadingOrShowing && !m_forceCheckForCrossPromoCounter) return;
-    if (m_forceCheckForCrossPromoCounter) {
+    TNCrossPromotion::ICrossPromotionDisplay* display = m_crossPromotionCheckCanShow;
+    if (display && display->CanShowCrossPromotionBanner()) {
+        if (m_bannerLoaded) DestroyBanner();
+        ShowHouseBanner(*display);
+    } else if (m_forceCheckForCrossPromoCounter) {
         // The network banner stays and is examined again after the next count-up.
         StartBannerCountDownTimer();
     } else if (m_bannerAdsProvider) {
@@ -573,11 +615,53 @@ void AdsManager::LoadBanner() {
     m_forceCheckForCrossPromoCounter = false;
 }
 
+void AdsManager::ShowHouseBanner(TNCrossPromotion::ICrossPromotionDisplay& display) {
+    // Each house banner reports at most once; a report from inside the show call (a banner that
+    // ends at once) is taken on the next frame, so a display that always ends at once cannot
+    // make the decision spin.
+    struct Turn {
+        bool inShowCall = true;
+        bool reported = false;
+        std::function<void()> deferred;
+    };
+    auto turn = std::make_shared<Turn>();
+    Engine::Ref<AdsManager> self(this);
+    auto report = [turn, self](void (AdsManager::*handler)()) {
+        return [turn, self, handler] {
+            if (turn->reported) return;
+            turn->reported = true;
+            auto run = [self, handler] {
+                if (AdsManager* manager = self.Get()) (manager->*handler)();
+            };
+            if (turn->inShowCall) {
+                turn->deferred = run;
+            } else {
+                run();
+            }
+        };
+    };
+    display.ShowCrossPromotionBanner(report(&AdsManager::BannerDisplayedSuccess),
+                                     report(&AdsManager::FailedLoadCrossPromoBanner));
+    turn->inShowCall = false;
+    if (turn->deferred) StartRoutine(NextFrameRoutine(std::move(turn->deferred)));
+}
+
+Engine::Routine AdsManager::NextFrameRoutine(std::function<void()> action) {
+    co_await Engine::WaitFrame{};
+    action();
+}
+
+void AdsManager::FailedLoadCrossPromoBanner() {
+    m_bannerLoadingOrShowing = false;
+    LoadBanner();
+}
+
 void AdsManager::DestroyBanner() {
     if (!m_bannerAdsProvider) return;
     m_bannerAdsProvider->DestroyBanner();
     StopBannerCountDownTimer();
     m_bannerLoaded = false;
+    if (m_crossPromotionCheckCanShow) m_crossPromotionCheckCanShow->BannerDestroy();
     m_bannerLoadingOrShowing = false;
 }
 

@@ -34,7 +34,8 @@ class AdsManager : public Engine::Behaviour, public IAdsManager {
 public:
     /// Wait before an interstitial that failed to load is loaded again; banner wait reset.
     static constexpr float AD_RELOAD_WAIT_TIME = 5.f;
-    /// How long a close without reward waits for the reward before it counts as skipped.
+    /// How long a close without reward waits for the reward before it counts as skipped (real
+    /// seconds, so the wait also ends while the game's time is paused).
     static constexpr float REWARD_FAILED_WAIT = 2.f;
     /// The provider's error code of a rewarded show that failed for lack of connection.
     static constexpr std::int32_t ERROR_CODE_NO_INTERNET = 520;
@@ -111,6 +112,8 @@ private:
     void SendLocationEvent(const char* eventName, const std::string& location);
 
     // Interstitials.
+    void ShowHouseInterstitial(TNCrossPromotion::ICrossPromotionDisplay& display,
+                               const std::string& location, std::function<void()> onFinish);
     void CompleteInterstitialCallback();
     void StartInterstitialTimeOut();
     void StopInterstitialTimeOut();
@@ -140,7 +143,10 @@ private:
     void StartBannerWait();
     void StartBannerCountDownTimer();
     void StopBannerCountDownTimer();
+    void ShowHouseBanner(TNCrossPromotion::ICrossPromotionDisplay& display);
+    static Engine::Routine NextFrameRoutine(std::function<void()> action);
     void BannerDisplayedSuccess();
+    void FailedLoadCrossPromoBanner();
     void FailedLoadBanner();
     void OnBannerLoaded();
     void OnBannerClicked();

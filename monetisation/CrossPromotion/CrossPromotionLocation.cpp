@@ -39,11 +39,7 @@ void SetBool(const char* key, bool value, const std::string& sub) {
 }
 
 std::string& ImageHost() {
-#ifdef VANTRO_PROMOTION_IMAGE_HOST
-    static std::string s_host = VANTRO_PROMOTION_IMAGE_HOST;
-#else
-    static std::string s_host = "https://images.vantro.example/";
-#endif
+    static std::string s_host = CrossPromotionLocation::DefaultImageHostBaseAddress();
     return s_host;
 }
 
@@ -57,6 +53,14 @@ int LocalDayOfYear() {
 }
 
 }  // namespace
+
+std::string CrossPromotionLocation::DefaultImageHostBaseAddress() {
+#ifdef VANTRO_PROMOTION_IMAGE_HOST
+    return VANTRO_PROMOTION_IMAGE_HOST;
+#else
+    return "https://images.vantro.example/";
+#endif
+}
 
 const std::string& CrossPromotionLocation::ImageHostBaseAddress() {
     return ImageHost();

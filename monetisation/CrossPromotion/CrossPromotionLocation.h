@@ -89,6 +89,8 @@ public:
     /// that a run may replace.
     static const std::string& ImageHostBaseAddress();
     static void SetImageHostBaseAddress(std::string address);
+    /// The build's own value, which a run starts with.
+    static std::string DefaultImageHostBaseAddress();
 
 private:
     void CheckExpiracy();

@@ -37,8 +37,8 @@ std::shared_ptr<Bank> BankManager::GetBankObjectFromCache() const {
 std::int64_t BankManager::GetCurrencyBalance(const std::string& currencyCode) const {
     auto bank = GetBankObjectFromCache();
     if (!bank || !bank->balances) return 0;
-    const std::int32_t* balance = bank->balances->Find(currencyCode);
-    return balance ? std::int64_t(*balance) : 0;
+    const std::int64_t* balance = bank->balances->Find(currencyCode);
+    return balance ? *balance : 0;
 }
 
 void BankManager::AdoptAnswerIfNone(const TNServer::ResponseObjectHandler& answer) {

@@ -9,6 +9,7 @@
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/Levels/Level.h"
 #include "gameplay/MultiShot/MultiShotManager.h"
+#include "screens/Cosmetics/CosmeticManager.h"
 #include "screens/Progress/GameProgressManager.h"
 
 namespace {
@@ -25,10 +26,10 @@ std::int32_t ShotsTaken() {
     return cannon ? static_cast<std::int32_t>(cannon->GetShotsTaken()) : 0;
 }
 
-/// The equipped cosmetic's client id. The cosmetic catalogue is not part of this build, so no
-/// cosmetic is equipped and the id is empty.
+/// The equipped cosmetic's client id.
 std::string EquippedCosmeticId() {
-    return std::string();
+    TNGameplay::CosmeticManager* cosmetics = TNGameplay::CosmeticManager::Instance();
+    return cosmetics ? cosmetics->GetClientIDOfCurrentCosmetic() : std::string();
 }
 
 }  // namespace

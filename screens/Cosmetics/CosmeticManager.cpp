@@ -6,6 +6,7 @@
 #include "core/Tarnel.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Log.h"
+#include "screens/Analytics/ProjectAnalyticsHandler.h"
 #include "screens/BucketGameplaySubmodule.h"
 #include "settings/GameSettings.h"
 #include "settings/GameSettingsEvents.h"
@@ -70,6 +71,9 @@ void CosmeticManager::Init() {
     }
     TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Add(
         this, &CosmeticManager::GameSettingsReceived);
+    // The player's decision on an offered skin is reported as it is made.
+    UnlockManager::CosmeticUnlocked().Add(this, &CosmeticManager::ReportUnlocked);
+    UnlockManager::CosmeticSkipped().Add(this, &CosmeticManager::ReportSkipped);
     m_subscribed = true;
     // Configured here rather than a frame later: the first projectile may ask at once.
     m_cosmeticManager.ConfigureSystem(m_defaultCosmetic.clientID, m_subKey);
@@ -78,9 +82,12 @@ void CosmeticManager::Init() {
 }
 
 void CosmeticManager::OnDestroy() {
-    if (m_subscribed)
+    if (m_subscribed) {
         TNGameSettings::GameSettingsEvents::GameSettingsUpdated.Remove(
             this, &CosmeticManager::GameSettingsReceived);
+        UnlockManager::CosmeticUnlocked().Remove(this, &CosmeticManager::ReportUnlocked);
+        UnlockManager::CosmeticSkipped().Remove(this, &CosmeticManager::ReportSkipped);
+    }
     m_subscribed = false;
     SceneSingleton::OnDestroy();
 }
@@ -104,6 +111,14 @@ void CosmeticManager::GameSettingsReceived() {
             }
     }
     m_cosmetics = std::move(narrowed);
+}
+
+void CosmeticManager::ReportUnlocked(const std::string& clientID) {
+    ProjectAnalyticsHandler::CosmeticUnlocked(clientID, true);
+}
+
+void CosmeticManager::ReportSkipped(const std::string& clientID) {
+    ProjectAnalyticsHandler::CosmeticUnlocked(clientID, false);
 }
 
 std::vector<std::string> CosmeticManager::SortedOrder() const {

@@ -88,6 +88,8 @@ private:
     /// Once every catalogue skin has been offered, the passed-over ones are offered again.
     void CheckSeenCosmetics();
     std::vector<std::string> SortedOrder() const;
+    void ReportUnlocked(const std::string& clientID);
+    void ReportSkipped(const std::string& clientID);
 
     UnlockManager m_cosmeticManager;
     bool m_subscribed = false;

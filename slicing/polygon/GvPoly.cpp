@@ -244,9 +244,70 @@ void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners
     for (int i = 0; i < O->size; ++i, n = n->next) _loopPoints.push_back(n->value);
 }
 
+namespace {
+/// Whether `q` lies inside the closed walk `loop` (crossings of a ray towards +x).
+bool InsideLoop(const glm::vec2& q, std::span<const glm::vec2> loop) {
+    bool inside = false;
+    for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const glm::vec2 a = loop[i], b = loop[j];
+        if ((a.y > q.y) != (b.y > q.y) &&
+            double(q.x) < double(a.x) + double(b.x - a.x) * double(q.y - a.y) / double(b.y - a.y))
+            inside = !inside;
+    }
+    return inside;
+}
+}  // namespace
+
+bool GvPoly::Sweep(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners) {
+    // The holes of this face are those inside the outer loop but not inside another such hole
+    // (that one belongs to a face nested in the hole).
+    m_inside.clear();
+    for (GvPolyLoop* hole : inners) {
+        if (hole->polyVertices2D.size() >= 3 &&
+            InsideLoop(hole->polyVertices2D[0], outer.polyVertices2D))
+            m_inside.push_back(hole);
+    }
+    std::size_t kept = 0;
+    for (GvPolyLoop* hole : m_inside) {
+        bool nested = false;
+        for (GvPolyLoop* other : m_inside) {
+            if (other != hole && InsideLoop(hole->polyVertices2D[0], other->polyVertices2D)) {
+                nested = true;
+                break;
+            }
+        }
+        if (!nested) m_inside[kept++] = hole;
+    }
+    m_inside.resize(kept);
+    _loopPoints.clear();
+    m_starts.clear();
+    auto add = [&](GvPolyLoop& loop) {
+        m_starts.push_back(std::int32_t(_loopPoints.size()));
+        LoopNode<std::int32_t>* node = loop.edgeLoop->first;
+        for (std::size_t i = 0; i < loop.polyVertices2D.size(); ++i, node = node->next)
+            _loopPoints.push_back(LoopIndex{&loop, node, loop.polyVertices2D[i]});
+    };
+    add(outer);
+    for (GvPolyLoop* hole : m_inside) add(*hole);
+    m_starts.push_back(std::int32_t(_loopPoints.size()));
+    m_points.resize(_loopPoints.size());
+    for (std::size_t i = 0; i < _loopPoints.size(); ++i) m_points[i] = _loopPoints[i].vector2d;
+    return m_sweep.Run(m_points, m_starts, _newTriangles);
+}
+
 void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
                    LoopPool<LoopIndex>& pool, GvEarClipper& clipper, GvSliceProfile* profile) {
     _newTriangles.clear();
+    Created = false;
+    // A strictly convex outer loop without holes is ear-clipped in one lap with no inside tests,
+    // which no sweep beats.
+    if (sweep && !(outer.Convex && inners.empty())) {
+        GvPhaseTimer timer(profile, GvSlicePhase::EarClipping);
+        if (Sweep(outer, inners)) {
+            Created = !_newTriangles.empty();
+            return;
+        }
+    }
     {
         GvPhaseTimer timer(profile, GvSlicePhase::Bridging);
         CombineLoops(outer, inners, pool);

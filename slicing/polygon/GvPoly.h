@@ -1,5 +1,6 @@
 #pragma once
-// One cap face: an outer loop with its holes bridged in, ear-clipped, and turned into a
+// One cap face: an outer loop with the holes inside it, triangulated by a sweep (or, for a
+// polygon the sweep rejects, with the holes bridged in and ear-clipped), and turned into a
 // PolyMeshData with normals, a square planar texture mapping, tangents and bone weights.
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "slicing/GvSliceProfile.h"
 #include "slicing/polygon/GvEarClipper.h"
 #include "slicing/polygon/GvPolyLoop.h"
+#include "slicing/polygon/GvSweepTriangulator.h"
 #include "slicing/polygon/LoopIndex.h"
 #include "slicing/polygon/PolyMeshData.h"
 
@@ -28,11 +30,14 @@ public:
 
 class GvPoly {
 public:
-    std::vector<LoopIndex> _loopPoints;       ///< walk order; a bridge repeats two points
+    std::vector<LoopIndex> _loopPoints;       ///< the loops' points; a bridge repeats two points
     std::vector<std::int32_t> _newTriangles;  ///< positions into _loopPoints
     bool Created = false;
+    bool sweep = true;  ///< off: bridging and ear clipping only (kept to compare the two)
 
-    /// Bridges every hole that an outer point can see inside its corner, then ear-clips the walk.
+    /// Triangulates the outer loop and the holes that lie inside it by a sweep. When the sweep
+    /// rejects the polygon (touching loops, spikes, no area), or with `sweep` off, bridges every
+    /// hole that an outer point can see inside its corner and ear-clips the walk instead.
     void Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners, LoopPool<LoopIndex>& pool,
                GvEarClipper& clipper, GvSliceProfile* profile = nullptr);
 
@@ -47,11 +52,16 @@ public:
                       std::vector<std::int32_t>& triangles);
 
 private:
+    /// The sweep over the outer loop and the holes inside it; false when it rejects them.
+    bool Sweep(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners);
     void CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
                       LoopPool<LoopIndex>& pool);
     LoopIndexCollection GetIndexCollection(GvPolyLoop& loop, LoopPool<LoopIndex>& pool);
 
     std::vector<glm::vec2> m_points;
+    GvSweepTriangulator m_sweep;
+    std::vector<std::int32_t> m_starts;
+    std::vector<GvPolyLoop*> m_inside;
     std::vector<std::int32_t> m_ids;
     std::vector<GvPolyLoop*> m_loops;
     std::vector<std::pair<std::int32_t, std::int32_t>> m_firstSlots;

@@ -242,6 +242,56 @@ TEST_F(AdShowRulesTest, RuleTable) {
     }
 }
 
+TEST_F(AdShowRulesTest, TheNoConsentMultiplierAppliesOnlyWhenEnabledAnsweredAndRefused) {
+    struct Row {
+        const char* name;
+        bool enabled;
+        bool linked;
+        bool answered;
+        bool consented;
+        const char* multiplier;
+        std::int64_t coolDown;
+    };
+    const std::vector<Row> rows = {
+        {"refused", true, true, true, false, "1.5", 151},
+        {"consented", true, true, true, true, "1.5", 101},
+        {"not answered yet", true, true, false, false, "1.5", 101},
+        {"consent not asked in the settings", false, true, true, false, "1.5", 101},
+        {"no consent manager linked", true, false, true, false, "1.5", 101},
+        {"a huge multiplier saturates", true, true, true, false,
+         "1000000000000000000000000000000.0", std::numeric_limits<std::int64_t>::max()},
+        {"a negative multiplier", true, true, true, false, "-2", -202},
+    };
+    TestSupport::GDPRManagerDouble gdpr(nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UseSettings(std::string(R"({"adSettings": {"interstitialGlobalCoolDown": 101},
+            "gdpr": {"enabled": )") +
+                    (row.enabled ? "true" : "false") +
+                    R"(, "interstitialGlobalCoolDownNoConsentMultiplier": )" + row.multiplier +
+                    "}}");
+        gdpr.answered = row.answered;
+        gdpr.consented = row.consented;
+        AdsCheckCanShow rules;
+        rules.SetGDPRManager(row.linked ? &gdpr : nullptr);
+        EXPECT_EQ(rules.GetInterstitialGlobalCoolDown(), row.coolDown);
+    }
+    // The cool-down in force is what the global rule compares with.
+    UseSettings(
+        R"({"adSettings": )" + WithLocations(R"("interstitialGlobalCoolDown": 100)", OPEN) +
+        R"(, "gdpr": {"enabled": true, "interstitialGlobalCoolDownNoConsentMultiplier": 1.5}})");
+    gdpr.answered = true;
+    gdpr.consented = false;
+    AdsCheckCanShow rules;
+    rules.SetGDPRManager(&gdpr);
+    Run(1.f);
+    AdsCheckCanShow::UpdateLastInterstialAdTime(L);
+    m_clock.Advance(150);
+    EXPECT_FALSE(rules.CanShowInterstitialAtLocation(L));
+    m_clock.Advance(1);
+    EXPECT_TRUE(rules.CanShowInterstitialAtLocation(L));
+}
+
 TEST_F(AdShowRulesTest, WithoutASettingsDocumentNothingShows) {
     m_settings.settings = nullptr;
     Run(100.f);

@@ -10,6 +10,7 @@
 
 #include "AdsFixture.h"
 #include "core/Locator/CoreAccess.h"
+#include "core/Services/ICrossPromotionDisplay.h"
 #include "engine/io/Log.h"
 #include "monetisation/Ads/AdEvents.h"
 #include "monetisation/Ads/AdsCheckCanShow.h"
@@ -249,6 +250,82 @@ TEST_F(InterstitialFlowTest, WithoutAnInterstitialProviderNothingShowsAndNothing
     EXPECT_TRUE(m_events.events.empty());
     EXPECT_FALSE(other->CanShowIntersitial(L));
     EXPECT_FALSE(other->IsInterstitialReady());
+}
+
+/// A house-ad display whose answers the test sets; it keeps the finish callback of the house
+/// interstitial it was asked to show, or, as a slot that cannot open, calls it inside the call.
+class HouseDisplay : public TNCrossPromotion::ICrossPromotionDisplay {
+public:
+    explicit HouseDisplay(std::vector<std::string>* journal) : m_journal(journal) {}
+    void Initialise(IDelegate*, TNCrossPromotion::ICrossPromotionManager*) override {}
+    bool CanShowCrossPromotionInterstitial() override { return canShow; }
+    bool IsCrossPromotionCoolingDown() override { return coolingDown; }
+    void ShowCrossPromotionInterstitial(std::function<void()> onFinish,
+                                        const std::string& location) override {
+        m_journal->push_back("house(" + location + ")");
+        if (cannotOpen) {
+            onFinish();
+            return;
+        }
+        finish = std::move(onFinish);
+    }
+    void OtherInsterstitialShown() override { m_journal->push_back("OtherInsterstitialShown"); }
+    bool TryShowBootPromotionInterstitial() override { return false; }
+    bool CanShowCrossPromotionBanner() override { return false; }
+    void ShowCrossPromotionBanner(std::function<void()>, std::function<void()>) override {}
+    void BannerDestroy() override {}
+    bool TryShowCrossPromotionAmbient(Engine::Transform*) override { return false; }
+
+    bool canShow = true;
+    bool coolingDown = false;
+    bool cannotOpen = false;
+    std::function<void()> finish;
+
+private:
+    std::vector<std::string>* m_journal;
+};
+
+TEST_F(InterstitialFlowTest, AHouseAdTakesTheSlotBeforeAReadyNetworkAdAndOwnsTheCallback) {
+    HouseDisplay house(&m_journal);
+    m_manager->SetCrossPromotionDisplay(&house);
+    m_manager->TryToShowInterstitial(L, Finish("a"));
+    EXPECT_EQ(m_journal,
+              (std::vector<std::string>{"AdStartedShow", "house(" + std::string(L) + ")"}));
+    EXPECT_FALSE(m_manager->IsInterstitialPending());
+    EXPECT_FALSE(m_manager->AdStarted());
+    // The house pop-up calls it when it closes, once however often it reports.
+    m_journal.clear();
+    house.finish();
+    house.finish();
+    EXPECT_EQ(m_journal, (std::vector<std::string>{"finished:a"}));
+
+    // Cooling down: the ready network ad shows and is counted as another ad.
+    house.coolingDown = true;
+    m_clock.Advance(5000);
+    m_journal.clear();
+    m_manager->TryToShowInterstitial(L, Finish("b"));
+    EXPECT_EQ(m_journal, (std::vector<std::string>{"ShowInterstitial(" + std::string(L) + ")",
+                                                   "OtherInsterstitialShown", "AdStartedShow"}));
+
+    // A network ad that is not ready is asked to load while the house ad shows.
+    AdsProviderBase::OnInterstitialAdClosed("");
+    house.coolingDown = false;
+    m_provider->ready = false;
+    m_clock.Advance(5000);
+    m_journal.clear();
+    m_manager->TryToShowInterstitial(L, Finish("c"));
+    EXPECT_EQ(m_journal, (std::vector<std::string>{"LoadInterstitial", "AdStartedShow",
+                                                   "house(" + std::string(L) + ")"}));
+}
+
+TEST_F(InterstitialFlowTest, AHouseSlotThatCannotOpenFinishesAtOnceAndTheSoundComesBack) {
+    HouseDisplay house(&m_journal);
+    house.cannotOpen = true;
+    m_manager->SetCrossPromotionDisplay(&house);
+    m_manager->TryToShowInterstitial(L, Finish("a"));
+    EXPECT_EQ(m_journal, (std::vector<std::string>{"AdStartedShow", "house(" + std::string(L) + ")",
+                                                   "finished:a", "AdFailedShow"}));
+    EXPECT_FALSE(m_manager->AdStarted());
 }
 
 TEST_F(InterstitialFlowTest, ConsentReachesEveryProviderOnceAndAProviderFailureStaysInside) {

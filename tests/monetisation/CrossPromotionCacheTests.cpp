@@ -14,7 +14,9 @@
 #include "CrossPromotionFixture.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
+#include "engine/ui/RawImage.h"
 #include "engine/web/WebClient.h"
+#include "monetisation/CrossPromotion/CrossPromotionOwners.h"
 
 namespace {
 
@@ -45,6 +47,11 @@ public:
                                          return true;
                                      });
         });
+        m_server.Get("/sister.png", [](const httplib::Request&, httplib::Response& res) {
+            auto png = Engine::Files::ReadAllBytes(TestSupport::SourceRoot() /
+                                                   "tools/testbackend/fixtures/media/sister.png");
+            if (png) res.set_content(std::string(png->begin(), png->end()), "image/png");
+        });
         m_server.Get("/missing.mp4",
                      [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         m_server.Get("/stall.mp4", [this](const httplib::Request&, httplib::Response& res) {
@@ -65,6 +72,7 @@ public:
         m_server.stop();
         m_thread.join();
     }
+    std::string Base() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(m_port) + path;
     }
@@ -236,6 +244,34 @@ TEST_F(CrossPromotionCacheTest,
     Cache().RemoveUrlFromCachedList(oldUrl);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(Cache().KnownUrls().empty());
+}
+
+TEST_F(CrossPromotionCacheTest, TheBackupImageShowsWhileTheVideoIsNotStoredYet) {
+    Settings().maxAdDownloadTime = 10000;
+    TNCrossPromotion::CrossPromotionLocation::SetImageHostBaseAddress(m_server.Base());
+    AdSpec ad{"a", "loc", "Sister game", m_server.Url("/stall.mp4"), 0, "active", 2000};
+    ad.backupImageUrl = "sister.png";
+    Deliver({ad}, {{"loc", "Interstitial"}});
+    int finished = 0;
+    m_display->ShowCrossPromotionInterstitial([&] { ++finished; }, "after_results");
+    auto* popup =
+        m_canvas->GetComponentInChildren<TNCrossPromotion::CrossPromotionInterstitialPopup>();
+    ASSERT_NE(popup, nullptr);
+    auto* image = popup->Player()->m_image.Get();
+    for (int i = 0; i < 5000 && !popup->Player()->IsShowing(); ++i) {
+        Step();
+        Engine::WebClient::Of(*m_world).WaitForActivity(5);
+    }
+    ASSERT_TRUE(popup->Player()->IsShowing()) << "the backup picture arrived";
+    ASSERT_NE(image->texture(), nullptr);
+    EXPECT_EQ(image->texture()->width(), 160);
+    EXPECT_EQ(popup->Player()->GetVideoPlayer(), nullptr) << "no stored video to play";
+    EXPECT_EQ(Cache().DownloadingVideos().size(), 1u) << "the video is still on its way";
+    Step(150);  // the ad's 2 s: the pop-up stays open until it is closed
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(popup->Player()->IsShowing());
+    TNCrossPromotion::CrossPromotionLocation::SetImageHostBaseAddress(
+        "https://images.vantro.example/");
 }
 
 }  // namespace

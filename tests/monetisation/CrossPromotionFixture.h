@@ -35,6 +35,15 @@ namespace CrossPromotionTests {
 
 /// One house ad of an answer.
 struct AdSpec {
+    AdSpec(std::string id_, std::string locationId_, std::string name_, std::string videoUrl_ = "",
+           int loopCount_ = 0, std::string status_ = "active", std::int64_t timer_ = 1000)
+        : id(std::move(id_)),
+          locationId(std::move(locationId_)),
+          name(std::move(name_)),
+          videoUrl(std::move(videoUrl_)),
+          loopCount(loopCount_),
+          status(std::move(status_)),
+          timer(timer_) {}
     std::string id;
     std::string locationId;
     std::string name;
@@ -48,12 +57,20 @@ struct AdSpec {
 
 /// One location record of an answer; `custom` is the JSON text of "custom_settings".
 struct LocationSpec {
+    LocationSpec(std::string id_, std::string name_, std::string custom_ = "{}",
+                 bool showAds_ = true, bool dailyReset_ = false, bool mute_ = true)
+        : id(std::move(id_)),
+          name(std::move(name_)),
+          custom(std::move(custom_)),
+          showAds(showAds_),
+          dailyReset(dailyReset_),
+          mute(mute_) {}
     std::string id;
     std::string name;
-    std::string custom = "{}";
-    bool showAds = true;
-    bool dailyReset = false;
-    bool mute = true;
+    std::string custom;
+    bool showAds;
+    bool dailyReset;
+    bool mute;
 };
 
 inline std::shared_ptr<TNServer::ResponseObjectHandler> Answer(

@@ -86,6 +86,14 @@ TEST_F(JournalTest, BalanceIsTheServerBalancePlusTheJournalClampedAtZero) {
     EXPECT_EQ(updates, 1);
 }
 
+TEST_F(JournalTest, ABackendBalanceBeyondThirtyTwoBitsIsReadAsItIs) {
+    auto market = Launch();
+    m_server.AnswerAll("bank", BankResources(5'000'000'000, T0));
+    EXPECT_EQ(market->GetBalanceForCurrency("coin"), 5'000'000'000);
+    market->DoCurrencyTransaction("coin", -1, "spend");
+    EXPECT_EQ(market->GetBalanceForCurrency("coin"), 4'999'999'999);
+}
+
 TEST_F(JournalTest, GainsBeyondThirtyTwoBitsAreKeptNotWrapped) {
     auto market = Launch();
     constexpr std::int32_t BIG = std::numeric_limits<std::int32_t>::max();
@@ -324,6 +332,20 @@ TEST_F(JournalTest, RestartSkipsAnUnreadableEntryAndKeepsTheRest) {
     for (int i = 1; i <= 6; ++i)
         EXPECT_FALSE(Prefs().HasKey(MutationHistoryManager::KeyOf(i))) << i;
     EXPECT_EQ(market->GetBalanceForCurrency("coin"), 39);
+}
+
+TEST_F(JournalTest, ANextIndexNotAboveTheAcknowledgedOneContinuesAfterIt) {
+    // A store whose next index fell behind the acknowledged one would hand out indices the
+    // backend takes for applied ones and ignores.
+    Prefs().SetInt("transhist_transaction_id", 3);
+    Prefs().SetInt("last_transhist_transaction_id", 5);
+    Prefs().Save();
+    TestSupport::LogCapture log;
+    auto market = Launch();
+    market->DoCurrencyTransaction("coin", -1, "s");
+    EXPECT_TRUE(Prefs().HasKey("transhist_transaction_6"));
+    EXPECT_EQ(IndicesOf(Uploads().back()), (std::vector<std::int32_t>{6}));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "acknowledged 5"), 1);
 }
 
 TEST_F(JournalTest, AnAcknowledgementBeforeAnyBankAnswerKeepsTheAcknowledgedBalance) {

@@ -10,6 +10,7 @@
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/Levels/Level.h"
 #include "screens/Analytics/ProjectAnalyticsHandler.h"
+#include "screens/Cosmetics/CosmeticManager.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST_F(GameAnalyticsTest, TheAttemptStatisticsCarryTheirEightParametersInOrderWi
             "vantro3d_game_over_stats{level_id=s:" + GameManager::Instance()->GetLevelName() +
                 ",level_number=i:7,powerup_used=b:false,status=s:failed,percentage_complete=i:" +
                 std::to_string(Level::GetLevelCompletePercentage()) + ",time=" + row.seconds +
-                ",cosmetic_id=s:,number_of_shots=i:0}");
+                ",cosmetic_id=s:projectile_default,number_of_shots=i:0}");
     }
     EXPECT_FALSE(GameManager::Instance()->GetLevelName().empty());
     ProjectAnalyticsHandler::SendGameOverEvent(true);
@@ -40,12 +41,16 @@ TEST_F(GameAnalyticsTest, TheAttemptStatisticsCarryTheirEightParametersInOrderWi
 
 TEST_F(GameAnalyticsTest, TheCosmeticDecisionNamesTheCosmeticAndWhetherItWasAccepted) {
     Boot(3);
-    ProjectAnalyticsHandler::CosmeticUnlocked("skin_red", true);
-    ProjectAnalyticsHandler::CosmeticUnlocked("skin_blue", false);
-    EXPECT_EQ(
-        m_analytics->Starting("cosmetic_unlocked"),
-        (std::vector<std::string>{"cosmetic_unlocked{cosmetic_id=s:skin_red,accepted=b:true}",
-                                  "cosmetic_unlocked{cosmetic_id=s:skin_blue,accepted=b:false}"}));
+    // As the prize box and the progress reward decide: a skin owned, a skin passed over.
+    auto* cosmetics = TNGameplay::CosmeticManager::Instance();
+    cosmetics->UnlockItemWithClientID("projectile_fire", true);
+    cosmetics->SkipItemWithClientID("projectile_ice");
+    EXPECT_EQ(m_analytics->Starting("cosmetic_unlocked"),
+              (std::vector<std::string>{
+                  "cosmetic_unlocked{cosmetic_id=s:projectile_fire,accepted=b:true}",
+                  "cosmetic_unlocked{cosmetic_id=s:projectile_ice,accepted=b:false}"}));
+    ProjectAnalyticsHandler::SendGameOverEvent(true);
+    EXPECT_NE(m_analytics->log.back().find(",cosmetic_id=s:projectile_fire,"), std::string::npos);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "ScreenFlowSupport.h"
+#include "core/Events/CoreEvents.h"
 #include "core/Tarnel.h"
+#include "core/UI/PopUpBase.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -57,7 +59,7 @@ protected:
                ",powerup_used=b:false,status=s:" + status +
                ",percentage_complete=i:" + std::to_string(Level::GetLevelCompletePercentage()) +
                ",time=l:" + std::to_string(seconds) +
-               ",cosmetic_id=s:,number_of_shots=i:" + std::to_string(shots) + "}";
+               ",cosmetic_id=s:projectile_default,number_of_shots=i:" + std::to_string(shots) + "}";
     }
 };
 
@@ -378,6 +380,61 @@ TEST_F(OutOfShotsDelayTest, ADuePrizeBoxDelaysTheOutOfShotsInterstitialByOneAndA
         StepSeconds(1.1f);
         EXPECT_EQ(m_ads->interstitialLocations,
                   std::vector<std::string>{"interstitial_out_of_shots"});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class BetweenLevelsTest : public ScreensTest::ScreenFlowFixture {};
+
+TEST_F(BetweenLevelsTest, EveryOrderOfThePopUpsAfterAWinEndsOnTheNextLevel) {
+    struct Row {
+        int keys;
+        bool progressAfterChest;
+        float barBefore;
+        std::vector<std::string> shown;
+    };
+    const std::string box = "PopUpPrizeBox(Clone)";
+    const std::string bar = "PopUpProgressReward(Clone)";
+    const std::vector<Row> rows = {
+        {0, true, 0.f, {bar}},
+        {3, true, 0.f, {box, bar}},
+        {3, false, 0.f, {box}},
+        {3, true, 80.f, {box, bar}},  // a full bar, answered "no thanks"
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.keys) + " keys, bar " + std::to_string(row.barBefore) +
+                     (row.progressAfterChest ? ", bar after the box" : ", no bar after the box"));
+        TearDown();
+        SetUp();
+        Boot();
+        Tarnel::GetGameSettings()->gameplaySettings->progressRewardScreenAfterChestUnlockScreen =
+            row.progressAfterChest;
+        Tarnel::SetInt("prize_box_keys", row.keys);
+        // The first skin of the shipped order after the default one.
+        Tarnel::SetFloat("progress_reward_current_progress", row.barBefore, "projectile_fire");
+        std::vector<std::string> shown;
+        TNCore::Events::CoreEvents::PopupShown().Add(
+            Engine::HandlerKey(&shown), [&](TNCore::UI::PopUpBase* p) {
+                if (p->gameObject()->name() != "PopUpCosmeticUnlock(Clone)")
+                    shown.push_back(p->gameObject()->name());
+            });
+        const int levelBefore = SavedLevel();
+        Tap();
+        StepSeconds(1.f);
+        GameManager::Instance()->LevelComplete();
+        ASSERT_TRUE(StepUntil([&] { return TopScreen() == "LevelCompleteScreen(Clone)"; }, 60));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                AnswerBetweenLevelPopUps();
+                return TopScreen() == "StartScreen(Clone)";
+            },
+            2400));
+        EXPECT_EQ(shown, row.shown);
+        EXPECT_EQ(SavedLevel(), levelBefore + 1);
+        EXPECT_EQ(Tarnel::GetInt("prize_box_keys", -1), row.keys >= 3 ? 0 : row.keys);
     }
 }
 

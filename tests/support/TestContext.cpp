@@ -36,6 +36,7 @@
 #include "monetisation/Ads/AdsCheckCanShow.h"
 #include "monetisation/Ads/AdsManager.h"
 #include "monetisation/Ads/AdsProviderBase.h"
+#include "monetisation/CrossPromotion/CrossPromotionLocation.h"
 #include "monetisation/Economy/MarketEvents.h"
 #include "platform/Services.h"
 #include "screens/Bank/SimpleBank.h"
@@ -146,6 +147,8 @@ void ResetProcessState() {
     Engine::Application::SetTargetFrameRate(-1);
     TNCore::Utils::TimeUtils::SetClock(nullptr);
     TNServer::ServerSettings::Current() = TNServer::ServerSettings();
+    TNCrossPromotion::CrossPromotionLocation::SetImageHostBaseAddress(
+        TNCrossPromotion::CrossPromotionLocation::DefaultImageHostBaseAddress());
     // Debug builds: a guarded call from another thread fails the test that made it (tests of
     // the guard install a reporter of their own).
     Engine::Check::SetReporter([](Engine::Check::Kind kind, const std::string& report) {

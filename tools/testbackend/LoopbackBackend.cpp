@@ -338,9 +338,7 @@ LoopbackBackend::Economy& LoopbackBackend::EconomyOf(const std::string& playerId
 nlohmann::json LoopbackBackend::EconomyDocument(const std::string& playerId, bool bank) {
     Economy& economy = EconomyOf(playerId);
     json balances = json::object();
-    // The documents carry 32-bit balances; the backend keeps 64-bit sums.
-    for (const auto& [code, value] : bank ? economy.coins : economy.items)
-        balances[code] = std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX);
+    for (const auto& [code, value] : bank ? economy.coins : economy.items) balances[code] = value;
     json doc = {{"object_type", bank ? "bank" : "base_inventory"},
                 {"object_id", (bank ? "bank-" : "inventory-") + playerId},
                 {"updated_on", economy.updatedOn},

@@ -1,0 +1,338 @@
+#include "slicing/polygon/GvSweepTriangulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Gorvane::ObjectSlicer::Polygon {
+namespace {
+inline double Cross(const glm::dvec2& a, const glm::dvec2& b) {
+    return a.x * b.y - a.y * b.x;
+}
+/// A float's bits turned so that unsigned order is the floats' order (-0 taken as +0).
+inline std::uint32_t SortBits(float v) {
+    v += 0.0f;
+    std::uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+}  // namespace
+
+bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
+                              std::span<const std::int32_t> loopStarts,
+                              std::vector<std::int32_t>& triangles) {
+    const std::int32_t n = std::int32_t(points.size());
+    const std::size_t loops = loopStarts.size() < 2 ? 0 : loopStarts.size() - 1;
+    if (loops == 0 || n < 3 || loopStarts[0] != 0 || loopStarts[loops] != n) return false;
+    m_p.resize(std::size_t(n));
+    m_next.resize(std::size_t(n));
+    m_prev.resize(std::size_t(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+        const glm::vec2 p = points[std::size_t(i)];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        m_p[std::size_t(i)] = glm::dvec2(p);
+    }
+    // The sweep wants the polygon's inside on the left of every edge: the outer loop counter-
+    // clockwise, the holes clockwise. Loops that walk the other way are walked backwards.
+    m_area = 0.0;
+    for (std::size_t k = 0; k < loops; ++k) {
+        const std::int32_t begin = loopStarts[k], end = loopStarts[k + 1];
+        if (end - begin < 3) return false;
+        double twice = 0.0;
+        for (std::int32_t i = begin; i < end; ++i) {
+            const std::int32_t j = i + 1 < end ? i + 1 : begin;
+            twice += Cross(m_p[std::size_t(i)], m_p[std::size_t(j)]);
+        }
+        if (!(twice != 0.0) || !std::isfinite(twice)) return false;
+        if (k == 0) m_flip = twice < 0.0;
+        m_area += k == 0 ? std::abs(twice) * 0.5 : -std::abs(twice) * 0.5;
+        const bool backwards = k == 0 ? twice < 0.0 : twice > 0.0;
+        for (std::int32_t i = begin; i < end; ++i) {
+            const std::int32_t after = i + 1 < end ? i + 1 : begin;
+            const std::int32_t before = i > begin ? i - 1 : end - 1;
+            m_next[std::size_t(i)] = backwards ? before : after;
+            m_prev[std::size_t(i)] = backwards ? after : before;
+        }
+    }
+    if (!(m_area > 0.0)) return false;
+    // Sweep order: higher first, then further left, then lower position. The order of (y, x) is
+    // the order of one 64-bit key (the bits of a float, flipped so they sort as unsigned), so the
+    // sort compares plain integers.
+    m_keys.resize(std::size_t(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+        const glm::vec2 p = points[std::size_t(i)];
+        const std::uint64_t down = std::uint32_t(~SortBits(p.y)), right = SortBits(p.x);
+        m_keys[std::size_t(i)] = {(down << 32) | right, i};
+    }
+    std::sort(m_keys.begin(), m_keys.end());
+    m_order.resize(std::size_t(n));
+    for (std::int32_t r = 0; r < n; ++r) m_order[std::size_t(r)] = m_keys[std::size_t(r)].second;
+    m_rank.resize(std::size_t(n));
+    for (std::int32_t r = 0; r < n; ++r) m_rank[std::size_t(m_order[std::size_t(r)])] = r;
+
+    const std::size_t before = triangles.size();
+    m_sum = 0.0;
+    const bool ok = Sweep() && Faces(triangles) &&
+                    triangles.size() - before == std::size_t(n + 2 * std::int32_t(loops) - 4) * 3 &&
+                    std::abs(m_sum - m_area) <= 1e-6 * m_area;
+    if (!ok) triangles.resize(before);
+    return ok;
+}
+
+double GvSweepTriangulator::EdgeX(std::int32_t e, std::int32_t v) const {
+    const glm::dvec2& a = m_p[std::size_t(e)];
+    const glm::dvec2& b = m_p[std::size_t(m_next[std::size_t(e)])];
+    const glm::dvec2& q = m_p[std::size_t(v)];
+    if (a.y == b.y) return std::clamp(q.x, std::min(a.x, b.x), std::max(a.x, b.x));
+    const double t = std::clamp((q.y - a.y) / (b.y - a.y), 0.0, 1.0);
+    return a.x + t * (b.x - a.x);
+}
+
+std::int32_t GvSweepTriangulator::LeftOf(std::int32_t v) const {
+    const double x = m_p[std::size_t(v)].x;
+    // The status is ordered left to right, so the edges left of v are a prefix of it.
+    std::size_t lo = 0, hi = m_status.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (EdgeX(m_status[mid], v) < x) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return std::int32_t(lo) - 1;
+}
+
+void GvSweepTriangulator::Insert(std::int32_t e, std::int32_t v) {
+    m_status.insert(m_status.begin() + (LeftOf(v) + 1), e);
+    m_helper[std::size_t(e)] = v;
+}
+
+bool GvSweepTriangulator::Erase(std::int32_t e, std::int32_t v) {
+    // The edge ends at v, so it sits where v would go; a neighbour with the same x may come first.
+    const std::int32_t at = LeftOf(v) + 1;
+    for (std::int32_t k : {at, at - 1, at + 1}) {
+        if (k >= 0 && std::size_t(k) < m_status.size() && m_status[std::size_t(k)] == e) {
+            m_status.erase(m_status.begin() + k);
+            return true;
+        }
+    }
+    const auto it = std::find(m_status.begin(), m_status.end(), e);
+    if (it == m_status.end()) return false;
+    m_status.erase(it);
+    return true;
+}
+
+void GvSweepTriangulator::AddDiagonal(std::int32_t a, std::int32_t b) {
+    const std::int32_t n = std::int32_t(m_p.size());
+    const std::int32_t id = n + std::int32_t(m_diagTo.size());
+    m_diagTo.push_back(b);  // id: a -> b
+    m_diagTo.push_back(a);  // id + 1: b -> a
+    m_diagNext.push_back(m_diagHead[std::size_t(a)]);
+    m_diagHead[std::size_t(a)] = id;
+    m_diagNext.push_back(m_diagHead[std::size_t(b)]);
+    m_diagHead[std::size_t(b)] = id + 1;
+}
+
+bool GvSweepTriangulator::Sweep() {
+    const std::size_t n = m_p.size();
+    m_helper.assign(n, -1);
+    m_merge.assign(n, 0);
+    m_status.clear();
+    m_diagHead.assign(n, -1);
+    m_diagNext.clear();
+    m_diagTo.clear();
+    auto fixUp = [&](std::int32_t e, std::int32_t v) {
+        const std::int32_t h = m_helper[std::size_t(e)];
+        if (h >= 0 && m_merge[std::size_t(h)]) AddDiagonal(v, h);
+    };
+    for (std::int32_t v : m_order) {
+        const std::int32_t p = m_prev[std::size_t(v)], q = m_next[std::size_t(v)];
+        const bool prevAbove = Above(p, v), nextAbove = Above(q, v);
+        const glm::dvec2& pv = m_p[std::size_t(v)];
+        const double turn = Cross(pv - m_p[std::size_t(p)], m_p[std::size_t(q)] - pv);
+        if (!prevAbove && !nextAbove) {
+            if (turn > 0.0) {  // start
+                Insert(v, v);
+            } else if (turn < 0.0) {  // split
+                const std::int32_t j = LeftOf(v);
+                if (j < 0) return false;
+                const std::int32_t e = m_status[std::size_t(j)];
+                AddDiagonal(v, m_helper[std::size_t(e)]);
+                m_helper[std::size_t(e)] = v;
+                Insert(v, v);
+            } else {
+                return false;  // a spike
+            }
+        } else if (prevAbove && nextAbove) {
+            if (turn == 0.0) return false;  // a spike
+            fixUp(p, v);
+            if (!Erase(p, v)) return false;
+            if (turn < 0.0) {  // merge
+                m_merge[std::size_t(v)] = 1;
+                const std::int32_t j = LeftOf(v);
+                if (j < 0) return false;
+                const std::int32_t e = m_status[std::size_t(j)];
+                fixUp(e, v);
+                m_helper[std::size_t(e)] = v;
+            }
+        } else if (prevAbove) {  // on a left chain: the inside lies to the right
+            fixUp(p, v);
+            if (!Erase(p, v)) return false;
+            Insert(v, v);
+        } else {  // on a right chain
+            const std::int32_t j = LeftOf(v);
+            if (j < 0) return false;
+            const std::int32_t e = m_status[std::size_t(j)];
+            fixUp(e, v);
+            m_helper[std::size_t(e)] = v;
+        }
+    }
+    return m_status.empty();
+}
+
+bool GvSweepTriangulator::Faces(std::vector<std::int32_t>& triangles) {
+    // The boundary edges (edge v runs from v to m_next[v]) and both sides of every diagonal cut
+    // the polygon into pieces; each piece is walked with its inside on the left, taking at every
+    // point the edge that turns most to the left (the first one clockwise from the way back).
+    const std::int32_t n = std::int32_t(m_p.size());
+    const std::int32_t total = n + std::int32_t(m_diagTo.size());
+    m_used.assign(std::size_t(total), 0);
+    auto to = [&](std::int32_t h) {
+        return h < n ? m_next[std::size_t(h)] : m_diagTo[std::size_t(h - n)];
+    };
+    auto from = [&](std::int32_t h) { return h < n ? h : m_diagTo[std::size_t((h - n) ^ 1)]; };
+    for (std::int32_t start = 0; start < total; ++start) {
+        if (m_used[std::size_t(start)]) continue;
+        m_face.clear();
+        std::int32_t h = start;
+        do {
+            if (m_used[std::size_t(h)] || std::int32_t(m_face.size()) >= total) return false;
+            m_used[std::size_t(h)] = 1;
+            const std::int32_t u = from(h), v = to(h);
+            m_face.push_back(u);
+            std::int32_t best = v;  // the boundary edge leaving v
+            if (m_diagHead[std::size_t(v)] >= 0) {
+                const glm::dvec2 back = m_p[std::size_t(u)] - m_p[std::size_t(v)];
+                const std::int32_t twin = h < n ? -1 : n + ((h - n) ^ 1);
+                double bestAngle = -1.0;
+                auto consider = [&](std::int32_t cand) {
+                    if (cand == twin) return;
+                    const glm::dvec2 d = m_p[std::size_t(to(cand))] - m_p[std::size_t(v)];
+                    double a = std::atan2(Cross(back, d), glm::dot(back, d));
+                    if (a < 0.0) a += 2.0 * M_PI;
+                    if (a > bestAngle) {
+                        bestAngle = a;
+                        best = cand;
+                    }
+                };
+                consider(v);
+                for (std::int32_t d = m_diagHead[std::size_t(v)]; d >= 0;
+                     d = m_diagNext[std::size_t(d - n)]) {
+                    consider(d);
+                }
+            }
+            h = best;
+        } while (h != start);
+        if (!Monotone(triangles)) return false;
+    }
+    return true;
+}
+
+void GvSweepTriangulator::Emit(std::int32_t a, std::int32_t b, std::int32_t c,
+                               std::vector<std::int32_t>& out) {
+    const glm::dvec2& pa = m_p[std::size_t(a)];
+    double twice = Cross(m_p[std::size_t(b)] - pa, m_p[std::size_t(c)] - pa);
+    if (twice < 0.0) {
+        std::swap(b, c);
+        twice = -twice;
+    }
+    m_sum += twice * 0.5;
+    // Counter-clockwise now; the caller's winding is the outer loop's.
+    if (m_flip) std::swap(b, c);
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+}
+
+bool GvSweepTriangulator::Monotone(std::vector<std::int32_t>& triangles) {
+    const std::size_t k = m_face.size();
+    if (k < 3) return false;
+    if (k == 3) {
+        Emit(m_face[0], m_face[1], m_face[2], triangles);
+        return true;
+    }
+    std::size_t top = 0, bottom = 0;
+    for (std::size_t i = 1; i < k; ++i) {
+        if (Above(m_face[i], m_face[top])) top = i;
+        if (Above(m_face[bottom], m_face[i])) bottom = i;
+    }
+    // Forward from the top the walk goes down the left chain to the bottom, and back up the right
+    // one; a piece that does not is not monotone.
+    for (std::size_t i = top; i != bottom; i = (i + 1) % k) {
+        if (!Above(m_face[i], m_face[(i + 1) % k])) return false;
+    }
+    for (std::size_t i = bottom; i != top; i = (i + 1) % k) {
+        if (!Above(m_face[(i + 1) % k], m_face[i])) return false;
+    }
+    // Both chains merged from top to bottom: the left one forward from the top, the right one
+    // backward from it, each up to the bottom.
+    m_chain.clear();
+    m_side.clear();
+    m_chain.push_back(m_face[top]);
+    m_side.push_back(1);
+    std::size_t l = (top + 1) % k, r = (top + k - 1) % k;
+    while (l != bottom || r != bottom) {
+        const bool takeLeft = r == bottom || (l != bottom && Above(m_face[l], m_face[r]));
+        if (takeLeft) {
+            m_chain.push_back(m_face[l]);
+            m_side.push_back(1);
+            l = (l + 1) % k;
+        } else {
+            m_chain.push_back(m_face[r]);
+            m_side.push_back(0);
+            r = (r + k - 1) % k;
+        }
+    }
+    m_chain.push_back(m_face[bottom]);
+    m_side.push_back(0);
+    if (m_chain.size() != k) return false;
+    m_stack.clear();
+    m_stack.push_back(0);
+    m_stack.push_back(1);
+    for (std::size_t j = 2; j + 1 < k; ++j) {
+        if (m_side[j] != m_side[std::size_t(m_stack.back())]) {
+            for (std::size_t s = 0; s + 1 < m_stack.size(); ++s) {
+                Emit(m_chain[j], m_chain[std::size_t(m_stack[s])],
+                     m_chain[std::size_t(m_stack[s + 1])], triangles);
+            }
+            m_stack.clear();
+            m_stack.push_back(std::int32_t(j - 1));
+            m_stack.push_back(std::int32_t(j));
+            continue;
+        }
+        std::int32_t last = m_stack.back();
+        m_stack.pop_back();
+        const glm::dvec2& pu = m_p[std::size_t(m_chain[j])];
+        while (!m_stack.empty()) {
+            const glm::dvec2& pa = m_p[std::size_t(m_chain[std::size_t(last)])];
+            const glm::dvec2& pb = m_p[std::size_t(m_chain[std::size_t(m_stack.back())])];
+            const double turn = Cross(pa - pb, pu - pa);
+            // Seen from the inside the chain bends outwards here, so u sees the point above.
+            if (!(m_side[j] ? turn > 0.0 : turn < 0.0)) break;
+            Emit(m_chain[j], m_chain[std::size_t(last)], m_chain[std::size_t(m_stack.back())],
+                 triangles);
+            last = m_stack.back();
+            m_stack.pop_back();
+        }
+        m_stack.push_back(last);
+        m_stack.push_back(std::int32_t(j));
+    }
+    for (std::size_t s = 0; s + 1 < m_stack.size(); ++s) {
+        Emit(m_chain[k - 1], m_chain[std::size_t(m_stack[s])], m_chain[std::size_t(m_stack[s + 1])],
+             triangles);
+    }
+    return true;
+}
+
+}  // namespace Gorvane::ObjectSlicer::Polygon

@@ -1,0 +1,62 @@
+#pragma once
+// Triangulates a polygon with holes by a sweep from top to bottom: the split and merge vertices
+// get diagonals to their helpers, which cuts the polygon into y-monotone pieces, and each piece is
+// triangulated along its two chains in one pass. Holes take part in the sweep as they are, so no
+// bridges are searched. Costs a sort of the points plus, per point, a search of the edges that
+// the sweep line crosses (a handful for the loops a cut makes).
+//
+// The sweep answers false (and adds nothing) for a polygon it cannot take safely: touching or
+// crossing loops, spikes, a loop without area, or a result whose triangles do not add up to the
+// polygon's area. The caller then uses the ear clipper. Reused from cut to cut: once warm it
+// allocates nothing.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace Gorvane::ObjectSlicer::Polygon {
+
+class GvSweepTriangulator {
+public:
+    /// `points` holds the loops one after another: loop k is points[loopStarts[k] ..
+    /// loopStarts[k + 1]); loop 0 is the outer loop, the others are holes inside it. Appends
+    /// three positions (into `points`) per triangle to `triangles`, wound like the outer loop's
+    /// walk. False (nothing appended) when the sweep rejects the polygon.
+    bool Run(std::span<const glm::vec2> points, std::span<const std::int32_t> loopStarts,
+             std::vector<std::int32_t>& triangles);
+
+private:
+    bool Sweep();
+    bool Faces(std::vector<std::int32_t>& triangles);
+    bool Monotone(std::vector<std::int32_t>& triangles);
+    void AddDiagonal(std::int32_t a, std::int32_t b);
+    /// Whether point a comes before point b in the sweep (higher, then further left).
+    bool Above(std::int32_t a, std::int32_t b) const { return m_rank[a] < m_rank[b]; }
+    /// x of status edge e (from e to m_next[e]) on the sweep line through point v.
+    double EdgeX(std::int32_t e, std::int32_t v) const;
+    /// The status slot of the edge directly left of point v, or -1.
+    std::int32_t LeftOf(std::int32_t v) const;
+    void Insert(std::int32_t e, std::int32_t v);
+    bool Erase(std::int32_t e, std::int32_t v);
+    void Emit(std::int32_t a, std::int32_t b, std::int32_t c, std::vector<std::int32_t>& out);
+
+    std::vector<glm::dvec2> m_p;
+    std::vector<std::pair<std::uint64_t, std::int32_t>> m_keys;  ///< sort key, position
+    std::vector<std::int32_t> m_next, m_prev, m_order, m_rank, m_helper;
+    std::vector<std::uint8_t> m_merge;  ///< per point: whether it is a merge vertex
+    std::vector<std::int32_t>
+        m_status;  ///< left-chain edges crossing the sweep line, left to right
+    // Diagonals: per point a list (m_diagHead, m_diagNext) of directed half-edges n + 2k, n + 2k +
+    // 1 whose far end is m_diagTo.
+    std::vector<std::int32_t> m_diagHead, m_diagNext, m_diagTo;
+    std::vector<std::uint8_t> m_used;  ///< per directed edge: already walked as a piece's side
+    std::vector<std::int32_t> m_face, m_chain, m_stack;
+    std::vector<std::uint8_t> m_side;  ///< per point of the piece in m_chain: 1 on its left chain
+    double m_area = 0.0;               ///< the polygon's area (outer minus holes)
+    double m_sum = 0.0;                ///< the triangles' area so far
+    bool m_flip = false;               ///< the outer loop walks clockwise
+};
+
+}  // namespace Gorvane::ObjectSlicer::Polygon

@@ -1,0 +1,291 @@
+// The cap sweep against exact polygon areas and against the bridging ear clipper it replaces, on
+// random polygons with holes; and on degenerate outlines, where it must either give a whole
+// triangulation or step aside for the ear clipper, never NaN or a crash.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "slicing/LinkedLoop.h"
+#include "slicing/polygon/GvPoly.h"
+#include "slicing/polygon/GvPolyLoop.h"
+#include "slicing/polygon/GvSweepTriangulator.h"
+
+using namespace Gorvane::ObjectSlicer;
+using namespace Gorvane::ObjectSlicer::Polygon;
+
+namespace {
+
+using Loops = std::vector<std::vector<glm::vec2>>;
+
+double Twice(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+}
+
+double LoopArea(const std::vector<glm::vec2>& loop) {
+    double twice = 0.0;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const glm::vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
+        twice += double(a.x) * b.y - double(a.y) * b.x;
+    }
+    return twice * 0.5;
+}
+
+/// Outer minus holes.
+double PolygonArea(const Loops& loops) {
+    double area = std::abs(LoopArea(loops[0]));
+    for (std::size_t k = 1; k < loops.size(); ++k) area -= std::abs(LoopArea(loops[k]));
+    return area;
+}
+
+/// A star-shaped loop around `centre`: radii in [rMin, rMax] at jittered, evenly spread angles.
+std::vector<glm::vec2> Star(std::mt19937& rng, glm::vec2 centre, int n, float rMin, float rMax,
+                            bool ccw) {
+    std::uniform_real_distribution<float> radius(rMin, rMax), jitter(-0.3f, 0.3f);
+    std::vector<glm::vec2> loop;
+    for (int i = 0; i < n; ++i) {
+        const float a = 6.2831853f * (float(i) + jitter(rng)) / float(n);
+        const float r = radius(rng);
+        loop.push_back(centre + r * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    if (!ccw) std::reverse(loop.begin(), loop.end());
+    return loop;
+}
+
+/// An outer star (radii 0.7 to 1, so its edges stay outside radius 0.58) with up to four star
+/// holes in the quadrants of the disc of radius 0.55. Deep spikes give many split and merge
+/// points.
+Loops RandomPolygon(std::mt19937& rng, bool outerCcw, bool holesCcw) {
+    std::uniform_int_distribution<int> outerSize(8, 80), holeSize(3, 24), holeCount(0, 4);
+    Loops loops{Star(rng, {0, 0}, outerSize(rng), 0.7f, 1.0f, outerCcw)};
+    const glm::vec2 centres[4] = {
+        {0.25f, 0.25f}, {-0.25f, 0.25f}, {-0.25f, -0.25f}, {0.25f, -0.25f}};
+    const int holes = holeCount(rng);
+    for (int h = 0; h < holes; ++h)
+        loops.push_back(Star(rng, centres[h], holeSize(rng), 0.04f, 0.18f, holesCcw));
+    return loops;
+}
+
+void Flatten(const Loops& loops, std::vector<glm::vec2>& points,
+             std::vector<std::int32_t>& starts) {
+    points.clear();
+    starts.clear();
+    for (const auto& loop : loops) {
+        starts.push_back(std::int32_t(points.size()));
+        points.insert(points.end(), loop.begin(), loop.end());
+    }
+    starts.push_back(std::int32_t(points.size()));
+}
+
+/// A whole triangulation of the loops: every loop edge used by one triangle, every other edge by
+/// two triangles running it in opposite directions, every triangle wound like the outer walk,
+/// and the triangles' area the polygon's.
+void ExpectTriangulates(const Loops& loops, const std::vector<glm::vec2>& points,
+                        const std::vector<std::int32_t>& tris, const std::string& what) {
+    const double area = PolygonArea(loops);
+    const double outerSign = LoopArea(loops[0]) > 0 ? 1.0 : -1.0;
+    std::map<std::pair<int, int>, int> directed;
+    double sum = 0.0;
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const int a = tris[t], b = tris[t + 1], c = tris[t + 2];
+        ASSERT_TRUE(a >= 0 && b >= 0 && c >= 0 && a < int(points.size()) &&
+                    b < int(points.size()) && c < int(points.size()))
+            << what;
+        const double twice = Twice(points[a], points[b], points[c]);
+        ASSERT_TRUE(std::isfinite(twice)) << what;
+        EXPECT_GE(twice * outerSign, -1e-9) << what << " triangle " << t / 3 << " wound backwards";
+        sum += std::abs(twice) * 0.5;
+        ++directed[{a, b}];
+        ++directed[{b, c}];
+        ++directed[{c, a}];
+    }
+    EXPECT_NEAR(sum, area, 1e-5 * area) << what;
+    std::map<std::pair<int, int>, bool> boundary;
+    int base = 0;
+    for (const auto& loop : loops) {
+        const int n = int(loop.size());
+        for (int i = 0; i < n; ++i) {
+            const int a = base + i, b = base + (i + 1) % n;
+            boundary[{std::min(a, b), std::max(a, b)}] = true;
+        }
+        base += n;
+    }
+    for (const auto& [edge, count] : directed) {
+        const auto [a, b] = edge;
+        const int back = directed.count({b, a}) ? directed.at({b, a}) : 0;
+        EXPECT_EQ(count, 1) << what << " edge " << a << "-" << b << " used twice one way";
+        if (boundary.count({std::min(a, b), std::max(a, b)})) {
+            EXPECT_EQ(back, 0) << what << " loop edge " << a << "-" << b << " used both ways";
+        } else {
+            EXPECT_EQ(back, 1) << what << " inner edge " << a << "-" << b << " not closed";
+        }
+    }
+    for (const auto& [edge, isBoundary] : boundary) {
+        const int uses =
+            (directed.count(edge) ? directed.at(edge) : 0) +
+            (directed.count({edge.second, edge.first}) ? directed.at({edge.second, edge.first})
+                                                       : 0);
+        EXPECT_EQ(uses, 1) << what << " loop edge " << edge.first << "-" << edge.second;
+    }
+}
+
+/// Cap loops built as the slicer builds them: loop k's vertex ids follow loop k-1's, the plane's
+/// normal (0, 0, -1) projects (x, y, 0) onto (x, y).
+struct CapLoops {
+    LoopPool<std::int32_t> ints;
+    LoopPool<LoopIndex> indices;
+    GvEarClipper clipper;
+    std::vector<GvPolyLoop> loops;
+    std::vector<GvPolyLoop*> holes;
+
+    explicit CapLoops(const Loops& outline) : loops(outline.size()) {
+        std::int32_t id = 0;
+        for (std::size_t k = 0; k < outline.size(); ++k) {
+            LinkedLoop<std::int32_t>* list = ints.NewList();
+            std::vector<glm::vec3> world;
+            for (const glm::vec2& p : outline[k]) {
+                list->AddLast(id++);
+                world.emplace_back(p.x, p.y, 0.0f);
+            }
+            loops[k].Build(list, world, glm::vec3(0, 0, -1), clipper);
+            if (k > 0) holes.push_back(&loops[k]);
+        }
+    }
+    /// The face's points and triangles, with or without the sweep.
+    std::pair<std::vector<glm::vec2>, std::vector<std::int32_t>> Face(bool sweep) {
+        GvPoly poly;
+        poly.sweep = sweep;
+        poly.Build(loops[0], holes, indices, clipper);
+        std::vector<glm::vec2> points;
+        for (const LoopIndex& p : poly._loopPoints) points.push_back(p.vector2d);
+        return {points, poly._newTriangles};
+    }
+};
+
+double SignedSum(const std::vector<glm::vec2>& points, const std::vector<std::int32_t>& tris) {
+    double sum = 0.0;
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
+        sum += Twice(points[tris[t]], points[tris[t + 1]], points[tris[t + 2]]) * 0.5;
+    return sum;
+}
+
+TEST(SweepTriangulator, RandomPolygonsWithHolesAreTriangulatedWhole) {
+    std::mt19937 rng(24);
+    GvSweepTriangulator sweep;
+    std::vector<glm::vec2> points;
+    std::vector<std::int32_t> starts, tris;
+    for (int round = 0; round < 400; ++round) {
+        const Loops loops = RandomPolygon(rng, round % 2 == 0, round % 3 == 0);
+        Flatten(loops, points, starts);
+        tris.assign({7, 7, 7});  // what was there stays in front
+        const std::string what = "round " + std::to_string(round);
+        ASSERT_TRUE(sweep.Run(points, starts, tris)) << what;
+        ASSERT_EQ(tris.size(), 3 + 3 * (points.size() + 2 * (loops.size() - 1) - 2)) << what;
+        EXPECT_EQ(tris[0], 7);
+        tris.erase(tris.begin(), tris.begin() + 3);
+        ExpectTriangulates(loops, points, tris, what);
+    }
+}
+
+TEST(SweepTriangulator, CapFacesKeepTheEarClippersAreaAndWinding) {
+    // The slicer's outer loops walk clockwise and its holes counter-clockwise in the cap plane.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; ++round) {
+        const Loops loops = RandomPolygon(rng, false, true);
+        CapLoops cap(loops);
+        const auto [newPoints, newTris] = cap.Face(true);
+        const auto [oldPoints, oldTris] = cap.Face(false);
+        const std::string what = "round " + std::to_string(round);
+        ASSERT_FALSE(oldTris.empty()) << what;
+        const double oldArea = SignedSum(oldPoints, oldTris);
+        const double newArea = SignedSum(newPoints, newTris);
+        EXPECT_NEAR(newArea, oldArea, 1e-4 * std::abs(oldArea)) << what;
+        EXPECT_NEAR(newArea, -PolygonArea(loops), 1e-5 * PolygonArea(loops)) << what;
+        ExpectTriangulates(loops, newPoints, newTris, what);
+    }
+}
+
+TEST(SweepTriangulator, DegenerateOutlinesTriangulateWholeOrFallBackToTheEarClipper) {
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        Loops loops;
+        bool rejected;  ///< the sweep must step aside
+    };
+    const std::vector<Case> cases = {
+        {"collinear points along every side",
+         {{{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}, {1, 0}}},
+         false},
+        {"a repeated point", {{{0, 0}, {0, 2}, {0, 2}, {2, 2}, {2, 0}}}, true},
+        {"a spike", {{{0, 0}, {0, 2}, {1, 2}, {1, 3}, {1, 2}, {2, 2}, {2, 0}}}, true},
+        {"no area", {{{0, 0}, {1, 1}, {2, 2}}}, true},
+        {"a NaN point", {{{0, 0}, {0, 2}, {nan, 1}, {2, 2}, {2, 0}}}, true},
+        {"a loop touching itself",
+         {{{0, 0}, {0, 2}, {1, 1}, {2, 2}, {3, 2}, {3, 0}, {2, 0}, {1, 1}}},
+         false},
+        {"a hole touching the outer loop",
+         {{{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {{2, 0}, {3, 1}, {1, 1}}},
+         false},
+        {"a hole on a horizontal line with the outer corners",
+         {{{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {{1, 0.5f}, {3, 0.5f}, {3, 3}, {1, 3}}},
+         false},
+        {"a hole crossing the outer loop",
+         {{{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {{3, 1}, {5, 1}, {5, 3}, {3, 3}}},
+         true},
+        {"overlapping holes",
+         {{{0, 0}, {0, 4}, {4, 4}, {4, 0}},
+          {{1, 1}, {2.5f, 1}, {2.5f, 2.5f}, {1, 2.5f}},
+          {{3, 3}, {2, 3}, {2, 2}, {3, 2}}},
+         true},
+    };
+    GvSweepTriangulator sweep;
+    std::vector<glm::vec2> points;
+    std::vector<std::int32_t> starts, tris;
+    for (const Case& c : cases) {
+        for (bool reversed : {false, true}) {
+            Loops loops = c.loops;
+            if (reversed) {
+                for (auto& loop : loops) std::reverse(loop.begin(), loop.end());
+            }
+            const std::string what = std::string(c.name) + (reversed ? " (reversed)" : "");
+            Flatten(loops, points, starts);
+            tris.clear();
+            const bool swept = sweep.Run(points, starts, tris);
+            if (c.rejected) EXPECT_FALSE(swept) << what;
+            if (swept) {
+                ExpectTriangulates(loops, points, tris, what);
+            } else {
+                EXPECT_TRUE(tris.empty()) << what;
+            }
+            // Through the cap face (outer clockwise, holes counter-clockwise, as the slicer has
+            // them): a rejected outline gets exactly the ear clipper's triangles.
+            Loops capOutline = loops;
+            if (LoopArea(capOutline[0]) > 0)
+                std::reverse(capOutline[0].begin(), capOutline[0].end());
+            for (std::size_t k = 1; k < capOutline.size(); ++k) {
+                if (LoopArea(capOutline[k]) < 0)
+                    std::reverse(capOutline[k].begin(), capOutline[k].end());
+            }
+            Flatten(capOutline, points, starts);
+            tris.clear();
+            const bool capSwept = sweep.Run(points, starts, tris);
+            CapLoops cap(capOutline);
+            const auto [facePoints, faceTris] = cap.Face(true);
+            const auto [oldPoints, oldTris] = cap.Face(false);
+            for (std::int32_t i : faceTris) {
+                ASSERT_TRUE(i >= 0 && std::size_t(i) < facePoints.size()) << what;
+            }
+            if (!capSwept) {
+                EXPECT_EQ(faceTris, oldTris) << what;
+                EXPECT_EQ(facePoints.size(), oldPoints.size()) << what;
+            }
+        }
+    }
+}
+
+}  // namespace
