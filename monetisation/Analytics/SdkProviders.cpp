@@ -16,7 +16,13 @@ bool MayTrack() {
     return gdpr ? gdpr->CanTrack() : true;
 }
 
-TenjinProvider::TenjinProvider() : Provider(NAME) {
+TenjinProvider::TenjinProvider() : Provider(NAME) {}
+
+// The providers are built before the consent manager exists at start-up, when "may track" is the
+// answer for everyone; connecting then would reach the attribution SDK for a player of the consent
+// region who goes on to refuse. So the SDK is connected at the first event that may be tracked.
+void TenjinProvider::ConnectIfAllowed() {
+    if (m_connected) return;
     const std::string& key = SdkKeys::Current().attributionApiKey;
     if (key.empty() || !MayTrack()) return;
     auto sdk = Platform::Services::Get<Platform::IAttributionSdk>();

@@ -20,20 +20,27 @@ bool MayTrack();
 class TenjinProvider : public Provider {
 public:
     static constexpr const char* NAME = "Tenjin";
-    /// Selects the SDK instance of the build's API key and connects it.
+    /// Connects nothing yet: the SDK instance of the build's API key is selected and connected
+    /// at the first event, once the player may be tracked.
     TenjinProvider();
 
     void StartSession() override {}
     void FlushSession() override {}
-    void LogAdEventInternal(const std::string&) override {}
-    void LogEventInternal(const std::string&, const ParamTable*) override {}
-    void LogErrorEventInternal(const std::string&, const std::string&) override {}
-    void StartTimedEventInternal(const std::string&, const ParamTable*) override {}
-    void StopTimedEventInternal(const std::string&) override {}
+    void LogAdEventInternal(const std::string&) override { ConnectIfAllowed(); }
+    void LogEventInternal(const std::string&, const ParamTable*) override { ConnectIfAllowed(); }
+    void LogErrorEventInternal(const std::string&, const std::string&) override {
+        ConnectIfAllowed();
+    }
+    void StartTimedEventInternal(const std::string&, const ParamTable*) override {
+        ConnectIfAllowed();
+    }
+    void StopTimedEventInternal(const std::string&) override { ConnectIfAllowed(); }
 
     bool Connected() const { return m_connected; }
 
 private:
+    void ConnectIfAllowed();
+
     bool m_connected = false;
 };
 

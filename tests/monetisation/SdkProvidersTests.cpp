@@ -87,6 +87,9 @@ TEST_F(SdkProvidersTest, EmptyKeysLeaveEverySdkAloneAndEveryProviderSilent) {
 
 TEST_F(SdkProvidersTest, TheBuildKeysStartTheSdksAndTheSocialSdkLogsOnceInitialised) {
     TenjinProvider tenjin;
+    EXPECT_TRUE(m_platform.attribution->Calls().empty()) << "nothing before the first event";
+    tenjin.LogEvent("first", nullptr);
+    tenjin.LogEvent("second", nullptr);
     EXPECT_EQ(m_platform.attribution->Calls(),
               (std::vector<std::string>{"GetInstance", "Connect"}));
     EXPECT_EQ(m_platform.attribution->apiKey, "ATTRIBUTIONKEY0123456789ABCDEFGH");
@@ -133,6 +136,24 @@ TEST_F(SdkProvidersTest, APlayerWhoMayNotBeTrackedReachesNeitherAttributionNorSo
     m_gdpr.canTrack = true;
     handler.SendEvent("rate_us_pressed");
     EXPECT_EQ(m_platform.social->events.size(), 1u);
+    EXPECT_EQ(m_platform.attribution->Calls(),
+              (std::vector<std::string>{"GetInstance", "Connect"}));
+}
+
+// The start-up order: analytics is built while no consent manager exists ("may track"), the
+// consent manager comes after it and says no. The attribution SDK must not have been reached.
+TEST_F(SdkProvidersTest, ProvidersBuiltBeforeTheConsentManagerExistsStillHonourItsRefusal) {
+    m_platform.social->completeInitAtOnce = true;
+    AnalyticsHandler handler;
+    handler.Initialize(std::string("player-1"));
+    RegisterConsent(false);
+    handler.SendEvent("rate_us_pressed");
+    handler.SendProgressionEvent(1, 0, Phase::LEVEL_PROGRESS, State::COMPLETE, -1);
+    EXPECT_TRUE(m_platform.attribution->Calls().empty());
+    m_gdpr.canTrack = true;
+    handler.SendEvent("rate_us_pressed");
+    EXPECT_EQ(m_platform.attribution->Calls(),
+              (std::vector<std::string>{"GetInstance", "Connect"}));
 }
 
 TEST_F(SdkProvidersTest, TheDesktopStandInsWriteEveryCallOfTheProvidersToTheCallLog) {
@@ -160,11 +181,11 @@ TEST_F(SdkProvidersTest, TheDesktopStandInsWriteEveryCallOfTheProvidersToTheCall
             EXPECT_EQ(entry["connected"], true);
         }
     }
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{
-                  "attribution.GetInstance", "attribution.Connect", "gameAnalytics.Initialize",
-                  "social.Init", "social.InitComplete", "social.ActivateApp", "social.LogAppEvent",
-                  "gameAnalytics.AddProgressionEvent"}));
+    // The attribution SDK is connected at the first event, not when the providers are built.
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "gameAnalytics.Initialize", "social.Init", "social.InitComplete",
+                         "social.ActivateApp", "attribution.GetInstance", "attribution.Connect",
+                         "social.LogAppEvent", "gameAnalytics.AddProgressionEvent"}));
 }
 
 }  // namespace

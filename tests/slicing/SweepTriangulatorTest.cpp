@@ -256,7 +256,9 @@ TEST(SweepTriangulator, DegenerateOutlinesTriangulateWholeOrFallBackToTheEarClip
             Flatten(loops, points, starts);
             tris.clear();
             const bool swept = sweep.Run(points, starts, tris);
-            if (c.rejected) EXPECT_FALSE(swept) << what;
+            if (c.rejected) {
+                EXPECT_FALSE(swept) << what;
+            }
             if (swept) {
                 ExpectTriangulates(loops, points, tris, what);
             } else {
