@@ -165,6 +165,9 @@ void AdsManager::OnDisable() {
 
 void AdsManager::OnDestroy() {
     Unsubscribe();
+    // The blocker may outlive the manager for a frame; it must not call back into it.
+    if (TNCore::UI::RewardAdBlocker* blocker = m_rewardAdBlocker.Get()) blocker->Init(nullptr);
+    m_rewardAdBlocker.Reset();
 }
 
 // --- Waterfall --------------------------------------------------------------------------------
@@ -466,6 +469,64 @@ void AdsManager::ShowUserRequestedAd(const std::string& location, VideoCallback 
     m_userRequestedVideoCallback = std::move(onFinish);
     AdEvents::SendAdStartedShowEvent();
     m_rewardAdsProvider->ShowRewardedVideo(location);
+    OpenRewardAdBlocker();
+}
+
+void AdsManager::OpenRewardAdBlocker() {
+    // A first attempt that already answered (opened or failed) needs no blocker.
+    if (!m_adStarted || !m_userRequestedVideoCallback) return;
+    if (TNCore::UI::RewardAdBlocker* open = m_rewardAdBlocker.Get(); open && !open->IsClosing())
+        return;
+    auto settings = CurrentSettings();
+    auto ads = settings ? settings->GetAdSettings() : nullptr;
+    auto blockerSettings = ads ? ads->rewardAdBlockerSettings : nullptr;
+    if (!blockerSettings || !blockerSettings->enabled || !m_delegate) return;
+    Engine::GameObject* blockerTemplate = m_delegate->GetRewardAdBlocker();
+    if (!blockerTemplate) return;
+    // The back key closes the blocker (when it is the only pop-up): the flow then ends as failed
+    // rather than waiting on with nothing on screen.
+    Engine::Ref<AdsManager> self(this);
+    auto opened = std::make_shared<Engine::Ref<TNCore::UI::RewardAdBlocker>>();
+    auto* blocker = TNCore::UI::PopUpBase::ShowPopup<TNCore::UI::RewardAdBlocker>(
+        blockerTemplate, [self, opened] {
+            if (AdsManager* manager = self.Get())
+                manager->OnRewardAdBlockerClosedByPlayer(opened->Get());
+        });
+    if (!blocker) return;
+    *opened = blocker;
+    m_rewardAdBlocker = blocker;
+    blocker->Init(this);
+}
+
+void AdsManager::RemoveRewardAdBlocker() {
+    TNCore::UI::RewardAdBlocker* blocker = m_rewardAdBlocker.Get();
+    m_rewardAdBlocker.Reset();
+    if (!blocker) return;
+    blocker->Init(nullptr);
+    // At once and without the closing animation (which would report the player's close).
+    if (Engine::GameObject* object = blocker->gameObject())
+        Engine::Object::DestroyImmediate(object);
+}
+
+void AdsManager::OnRewardAdBlockerClosedByPlayer(TNCore::UI::RewardAdBlocker* blocker) {
+    if (!blocker || m_rewardAdBlocker.Get() != blocker) return;
+    m_rewardAdBlocker.Reset();
+    blocker->Init(nullptr);
+    m_adStarted = false;
+    ReportVideoResult(VideoResult::Failed);
+    AdEvents::SendAdFailedShowEvent();
+}
+
+void AdsManager::RetryRewardVideo() {
+    if (m_currentAdRewardLocation.empty() || !m_rewardAdsProvider) return;
+    m_rewardAdsProvider->ShowRewardedVideo(m_currentAdRewardLocation);
+}
+
+void AdsManager::KillRewardAdBlocker() {
+    RemoveRewardAdBlocker();
+    m_adStarted = false;
+    ReportVideoResult(VideoResult::Failed);
+    AdEvents::SendAdFailedShowEvent();
 }
 
 void AdsManager::ReportVideoResult(VideoResult result) {
@@ -485,6 +546,8 @@ void AdsManager::StopSkippedWait() {
 
 void AdsManager::OnRewardedOpened() {
     m_adStarted = true;
+    // A video is on screen: no more retries.
+    RemoveRewardAdBlocker();
 }
 
 void AdsManager::OnRewardedAvailabilityChanged(bool available) {
@@ -560,8 +623,16 @@ void AdsManager::OnRewardedShowFailed(std::int32_t code, const std::string& erro
         analytics->SendEvent("ad_reward_failed", {{"location", m_currentAdRewardLocation},
                                                   {"message", std::to_string(code) + error}});
     }
-    const VideoResult result =
-        code == ERROR_CODE_NO_INTERNET ? VideoResult::FailedNoInternet : VideoResult::Failed;
+    VideoResult result = VideoResult::Failed;
+    if (code == ERROR_CODE_NO_INTERNET) {
+        RemoveRewardAdBlocker();
+        result = VideoResult::FailedNoInternet;
+    } else if (TNCore::UI::RewardAdBlocker* blocker = m_rewardAdBlocker.Get()) {
+        blocker->AdShowFailed();
+        // The blocker retries and the caller keeps waiting, until it gives up.
+        if (!blocker->IsFinished()) return;
+        RemoveRewardAdBlocker();
+    }
     m_adStarted = false;
     ReportVideoResult(result);
     AdEvents::SendAdFailedShowEvent();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/Services/IAdsManager.h"
+#include "core/UI/RewardAdBlocker.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
@@ -30,8 +31,13 @@ namespace TNAds::Ads {
 
 class AdsProviderIronSource;
 
-class AdsManager : public Engine::Behaviour, public IAdsManager {
+class AdsManager : public Engine::Behaviour,
+                   public IAdsManager,
+                   public TNCore::UI::RewardAdBlocker::IDelegate {
 public:
+    /// The game's delegate (the blocker's delegate is this manager itself).
+    using IDelegate = IAdsManager::IDelegate;
+
     /// Wait before an interstitial that failed to load is loaded again; banner wait reset.
     static constexpr float AD_RELOAD_WAIT_TIME = 5.f;
     /// How long a close without reward waits for the reward before it counts as skipped (real
@@ -77,7 +83,15 @@ public:
     void SetBannerPosition(BannerPosition position) override;
     void DestroyBanner() override;
 
+    // --- RewardAdBlocker::IDelegate -------------------------------------------------------
+    /// Asks the rewarded provider for the video again, when the request named a location.
+    void RetryRewardVideo() override;
+    /// Removes the blocker and ends the rewarded flow as failed.
+    void KillRewardAdBlocker() override;
+
     // --- Further operations --------------------------------------------------------------
+    /// The open reward-ad blocker, or none.
+    TNCore::UI::RewardAdBlocker* GetOpenRewardAdBlocker() const { return m_rewardAdBlocker.Get(); }
     void OnAdStarted() { m_adStarted = true; }
     void OnAdFinished() { m_adStarted = false; }
     /// The banner decision.
@@ -137,6 +151,9 @@ private:
     void OnRewardedSkipped();
     void OnRewardedShowFailed(std::int32_t code, const std::string& error);
     void StopSkippedWait();
+    void OpenRewardAdBlocker();
+    void RemoveRewardAdBlocker();
+    void OnRewardAdBlockerClosedByPlayer(TNCore::UI::RewardAdBlocker* blocker);
     static Engine::Routine SkippedWaitRoutine(Engine::Ref<AdsManager> self);
 
     // Banners.
@@ -178,6 +195,7 @@ private:
     bool m_firstTimeBannerInit = true;
     float m_adReloadTime = AD_RELOAD_WAIT_TIME;
     Engine::RoutineHandle m_skippedWaitRoutine;
+    Engine::Ref<TNCore::UI::RewardAdBlocker> m_rewardAdBlocker;
     std::unique_ptr<AdsCheckCanShow> m_adsCheckCanShow;
     std::unique_ptr<AdsProviderChecker> m_interstitalAdsProviderChecker;
     std::unique_ptr<AdsProviderChecker> m_rewardAdsProviderChecker;
