@@ -138,14 +138,23 @@ void CrossPromotionDisplay::ShowCrossPromotionBanner(std::function<void()> displ
     Engine::Canvas* canvas = core ? core->GetCanvas() : nullptr;
     const Engine::GameObject* bannerTemplate =
         m_delegate ? m_delegate->GetCrossPromotionBannerTemplate() : nullptr;
-    if (!canvas || !bannerTemplate) return;
+    // A banner that cannot be made reports failed at once: the ads manager waits for one of the
+    // two answers and would otherwise keep the slot busy for the rest of the run.
+    const auto cannotShow = [&failed](const char* why) {
+        Engine::Log::Warning(std::string("cross-promotion: house banner not shown: ") + why);
+        if (failed) failed();
+    };
+    if (!canvas || !bannerTemplate) return cannotShow(canvas ? "no template" : "no canvas");
     Engine::GameObject* banner = Engine::Instantiate(bannerTemplate, canvas->transform());
-    if (!banner) return;
+    if (!banner) return cannotShow("its template could not be made");
     auto* component = banner->GetComponent<CrossPromotionBanner>();
+    if (!component) {
+        Engine::Object::Destroy(banner);
+        return cannotShow("its template has no CrossPromotionBanner");
+    }
     m_crossPromotionBanner = component;
-    if (component)
-        component->Init(Location(m_crossPromotionBannerLocation), std::move(displayed),
-                        std::move(failed));
+    component->Init(Location(m_crossPromotionBannerLocation), std::move(displayed),
+                    std::move(failed));
 }
 
 void CrossPromotionDisplay::BannerDestroy() {

@@ -213,6 +213,19 @@ TEST_F(CrossPromotionPlayerTest, TheBannerHandsBackOfflineAndOnAFailureThenRemov
     EXPECT_FALSE(m_display->CanShowCrossPromotionBanner());
 }
 
+// The ads manager keeps its banner slot busy until one of the two answers comes: a banner that
+// cannot be made must answer failed, once, and leave nothing on screen.
+TEST_F(CrossPromotionPlayerTest, ABannerThatCannotBeMadeAnswersFailedAtOnce) {
+    Deliver({{"a", "loc", "Banner ad", "", 0, "active", 1000}}, {{"loc", "Banner"}});
+    ASSERT_TRUE(m_display->CanShowCrossPromotionBanner());
+    m_interface->m_bannerTemplate = nullptr;
+    int displayed = 0, failed = 0;
+    m_display->ShowCrossPromotionBanner([&] { ++displayed; }, [&] { ++failed; });
+    EXPECT_EQ(displayed, 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(m_display->Banner(), nullptr);
+}
+
 TEST_F(CrossPromotionPlayerTest, SoundIsMutedWhileANetworkAdShowsAndBackAfterItShowedOrFailed) {
     Deliver({{"a", "loc", "A", "", 0, "empty", 1000}},
             {{"loc", "Ambient", "{}", true, false, false}});
