@@ -512,9 +512,7 @@ void AdsManager::OnRewardAdBlockerClosedByPlayer(TNCore::UI::RewardAdBlocker* bl
     if (!blocker || m_rewardAdBlocker.Get() != blocker) return;
     m_rewardAdBlocker.Reset();
     blocker->Init(nullptr);
-    m_adStarted = false;
-    ReportVideoResult(VideoResult::Failed);
-    AdEvents::SendAdFailedShowEvent();
+    EndRewardedFlow(VideoResult::Failed);
 }
 
 void AdsManager::RetryRewardVideo() {
@@ -524,9 +522,7 @@ void AdsManager::RetryRewardVideo() {
 
 void AdsManager::KillRewardAdBlocker() {
     RemoveRewardAdBlocker();
-    m_adStarted = false;
-    ReportVideoResult(VideoResult::Failed);
-    AdEvents::SendAdFailedShowEvent();
+    EndRewardedFlow(VideoResult::Failed);
 }
 
 void AdsManager::ReportVideoResult(VideoResult result) {
@@ -633,8 +629,12 @@ void AdsManager::OnRewardedShowFailed(std::int32_t code, const std::string& erro
         if (!blocker->IsFinished()) return;
         RemoveRewardAdBlocker();
     }
+    EndRewardedFlow(result);
+}
+
+void AdsManager::EndRewardedFlow(VideoResult failure) {
     m_adStarted = false;
-    ReportVideoResult(result);
+    ReportVideoResult(failure);
     AdEvents::SendAdFailedShowEvent();
 }
 

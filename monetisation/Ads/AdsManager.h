@@ -143,6 +143,8 @@ private:
 
     // Rewarded videos.
     void ReportVideoResult(VideoResult result);
+    /// Ends the rewarded flow with a failure: reported, ad no longer started, AdFailedShow.
+    void EndRewardedFlow(VideoResult failure);
     void OnRewardedOpened();
     void OnRewardedAvailabilityChanged(bool available);
     void OnRewardedClicked(const AdPlacement& placement);
