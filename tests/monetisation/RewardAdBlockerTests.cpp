@@ -254,5 +254,21 @@ TEST_F(RewardAdBlockerTest, TheBackKeyClosesTheBlockerAndEndsTheFlowWithFailed) 
     EXPECT_EQ(m_providers[0]->Calls("ShowRewardedVideo(skip_level)"), 1);
 }
 
+TEST_F(RewardAdBlockerTest, AFirstAttemptThatFailsBeforeTheBlockerOpensLeavesNoBlocker) {
+    Build(R"({"enabled": true, "duration": 1000, "retryInterval": 300, "overtimeToKill": 1000})");
+    // The provider answers during the request itself, before the blocker would open.
+    AdEvents::AdStartedShow().Add(Engine::HandlerKey(this, 2), [] {
+        AdsProviderBase::OnRewardedVideoAdShowFailed(509, "No ads");
+    });
+    m_manager->ShowUserRequestedAd("skip_level",
+                                   [this](Result r) { m_results.push_back(ResultName(r)); });
+    EXPECT_EQ(m_manager->GetOpenRewardAdBlocker(), nullptr);
+    EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
+    Run(0.1f, 40);
+    // One result and one AdFailedShow: no blocker left over to retry or be killed later.
+    EXPECT_EQ(m_results, (std::vector<std::string>{"Failed", "AdFailedShow@0.0"}));
+    EXPECT_EQ(m_providers[0]->Calls("ShowRewardedVideo(skip_level)"), 1);
+}
+
 }  // namespace
 }  // namespace AdsTests
