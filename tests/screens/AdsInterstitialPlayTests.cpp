@@ -15,6 +15,7 @@
 #include "core/Locator/AdsAccess.h"
 #include "core/Revovavo.h"
 #include "core/Tarnel.h"
+#include "core/UI/RewardAdBlocker.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -27,6 +28,7 @@
 #include "monetisation/Ads/AdEvents.h"
 #include "platform/Services.h"
 #include "platform/desktop/DesktopAdMediation.h"
+#include "screens/Ads/AdsInterface.h"
 #include "screens/Ads/InterstitialManager.h"
 #include "screens/Screens/GameScreen.h"
 #include "support/PlayerDrags.h"
@@ -154,6 +156,15 @@ TEST_F(SkipVideoPlayTest, AWatchedVideoSkipsTheLevelAndOneClosedEarlyDoesNot) {
     EXPECT_FALSE(m_sdk->CurrentPanel().has_value());
     EXPECT_TRUE(StepUntil([&] { return SavedLevel() == 1; }, 600));
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.f);
+}
+
+TEST_F(SkipVideoPlayTest, TheStartUpSceneHandsTheAdsManagerThePackagedRewardAdBlocker) {
+    Boot();
+    auto* ads = Engine::FindObjectOfType<AdsInterface>();
+    ASSERT_NE(ads, nullptr);
+    Engine::GameObject* blocker = ads->GetRewardAdBlocker();
+    ASSERT_NE(blocker, nullptr) << "a failed video would then fail at once, without retries";
+    EXPECT_NE(blocker->GetComponent<TNCore::UI::RewardAdBlocker>(), nullptr);
 }
 
 }  // namespace
