@@ -25,6 +25,22 @@
 
 namespace AdsTests {
 
+/// A rewarded video's result by name, for journals and messages.
+inline const char* ResultName(TNAds::IAdsManager::VideoResult r) {
+    using Result = TNAds::IAdsManager::VideoResult;
+    switch (r) {
+        case Result::Failed:
+            return "Failed";
+        case Result::FailedNoInternet:
+            return "FailedNoInternet";
+        case Result::Skipped:
+            return "Skipped";
+        case Result::Finished:
+            return "Finished";
+    }
+    return "?";
+}
+
 /// Every named event as "name{param=value,...}".
 class EventRecorder : public TNAnalytics::IAnalyticsHandler {
 public:

@@ -20,20 +20,6 @@ using TNAds::Ads::AdPlacement;
 using TNAds::Ads::AdsProviderBase;
 using Result = TNAds::IAdsManager::VideoResult;
 
-const char* ResultName(Result r) {
-    switch (r) {
-        case Result::Failed:
-            return "Failed";
-        case Result::FailedNoInternet:
-            return "FailedNoInternet";
-        case Result::Skipped:
-            return "Skipped";
-        case Result::Finished:
-            return "Finished";
-    }
-    return "?";
-}
-
 class RewardedFlowTest : public AdsFixture {
 protected:
     void SetUp() override {

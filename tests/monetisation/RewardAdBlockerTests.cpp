@@ -29,20 +29,6 @@ using TNCore::UI::PopUpBase;
 using TNCore::UI::RewardAdBlocker;
 using Result = TNAds::IAdsManager::VideoResult;
 
-const char* ResultName(Result r) {
-    switch (r) {
-        case Result::Failed:
-            return "Failed";
-        case Result::FailedNoInternet:
-            return "FailedNoInternet";
-        case Result::Skipped:
-            return "Skipped";
-        case Result::Finished:
-            return "Finished";
-    }
-    return "?";
-}
-
 // The game's delegate: the packaged blocker template.
 class BlockerDelegate : public TNAds::IAdsManager::IDelegate {
 public:

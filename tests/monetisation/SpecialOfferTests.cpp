@@ -140,7 +140,9 @@ TEST_F(OfferTest, RepeatCountAndTimeCoolDown) {
     std::int64_t last = -1;
     for (int step = 0; step < 10; ++step) {
         if (!Show().empty()) {
-            if (last >= 0) EXPECT_GE(step * 30'000 - last, 60'000);
+            if (last >= 0) {
+                EXPECT_GE(step * 30'000 - last, 60'000);
+            }
             last = step * 30'000;
             shown.push_back(std::to_string(step));
         }
