@@ -245,33 +245,58 @@ void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners
 }
 
 namespace {
-/// Whether `q` lies inside the closed walk `loop` (crossings of a ray towards +x).
-bool InsideLoop(const glm::vec2& q, std::span<const glm::vec2> loop) {
+/// +1 when `q` lies inside the closed walk `loop` (crossings of a ray towards +x), -1 when it lies
+/// outside, 0 when it lies within `reach` of one of its edges, where the crossings cannot tell.
+int SideOfLoop(const glm::vec2& q, std::span<const glm::vec2> loop, double reach) {
     bool inside = false;
+    const glm::dvec2 p(q);
+    const double reach2 = reach * reach;
     for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-        const glm::vec2 a = loop[i], b = loop[j];
-        if ((a.y > q.y) != (b.y > q.y) &&
-            double(q.x) < double(a.x) + double(b.x - a.x) * double(q.y - a.y) / double(b.y - a.y))
-            inside = !inside;
+        const glm::dvec2 a(loop[i]), b(loop[j]);
+        const glm::dvec2 ab = b - a, ap = p - a;
+        const double len2 = glm::dot(ab, ab);
+        const double t = len2 > 0.0 ? std::clamp(glm::dot(ap, ab) / len2, 0.0, 1.0) : 0.0;
+        const glm::dvec2 off = ap - ab * t;
+        if (glm::dot(off, off) <= reach2) return 0;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + ab.x * (p.y - a.y) / ab.y) inside = !inside;
     }
-    return inside;
+    return inside ? 1 : -1;
+}
+
+/// Whether the loop `hole` lies inside the loop `around` (which it does not cross): the side of
+/// its first point that lies clear of `around`'s edges. A hole whose every point touches
+/// `around` counts as inside.
+bool LoopInside(std::span<const glm::vec2> hole, std::span<const glm::vec2> around, double reach) {
+    for (const glm::vec2& q : hole) {
+        const int side = SideOfLoop(q, around, reach);
+        if (side != 0) return side > 0;
+    }
+    return true;
 }
 }  // namespace
 
 bool GvPoly::Sweep(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners) {
     // The holes of this face are those inside the outer loop but not inside another such hole
     // (that one belongs to a face nested in the hole).
+    // A hole point on (or a rounding away from) the outer loop, where the hole touches it, says
+    // nothing about the side, so the test goes on to the first point clear of the loop.
+    glm::vec2 lo(FLT_MAX), hi(-FLT_MAX);
+    for (const glm::vec2& p : outer.polyVertices2D) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const double reach = 1e-6 * double(glm::length(hi - lo));
     m_inside.clear();
     for (GvPolyLoop* hole : inners) {
         if (hole->polyVertices2D.size() >= 3 &&
-            InsideLoop(hole->polyVertices2D[0], outer.polyVertices2D))
+            LoopInside(hole->polyVertices2D, outer.polyVertices2D, reach))
             m_inside.push_back(hole);
     }
     std::size_t kept = 0;
     for (GvPolyLoop* hole : m_inside) {
         bool nested = false;
         for (GvPolyLoop* other : m_inside) {
-            if (other != hole && InsideLoop(hole->polyVertices2D[0], other->polyVertices2D)) {
+            if (other != hole && LoopInside(hole->polyVertices2D, other->polyVertices2D, reach)) {
                 nested = true;
                 break;
             }
