@@ -114,8 +114,6 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
 
     GvMeshDataEditor neg(src, ws.world, m_plane, *m_adapter, ws.neg, ws);
     GvMeshDataEditor pos(src, ws.world, m_plane.Flipped(), *m_adapter, ws.pos, ws);
-    ws.neg.cache.Clear(64);
-    ws.pos.cache.Clear(64);
     const std::size_t subMeshCount = src.SubMeshes.size();
     neg.BeginSubMeshes(subMeshCount);
     pos.BeginSubMeshes(subMeshCount);

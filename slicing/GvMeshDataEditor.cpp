@@ -35,6 +35,7 @@ GvMeshDataEditor::GvMeshDataEditor(const GvMeshData& source, std::span<const glm
       m_ws(workspace),
       m_srcCount(source.VertexCount()) {
     m_half.Reset();
+    m_half.cache.Clear(std::size_t(m_srcCount));
 }
 
 const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
@@ -526,74 +527,23 @@ void GvMeshDataEditor::AddMeshes(std::vector<Polygon::PolyMeshData>& caps) {
 }
 
 namespace {
-/// Reads entry i of the gathered channel: the source entry for the first `sourcePart` positions,
-/// the added entry after them. Lets a channel be built in one pass, without zeroing it first.
-template <class T>
-struct GatherIterator {
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const T*;
-    using reference = T;
-
-    const T* source;
-    const T* extra;
-    const std::int32_t* gather;
-    std::size_t sourcePart;
-    std::int32_t srcCount;
-    std::ptrdiff_t i;
-
-    T operator*() const {
-        return std::size_t(i) < sourcePart ? source[gather[i]] : extra[gather[i] - srcCount];
-    }
-    GatherIterator& operator++() {
-        ++i;
-        return *this;
-    }
-    GatherIterator& operator--() {
-        --i;
-        return *this;
-    }
-    GatherIterator& operator+=(std::ptrdiff_t k) {
-        i += k;
-        return *this;
-    }
-    GatherIterator& operator-=(std::ptrdiff_t k) {
-        i -= k;
-        return *this;
-    }
-    bool operator<(const GatherIterator& o) const { return i < o.i; }
-    GatherIterator operator++(int) {
-        GatherIterator old = *this;
-        ++i;
-        return old;
-    }
-    GatherIterator operator+(std::ptrdiff_t k) const {
-        return {source, extra, gather, sourcePart, srcCount, i + k};
-    }
-    std::ptrdiff_t operator-(const GatherIterator& o) const { return i - o.i; }
-    bool operator==(const GatherIterator& o) const { return i == o.i; }
-    bool operator!=(const GatherIterator& o) const { return i != o.i; }
-};
-
+/// Copies the kept entries of one channel: the source entries and the added ones named by `runs`
+/// (each a stretch of consecutive kept vertices, in order), one block copy per stretch.
 template <class T>
 void Gather(std::vector<T>& out, const std::vector<T>* source, const std::vector<T>& extra,
-            const std::vector<std::int32_t>& gather, std::size_t sourcePart,
-            std::int32_t srcCount) {
-    if (gather.size() == std::size_t(srcCount) + extra.size()) {
-        // Every vertex is used: the result is the source followed by the added vertices.
-        out.clear();
-        out.reserve(gather.size());
-        if (source != nullptr) out.insert(out.end(), source->begin(), source->end());
-        out.insert(out.end(), extra.begin(), extra.end());
-        return;
+            const std::vector<GvGatherRun>& runs, std::size_t total, std::int32_t srcCount) {
+    out.clear();
+    out.reserve(total);
+    const T* src = source ? source->data() : nullptr;
+    for (const GvGatherRun& run : runs) {
+        const T* first =
+            run.start < srcCount ? src + run.start : extra.data() + (run.start - srcCount);
+        out.insert(out.end(), first, first + run.count);
     }
-    const GatherIterator<T> first{
-        source ? source->data() : nullptr, extra.data(), gather.data(), sourcePart, srcCount, 0};
-    out.assign(first, first + std::ptrdiff_t(gather.size()));
 }
 
-/// Entry i of a submesh list renumbered through the compaction.
+/// Entry i of a submesh list renumbered through the compaction; a random-access iterator, so the
+/// renumbered list is allocated once and written once.
 struct RenumberIterator {
     using iterator_category = std::random_access_iterator_tag;
     using value_type = std::int32_t;
@@ -652,34 +602,32 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
         Materials = std::move(kept);
     }
 
-    // Used vertices keep their order: used source vertices, then the added ones.
+    // Used vertices keep their order: used source vertices, then the added ones. Kept vertices
+    // come in long stretches (one side of the plane), so channels are copied stretch by stretch.
     const std::int32_t total = VertexCount();
     MarkUsedVertices();
     std::vector<std::int32_t>& remap = m_half.remap;
-    std::vector<std::int32_t>& gather = m_half.gather;
-    gather.resize(std::size_t(total));
+    std::vector<GvGatherRun>& runs = m_half.runs;
+    runs.clear();
     std::int32_t* mark = remap.data();
-    std::int32_t* order = gather.data();
     std::int32_t used = 0;
-    for (std::int32_t v = 0; v < m_srcCount; ++v) {
+    for (std::int32_t v = 0; v < total; ++v) {
         if (mark[v] < 0) continue;
-        mark[v] = used;
-        order[used++] = v;
+        if (!runs.empty() && runs.back().start + runs.back().count == v && v != m_srcCount) {
+            ++runs.back().count;
+        } else {
+            runs.push_back({v, 1});
+        }
+        mark[v] = used++;
     }
-    const std::size_t sourcePart = std::size_t(used);
-    for (std::int32_t v = m_srcCount; v < total; ++v) {
-        if (mark[v] < 0) continue;
-        mark[v] = used;
-        order[used++] = v;
-    }
-    gather.resize(std::size_t(used));
+    const std::size_t kept = std::size_t(used);
 
     out = GvMeshData();
-    Gather(out.Vertices, &m_src.Vertices, m_half.positions, gather, sourcePart, m_srcCount);
+    Gather(out.Vertices, &m_src.Vertices, m_half.positions, runs, kept, m_srcCount);
     auto channel = [&](auto& dst, const auto& src, const auto& extra) {
         if (!src) return;
         dst.emplace();
-        Gather(*dst, &*src, extra, gather, sourcePart, m_srcCount);
+        Gather(*dst, &*src, extra, runs, kept, m_srcCount);
         if (dst->empty()) dst.reset();  // an absent channel is never an empty list
     };
     channel(out.Normals, m_src.Normals, m_half.normals);
@@ -696,7 +644,7 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
     out.SubMeshes.reserve(keptCount);
     for (std::size_t s = 0; s < count; ++s) {
         if (lists[s].empty()) continue;
-        const RenumberIterator first{lists[s].data(), remap.data(), 0};
+        const RenumberIterator first{lists[s].data(), mark, 0};
         out.SubMeshes.emplace_back(first, first + std::ptrdiff_t(lists[s].size()));
     }
     for (Polygon::PolyMeshData& cap : caps) {

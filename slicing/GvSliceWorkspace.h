@@ -21,6 +21,13 @@
 
 namespace Gorvane::ObjectSlicer {
 
+/// A stretch of consecutive kept vertices of a half: source vertices, or added ones (from the
+/// source count on); never both.
+struct GvGatherRun {
+    std::int32_t start;
+    std::int32_t count;
+};
+
 /// One half under construction: the vertices it adds after the source ones (new vertices on
 /// crossing edges, then cap vertices), its raw triangle lists and its cut edges.
 struct GvHalfBuffers {
@@ -34,7 +41,8 @@ struct GvHalfBuffers {
     std::vector<GvTriangle> split;  ///< split triangles of the current submesh
     std::vector<IndexVector> capEdges;
     GvEdgeVertexCache cache;
-    std::vector<std::int32_t> remap, gather;
+    std::vector<std::int32_t> remap;
+    std::vector<GvGatherRun> runs;
 
     void Reset() {
         positions.clear();
