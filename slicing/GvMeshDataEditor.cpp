@@ -47,10 +47,10 @@ const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
 float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
                                      glm::vec3& enter) {
     const glm::vec3 edge = p2 - p1;
-    const glm::vec3 u = Unit(edge);
+    const float len = glm::length(edge);  // once: the unit vector and the fraction share it
+    const glm::vec3 u = len > 0.00001f ? edge / len : glm::vec3(0.0f);
     const float s = glm::dot(u, plane.normal);
     const float along = s == 0.0f ? 0.0f : -(glm::dot(plane.normal, p1) + plane.distance) / s;
-    const float len = glm::length(edge);
     const float t = len > 0.0f ? along / len : 0.0f;
     enter = p1 + edge * t;
     return t;
@@ -62,18 +62,20 @@ glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, 
     if (!(la > 0.0f) || !(lb > 0.0f)) return Lerp(a, b, t);
     const glm::vec3 ua = a / la, ub = b / lb;
     const float c = std::clamp(glm::dot(ua, ub), -1.0f, 1.0f);
-    const float angle = std::acos(c);
+    // In floats the angle is below 1e-4 only for a cosine of exactly 1 (the next cosine below 1
+    // is 3.5e-4 away) and above 3.14149 only for exactly -1, so neither needs the arc cosine.
     glm::vec3 dir;
-    if (angle < 1e-4f) {
+    if (c >= 1.0f) {
         dir = Lerp(ua, ub, t);
-    } else if (angle > 3.14149f) {
+    } else if (c <= -1.0f) {
         // Opposite directions: turn about any axis perpendicular to the first.
         const glm::vec3 ref = std::abs(ua.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         const glm::vec3 axis = glm::normalize(glm::cross(ua, ref));
-        const float phi = angle * t;
+        const float phi = std::acos(c) * t;
         dir = ua * std::cos(phi) + glm::cross(axis, ua) * std::sin(phi);
     } else {
         // sin((1 - t)a) from sin(ta) and cos(ta), so one sincos serves both weights.
+        const float angle = std::acos(c);
         const float sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
         float sinT, cosT;
         ::sincosf(t * angle, &sinT, &cosT);
@@ -166,11 +168,10 @@ std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to) {
     if (m_src.Colors32) {
         m_half.colors32.push_back(LerpColor32((*m_src.Colors32)[f], (*m_src.Colors32)[o], t));
     }
-    const std::optional<std::vector<glm::vec2>>* uvs[4] = {&m_src.UV, &m_src.UV2, &m_src.UV3,
-                                                           &m_src.UV4};
-    for (int c = 0; c < 4; ++c) {
-        if (*uvs[c]) m_half.uv[c].push_back(Lerp((**uvs[c])[f], (**uvs[c])[o], t));
-    }
+    if (m_src.UV) m_half.uv[0].push_back(Lerp((*m_src.UV)[f], (*m_src.UV)[o], t));
+    if (m_src.UV2) m_half.uv[1].push_back(Lerp((*m_src.UV2)[f], (*m_src.UV2)[o], t));
+    if (m_src.UV3) m_half.uv[2].push_back(Lerp((*m_src.UV3)[f], (*m_src.UV3)[o], t));
+    if (m_src.UV4) m_half.uv[3].push_back(Lerp((*m_src.UV4)[f], (*m_src.UV4)[o], t));
     if (m_src.Tangents)
         m_half.tangents.push_back(Lerp((*m_src.Tangents)[f], (*m_src.Tangents)[o], t));
     if (m_src.BoneWeights) {
@@ -201,19 +202,25 @@ void GvMeshDataEditor::BeginSubMeshes(std::size_t count) {
     if (m_half.subMeshes.size() < count + 1) m_half.subMeshes.resize(count + 1);
     for (std::size_t s = 0; s < count; ++s) m_half.subMeshes[s].clear();
     m_half.subMeshCount = count;
+    m_half.remap.assign(std::size_t(m_srcCount), -1);
+    m_markedSubMeshes = 0;
 }
 
 void GvMeshDataEditor::AppendSplitTriangles(std::size_t s, const std::vector<GvTriangle>& split) {
-    std::vector<std::int32_t>& list = m_half.subMeshes[s];
+    GvIndexList& list = m_half.subMeshes[s];
     const std::size_t base = list.size();
     list.resize(base + split.size() * 3);
+    m_half.remap.resize(std::size_t(VertexCount()), -1);
+    std::int32_t* mark = m_half.remap.data();
     std::int32_t* out = list.data() + base;
     for (const GvTriangle& tr : split) {
         out[0] = tr.i1;
         out[1] = tr.i2;
         out[2] = tr.i3;
+        mark[tr.i1] = mark[tr.i2] = mark[tr.i3] = 0;
         out += 3;
     }
+    m_markedSubMeshes = s + 1;
 }
 
 bool GvMeshDataEditor::TryAttachEdgeToList(const IndexVector& segment,
@@ -511,7 +518,7 @@ void GvMeshDataEditor::AddMeshes(std::vector<Polygon::PolyMeshData>& caps) {
     if (m_half.subMeshes.size() < m_half.subMeshCount + 1) {
         m_half.subMeshes.resize(m_half.subMeshCount + 1);
     }
-    std::vector<std::int32_t>& capList = m_half.subMeshes[m_half.subMeshCount];
+    GvIndexList& capList = m_half.subMeshes[m_half.subMeshCount];
     capList.clear();
     for (Polygon::PolyMeshData& cap : caps) {
         const std::int32_t base = VertexCount();
@@ -588,7 +595,7 @@ struct RenumberIterator {
 void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMeshData>& caps) {
     GvPhaseTimer timer(&m_ws.profile, GvSlicePhase::Compaction);
     // Empty submeshes go, with their materials (a missing material counts as none).
-    std::vector<std::vector<std::int32_t>>& lists = m_half.subMeshes;
+    std::vector<GvIndexList>& lists = m_half.subMeshes;
     const std::size_t count = m_half.subMeshCount;
     std::size_t keptCount = 0;
     for (std::size_t s = 0; s < count; ++s) keptCount += lists[s].empty() ? 0 : 1;
