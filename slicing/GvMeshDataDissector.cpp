@@ -1,5 +1,6 @@
 #include "slicing/GvMeshDataDissector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -114,8 +115,6 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
 
     GvMeshDataEditor neg(src, ws.world, m_plane, *m_adapter, ws.neg, ws);
     GvMeshDataEditor pos(src, ws.world, m_plane.Flipped(), *m_adapter, ws.pos, ws);
-    ws.neg.cache.Clear(64);
-    ws.pos.cache.Clear(64);
     const std::size_t subMeshCount = src.SubMeshes.size();
     neg.BeginSubMeshes(subMeshCount);
     pos.BeginSubMeshes(subMeshCount);
@@ -123,23 +122,26 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
     const std::uint8_t* flags = ws.flags.data();
     for (std::size_t s = 0; s < subMeshCount; ++s) {
         const std::vector<std::int32_t>& list = src.SubMeshes[s];
-        // Whole triangles go straight into the half's list; split ones follow after the
-        // optimisation.
-        std::vector<std::int32_t>& negList = neg.SubMesh(s);
-        std::vector<std::int32_t>& posList = pos.SubMesh(s);
+        // Whole triangles go straight into the half's list, their vertices marked as used there
+        // and then; split ones follow after the optimisation.
+        GvIndexList& negList = neg.SubMesh(s);
+        GvIndexList& posList = pos.SubMesh(s);
         std::vector<GvTriangle>& negSplit = ws.neg.split;
         std::vector<GvTriangle>& posSplit = ws.pos.split;
         negSplit.clear();
         posSplit.clear();
         const std::size_t triangles = list.size() / 3;
-        if (ws.wholeNeg.size() < triangles * 3) ws.wholeNeg.resize(triangles * 3);
-        if (ws.wholePos.size() < triangles * 3) ws.wholePos.resize(triangles * 3);
-        std::int32_t* negOut = ws.wholeNeg.data();
-        std::int32_t* posOut = ws.wholePos.data();
+        negList.resize(triangles * 3);  // no fill: written right away, cut to length after
+        posList.resize(triangles * 3);
+        std::int32_t* negOut = negList.data();
+        std::int32_t* posOut = posList.data();
+        std::int32_t* negMark = neg.SourceMarks();
+        std::int32_t* posMark = pos.SourceMarks();
         const std::int32_t* in = list.data();
         for (std::size_t k = 0; k < triangles; ++k, in += 3) {
             const std::int32_t i1 = in[0], i2 = in[1], i3 = in[2];
-            if (std::size_t(i1) >= n || std::size_t(i2) >= n || std::size_t(i3) >= n) {
+            // One compare for all three (a negative index turns into a huge unsigned one).
+            if (std::max({std::uint32_t(i1), std::uint32_t(i2), std::uint32_t(i3)}) >= n) {
                 ++skipped;
                 continue;
             }
@@ -152,18 +154,20 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
                 negOut[1] = i2;
                 negOut[2] = i3;
                 negOut += 3;
+                negMark[i1] = negMark[i2] = negMark[i3] = 0;
             } else if (all) {
                 posOut[0] = i1;
                 posOut[1] = i2;
                 posOut[2] = i3;
                 posOut += 3;
+                posMark[i1] = posMark[i2] = posMark[i3] = 0;
             } else {
                 GvTriangle(i1, i2, i3)
                     .DivideByPlane(neg, pos, negSplit, posSplit, f1 != 0, f2 != 0, f3 != 0);
             }
         }
-        negList.assign(ws.wholeNeg.data(), negOut);
-        posList.assign(ws.wholePos.data(), posOut);
+        negList.resize(std::size_t(negOut - negList.data()));
+        posList.resize(std::size_t(posOut - posList.data()));
         loopTimer.Pause();
         {
             GvPhaseTimer optimiserTimer(&ws.profile, GvSlicePhase::Optimiser);

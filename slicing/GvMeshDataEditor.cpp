@@ -35,6 +35,7 @@ GvMeshDataEditor::GvMeshDataEditor(const GvMeshData& source, std::span<const glm
       m_ws(workspace),
       m_srcCount(source.VertexCount()) {
     m_half.Reset();
+    m_half.cache.Clear(std::size_t(m_srcCount));
 }
 
 const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
@@ -46,10 +47,10 @@ const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
 float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
                                      glm::vec3& enter) {
     const glm::vec3 edge = p2 - p1;
-    const glm::vec3 u = Unit(edge);
+    const float len = glm::length(edge);  // once: the unit vector and the fraction share it
+    const glm::vec3 u = len > 0.00001f ? edge / len : glm::vec3(0.0f);
     const float s = glm::dot(u, plane.normal);
     const float along = s == 0.0f ? 0.0f : -(glm::dot(plane.normal, p1) + plane.distance) / s;
-    const float len = glm::length(edge);
     const float t = len > 0.0f ? along / len : 0.0f;
     enter = p1 + edge * t;
     return t;
@@ -61,18 +62,20 @@ glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, 
     if (!(la > 0.0f) || !(lb > 0.0f)) return Lerp(a, b, t);
     const glm::vec3 ua = a / la, ub = b / lb;
     const float c = std::clamp(glm::dot(ua, ub), -1.0f, 1.0f);
-    const float angle = std::acos(c);
+    // In floats the angle is below 1e-4 only for a cosine of exactly 1 (the next cosine below 1
+    // is 3.5e-4 away) and above 3.14149 only for exactly -1, so neither needs the arc cosine.
     glm::vec3 dir;
-    if (angle < 1e-4f) {
+    if (c >= 1.0f) {
         dir = Lerp(ua, ub, t);
-    } else if (angle > 3.14149f) {
+    } else if (c <= -1.0f) {
         // Opposite directions: turn about any axis perpendicular to the first.
         const glm::vec3 ref = std::abs(ua.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         const glm::vec3 axis = glm::normalize(glm::cross(ua, ref));
-        const float phi = angle * t;
+        const float phi = std::acos(c) * t;
         dir = ua * std::cos(phi) + glm::cross(axis, ua) * std::sin(phi);
     } else {
         // sin((1 - t)a) from sin(ta) and cos(ta), so one sincos serves both weights.
+        const float angle = std::acos(c);
         const float sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
         float sinT, cosT;
         ::sincosf(t * angle, &sinT, &cosT);
@@ -165,11 +168,10 @@ std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to) {
     if (m_src.Colors32) {
         m_half.colors32.push_back(LerpColor32((*m_src.Colors32)[f], (*m_src.Colors32)[o], t));
     }
-    const std::optional<std::vector<glm::vec2>>* uvs[4] = {&m_src.UV, &m_src.UV2, &m_src.UV3,
-                                                           &m_src.UV4};
-    for (int c = 0; c < 4; ++c) {
-        if (*uvs[c]) m_half.uv[c].push_back(Lerp((**uvs[c])[f], (**uvs[c])[o], t));
-    }
+    if (m_src.UV) m_half.uv[0].push_back(Lerp((*m_src.UV)[f], (*m_src.UV)[o], t));
+    if (m_src.UV2) m_half.uv[1].push_back(Lerp((*m_src.UV2)[f], (*m_src.UV2)[o], t));
+    if (m_src.UV3) m_half.uv[2].push_back(Lerp((*m_src.UV3)[f], (*m_src.UV3)[o], t));
+    if (m_src.UV4) m_half.uv[3].push_back(Lerp((*m_src.UV4)[f], (*m_src.UV4)[o], t));
     if (m_src.Tangents)
         m_half.tangents.push_back(Lerp((*m_src.Tangents)[f], (*m_src.Tangents)[o], t));
     if (m_src.BoneWeights) {
@@ -200,19 +202,25 @@ void GvMeshDataEditor::BeginSubMeshes(std::size_t count) {
     if (m_half.subMeshes.size() < count + 1) m_half.subMeshes.resize(count + 1);
     for (std::size_t s = 0; s < count; ++s) m_half.subMeshes[s].clear();
     m_half.subMeshCount = count;
+    m_half.remap.assign(std::size_t(m_srcCount), -1);
+    m_markedSubMeshes = 0;
 }
 
 void GvMeshDataEditor::AppendSplitTriangles(std::size_t s, const std::vector<GvTriangle>& split) {
-    std::vector<std::int32_t>& list = m_half.subMeshes[s];
+    GvIndexList& list = m_half.subMeshes[s];
     const std::size_t base = list.size();
     list.resize(base + split.size() * 3);
+    m_half.remap.resize(std::size_t(VertexCount()), -1);
+    std::int32_t* mark = m_half.remap.data();
     std::int32_t* out = list.data() + base;
     for (const GvTriangle& tr : split) {
         out[0] = tr.i1;
         out[1] = tr.i2;
         out[2] = tr.i3;
+        mark[tr.i1] = mark[tr.i2] = mark[tr.i3] = 0;
         out += 3;
     }
+    m_markedSubMeshes = s + 1;
 }
 
 bool GvMeshDataEditor::TryAttachEdgeToList(const IndexVector& segment,
@@ -510,7 +518,7 @@ void GvMeshDataEditor::AddMeshes(std::vector<Polygon::PolyMeshData>& caps) {
     if (m_half.subMeshes.size() < m_half.subMeshCount + 1) {
         m_half.subMeshes.resize(m_half.subMeshCount + 1);
     }
-    std::vector<std::int32_t>& capList = m_half.subMeshes[m_half.subMeshCount];
+    GvIndexList& capList = m_half.subMeshes[m_half.subMeshCount];
     capList.clear();
     for (Polygon::PolyMeshData& cap : caps) {
         const std::int32_t base = VertexCount();
@@ -526,74 +534,23 @@ void GvMeshDataEditor::AddMeshes(std::vector<Polygon::PolyMeshData>& caps) {
 }
 
 namespace {
-/// Reads entry i of the gathered channel: the source entry for the first `sourcePart` positions,
-/// the added entry after them. Lets a channel be built in one pass, without zeroing it first.
-template <class T>
-struct GatherIterator {
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const T*;
-    using reference = T;
-
-    const T* source;
-    const T* extra;
-    const std::int32_t* gather;
-    std::size_t sourcePart;
-    std::int32_t srcCount;
-    std::ptrdiff_t i;
-
-    T operator*() const {
-        return std::size_t(i) < sourcePart ? source[gather[i]] : extra[gather[i] - srcCount];
-    }
-    GatherIterator& operator++() {
-        ++i;
-        return *this;
-    }
-    GatherIterator& operator--() {
-        --i;
-        return *this;
-    }
-    GatherIterator& operator+=(std::ptrdiff_t k) {
-        i += k;
-        return *this;
-    }
-    GatherIterator& operator-=(std::ptrdiff_t k) {
-        i -= k;
-        return *this;
-    }
-    bool operator<(const GatherIterator& o) const { return i < o.i; }
-    GatherIterator operator++(int) {
-        GatherIterator old = *this;
-        ++i;
-        return old;
-    }
-    GatherIterator operator+(std::ptrdiff_t k) const {
-        return {source, extra, gather, sourcePart, srcCount, i + k};
-    }
-    std::ptrdiff_t operator-(const GatherIterator& o) const { return i - o.i; }
-    bool operator==(const GatherIterator& o) const { return i == o.i; }
-    bool operator!=(const GatherIterator& o) const { return i != o.i; }
-};
-
+/// Copies the kept entries of one channel: the source entries and the added ones named by `runs`
+/// (each a stretch of consecutive kept vertices, in order), one block copy per stretch.
 template <class T>
 void Gather(std::vector<T>& out, const std::vector<T>* source, const std::vector<T>& extra,
-            const std::vector<std::int32_t>& gather, std::size_t sourcePart,
-            std::int32_t srcCount) {
-    if (gather.size() == std::size_t(srcCount) + extra.size()) {
-        // Every vertex is used: the result is the source followed by the added vertices.
-        out.clear();
-        out.reserve(gather.size());
-        if (source != nullptr) out.insert(out.end(), source->begin(), source->end());
-        out.insert(out.end(), extra.begin(), extra.end());
-        return;
+            const std::vector<GvGatherRun>& runs, std::size_t total, std::int32_t srcCount) {
+    out.clear();
+    out.reserve(total);
+    const T* src = source ? source->data() : nullptr;
+    for (const GvGatherRun& run : runs) {
+        const T* first =
+            run.start < srcCount ? src + run.start : extra.data() + (run.start - srcCount);
+        out.insert(out.end(), first, first + run.count);
     }
-    const GatherIterator<T> first{
-        source ? source->data() : nullptr, extra.data(), gather.data(), sourcePart, srcCount, 0};
-    out.assign(first, first + std::ptrdiff_t(gather.size()));
 }
 
-/// Entry i of a submesh list renumbered through the compaction.
+/// Entry i of a submesh list renumbered through the compaction; a random-access iterator, so the
+/// renumbered list is allocated once and written once.
 struct RenumberIterator {
     using iterator_category = std::random_access_iterator_tag;
     using value_type = std::int32_t;
@@ -638,7 +595,7 @@ struct RenumberIterator {
 void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMeshData>& caps) {
     GvPhaseTimer timer(&m_ws.profile, GvSlicePhase::Compaction);
     // Empty submeshes go, with their materials (a missing material counts as none).
-    std::vector<std::vector<std::int32_t>>& lists = m_half.subMeshes;
+    std::vector<GvIndexList>& lists = m_half.subMeshes;
     const std::size_t count = m_half.subMeshCount;
     std::size_t keptCount = 0;
     for (std::size_t s = 0; s < count; ++s) keptCount += lists[s].empty() ? 0 : 1;
@@ -652,34 +609,32 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
         Materials = std::move(kept);
     }
 
-    // Used vertices keep their order: used source vertices, then the added ones.
+    // Used vertices keep their order: used source vertices, then the added ones. Kept vertices
+    // come in long stretches (one side of the plane), so channels are copied stretch by stretch.
     const std::int32_t total = VertexCount();
     MarkUsedVertices();
     std::vector<std::int32_t>& remap = m_half.remap;
-    std::vector<std::int32_t>& gather = m_half.gather;
-    gather.resize(std::size_t(total));
+    std::vector<GvGatherRun>& runs = m_half.runs;
+    runs.clear();
     std::int32_t* mark = remap.data();
-    std::int32_t* order = gather.data();
     std::int32_t used = 0;
-    for (std::int32_t v = 0; v < m_srcCount; ++v) {
+    for (std::int32_t v = 0; v < total; ++v) {
         if (mark[v] < 0) continue;
-        mark[v] = used;
-        order[used++] = v;
+        if (!runs.empty() && runs.back().start + runs.back().count == v && v != m_srcCount) {
+            ++runs.back().count;
+        } else {
+            runs.push_back({v, 1});
+        }
+        mark[v] = used++;
     }
-    const std::size_t sourcePart = std::size_t(used);
-    for (std::int32_t v = m_srcCount; v < total; ++v) {
-        if (mark[v] < 0) continue;
-        mark[v] = used;
-        order[used++] = v;
-    }
-    gather.resize(std::size_t(used));
+    const std::size_t kept = std::size_t(used);
 
     out = GvMeshData();
-    Gather(out.Vertices, &m_src.Vertices, m_half.positions, gather, sourcePart, m_srcCount);
+    Gather(out.Vertices, &m_src.Vertices, m_half.positions, runs, kept, m_srcCount);
     auto channel = [&](auto& dst, const auto& src, const auto& extra) {
         if (!src) return;
         dst.emplace();
-        Gather(*dst, &*src, extra, gather, sourcePart, m_srcCount);
+        Gather(*dst, &*src, extra, runs, kept, m_srcCount);
         if (dst->empty()) dst.reset();  // an absent channel is never an empty list
     };
     channel(out.Normals, m_src.Normals, m_half.normals);
@@ -696,7 +651,7 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
     out.SubMeshes.reserve(keptCount);
     for (std::size_t s = 0; s < count; ++s) {
         if (lists[s].empty()) continue;
-        const RenumberIterator first{lists[s].data(), remap.data(), 0};
+        const RenumberIterator first{lists[s].data(), mark, 0};
         out.SubMeshes.emplace_back(first, first + std::ptrdiff_t(lists[s].size()));
     }
     for (Polygon::PolyMeshData& cap : caps) {

@@ -57,11 +57,15 @@ public:
     static glm::vec3 SlerpNormal(const glm::vec3& a, const glm::vec3& b, float t);
     static glm::u8vec4 LerpColor32(const glm::u8vec4& a, const glm::u8vec4& b, float t);
 
-    /// Starts `count` empty submesh lists.
+    /// Starts `count` empty submesh lists and clears the used marks of the source vertices.
     void BeginSubMeshes(std::size_t count);
-    /// Appends split triangles after the whole ones already in submesh s.
+    /// Used marks of the source vertices (0 used, -1 not): whoever writes whole triangles into
+    /// `SubMesh` marks their vertices here, so the lists need not be read again for it.
+    std::int32_t* SourceMarks() { return m_half.remap.data(); }
+    /// Appends split triangles after the whole ones already in submesh s and marks their
+    /// vertices; submeshes up to s then count as marked.
     void AppendSplitTriangles(std::size_t s, const std::vector<GvTriangle>& split);
-    std::vector<std::int32_t>& SubMesh(std::size_t s) { return m_half.subMeshes[s]; }
+    GvIndexList& SubMesh(std::size_t s) { return m_half.subMeshes[s]; }
     std::size_t SubMeshCount() const { return m_half.subMeshCount; }
 
     /// Chains of the cut edges by vertex index (nodes from the workspace's int pool).

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 #include <glm/glm.hpp>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "slicing/GvEdgeVertexCache.h"
@@ -21,6 +23,37 @@
 
 namespace Gorvane::ObjectSlicer {
 
+/// Allocator whose resize leaves new entries unset, for lists that are written right after they
+/// grow (a zero fill first would cost as much as the writing).
+template <class T>
+struct GvNoInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = GvNoInitAllocator<U>;
+    };
+    GvNoInitAllocator() = default;
+    template <class U>
+    GvNoInitAllocator(const GvNoInitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+/// One submesh's triangle list of a half under construction.
+using GvIndexList = std::vector<std::int32_t, GvNoInitAllocator<std::int32_t>>;
+
+/// A stretch of consecutive kept vertices of a half: source vertices, or added ones (from the
+/// source count on); never both.
+struct GvGatherRun {
+    std::int32_t start;
+    std::int32_t count;
+};
+
 /// One half under construction: the vertices it adds after the source ones (new vertices on
 /// crossing edges, then cap vertices), its raw triangle lists and its cut edges.
 struct GvHalfBuffers {
@@ -29,12 +62,13 @@ struct GvHalfBuffers {
     std::vector<glm::u8vec4> colors32;
     std::vector<glm::vec2> uv[4];
     std::vector<GvBoneWeight> boneWeights;
-    std::vector<std::vector<std::int32_t>> subMeshes;  ///< slots reused; subMeshCount in use
+    std::vector<GvIndexList> subMeshes;  ///< slots reused; subMeshCount in use
     std::size_t subMeshCount = 0;
     std::vector<GvTriangle> split;  ///< split triangles of the current submesh
     std::vector<IndexVector> capEdges;
     GvEdgeVertexCache cache;
-    std::vector<std::int32_t> remap, gather;
+    std::vector<std::int32_t> remap;
+    std::vector<GvGatherRun> runs;
 
     void Reset() {
         positions.clear();
@@ -69,9 +103,6 @@ struct GvSliceWorkspace {
     GvHalfBuffers neg, pos;
     std::vector<glm::vec3> world;     ///< world position of every source vertex
     std::vector<std::uint8_t> flags;  ///< per source vertex: bit 0 positive side, bit 1 unusable
-    /// Whole triangles of each half in the triangle loop; only ever grown, so a warm cut writes
-    /// them without clearing a list as long as the mesh first.
-    std::vector<std::int32_t> wholeNeg, wholePos;
     /// Source vertices within the snapping distance of the plane: the only ones a cut point can
     /// share its position with, besides the new vertices.
     std::vector<std::int32_t> nearPlane;

@@ -53,8 +53,10 @@ public:
     }
     glm::vec3 GetObjectCenterInWorldSpace() const override { return glm::vec3(m_l2w[3]); }
     void GetWorldPositions(std::span<glm::vec3> out) const override {
+        // The qualified call is not virtual, so the loop inlines the transform.
         const std::size_t n = std::min(out.size(), m_vertices.size());
-        for (std::size_t i = 0; i < n; ++i) out[i] = TransformPoint(m_vertices[i]);
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = GvAffineSliceAdapter::TransformPoint(m_vertices[i]);
     }
     const glm::mat4& LocalToWorld() const { return m_l2w; }
     const std::vector<glm::vec3>& Vertices() const { return m_vertices; }

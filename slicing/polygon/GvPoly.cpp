@@ -245,33 +245,198 @@ void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners
 }
 
 namespace {
-/// Whether `q` lies inside the closed walk `loop` (crossings of a ray towards +x).
-bool InsideLoop(const glm::vec2& q, std::span<const glm::vec2> loop) {
+/// +1 when `q` lies inside the closed walk `loop` (crossings of a ray towards +x), -1 when it lies
+/// outside, 0 when it lies within `reach` of one of its edges, where the crossings cannot tell.
+int SideOfLoop(const glm::vec2& q, std::span<const glm::vec2> loop, double reach) {
     bool inside = false;
+    const glm::dvec2 p(q);
+    const double reach2 = reach * reach;
     for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-        const glm::vec2 a = loop[i], b = loop[j];
-        if ((a.y > q.y) != (b.y > q.y) &&
-            double(q.x) < double(a.x) + double(b.x - a.x) * double(q.y - a.y) / double(b.y - a.y))
-            inside = !inside;
+        const glm::dvec2 a(loop[i]), b(loop[j]);
+        const glm::dvec2 ab = b - a, ap = p - a;
+        const double len2 = glm::dot(ab, ab);
+        const double t = len2 > 0.0 ? std::clamp(glm::dot(ap, ab) / len2, 0.0, 1.0) : 0.0;
+        const glm::dvec2 off = ap - ab * t;
+        if (glm::dot(off, off) <= reach2) return 0;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + ab.x * (p.y - a.y) / ab.y) inside = !inside;
     }
-    return inside;
+    return inside ? 1 : -1;
+}
+
+/// Whether the loop `hole` lies inside the loop `around` (which it does not cross): the side of
+/// its first point that lies clear of `around`'s edges. A hole whose every point touches
+/// `around` counts as inside.
+bool LoopInside(std::span<const glm::vec2> hole, std::span<const glm::vec2> around, double reach) {
+    for (const glm::vec2& q : hole) {
+        const int side = SideOfLoop(q, around, reach);
+        if (side != 0) return side > 0;
+    }
+    return true;
+}
+
+/// A millionth of the size of the loop's bounding box.
+double Reach(std::span<const glm::vec2> loop) {
+    glm::vec2 lo(FLT_MAX), hi(-FLT_MAX);
+    for (const glm::vec2& p : loop) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return 1e-6 * double(glm::length(hi - lo));
+}
+
+double TwiceArea(std::span<const glm::vec2> loop) {
+    double twice = 0.0;
+    for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const glm::dvec2 a(loop[j]), b(loop[i]);
+        twice += a.x * b.y - a.y * b.x;
+    }
+    return twice;
 }
 }  // namespace
 
-bool GvPoly::Sweep(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners) {
+bool GvPoly::SplitTouchingLoops(GvPolyLoop& outer) {
+    // Loops that touch at a point (the same position twice: a loop pinched at a vertex of the
+    // solid, or a hole that reaches the outer loop) hold several faces, or a face whose boundary
+    // passes a point twice, which the ear clipper cannot take apart. Every edge has the face on
+    // its right (outer loops walk clockwise, holes counter-clockwise), so the faces are the walks
+    // that, at each shared position, leave by the first edge counter-clockwise from the way they
+    // came in. Shared positions are found by sorting the points; each is kept once per walk.
+    m_flat.clear();
+    m_flatNext.clear();
+    auto add = [&](GvPolyLoop& loop) {
+        const std::int32_t begin = std::int32_t(m_flat.size());
+        LoopNode<std::int32_t>* node = loop.edgeLoop->first;
+        for (std::size_t i = 0; i < loop.polyVertices2D.size(); ++i, node = node->next) {
+            m_flat.push_back({loop.polyVertices2D[i], node});
+            m_flatNext.push_back(std::int32_t(m_flat.size()));
+        }
+        m_flatNext.back() = begin;
+    };
+    add(outer);
+    for (GvPolyLoop* hole : m_inside) add(*hole);
+    const std::int32_t n = std::int32_t(m_flat.size());
+    m_flatPrev.resize(std::size_t(n));
+    for (std::int32_t i = 0; i < n; ++i) m_flatPrev[std::size_t(m_flatNext[std::size_t(i)])] = i;
+    m_byPosition.resize(std::size_t(n));
+    for (std::int32_t i = 0; i < n; ++i) m_byPosition[std::size_t(i)] = i;
+    auto less = [&](std::int32_t a, std::int32_t b) {
+        const glm::vec2 p = m_flat[std::size_t(a)].p, q = m_flat[std::size_t(b)].p;
+        return p.x != q.x ? p.x < q.x : p.y < q.y;
+    };
+    std::sort(m_byPosition.begin(), m_byPosition.end(), less);
+    m_flatOut.resize(std::size_t(n));
+    for (std::int32_t i = 0; i < n; ++i) m_flatOut[std::size_t(i)] = i;
+    bool shared = false;
+    for (std::int32_t g = 0; g < n;) {
+        std::int32_t end = g + 1;
+        while (end < n && !less(m_byPosition[std::size_t(g)], m_byPosition[std::size_t(end)]))
+            ++end;
+        if (end - g > 1) {
+            const glm::dvec2 at(m_flat[std::size_t(m_byPosition[std::size_t(g)])].p);
+            for (std::int32_t a = g; a < end; ++a) {
+                // A point repeating its neighbour is no touch; such a walk is left as it is.
+                const std::int32_t i = m_byPosition[std::size_t(a)];
+                if (m_flat[std::size_t(m_flatNext[std::size_t(i)])].p == m_flat[std::size_t(i)].p)
+                    return false;
+            }
+            shared = true;
+            m_taken.assign(std::size_t(end - g), 0);
+            for (std::int32_t a = g; a < end; ++a) {
+                const std::int32_t in = m_byPosition[std::size_t(a)];
+                const glm::dvec2 back =
+                    glm::dvec2(m_flat[std::size_t(m_flatPrev[std::size_t(in)])].p) - at;
+                const double backAngle = std::atan2(back.y, back.x);
+                double best = 10.0;
+                std::int32_t pick = -1;
+                for (std::int32_t b = g; b < end; ++b) {
+                    const std::int32_t out = m_byPosition[std::size_t(b)];
+                    const glm::dvec2 ahead =
+                        glm::dvec2(m_flat[std::size_t(m_flatNext[std::size_t(out)])].p) - at;
+                    double turn = std::atan2(ahead.y, ahead.x) - backAngle;
+                    while (turn <= 0.0) turn += 2.0 * M_PI;
+                    while (turn > 2.0 * M_PI) turn -= 2.0 * M_PI;
+                    if (turn < best) {
+                        best = turn;
+                        pick = b;
+                    }
+                }
+                if (pick < 0 || m_taken[std::size_t(pick - g)]) return false;  // crossing loops
+                m_taken[std::size_t(pick - g)] = 1;
+                m_flatOut[std::size_t(in)] = m_byPosition[std::size_t(pick)];
+            }
+        }
+        g = end;
+    }
+    if (!shared) return false;
+    // The walks: from a point on along its edge, then out of the next point the way chosen there.
+    m_lobeInts.Reset();
+    m_lobes.clear();
+    m_lobeUsed = 0;
+    m_visited.assign(std::size_t(n), 0);
+    for (std::int32_t start = 0; start < n; ++start) {
+        if (m_visited[std::size_t(start)]) continue;
+        if (m_lobeUsed == m_lobes.size()) m_lobes.emplace_back();
+        GvPolyLoop& lobe = m_lobes[m_lobeUsed++];
+        lobe.edgeLoop = m_lobeInts.NewList();
+        lobe.polyVertices2D.clear();
+        std::int32_t cur = start;
+        do {
+            if (m_visited[std::size_t(cur)]) return false;  // not a permutation: leave it
+            m_visited[std::size_t(cur)] = 1;
+            lobe.edgeLoop->AddLast(m_flat[std::size_t(cur)].node->value);
+            lobe.polyVertices2D.push_back(m_flat[std::size_t(cur)].p);
+            cur = m_flatOut[std::size_t(m_flatNext[std::size_t(cur)])];
+        } while (cur != start);
+        const double twice = lobe.polyVertices2D.size() >= 3 ? TwiceArea(lobe.polyVertices2D) : 0.0;
+        lobe.Created = std::isfinite(twice) && twice != 0.0;
+        lobe.OuterLoop = lobe.Created && twice < 0.0;
+        lobe.Convex = false;
+    }
+    return true;
+}
+
+void GvPoly::AppendFace() {
+    const std::int32_t base = std::int32_t(m_facePoints.size());
+    m_facePoints.insert(m_facePoints.end(), _loopPoints.begin(), _loopPoints.end());
+    for (std::int32_t t : _newTriangles) m_faceTriangles.push_back(base + t);
+}
+
+void GvPoly::EarClip(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
+                     LoopPool<LoopIndex>& pool, GvEarClipper& clipper, GvSliceProfile* profile) {
+    {
+        GvPhaseTimer timer(profile, GvSlicePhase::Bridging);
+        CombineLoops(outer, inners, pool);
+    }
+    GvPhaseTimer timer(profile, GvSlicePhase::EarClipping);
+    m_points.resize(_loopPoints.size());
+    m_ids.resize(_loopPoints.size());
+    for (std::size_t i = 0; i < _loopPoints.size(); ++i) {
+        m_points[i] = _loopPoints[i].vector2d;
+        m_ids[i] = _loopPoints[i].VertexIndex();
+    }
+    // A strictly convex outer loop with no hole bridged in has nothing inside any ear.
+    const bool convex = outer.Convex && _loopPoints.size() == outer.polyVertices2D.size();
+    _newTriangles.clear();
+    clipper.Run(m_points, m_ids, EarMode::Poly, _newTriangles, SIZE_MAX, convex);
+}
+
+void GvPoly::SelectHoles(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners) {
     // The holes of this face are those inside the outer loop but not inside another such hole
     // (that one belongs to a face nested in the hole).
+    // A hole point on (or a rounding away from) the outer loop, where the hole touches it, says
+    // nothing about the side, so the test goes on to the first point clear of the loop.
     m_inside.clear();
+    m_reach = Reach(outer.polyVertices2D);
     for (GvPolyLoop* hole : inners) {
         if (hole->polyVertices2D.size() >= 3 &&
-            InsideLoop(hole->polyVertices2D[0], outer.polyVertices2D))
+            LoopInside(hole->polyVertices2D, outer.polyVertices2D, m_reach))
             m_inside.push_back(hole);
     }
     std::size_t kept = 0;
     for (GvPolyLoop* hole : m_inside) {
         bool nested = false;
         for (GvPolyLoop* other : m_inside) {
-            if (other != hole && InsideLoop(hole->polyVertices2D[0], other->polyVertices2D)) {
+            if (other != hole && LoopInside(hole->polyVertices2D, other->polyVertices2D, m_reach)) {
                 nested = true;
                 break;
             }
@@ -279,6 +444,10 @@ bool GvPoly::Sweep(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners) {
         if (!nested) m_inside[kept++] = hole;
     }
     m_inside.resize(kept);
+}
+
+bool GvPoly::Sweep(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners) {
+    SelectHoles(outer, inners);
     _loopPoints.clear();
     m_starts.clear();
     auto add = [&](GvPolyLoop& loop) {
@@ -308,20 +477,31 @@ void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
             return;
         }
     }
-    {
-        GvPhaseTimer timer(profile, GvSlicePhase::Bridging);
-        CombineLoops(outer, inners, pool);
+    SelectHoles(outer, inners);
+    // A strictly convex outer loop cannot touch itself.
+    if (!(outer.Convex && m_inside.empty()) && SplitTouchingLoops(outer)) {
+        // Each face the touching loops hold, with the holes inside it, one after another.
+        m_facePoints.clear();
+        m_faceTriangles.clear();
+        m_lobeFaceHoles.clear();
+        for (std::size_t f = 0; f < m_lobeUsed; ++f) {
+            GvPolyLoop& face = m_lobes[f];
+            if (!face.OuterLoop) continue;
+            m_lobeFaceHoles.clear();
+            for (std::size_t h = 0; h < m_lobeUsed; ++h) {
+                GvPolyLoop& hole = m_lobes[h];
+                if (hole.Created && !hole.OuterLoop &&
+                    LoopInside(hole.polyVertices2D, face.polyVertices2D, m_reach))
+                    m_lobeFaceHoles.push_back(&hole);
+            }
+            EarClip(face, m_lobeFaceHoles, pool, clipper, profile);
+            AppendFace();
+        }
+        _loopPoints.swap(m_facePoints);
+        _newTriangles.swap(m_faceTriangles);
+    } else {
+        EarClip(outer, inners, pool, clipper, profile);
     }
-    GvPhaseTimer timer(profile, GvSlicePhase::EarClipping);
-    m_points.resize(_loopPoints.size());
-    m_ids.resize(_loopPoints.size());
-    for (std::size_t i = 0; i < _loopPoints.size(); ++i) {
-        m_points[i] = _loopPoints[i].vector2d;
-        m_ids[i] = _loopPoints[i].VertexIndex();
-    }
-    // A strictly convex outer loop with no hole bridged in has nothing inside any ear.
-    const bool convex = outer.Convex && _loopPoints.size() == outer.polyVertices2D.size();
-    clipper.Run(m_points, m_ids, EarMode::Poly, _newTriangles, SIZE_MAX, convex);
     Created = !_newTriangles.empty();
 }
 

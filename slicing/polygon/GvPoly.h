@@ -4,6 +4,7 @@
 // PolyMeshData with normals, a square planar texture mapping, tangents and bone weights.
 
 #include <cstdint>
+#include <deque>
 #include <glm/glm.hpp>
 #include <span>
 #include <vector>
@@ -37,7 +38,9 @@ public:
 
     /// Triangulates the outer loop and the holes that lie inside it by a sweep. When the sweep
     /// rejects the polygon (touching loops, spikes, no area), or with `sweep` off, bridges every
-    /// hole that an outer point can see inside its corner and ear-clips the walk instead.
+    /// hole that an outer point can see inside its corner and ear-clips the walk instead; loops
+    /// that touch (pass one position twice) are first parted into the faces they hold, each
+    /// bridged and ear-clipped with the holes inside it.
     void Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners, LoopPool<LoopIndex>& pool,
                GvEarClipper& clipper, GvSliceProfile* profile = nullptr);
 
@@ -54,6 +57,18 @@ public:
 private:
     /// The sweep over the outer loop and the holes inside it; false when it rejects them.
     bool Sweep(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners);
+    /// m_inside: the holes of `inners` that lie inside `outer` and not inside another of them.
+    void SelectHoles(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners);
+    /// When the outer loop and m_inside touch (a position twice, not in a row), the faces and
+    /// holes they hold as m_lobes[0, m_lobeUsed); false (nothing to split, or loops that cross
+    /// there) otherwise.
+    bool SplitTouchingLoops(GvPolyLoop& outer);
+    /// Bridges the holes into the outer loop and ear-clips the walk into _loopPoints and
+    /// _newTriangles.
+    void EarClip(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners, LoopPool<LoopIndex>& pool,
+                 GvEarClipper& clipper, GvSliceProfile* profile);
+    /// Appends _loopPoints and _newTriangles to m_facePoints and m_faceTriangles.
+    void AppendFace();
     void CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
                       LoopPool<LoopIndex>& pool);
     LoopIndexCollection GetIndexCollection(GvPolyLoop& loop, LoopPool<LoopIndex>& pool);
@@ -96,6 +111,20 @@ private:
     float Nearest(const glm::vec2& p, float best);
     /// Appends every pair of hole point `h` with an outer point within squared distance r2.
     void Gather(LoopNode<LoopIndex>* h, std::int32_t ih, std::int32_t holeSize, float r2);
+    double m_reach = 0.0;  ///< distance within which a point counts as on the outer loop
+    struct FlatPoint {
+        glm::vec2 p;
+        LoopNode<std::int32_t>* node;
+    };
+    std::vector<FlatPoint> m_flat;  ///< the outer loop's and m_inside's points, loop after loop
+    std::vector<std::int32_t> m_flatNext, m_flatPrev, m_flatOut, m_byPosition;
+    std::vector<std::uint8_t> m_taken, m_visited;
+    LoopPool<std::int32_t> m_lobeInts;
+    std::deque<GvPolyLoop> m_lobes;  ///< a deque never moves what it holds
+    std::size_t m_lobeUsed = 0;
+    std::vector<GvPolyLoop*> m_lobeFaceHoles;
+    std::vector<LoopIndex> m_facePoints;
+    std::vector<std::int32_t> m_faceTriangles;
     std::vector<LoopIndex> m_points3;  ///< the face's points after merging bridge duplicates
     std::vector<glm::vec3> m_tan1, m_tan2;
 };

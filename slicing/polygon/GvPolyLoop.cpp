@@ -25,7 +25,6 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
                        const glm::vec3& normal, GvEarClipper& clipper) {
     edgeLoop = loop;
     polyVertices2D.clear();
-    newTriangles.clear();
     OuterLoop = false;
     Created = false;
     Convex = false;
@@ -40,23 +39,21 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
         polyVertices2D[i] = glm::vec2(p.x, p.y);
         m_ids[i] = node->value;
     }
-    // With every corner turning the same way (up to straight ones) one pass can cut at most the
-    // straight corners and the other cuts nearly all: one ear of the latter settles the class and
-    // `Created`, so `newTriangles` then holds that ear only.
-    const int turns = clipper.TurnDirection(polyVertices2D);
-    if (turns != 0) {
-        clipper.Run(polyVertices2D, m_ids, turns < 0 ? EarMode::LoopRight : EarMode::LoopLeft,
-                    newTriangles, 1);
-        OuterLoop = turns < 0 && !newTriangles.empty();
-        Created = !newTriangles.empty();
-        Convex = turns < 0 && GvEarClipper::SingleLap(polyVertices2D);
-        return;
+    // A simple loop that walks clockwise (its convex corners turn right) bounds the face, one
+    // that walks counter-clockwise is a hole: the right-turning ear-clipping pass takes the first
+    // apart and barely touches the second, so the sign of the area says which pass would cut
+    // more, at a fraction of the cost. A loop without area is neither; a tie counts as a hole.
+    double twice = 0.0;
+    const std::size_t n = polyVertices2D.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const glm::dvec2 a(polyVertices2D[j]), b(polyVertices2D[i]);
+        twice += a.x * b.y - a.y * b.x;
     }
-    MakeMesh(true, clipper, newTriangles);
-    MakeMesh(false, clipper, m_scratch);
-    OuterLoop = m_scratch.size() < newTriangles.size();
-    if (!OuterLoop) newTriangles.swap(m_scratch);
-    Created = !newTriangles.empty();
+    if (!std::isfinite(twice) || twice == 0.0) return;
+    Created = true;
+    OuterLoop = twice < 0.0;
+    Convex = OuterLoop && clipper.TurnDirection(polyVertices2D) < 0 &&
+             GvEarClipper::SingleLap(polyVertices2D);
 }
 
 }  // namespace Gorvane::ObjectSlicer::Polygon

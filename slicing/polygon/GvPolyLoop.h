@@ -1,7 +1,8 @@
 #pragma once
 // One closed loop of cut points, projected into the cap plane and classified: an outer boundary
-// turns right at its convex corners and a hole turns left, so the right ear-clipping pass
-// triangulates an outer boundary fully and a hole barely; a tie counts as a hole.
+// turns right at its convex corners (walks clockwise, negative area) and a hole turns left, so
+// the right ear-clipping pass would triangulate an outer boundary fully and a hole barely; a tie
+// counts as a hole.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -18,26 +19,25 @@ class GvPolyLoop {
 public:
     LinkedLoop<std::int32_t>* edgeLoop = nullptr;  ///< vertex indices of the half, loop order
     std::vector<glm::vec2> polyVertices2D;         ///< projected point of every loop entry
-    std::vector<std::int32_t> newTriangles;        ///< positions into polyVertices2D
     bool OuterLoop = false;
     bool Created = false;
     /// Every corner turns right and the walk goes once around: a strictly convex outer loop.
     bool Convex = false;
 
     /// Projects the loop (world positions given in loop order) along `normal` and classifies it.
-    /// A loop of 2 points or fewer is neither created nor outer.
+    /// A loop of 2 points or fewer, or without area, is neither created nor outer.
     void Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3> worldPositions,
                const glm::vec3& normal, GvEarClipper& clipper);
 
     /// The shortest-arc rotation that turns `normal` into (0, 0, -1); for normal (0, 0, 1) a half
     /// turn about the x axis.
     static glm::quat ProjectionRotation(const glm::vec3& normal);
-    /// Ear clipping of this loop: right = true for the right-turning pass.
+    /// Ear clipping of this loop: right = true for the right-turning pass (the pass that an outer
+    /// loop gives more ears than its left pass, and a hole fewer).
     void MakeMesh(bool right, GvEarClipper& clipper, std::vector<std::int32_t>& out) const;
 
 private:
     std::vector<std::int32_t> m_ids;
-    std::vector<std::int32_t> m_scratch;
 };
 
 }  // namespace Gorvane::ObjectSlicer::Polygon

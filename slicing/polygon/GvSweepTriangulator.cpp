@@ -64,7 +64,7 @@ bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
         const std::uint64_t down = std::uint32_t(~SortBits(p.y)), right = SortBits(p.x);
         m_keys[std::size_t(i)] = {(down << 32) | right, i};
     }
-    std::sort(m_keys.begin(), m_keys.end());
+    SortByRuns(loopStarts);
     m_order.resize(std::size_t(n));
     for (std::int32_t r = 0; r < n; ++r) m_order[std::size_t(r)] = m_keys[std::size_t(r)].second;
     m_rank.resize(std::size_t(n));
@@ -77,6 +77,46 @@ bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
                     std::abs(m_sum - m_area) <= 1e-6 * m_area;
     if (!ok) triangles.resize(before);
     return ok;
+}
+
+void GvSweepTriangulator::SortByRuns(std::span<const std::int32_t> loopStarts) {
+    // Along a loop the keys rise and fall in long runs (a convex loop has two), so the loops are
+    // cut into runs, the falling ones turned round, and the runs merged pairwise: n log(runs)
+    // instead of n log n. Every (key, position) pair is distinct, so the order is the one a plain
+    // sort gives.
+    const std::size_t n = m_keys.size();
+    m_runs.clear();
+    for (std::size_t k = 0; k + 1 < loopStarts.size(); ++k) {
+        std::size_t i = std::size_t(loopStarts[k]);
+        const std::size_t end = std::size_t(loopStarts[k + 1]);
+        while (i < end) {
+            std::size_t j = i + 1;
+            if (j < end && m_keys[j] < m_keys[i]) {
+                while (j < end && m_keys[j] < m_keys[j - 1]) ++j;
+                std::reverse(m_keys.begin() + std::ptrdiff_t(i),
+                             m_keys.begin() + std::ptrdiff_t(j));
+            } else {
+                while (j < end && m_keys[j - 1] < m_keys[j]) ++j;
+            }
+            m_runs.push_back(std::int32_t(i));
+            i = j;
+        }
+    }
+    m_runs.push_back(std::int32_t(n));
+    m_merged.resize(n);
+    while (m_runs.size() > 2) {
+        std::size_t out = 0;
+        for (std::size_t r = 0; r + 1 < m_runs.size(); r += 2) {
+            const auto a = m_keys.begin() + m_runs[r];
+            const auto b = m_keys.begin() + m_runs[r + 1];
+            const auto c = r + 2 < m_runs.size() ? m_keys.begin() + m_runs[r + 2] : b;
+            std::merge(a, b, b, c, m_merged.begin() + m_runs[r]);
+            m_runs[out++] = m_runs[r];
+        }
+        m_runs[out++] = std::int32_t(n);
+        m_runs.resize(out);
+        m_keys.swap(m_merged);
+    }
 }
 
 double GvSweepTriangulator::EdgeX(std::int32_t e, std::int32_t v) const {
@@ -269,11 +309,13 @@ bool GvSweepTriangulator::Monotone(std::vector<std::int32_t>& triangles) {
     }
     // Forward from the top the walk goes down the left chain to the bottom, and back up the right
     // one; a piece that does not is not monotone.
-    for (std::size_t i = top; i != bottom; i = (i + 1) % k) {
-        if (!Above(m_face[i], m_face[(i + 1) % k])) return false;
+    auto forward = [k](std::size_t i) { return i + 1 == k ? 0 : i + 1; };
+    auto backward = [k](std::size_t i) { return i == 0 ? k - 1 : i - 1; };
+    for (std::size_t i = top; i != bottom; i = forward(i)) {
+        if (!Above(m_face[i], m_face[forward(i)])) return false;
     }
-    for (std::size_t i = bottom; i != top; i = (i + 1) % k) {
-        if (!Above(m_face[(i + 1) % k], m_face[i])) return false;
+    for (std::size_t i = bottom; i != top; i = forward(i)) {
+        if (!Above(m_face[forward(i)], m_face[i])) return false;
     }
     // Both chains merged from top to bottom: the left one forward from the top, the right one
     // backward from it, each up to the bottom.
@@ -281,17 +323,17 @@ bool GvSweepTriangulator::Monotone(std::vector<std::int32_t>& triangles) {
     m_side.clear();
     m_chain.push_back(m_face[top]);
     m_side.push_back(1);
-    std::size_t l = (top + 1) % k, r = (top + k - 1) % k;
+    std::size_t l = forward(top), r = backward(top);
     while (l != bottom || r != bottom) {
         const bool takeLeft = r == bottom || (l != bottom && Above(m_face[l], m_face[r]));
         if (takeLeft) {
             m_chain.push_back(m_face[l]);
             m_side.push_back(1);
-            l = (l + 1) % k;
+            l = forward(l);
         } else {
             m_chain.push_back(m_face[r]);
             m_side.push_back(0);
-            r = (r + k - 1) % k;
+            r = backward(r);
         }
     }
     m_chain.push_back(m_face[bottom]);

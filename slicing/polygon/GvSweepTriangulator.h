@@ -28,6 +28,8 @@ public:
              std::vector<std::int32_t>& triangles);
 
 private:
+    /// Sorts m_keys, whose loops lie at `loopStarts`.
+    void SortByRuns(std::span<const std::int32_t> loopStarts);
     bool Sweep();
     bool Faces(std::vector<std::int32_t>& triangles);
     bool Monotone(std::vector<std::int32_t>& triangles);
@@ -44,6 +46,8 @@ private:
 
     std::vector<glm::dvec2> m_p;
     std::vector<std::pair<std::uint64_t, std::int32_t>> m_keys;  ///< sort key, position
+    std::vector<std::pair<std::uint64_t, std::int32_t>> m_merged;
+    std::vector<std::int32_t> m_runs;  ///< where each sorted run of m_keys begins, then the end
     std::vector<std::int32_t> m_next, m_prev, m_order, m_rank, m_helper;
     std::vector<std::uint8_t> m_merge;  ///< per point: whether it is a merge vertex
     std::vector<std::int32_t>

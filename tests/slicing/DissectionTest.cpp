@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "SliceChecks.h"
@@ -245,6 +246,48 @@ TEST(SlerpNormal, OppositeOrZeroNormalsStayFinite) {
     EXPECT_NEAR(glm::length(GvMeshDataEditor::SlerpNormal({1, 0, 0}, {-1, 0, 0}, 0.5f)), 1.0f,
                 1e-5f);
 }
+
+struct SlerpCase {
+    const char* name;
+    glm::vec3 a, b;
+    float t;
+};
+
+class SlerpNormalTable : public ::testing::TestWithParam<SlerpCase> {};
+
+/// The direction turned by t of the angle (in doubles), the length going linearly.
+glm::dvec3 ReferenceSlerp(glm::dvec3 a, glm::dvec3 b, double t) {
+    const double la = glm::length(a), lb = glm::length(b);
+    const glm::dvec3 ua = a / la, ub = b / lb;
+    const double angle = std::acos(std::clamp(glm::dot(ua, ub), -1.0, 1.0));
+    glm::dvec3 dir = ua;
+    if (angle > 1e-12) {
+        const glm::dvec3 side = glm::normalize(ub - ua * glm::dot(ua, ub));
+        dir = ua * std::cos(t * angle) + side * std::sin(t * angle);
+    }
+    return dir * (la + (lb - la) * t);
+}
+
+TEST_P(SlerpNormalTable, TurnsByTheFractionOfTheAngleAndScalesTheLengthLinearly) {
+    const SlerpCase& c = GetParam();
+    const glm::vec3 got = GvMeshDataEditor::SlerpNormal(c.a, c.b, c.t);
+    const glm::dvec3 want = ReferenceSlerp(c.a, c.b, c.t);
+    EXPECT_NEAR(got.x, want.x, 1e-5) << c.name;
+    EXPECT_NEAR(got.y, want.y, 1e-5) << c.name;
+    EXPECT_NEAR(got.z, want.z, 1e-5) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlerpNormalTable,
+    ::testing::Values(
+        SlerpCase{"same_direction_other_length", {0, 0, 1}, {0, 0, 3}, 0.25f},
+        SlerpCase{"same_direction_unnormalised", {0.6f, 0.8f, 0}, {1.2f, 1.6f, 0}, 0.5f},
+        SlerpCase{"a_thousandth_of_a_radian", {1, 0, 0}, {0.9999995f, 0.001f, 0}, 0.3f},
+        SlerpCase{"five_degrees", {1, 0, 0}, {0.9961947f, 0.0871557f, 0}, 0.7f},
+        SlerpCase{"right_angle_tilted", {0, 0.6f, 0.8f}, {1, 0, 0}, 0.4f},
+        SlerpCase{"almost_opposite", {1, 0, 0}, {-0.9998477f, 0.0174524f, 0}, 0.5f},
+        SlerpCase{"ends", {0, 1, 0}, {0.8f, 0.6f, 0}, 1.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 GvMeshDataDissector MakeDissector(const GvMeshData& m, GvPlane plane,
                                   const GvSliceConfigurationData* config = nullptr) {

@@ -291,3 +291,86 @@ TEST(SweepTriangulator, DegenerateOutlinesTriangulateWholeOrFallBackToTheEarClip
 }
 
 }  // namespace
+
+/// Whether `q` lies inside the closed walk `loop` (crossings of a ray towards +x).
+bool Inside(glm::vec2 q, const std::vector<glm::vec2>& loop) {
+    bool inside = false;
+    for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const glm::vec2 a = loop[i], b = loop[j];
+        if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (b.x - a.x) * (q.y - a.y) / (b.y - a.y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+/// A face that covers the polygon once, whatever points the face repeats (bridges) or adds: its
+/// triangles are finite and wound like the outer walk, add up to the polygon's area, and cover
+/// every sample point of a grid inside the outer loop once when it lies outside every hole and
+/// not at all inside a hole.
+void ExpectCoversOnce(const Loops& loops, const std::vector<glm::vec2>& points,
+                      const std::vector<std::int32_t>& tris, const std::string& what) {
+    const double outerSign = LoopArea(loops[0]) > 0 ? 1.0 : -1.0;
+    double sum = 0.0;
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const double twice = Twice(points[std::size_t(tris[t])], points[std::size_t(tris[t + 1])],
+                                   points[std::size_t(tris[t + 2])]);
+        ASSERT_TRUE(std::isfinite(twice)) << what;
+        EXPECT_GE(twice * outerSign, -1e-9) << what << " triangle " << t / 3 << " wound backwards";
+        sum += std::abs(twice) * 0.5;
+    }
+    EXPECT_NEAR(sum, PolygonArea(loops), 1e-5 * PolygonArea(loops)) << what;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const glm::vec2& p : loops[0]) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    // An irrational step keeps the samples off the loops' edges.
+    const glm::vec2 step = (hi - lo) * 0.0713f;
+    for (float x = lo.x + step.x * 0.37f; x < hi.x; x += step.x) {
+        for (float y = lo.y + step.y * 0.61f; y < hi.y; y += step.y) {
+            const glm::vec2 q(x, y);
+            if (!Inside(q, loops[0])) continue;
+            bool inHole = false;
+            for (std::size_t k = 1; k < loops.size(); ++k) inHole = inHole || Inside(q, loops[k]);
+            int covered = 0;
+            for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+                const glm::vec2 a = points[std::size_t(tris[t])],
+                                b = points[std::size_t(tris[t + 1])],
+                                c = points[std::size_t(tris[t + 2])];
+                const double d1 = Twice(a, b, q), d2 = Twice(b, c, q), d3 = Twice(c, a, q);
+                if ((d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0)) ++covered;
+            }
+            EXPECT_EQ(covered, inHole ? 0 : 1) << what << " at (" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST(SweepTriangulator, AHoleStartingOnTheOuterLoopIsKeptInTheFace) {
+    // A triangular hole whose corner touches a side of the square: whichever of its points the
+    // loop starts from, and whichever side it touches, the face leaves the hole open.
+    const Loops square = {{{0, 0}, {0, 4}, {4, 4}, {4, 0}}};  // clockwise, as the slicer has it
+    const struct {
+        const char* side;
+        std::vector<glm::vec2> hole;  ///< counter-clockwise, touching point first
+    } cases[] = {
+        {"bottom", {{2, 0}, {3, 1}, {1, 1}}},
+        {"right", {{4, 2}, {3, 3}, {3, 1}}},
+        {"top", {{2, 4}, {1, 3}, {3, 3}}},
+        {"left", {{0, 2}, {1, 1}, {1, 3}}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t start = 0; start < c.hole.size(); ++start) {
+            Loops loops = square;
+            std::vector<glm::vec2> hole = c.hole;
+            std::rotate(hole.begin(), hole.begin() + std::ptrdiff_t(start), hole.end());
+            loops.push_back(hole);
+            const std::string what = std::string(c.side) + " start " + std::to_string(start);
+            CapLoops cap(loops);
+            ASSERT_TRUE(cap.loops[0].OuterLoop) << what;
+            ASSERT_FALSE(cap.loops[1].OuterLoop) << what;
+            const auto [points, tris] = cap.Face(true);
+            ASSERT_FALSE(tris.empty()) << what;
+            ExpectCoversOnce(loops, points, tris, what);
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -309,6 +310,31 @@ inline GvMeshData SplitVertices(const GvMeshData& m) {
                 if (out.Normals) out.Normals->push_back(n);
                 if (out.UV) out.UV->push_back((*m.UV)[v]);
             }
+        }
+    }
+    return out;
+}
+
+/// The same solid with every position on one vertex (the first vertex's normal and UV kept):
+/// triangles that meet share their vertex indices.
+inline GvMeshData Welded(const GvMeshData& m) {
+    GvMeshData out;
+    out.Normals.emplace();
+    out.UV.emplace();
+    out.Materials = m.Materials;
+    std::map<std::tuple<float, float, float>, std::int32_t> index;
+    for (const auto& sub : m.SubMeshes) {
+        auto& dst = out.SubMeshes.emplace_back();
+        for (std::int32_t v : sub) {
+            const glm::vec3 p = m.Vertices[std::size_t(v)];
+            const auto [it, added] = index.try_emplace({p.x, p.y, p.z}, out.VertexCount());
+            if (added) {
+                out.Vertices.push_back(p);
+                out.Normals->push_back(m.Normals ? (*m.Normals)[std::size_t(v)]
+                                                 : glm::vec3(0, 1, 0));
+                out.UV->push_back(m.UV ? (*m.UV)[std::size_t(v)] : glm::vec2(0.0f));
+            }
+            dst.push_back(it->second);
         }
     }
     return out;

@@ -1,0 +1,79 @@
+// The position hash against a plain scan: a look-up reports every item filed within its reach on
+// each axis, once, and nothing farther, also for positions on and beside cell borders, far away,
+// and after the hash is reset for another cut.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "slicing/GvPositionHash.h"
+
+using namespace Gorvane::ObjectSlicer;
+
+namespace {
+
+constexpr float R = GvPositionHash::REACH;
+
+bool WithinReach(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = glm::abs(a - b);
+    return d.x <= R && d.y <= R && d.z <= R;
+}
+
+TEST(PositionHash, FindsEveryItemWithinReachAndNothingFarther) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f), jitter(-3.0f * R, 3.0f * R);
+    std::uniform_int_distribution<int> cell(-3000, 3000);
+    GvPositionHash hash;
+    for (int round = 0; round < 4; ++round) {  // the same hash, reset for every round
+        // Clusters of items a few reaches apart, many of them on or beside a cell border
+        // (multiples of 1/4096), where a look-up has to read the neighbouring cell too.
+        std::vector<glm::vec3> items;
+        for (int c = 0; c < 300; ++c) {
+            glm::vec3 centre(u(rng), u(rng), u(rng));
+            if (c % 2 == 0) centre.x = float(cell(rng)) / 4096.0f;
+            if (c % 3 == 0) centre.y = float(cell(rng)) / 4096.0f;
+            if (round == 3) centre *= 1e20f;  // far coordinates share clamped cells
+            for (int k = 0; k < 4; ++k)
+                items.push_back(centre + glm::vec3(jitter(rng), jitter(rng), jitter(rng)));
+        }
+        hash.Reset(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) hash.Add(items[i], std::int32_t(i));
+        for (std::size_t q = 0; q < items.size(); ++q) {
+            const glm::vec3 p = items[q] + glm::vec3(jitter(rng), 0.0f, jitter(rng)) * 0.5f;
+            std::set<std::int32_t> found;
+            hash.ForNear(p, [&](std::int32_t item) {
+                EXPECT_TRUE(WithinReach(items[std::size_t(item)], p)) << "item " << item;
+                EXPECT_TRUE(found.insert(item).second) << "item " << item << " twice";
+            });
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (WithinReach(items[i], p)) {
+                    EXPECT_TRUE(found.count(std::int32_t(i)))
+                        << "round " << round << " query " << q << " missed item " << i;
+                }
+            }
+            if (testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+TEST(PositionHash, PositionsThatAreNotFiniteAreNeitherFiledNorFound) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    GvPositionHash hash;
+    int calls = 0;
+    hash.ForNear({0, 0, 0}, [&](std::int32_t) { ++calls; });  // never reset: empty
+    hash.Reset(4);
+    hash.Add({nan, 0, 0}, 1);
+    hash.Add({0, inf, 0}, 2);
+    hash.Add({0, 0, 0}, 3);
+    std::vector<std::int32_t> found;
+    for (const glm::vec3& p : {glm::vec3(nan, 0, 0), glm::vec3(0, inf, 0), glm::vec3(0, 0, 0)})
+        hash.ForNear(p, [&](std::int32_t item) { found.push_back(item); });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(found, std::vector<std::int32_t>{3});
+}
+
+}  // namespace
