@@ -307,6 +307,9 @@ private:
         const std::size_t start = m_members.size();
         // Keys of a large object, for the duplicate check; built only when needed.
         KeyIndex bigIndex;
+        // One bit per key tag seen in this object: a key whose bit is clear is new, which spares
+        // most members of small objects the comparison with every earlier key.
+        std::uint64_t seenTags = 0;
         while (true) {
             EatWhitespace(pos);
             std::size_t after = pos;
@@ -347,7 +350,7 @@ private:
                 ParseScalarInto(pos, success, m_members[slot].value);
                 if (!success) break;
             }
-            std::size_t existing = FindMember(start, slot, bigIndex);
+            std::size_t existing = FindMember(start, slot, bigIndex, seenTags);
             if (existing != slot) {
                 // A repeated key keeps the last value at the position of its first appearance.
                 m_members[existing].value = std::move(m_members[slot].value);
@@ -373,11 +376,16 @@ private:
         const JsonMember* data = nullptr;  // the stack storage the views point into
     };
 
-    std::size_t FindMember(std::size_t start, std::size_t slot, KeyIndex& bigIndex) {
+    std::size_t FindMember(std::size_t start, std::size_t slot, KeyIndex& bigIndex,
+                           std::uint64_t& seenTags) {
         constexpr std::size_t LINEAR_LIMIT = 32;
         const std::string& key = m_members[slot].key;
         if (slot - start < LINEAR_LIMIT) {
             const std::uint64_t tag = m_keyTags[slot];
+            const std::uint64_t bit = std::uint64_t{1} << ((tag * 0x9E3779B97F4A7C15ull) >> 58);
+            const bool maybeSeen = (seenTags & bit) != 0;
+            seenTags |= bit;
+            if (!maybeSeen) return slot;
             for (std::size_t i = start; i < slot; ++i) {
                 if (m_keyTags[i] == tag && m_members[i].key == key) return i;
             }
@@ -454,11 +462,21 @@ private:
             return;
         }
         if (m_s[scan] == '"') {
-            out.assign(m_s + pos, scan - pos);
+            // clear and append: a lighter path through std::string than assign's, which must
+            // allow for the source lying inside the string itself.
+            out.clear();
+            out.append(m_s + pos, scan - pos);
             pos = scan + 1;
             if (seen & 0x80) RepairUtf8(out);
             return;
         }
+        ParseEscapedString(pos, scan, seen, success, out);
+    }
+
+    // The rest of ParseStringBody from the first backslash at `scan`; kept out of line so the
+    // common plain string pays for none of its registers.
+    [[gnu::noinline]] void ParseEscapedString(std::size_t& pos, std::size_t scan,
+                                              unsigned char seen, bool& success, std::string& out) {
         // Escapes never decode longer than they are written, so the text up to the closing
         // quote bounds the result: it is decoded straight into `out`, allocated once.
         std::size_t close = scan;
@@ -480,8 +498,11 @@ private:
             char c = m_s[pos++];
             if (c == '"') break;
             if (c != '\\') {
-                seen |= static_cast<unsigned char>(c);
-                out.push_back(c);
+                // A run of plain characters is appended whole.
+                std::size_t run = pos - 1;
+                while (pos < m_len && !(ClassOf(m_s[pos]) & CLASS_STRING_STOP)) ++pos;
+                for (std::size_t i = run; i < pos; ++i) seen |= static_cast<unsigned char>(m_s[i]);
+                out.append(m_s + run, pos - run);
                 continue;
             }
             if (pos >= m_len) {
@@ -586,7 +607,11 @@ private:
 
     // Called at the number's first character.
     void ParseNumber(std::size_t& pos, bool& success, JsonValue& out) const {
-        if (ParseCommonNumber(pos, out)) return;
+        if (!ParseCommonNumber(pos, out)) ParseOtherNumber(pos, success, out);
+    }
+
+    // Any number text ParseCommonNumber does not take; out of line like ParseEscapedString.
+    [[gnu::noinline]] void ParseOtherNumber(std::size_t& pos, bool& success, JsonValue& out) const {
         const char* s = m_s;
         const std::size_t len = m_len;
         std::size_t end = pos;

@@ -1,5 +1,7 @@
 #include "core/Utils/JsonValue.h"
 
+#include <cstring>
+
 namespace TNCore::Utils {
 
 namespace {
@@ -150,7 +152,91 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
 }
 
 bool JsonValue::operator==(const JsonValue& other) const {
-    return m_value == other.m_value;
+    if (m_kind != other.m_kind) return false;
+    switch (m_kind) {
+        case Kind::Absent:
+            return true;
+        case Kind::Bool:
+            return m_u.b == other.m_u.b;
+        case Kind::Int:
+            return m_u.i == other.m_u.i;
+        case Kind::Long:
+            return m_u.l == other.m_u.l;
+        case Kind::Float:
+            return m_u.f == other.m_u.f;
+        case Kind::Double:
+            return m_u.d == other.m_u.d;
+        case Kind::String:
+            return m_u.s == other.m_u.s;
+        case Kind::List:
+            return m_u.list == other.m_u.list;
+        case Kind::Table:
+            return m_u.table == other.m_u.table;
+    }
+    return false;
+}
+
+JsonValue::JsonValue(const JsonValue& other) {
+    CopyFrom(other);
+}
+
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+    if (this != &other) {
+        // Through a copy: `other` may live inside this value.
+        JsonValue copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+    if (this == &other) return *this;
+    if (m_kind < Kind::String) {
+        // Nothing to destroy, and `other` cannot live inside a number.
+        MoveFrom(other);
+    } else {
+        // `other` may live inside this value: take it out before destroying what is held.
+        JsonValue taken(std::move(other));
+        DestroyHeld();
+        m_kind = Kind::Absent;
+        MoveFrom(taken);
+    }
+    return *this;
+}
+
+void JsonValue::DestroyHeld() noexcept {
+    switch (m_kind) {
+        case Kind::String:
+            m_u.s.~basic_string();
+            break;
+        case Kind::List:
+            m_u.list.~JsonList();
+            break;
+        case Kind::Table:
+            m_u.table.~JsonTable();
+            break;
+        default:
+            break;
+    }
+}
+
+void JsonValue::CopyFrom(const JsonValue& other) {
+    switch (other.m_kind) {
+        case Kind::String:
+            ::new (static_cast<void*>(&m_u)) std::string(other.m_u.s);
+            break;
+        case Kind::List:
+            ::new (static_cast<void*>(&m_u)) JsonList(other.m_u.list);
+            break;
+        case Kind::Table:
+            ::new (static_cast<void*>(&m_u)) JsonTable(other.m_u.table);
+            break;
+        default:
+            std::memcpy(static_cast<void*>(&m_u), static_cast<const void*>(&other.m_u),
+                        sizeof(std::int64_t));
+            break;
+    }
+    m_kind = other.m_kind;
 }
 
 }  // namespace TNCore::Utils

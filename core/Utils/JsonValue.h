@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -75,21 +77,21 @@ class JsonValue {
 public:
     enum class Kind : std::uint8_t { Absent, Bool, Int, Long, Float, Double, String, List, Table };
 
-    JsonValue() noexcept = default;
+    JsonValue() noexcept {}
     JsonValue(std::nullptr_t) noexcept {}
-    JsonValue(bool value) noexcept : m_value(value) {}
-    JsonValue(std::int32_t value) noexcept : m_value(value) {}
-    JsonValue(std::int64_t value) noexcept : m_value(value) {}
-    JsonValue(float value) noexcept : m_value(value) {}
-    JsonValue(double value) noexcept : m_value(value) {}
-    JsonValue(std::string value) noexcept : m_value(std::move(value)) {}
-    JsonValue(std::string_view value) : m_value(std::string(value)) {}
+    JsonValue(bool value) noexcept : m_kind(Kind::Bool) { m_u.b = value; }
+    JsonValue(std::int32_t value) noexcept : m_kind(Kind::Int) { m_u.i = value; }
+    JsonValue(std::int64_t value) noexcept : m_kind(Kind::Long) { m_u.l = value; }
+    JsonValue(float value) noexcept : m_kind(Kind::Float) { m_u.f = value; }
+    JsonValue(double value) noexcept : m_kind(Kind::Double) { m_u.d = value; }
+    JsonValue(std::string value) noexcept { Construct<std::string>(std::move(value)); }
+    JsonValue(std::string_view value) { Construct<std::string>(value); }
     /// A null pointer gives absent.
     JsonValue(const char* value) {
-        if (value) m_value = std::string(value);
+        if (value) Construct<std::string>(value);
     }
-    JsonValue(JsonList value) noexcept : m_value(std::move(value)) {}
-    JsonValue(JsonTable value) noexcept : m_value(std::move(value)) {}
+    JsonValue(JsonList value) noexcept { Construct<JsonList>(std::move(value)); }
+    JsonValue(JsonTable value) noexcept { Construct<JsonTable>(std::move(value)); }
     /// Other integer types: signed ones of up to 32 bits and unsigned ones that fit become 32-bit
     /// integers, other 64-bit ones 64-bit integers; an unsigned 64-bit value beyond the signed
     /// range is kept as a 64-bit float.
@@ -100,20 +102,30 @@ public:
     JsonValue(T value) noexcept {
         if constexpr (std::is_signed_v<T>) {
             if constexpr (sizeof(T) <= 4) {
-                m_value = static_cast<std::int32_t>(value);
+                Construct<std::int32_t>(static_cast<std::int32_t>(value));
             } else {
-                m_value = static_cast<std::int64_t>(value);
+                Construct<std::int64_t>(static_cast<std::int64_t>(value));
             }
         } else if (static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(INT32_MAX)) {
-            m_value = static_cast<std::int32_t>(value);
+            Construct<std::int32_t>(static_cast<std::int32_t>(value));
         } else if (static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(INT64_MAX)) {
-            m_value = static_cast<std::int64_t>(value);
+            Construct<std::int64_t>(static_cast<std::int64_t>(value));
         } else {
-            m_value = static_cast<double>(value);
+            Construct<double>(static_cast<double>(value));
         }
     }
 
-    Kind GetKind() const noexcept { return static_cast<Kind>(m_value.index()); }
+    JsonValue(const JsonValue& other);
+    // A moved-from value keeps its kind with moved-from content (as a moved-from string or list).
+    JsonValue(JsonValue&& other) noexcept { MoveFrom(other); }
+    JsonValue& operator=(const JsonValue& other);
+    JsonValue& operator=(JsonValue&& other) noexcept;
+    ~JsonValue() {
+        // Numbers and booleans need nothing: the common case stays inline.
+        if (m_kind >= Kind::String) DestroyHeld();
+    }
+
+    Kind GetKind() const noexcept { return m_kind; }
     bool IsAbsent() const noexcept { return GetKind() == Kind::Absent; }
     bool IsBool() const noexcept { return GetKind() == Kind::Bool; }
     bool IsInt() const noexcept { return GetKind() == Kind::Int; }
@@ -127,21 +139,23 @@ public:
     bool IsNumber() const noexcept;
 
     /// Pointer to the held value when it is of that exact kind, else nullptr.
-    const bool* GetBool() const noexcept { return std::get_if<bool>(&m_value); }
-    const std::int32_t* GetInt() const noexcept { return std::get_if<std::int32_t>(&m_value); }
-    const std::int64_t* GetLong() const noexcept { return std::get_if<std::int64_t>(&m_value); }
-    const float* GetFloat() const noexcept { return std::get_if<float>(&m_value); }
-    const double* GetDouble() const noexcept { return std::get_if<double>(&m_value); }
-    const std::string* GetString() const noexcept { return std::get_if<std::string>(&m_value); }
-    const JsonList* GetList() const noexcept { return std::get_if<JsonList>(&m_value); }
-    JsonList* GetList() noexcept { return std::get_if<JsonList>(&m_value); }
-    const JsonTable* GetTable() const noexcept { return std::get_if<JsonTable>(&m_value); }
-    JsonTable* GetTable() noexcept { return std::get_if<JsonTable>(&m_value); }
+    const bool* GetBool() const noexcept { return IsBool() ? &m_u.b : nullptr; }
+    const std::int32_t* GetInt() const noexcept { return IsInt() ? &m_u.i : nullptr; }
+    const std::int64_t* GetLong() const noexcept { return IsLong() ? &m_u.l : nullptr; }
+    const float* GetFloat() const noexcept { return IsFloat() ? &m_u.f : nullptr; }
+    const double* GetDouble() const noexcept { return IsDouble() ? &m_u.d : nullptr; }
+    const std::string* GetString() const noexcept { return IsString() ? &m_u.s : nullptr; }
+    const JsonList* GetList() const noexcept { return IsList() ? &m_u.list : nullptr; }
+    JsonList* GetList() noexcept { return IsList() ? &m_u.list : nullptr; }
+    const JsonTable* GetTable() const noexcept { return IsTable() ? &m_u.table : nullptr; }
+    JsonTable* GetTable() noexcept { return IsTable() ? &m_u.table : nullptr; }
 
     /// Replaces the value in place with a T built from the arguments and returns it.
     template <typename T, typename... Args>
     T& Emplace(Args&&... args) {
-        return m_value.template emplace<T>(std::forward<Args>(args)...);
+        if (m_kind >= Kind::String) DestroyHeld();
+        m_kind = Kind::Absent;  // until T is built, should building it throw
+        return Construct<T>(std::forward<Args>(args)...);
     }
 
     /// The number as a 64-bit float (what the writer writes); false when not a number.
@@ -153,9 +167,82 @@ public:
     bool operator==(const JsonValue& other) const;
 
 private:
-    std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string,
-                 JsonList, JsonTable>
-        m_value;
+    // A tagged union rather than std::variant: moving and destroying the many numbers of a
+    // decoded document then costs a test of the kind instead of a dispatch through a table.
+    template <typename T>
+    static constexpr Kind KindOf() {
+        if constexpr (std::is_same_v<T, std::monostate>)
+            return Kind::Absent;
+        else if constexpr (std::is_same_v<T, bool>)
+            return Kind::Bool;
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+            return Kind::Int;
+        else if constexpr (std::is_same_v<T, std::int64_t>)
+            return Kind::Long;
+        else if constexpr (std::is_same_v<T, float>)
+            return Kind::Float;
+        else if constexpr (std::is_same_v<T, double>)
+            return Kind::Double;
+        else if constexpr (std::is_same_v<T, std::string>)
+            return Kind::String;
+        else if constexpr (std::is_same_v<T, JsonList>)
+            return Kind::List;
+        else {
+            static_assert(std::is_same_v<T, JsonTable>, "not a kind of JsonValue");
+            return Kind::Table;
+        }
+    }
+
+    // Builds a T in the storage, which holds nothing that needs destroying.
+    template <typename T, typename... Args>
+    T& Construct(Args&&... args) {
+        if constexpr (std::is_same_v<T, std::monostate>) {
+            static std::monostate none;
+            m_kind = Kind::Absent;
+            return none;
+        } else {
+            T* held = ::new (static_cast<void*>(&m_u)) T(std::forward<Args>(args)...);
+            m_kind = KindOf<T>();
+            return *held;
+        }
+    }
+
+    void DestroyHeld() noexcept;
+    // Inline: vectors of values move every element when they grow or are gathered.
+    void MoveFrom(JsonValue& other) noexcept {
+        switch (other.m_kind) {
+            case Kind::String:
+                ::new (static_cast<void*>(&m_u)) std::string(std::move(other.m_u.s));
+                break;
+            case Kind::List:
+                ::new (static_cast<void*>(&m_u)) JsonList(std::move(other.m_u.list));
+                break;
+            case Kind::Table:
+                ::new (static_cast<void*>(&m_u)) JsonTable(std::move(other.m_u.table));
+                break;
+            default:
+                // Every other kind is at most 8 plain bytes.
+                std::memcpy(static_cast<void*>(&m_u), static_cast<const void*>(&other.m_u),
+                            sizeof(std::int64_t));
+                break;
+        }
+        m_kind = other.m_kind;
+    }
+    void CopyFrom(const JsonValue& other);
+
+    union Storage {
+        Storage() noexcept {}
+        ~Storage() {}
+        bool b;
+        std::int32_t i;
+        std::int64_t l;
+        float f;
+        double d;
+        std::string s;
+        JsonList list;
+        JsonTable table;
+    } m_u;
+    Kind m_kind = Kind::Absent;
 };
 
 struct JsonMember {

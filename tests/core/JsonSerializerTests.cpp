@@ -258,6 +258,37 @@ TEST(JsonReaderStructure, RepeatedKeysInALargeObjectAreFoundToo) {
     EXPECT_EQ(*v.Find("k99"), JsonValue(99));
 }
 
+TEST(JsonReaderStructure, EveryRepeatedKeyIsFoundAtEveryObjectSize) {
+    // Objects around the size where the duplicate check changes method, each key repeated once
+    // after all of them: every repeat replaces its value in place, nothing is appended.
+    for (int size : {1, 2, 15, 16, 31, 32, 33, 64, 65}) {
+        SCOPED_TRACE(size);
+        std::string text = "{";
+        for (int i = 0; i < size; ++i)
+            text += "\"key_" + std::to_string(i) + "\":" + std::to_string(i) + ", ";
+        for (int i = size - 1; i >= 0; --i)
+            text += "\"key_" + std::to_string(i) + "\":" + std::to_string(-i - 1) + ", ";
+        text += "}";
+        JsonValue v = JsonSerializer::JsonDecode(text);
+        ASSERT_TRUE(v.IsTable());
+        ASSERT_EQ(v.GetTable()->Size(), static_cast<std::size_t>(size));
+        int i = 0;
+        for (const auto& member : *v.GetTable()) {
+            EXPECT_EQ(member.key, "key_" + std::to_string(i));
+            EXPECT_EQ(member.value, JsonValue(-i - 1));
+            ++i;
+        }
+    }
+}
+
+TEST(JsonReaderStructure, KeysOfNestedObjectsAreNotTheirParentsKeys) {
+    JsonValue v = JsonSerializer::JsonDecode(
+        R"({"a":{"a":1, "b":2}, "b":[{"a":3, "a":4}], "a_key_longer_than_fifteen":5,)"
+        R"( "a":{"b":6}, "a_key_longer_than_fifteen":7})");
+    EXPECT_EQ(JsonSerializer::JsonEncode(v),
+              R"({"a":{"b":6}, "b":[{"a":4}], "a_key_longer_than_fifteen":7})");
+}
+
 TEST(JsonReaderStructure, MalformedTextsAreNotJson) {
     const char* cases[] = {
         "",
@@ -304,7 +335,7 @@ TEST(JsonReaderStructure, KeyReaderTakesTheFirstCharacterAsItsQuote) {
 
 TEST(JsonReaderStrings, DecodesEveryEscape) {
     struct Case {
-        const char* json;
+        std::string json;
         std::string text;
     } cases[] = {
         {R"("a\"b")", "a\"b"},
@@ -331,6 +362,11 @@ TEST(JsonReaderStrings, DecodesEveryEscape) {
         {"\"\xED\xA0\x80\"", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"\"\xC3\\u00e9\"", "\xEF\xBF\xBD\xC3\xA9"},
         {"\"\\n\x80\xC3\xA9\"", "\n\xEF\xBF\xBD\xC3\xA9"},
+        // Long plain runs between escapes, beyond ASCII on either side of one.
+        {"\"" + std::string(40, 'a') + "\\t" + std::string(40, 'b') + "\\\"\xC3\xA9" +
+             std::string(20, 'c') + "\\u00e9\xFF" + std::string(17, 'd') + "\"",
+         std::string(40, 'a') + "\t" + std::string(40, 'b') + "\"\xC3\xA9" + std::string(20, 'c') +
+             "\xC3\xA9\xEF\xBF\xBD" + std::string(17, 'd')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -671,6 +707,101 @@ TEST(JsonValueKinds, ConstructorsPickTheNarrowestKindThatHoldsTheValue) {
     EXPECT_FALSE(JsonValue("1").TryGetNumber(d));
     EXPECT_TRUE(JsonValue(std::int64_t{5}).TryGetNumber(d));
     EXPECT_EQ(d, 5.0);
+}
+
+// One value of every kind, strings on both sides of the short-string size, containers that hold
+// strings.
+std::vector<JsonValue> OneValueOfEveryKind() {
+    JsonTable table;
+    table.Set("name", "a member text longer than fifteen characters");
+    table.Set("n", 3);
+    return {JsonValue(),
+            JsonValue(true),
+            JsonValue(7),
+            JsonValue(std::int64_t{1} << 40),
+            JsonValue(1.5f),
+            JsonValue(2.25),
+            JsonValue("short"),
+            JsonValue(std::string(100, 'x')),
+            JsonValue(JsonList{JsonValue("a list text longer than fifteen"), JsonValue(1)}),
+            JsonValue(table)};
+}
+
+TEST(JsonValueKinds, CopiesMovesAndAssignmentsBetweenEveryPairOfKinds) {
+    const std::vector<JsonValue> values = OneValueOfEveryKind();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const JsonValue& from = values[i];
+        JsonValue copy(from);
+        EXPECT_EQ(copy, from);
+        EXPECT_EQ(copy.GetKind(), from.GetKind());
+        JsonValue moved(std::move(copy));
+        EXPECT_EQ(moved, from);
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            SCOPED_TRACE(std::to_string(j) + " = " + std::to_string(i));
+            EXPECT_EQ(values[i] == values[j], i == j);
+            JsonValue target = values[j];
+            target = from;
+            EXPECT_EQ(target, from);
+            JsonValue source = from;
+            JsonValue moveTarget = values[j];
+            moveTarget = std::move(source);
+            EXPECT_EQ(moveTarget, from);
+            JsonValue emplaced = values[j];
+            emplaced.Emplace<std::string>("replaced by a text longer than fifteen");
+            EXPECT_EQ(emplaced, JsonValue("replaced by a text longer than fifteen"));
+            emplaced.Emplace<std::int32_t>(4);
+            EXPECT_EQ(emplaced, JsonValue(4));
+        }
+        JsonValue self = from;
+        JsonValue& alias = self;
+        self = alias;
+        EXPECT_EQ(self, from);
+        self = std::move(alias);
+        EXPECT_EQ(self, from);
+    }
+    // Equal numbers of different kinds are different values.
+    EXPECT_FALSE(JsonValue(1) == JsonValue(std::int64_t{1}));
+    EXPECT_FALSE(JsonValue(1.0f) == JsonValue(1.0));
+    EXPECT_FALSE(JsonValue(false) == JsonValue());
+}
+
+TEST(JsonValueKinds, AValueTakesOverOneOfItsOwnParts) {
+    // The part lives inside the value being replaced: it must be taken before the old content
+    // goes.
+    JsonValue list = JsonValue(
+        JsonList{JsonValue(JsonList{JsonValue("inner text longer than 15")}), JsonValue(2)});
+    list = (*list.GetList())[0];
+    EXPECT_EQ(list, JsonValue(JsonList{JsonValue("inner text longer than 15")}));
+    list = std::move((*list.GetList())[0]);
+    EXPECT_EQ(list, JsonValue("inner text longer than 15"));
+
+    JsonValue table = JsonSerializer::JsonDecode(R"({"a":{"b":{"c":"deep text longer than 15"}}})");
+    table = std::move(*table.GetTable()->Find("a"));
+    table = *table.Find("b");
+    EXPECT_EQ(JsonSerializer::JsonEncode(table), R"({"c":"deep text longer than 15"})");
+}
+
+TEST(JsonValueKinds, ContainersOfValuesSurviveGrowthAndCopies) {
+    // Many elements of every kind, moved as the list grows and again when it is copied.
+    JsonList list;
+    JsonTable table;
+    const std::vector<JsonValue> values = OneValueOfEveryKind();
+    for (int i = 0; i < 5000; ++i) {
+        list.push_back(values[static_cast<std::size_t>(i) % values.size()]);
+        table.Set("member key number " + std::to_string(i),
+                  values[static_cast<std::size_t>(i * 7) % values.size()]);
+    }
+    const JsonValue whole = JsonValue(JsonTable(table));
+    JsonValue copy = JsonValue(JsonList(list));
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ((*copy.GetList())[static_cast<std::size_t>(i)],
+                  values[static_cast<std::size_t>(i) % values.size()]);
+        ASSERT_EQ(*whole.Find("member key number " + std::to_string(i)),
+                  values[static_cast<std::size_t>(i * 7) % values.size()]);
+    }
+    const JsonValue read = JsonSerializer::JsonDecode(*JsonSerializer::JsonEncode(whole));
+    EXPECT_EQ(read.GetTable()->Size(), 5000u);
+    EXPECT_EQ(JsonSerializer::JsonEncode(read), JsonSerializer::JsonEncode(whole));
 }
 
 TEST(JsonConcurrency, DecodesAndEncodesOnSeveralThreadsAtOnce) {
