@@ -128,39 +128,106 @@ double GvSweepTriangulator::EdgeX(std::int32_t e, std::int32_t v) const {
     return a.x + t * (b.x - a.x);
 }
 
-std::int32_t GvSweepTriangulator::LeftOf(std::int32_t v) const {
+GvSweepTriangulator::Slot GvSweepTriangulator::InsertionSlot(std::int32_t v) const {
     const double x = m_p[std::size_t(v)].x;
-    // The status is ordered left to right, so the edges left of v are a prefix of it.
-    std::size_t lo = 0, hi = m_status.size();
+    // The status is ordered left to right, so the edges left of v are a prefix of it: first the
+    // blocks whose first edge lies left of v, then the edges of the last of them.
+    std::size_t lo = 0, hi = m_blockCount;
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
-        if (EdgeX(m_status[mid], v) < x) {
+        if (EdgeX(m_blocks[mid].front(), v) < x) {
             lo = mid + 1;
         } else {
             hi = mid;
         }
     }
-    return std::int32_t(lo) - 1;
+    if (lo == 0) return {0, 0};
+    const std::vector<std::int32_t>& block = m_blocks[lo - 1];
+    std::size_t l = 1, h = block.size();
+    while (l < h) {
+        const std::size_t mid = (l + h) / 2;
+        if (EdgeX(block[mid], v) < x) {
+            l = mid + 1;
+        } else {
+            h = mid;
+        }
+    }
+    return {lo - 1, l};
+}
+
+std::int32_t GvSweepTriangulator::LeftOf(std::int32_t v) const {
+    const Slot at = InsertionSlot(v);
+    if (at.index > 0) return m_blocks[at.block][at.index - 1];
+    return -1;  // only the first block's front can have nothing left of it
 }
 
 void GvSweepTriangulator::Insert(std::int32_t e, std::int32_t v) {
-    m_status.insert(m_status.begin() + (LeftOf(v) + 1), e);
     m_helper[std::size_t(e)] = v;
+    if (m_blockCount == 0) {
+        if (m_blocks.empty()) m_blocks.emplace_back();
+        m_blocks[0].assign(1, e);
+        m_blockCount = 1;
+        return;
+    }
+    const Slot at = InsertionSlot(v);
+    std::vector<std::int32_t>& block = m_blocks[at.block];
+    block.insert(block.begin() + std::ptrdiff_t(at.index), e);
+    if (block.size() < 2 * BLOCK) return;
+    // A full block gives its upper half to a new block right after it (a spare one, rotated in).
+    if (m_blockCount == m_blocks.size()) m_blocks.emplace_back();
+    std::rotate(m_blocks.begin() + std::ptrdiff_t(at.block) + 1,
+                m_blocks.begin() + std::ptrdiff_t(m_blockCount),
+                m_blocks.begin() + std::ptrdiff_t(m_blockCount) + 1);
+    ++m_blockCount;
+    std::vector<std::int32_t>& full = m_blocks[at.block];
+    std::vector<std::int32_t>& upper = m_blocks[at.block + 1];
+    upper.assign(full.begin() + std::ptrdiff_t(BLOCK), full.end());
+    full.resize(BLOCK);
+}
+
+void GvSweepTriangulator::EraseAt(Slot at) {
+    std::vector<std::int32_t>& block = m_blocks[at.block];
+    block.erase(block.begin() + std::ptrdiff_t(at.index));
+    if (!block.empty()) return;
+    // An empty block moves behind the used ones, where it waits as a spare.
+    std::rotate(m_blocks.begin() + std::ptrdiff_t(at.block),
+                m_blocks.begin() + std::ptrdiff_t(at.block) + 1,
+                m_blocks.begin() + std::ptrdiff_t(m_blockCount));
+    --m_blockCount;
 }
 
 bool GvSweepTriangulator::Erase(std::int32_t e, std::int32_t v) {
     // The edge ends at v, so it sits where v would go; a neighbour with the same x may come first.
-    const std::int32_t at = LeftOf(v) + 1;
-    for (std::int32_t k : {at, at - 1, at + 1}) {
-        if (k >= 0 && std::size_t(k) < m_status.size() && m_status[std::size_t(k)] == e) {
-            m_status.erase(m_status.begin() + k);
+    if (m_blockCount == 0) return false;
+    Slot at = InsertionSlot(v);
+    if (at.index == m_blocks[at.block].size() && at.block + 1 < m_blockCount)
+        at = {at.block + 1, 0};
+    auto before = [&](Slot s) -> Slot {
+        if (s.index > 0) return {s.block, s.index - 1};
+        if (s.block > 0) return {s.block - 1, m_blocks[s.block - 1].size() - 1};
+        return {SIZE_MAX, 0};
+    };
+    auto after = [&](Slot s) -> Slot {
+        if (s.index + 1 < m_blocks[s.block].size()) return {s.block, s.index + 1};
+        if (s.block + 1 < m_blockCount) return {s.block + 1, 0};
+        return {SIZE_MAX, 0};
+    };
+    const bool atValid = at.index < m_blocks[at.block].size();
+    for (Slot k :
+         {atValid ? at : Slot{SIZE_MAX, 0}, before(at), atValid ? after(at) : Slot{SIZE_MAX, 0}}) {
+        if (k.block != SIZE_MAX && m_blocks[k.block][k.index] == e) {
+            EraseAt(k);
             return true;
         }
     }
-    const auto it = std::find(m_status.begin(), m_status.end(), e);
-    if (it == m_status.end()) return false;
-    m_status.erase(it);
-    return true;
+    for (std::size_t b = 0; b < m_blockCount; ++b) {
+        const auto it = std::find(m_blocks[b].begin(), m_blocks[b].end(), e);
+        if (it != m_blocks[b].end()) {
+            EraseAt({b, std::size_t(it - m_blocks[b].begin())});
+            return true;
+        }
+    }
+    return false;
 }
 
 void GvSweepTriangulator::AddDiagonal(std::int32_t a, std::int32_t b) {
@@ -178,7 +245,7 @@ bool GvSweepTriangulator::Sweep() {
     const std::size_t n = m_p.size();
     m_helper.assign(n, -1);
     m_merge.assign(n, 0);
-    m_status.clear();
+    m_blockCount = 0;
     m_diagHead.assign(n, -1);
     m_diagNext.clear();
     m_diagTo.clear();
@@ -195,9 +262,8 @@ bool GvSweepTriangulator::Sweep() {
             if (turn > 0.0) {  // start
                 Insert(v, v);
             } else if (turn < 0.0) {  // split
-                const std::int32_t j = LeftOf(v);
-                if (j < 0) return false;
-                const std::int32_t e = m_status[std::size_t(j)];
+                const std::int32_t e = LeftOf(v);
+                if (e < 0) return false;
                 AddDiagonal(v, m_helper[std::size_t(e)]);
                 m_helper[std::size_t(e)] = v;
                 Insert(v, v);
@@ -210,9 +276,8 @@ bool GvSweepTriangulator::Sweep() {
             if (!Erase(p, v)) return false;
             if (turn < 0.0) {  // merge
                 m_merge[std::size_t(v)] = 1;
-                const std::int32_t j = LeftOf(v);
-                if (j < 0) return false;
-                const std::int32_t e = m_status[std::size_t(j)];
+                const std::int32_t e = LeftOf(v);
+                if (e < 0) return false;
                 fixUp(e, v);
                 m_helper[std::size_t(e)] = v;
             }
@@ -221,14 +286,13 @@ bool GvSweepTriangulator::Sweep() {
             if (!Erase(p, v)) return false;
             Insert(v, v);
         } else {  // on a right chain
-            const std::int32_t j = LeftOf(v);
-            if (j < 0) return false;
-            const std::int32_t e = m_status[std::size_t(j)];
+            const std::int32_t e = LeftOf(v);
+            if (e < 0) return false;
             fixUp(e, v);
             m_helper[std::size_t(e)] = v;
         }
     }
-    return m_status.empty();
+    return m_blockCount == 0;
 }
 
 bool GvSweepTriangulator::Faces(std::vector<std::int32_t>& triangles) {

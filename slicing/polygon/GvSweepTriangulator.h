@@ -38,10 +38,17 @@ private:
     bool Above(std::int32_t a, std::int32_t b) const { return m_rank[a] < m_rank[b]; }
     /// x of status edge e (from e to m_next[e]) on the sweep line through point v.
     double EdgeX(std::int32_t e, std::int32_t v) const;
-    /// The status slot of the edge directly left of point v, or -1.
+    /// A place in the status: entry `index` of block `block`.
+    struct Slot {
+        std::size_t block, index;
+    };
+    /// Where point v would go in the status: before the first edge not left of it.
+    Slot InsertionSlot(std::int32_t v) const;
+    /// The status edge directly left of point v, or -1.
     std::int32_t LeftOf(std::int32_t v) const;
     void Insert(std::int32_t e, std::int32_t v);
     bool Erase(std::int32_t e, std::int32_t v);
+    void EraseAt(Slot at);
     void Emit(std::int32_t a, std::int32_t b, std::int32_t c, std::vector<std::int32_t>& out);
 
     std::vector<glm::dvec2> m_p;
@@ -50,8 +57,13 @@ private:
     std::vector<std::int32_t> m_runs;  ///< where each sorted run of m_keys begins, then the end
     std::vector<std::int32_t> m_next, m_prev, m_order, m_rank, m_helper;
     std::vector<std::uint8_t> m_merge;  ///< per point: whether it is a merge vertex
-    std::vector<std::int32_t>
-        m_status;  ///< left-chain edges crossing the sweep line, left to right
+    // The status: the left-chain edges crossing the sweep line, left to right, in blocks of
+    // BLOCK to 2 * BLOCK - 1 edges (m_blocks[0, m_blockCount), none empty; the blocks after them
+    // are spares), so an insertion or removal moves a block's edges, not the whole line's, when
+    // many edges cross it at once (comb-like loops).
+    static constexpr std::size_t BLOCK = 32;
+    std::vector<std::vector<std::int32_t>> m_blocks;
+    std::size_t m_blockCount = 0;
     // Diagonals: per point a list (m_diagHead, m_diagNext) of directed half-edges n + 2k, n + 2k +
     // 1 whose far end is m_diagTo.
     std::vector<std::int32_t> m_diagHead, m_diagNext, m_diagTo;

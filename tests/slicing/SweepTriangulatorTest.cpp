@@ -374,3 +374,58 @@ TEST(SweepTriangulator, AHoleStartingOnTheOuterLoopIsKeptInTheFace) {
         }
     }
 }
+
+TEST(SweepTriangulator, CombsWithManyTeethAcrossTheSweepLineAreTriangulatedWhole) {
+    // Every tooth keeps an edge on the sweep line while the line runs through the teeth, so
+    // hundreds of edges are in the sweep's status at once, inserted and removed in its middle;
+    // the holes between the teeth tips add more.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> depth(5.0f, 9.0f), lean(-0.2f, 0.2f);
+    GvSweepTriangulator sweep;
+    std::vector<glm::vec2> points;
+    std::vector<std::int32_t> starts, tris;
+    for (int teeth : {3, 40, 150, 700}) {
+        for (bool holes : {false, true}) {
+            std::vector<glm::vec2> comb;
+            Loops diamonds;
+            comb.push_back({float(teeth), 1.0f});
+            comb.push_back({0.0f, 1.0f});
+            for (int t = 0; t < teeth; ++t) {
+                const float x = float(t), d = depth(rng);
+                comb.push_back({x + 0.1f, 0.0f});
+                comb.push_back({x + 0.3f + lean(rng), -d});
+                comb.push_back({x + 0.5f, -d + 0.5f});
+                comb.push_back({x + 0.7f + lean(rng), 0.0f});
+                if (holes && t % 3 == 0) {
+                    // A small clockwise diamond inside the tooth, halfway down between its sides.
+                    const std::size_t k = comb.size();
+                    const float y = -d * 0.5f;
+                    auto xAt = [y](glm::vec2 a, glm::vec2 b) {
+                        return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+                    };
+                    const float left = xAt(comb[k - 4], comb[k - 3]);
+                    const float right = xAt(comb[k - 2], comb[k - 1]);
+                    const glm::vec2 c((left + right) * 0.5f, y);
+                    const float w = (right - left) * 0.2f;
+                    diamonds.push_back({c + glm::vec2(0, 0.05f), c + glm::vec2(w, 0),
+                                        c + glm::vec2(0, -0.05f), c + glm::vec2(-w, 0)});
+                }
+            }
+            Loops loops{comb};
+            loops.insert(loops.end(), diamonds.begin(), diamonds.end());
+            for (bool reversed : {false, true}) {
+                Loops walked = loops;
+                if (reversed) {
+                    for (auto& loop : walked) std::reverse(loop.begin(), loop.end());
+                }
+                const std::string what = std::to_string(teeth) + " teeth" +
+                                         (holes ? " with holes" : "") +
+                                         (reversed ? " reversed" : "");
+                Flatten(walked, points, starts);
+                tris.clear();
+                ASSERT_TRUE(sweep.Run(points, starts, tris)) << what;
+                ExpectTriangulates(walked, points, tris, what);
+            }
+        }
+    }
+}
