@@ -177,7 +177,7 @@ bool JsonValue::operator==(const JsonValue& other) const {
 }
 
 JsonValue::JsonValue(const JsonValue& other) {
-    CopyFrom(other);
+    ConstructFrom(other);
 }
 
 JsonValue& JsonValue::operator=(const JsonValue& other) {
@@ -193,13 +193,13 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     if (this == &other) return *this;
     if (m_kind < Kind::String) {
         // Nothing to destroy, and `other` cannot live inside a number.
-        MoveFrom(other);
+        ConstructFrom(std::move(other));
     } else {
         // `other` may live inside this value: take it out before destroying what is held.
         JsonValue taken(std::move(other));
         DestroyHeld();
         m_kind = Kind::Absent;
-        MoveFrom(taken);
+        ConstructFrom(std::move(taken));
     }
     return *this;
 }
@@ -218,25 +218,6 @@ void JsonValue::DestroyHeld() noexcept {
         default:
             break;
     }
-}
-
-void JsonValue::CopyFrom(const JsonValue& other) {
-    switch (other.m_kind) {
-        case Kind::String:
-            ::new (static_cast<void*>(&m_u)) std::string(other.m_u.s);
-            break;
-        case Kind::List:
-            ::new (static_cast<void*>(&m_u)) JsonList(other.m_u.list);
-            break;
-        case Kind::Table:
-            ::new (static_cast<void*>(&m_u)) JsonTable(other.m_u.table);
-            break;
-        default:
-            std::memcpy(static_cast<void*>(&m_u), static_cast<const void*>(&other.m_u),
-                        sizeof(std::int64_t));
-            break;
-    }
-    m_kind = other.m_kind;
 }
 
 }  // namespace TNCore::Utils

@@ -117,7 +117,7 @@ public:
 
     JsonValue(const JsonValue& other);
     // A moved-from value keeps its kind with moved-from content (as a moved-from string or list).
-    JsonValue(JsonValue&& other) noexcept { MoveFrom(other); }
+    JsonValue(JsonValue&& other) noexcept { ConstructFrom(std::move(other)); }
     JsonValue& operator=(const JsonValue& other);
     JsonValue& operator=(JsonValue&& other) noexcept;
     ~JsonValue() {
@@ -208,17 +208,20 @@ private:
     }
 
     void DestroyHeld() noexcept;
-    // Inline: vectors of values move every element when they grow or are gathered.
-    void MoveFrom(JsonValue& other) noexcept {
+    // Copies (`other` an lvalue) or takes (an rvalue) what `other` holds into the storage, which
+    // holds nothing that needs destroying. Inline: vectors of values move every element when
+    // they grow or are gathered.
+    template <typename Other>
+    void ConstructFrom(Other&& other) {
         switch (other.m_kind) {
             case Kind::String:
-                ::new (static_cast<void*>(&m_u)) std::string(std::move(other.m_u.s));
+                ::new (static_cast<void*>(&m_u)) std::string(std::forward<Other>(other).m_u.s);
                 break;
             case Kind::List:
-                ::new (static_cast<void*>(&m_u)) JsonList(std::move(other.m_u.list));
+                ::new (static_cast<void*>(&m_u)) JsonList(std::forward<Other>(other).m_u.list);
                 break;
             case Kind::Table:
-                ::new (static_cast<void*>(&m_u)) JsonTable(std::move(other.m_u.table));
+                ::new (static_cast<void*>(&m_u)) JsonTable(std::forward<Other>(other).m_u.table);
                 break;
             default:
                 // Every other kind is at most 8 plain bytes.
@@ -228,7 +231,6 @@ private:
         }
         m_kind = other.m_kind;
     }
-    void CopyFrom(const JsonValue& other);
 
     union Storage {
         Storage() noexcept {}
