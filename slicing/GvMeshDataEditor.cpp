@@ -629,15 +629,17 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
     runs.clear();
     std::int32_t* mark = remap.data();
     std::int32_t used = 0;
+    std::int32_t runStart = 0, runEnd = -1;  // the stretch being grown: [runStart, runEnd)
     for (std::int32_t v = 0; v < total; ++v) {
         if (mark[v] < 0) continue;
-        if (!runs.empty() && runs.back().start + runs.back().count == v && v != m_srcCount) {
-            ++runs.back().count;
-        } else {
-            runs.push_back({v, 1});
+        if (v != runEnd || v == m_srcCount) {
+            if (runEnd >= 0) runs.push_back({runStart, runEnd - runStart});
+            runStart = v;
         }
+        runEnd = v + 1;
         mark[v] = used++;
     }
+    if (runEnd >= 0) runs.push_back({runStart, runEnd - runStart});
     const std::size_t kept = std::size_t(used);
 
     out = GvMeshData();
