@@ -57,6 +57,7 @@ float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, 
 }
 
 glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, float t) {
+    if (a == b) return a;  // flat faces: nothing turns and the length stays
     const float la = glm::length(a), lb = glm::length(b);
     const float len = la + (lb - la) * t;
     if (!(la > 0.0f) || !(lb > 0.0f)) return Lerp(a, b, t);
@@ -287,7 +288,8 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
         if (vstamp[vertex] != stamp) return;
         for (std::int32_t c = head[vertex]; c >= 0; c = next[c]) {
             if (!alive[std::size_t(c)]) continue;
-            const std::int32_t dist = ((c - walkFrom) % e + e) % e;
+            // Steps of the walk from walkFrom (both within 0 ... e) to c, without a division.
+            const std::int32_t dist = c >= walkFrom ? c - walkFrom : c - walkFrom + e;
             if (dist < bestDistance) {
                 bestDistance = dist;
                 best = c;
@@ -542,6 +544,15 @@ void Gather(std::vector<T>& out, const std::vector<T>* source, const std::vector
     out.clear();
     out.reserve(total);
     const T* src = source ? source->data() : nullptr;
+    if (runs.size() * 4 > total) {
+        // Short stretches (split vertices cut through every face): entry by entry is cheaper.
+        for (const GvGatherRun& run : runs) {
+            const T* first =
+                run.start < srcCount ? src + run.start : extra.data() + (run.start - srcCount);
+            for (std::int32_t i = 0; i < run.count; ++i) out.push_back(first[i]);
+        }
+        return;
+    }
     for (const GvGatherRun& run : runs) {
         const T* first =
             run.start < srcCount ? src + run.start : extra.data() + (run.start - srcCount);

@@ -17,6 +17,24 @@ std::int32_t Before(const GvTriangle& t, std::int32_t m) {
 std::int32_t After(const GvTriangle& t, std::int32_t m) {
     return m == t.i1 ? t.i2 : (m == t.i2 ? t.i3 : t.i1);
 }
+
+/// The cosine quotient of GetAngleRad.
+float CosineQuotient(const glm::vec3& dir1, const glm::vec3& dir2) {
+    return glm::dot(dir1, dir2) / (glm::length(dir1) * glm::length(dir2));
+}
+// In floats the arc cosine is below the threshold only for a quotient of exactly 1 (the next
+// quotient below 1 is 3.5e-4 radians away) and no number for a quotient outside [-1, 1], so the
+// two threshold tests need no arc cosine and answer exactly as GetAngleRad would.
+static_assert(MeshTriangleOptimizer::_angleTrashold < 3e-4f);
+/// GetAngleRad(dir1, dir2) < _angleTrashold.
+bool Straight(const glm::vec3& dir1, const glm::vec3& dir2) {
+    return CosineQuotient(dir1, dir2) == 1.0f;
+}
+/// GetAngleRad(dir1, dir2) > _angleTrashold.
+bool Bent(const glm::vec3& dir1, const glm::vec3& dir2) {
+    const float q = CosineQuotient(dir1, dir2);
+    return q >= -1.0f && q < 1.0f;
+}
 }  // namespace
 
 float MeshTriangleOptimizer::GetAngleRad(const glm::vec3& dir1, const glm::vec3& dir2) {
@@ -110,7 +128,7 @@ public:
         for (std::int32_t t : middle) {
             const GvTriangle& tr = m_tris[std::size_t(t)];
             const std::int32_t p = Before(tr, M), q = After(tr, M);
-            if (GetAngleRad(dir, V(p) - vRootR) > _angleTrashold) return false;
+            if (Bent(dir, V(p) - vRootR)) return false;
             pairs.emplace_back(q, p);
         }
         // The middle triangles must fan around M from rootR to rootL without a gap.
@@ -172,8 +190,7 @@ void MeshTriangleOptimizer::OptimizeEdgeTriangles(
             LoopNode<std::int32_t>* middle = node->next;
             const std::int32_t R = node->value, M = middle->value, L = middle->next->value;
             const glm::vec3 vm = ctx.V(M);
-            if (GetAngleRad(vm - ctx.V(R), ctx.V(L) - vm) < _angleTrashold &&
-                ctx.EmptyRedundantIndex(L, M, R)) {
+            if (Straight(vm - ctx.V(R), ctx.V(L) - vm) && ctx.EmptyRedundantIndex(L, M, R)) {
                 middle->Remove();
                 if (chain->size < 3) break;
                 continue;

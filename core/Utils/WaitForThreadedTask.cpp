@@ -12,7 +12,8 @@ bool WaitForThreadedTask::isRunning() const {
 }
 
 Engine::WaitWhile WaitForThreadedTask::Wait() const {
-    return Engine::WaitWhile{[task = m_task] { return !task.IsFinished(); }};
+    auto running = [task = m_task] { return !task.IsFinished(); };
+    return Engine::WaitWhile{running};
 }
 
 bool WaitForThreadedTask::HasFailed() const {

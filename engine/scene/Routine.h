@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -31,13 +33,42 @@ struct WaitSeconds {
 struct WaitRealSeconds {
     float seconds = 0.f;
 };
-/// Checked once per frame after Update, from the next frame on; resumes when true.
-struct WaitUntil {
+namespace Detail {
+// GCC 12 destroys a temporary twice when it is built by aggregate initialisation inside a co_await
+// expression, and a lambda's closure is built that way: a condition written in place that captures
+// something with a destructor (a Ref, a string, a shared_ptr) is freed twice when the routine ends.
+// Such a condition must be a named local (passed as an lvalue, which is copied) or a
+// std::function; captures of pointers and plain values are safe in place.
+template <class F>
+inline constexpr bool IsSafeConditionArgument =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
+    (!std::is_aggregate_v<std::remove_cvref_t<F>> &&
+     std::is_copy_assignable_v<std::remove_cvref_t<F>>);
+
+// A constructor, not aggregate initialisation, so the std::function member itself is not hit by the
+// same fault.
+template <class Self>
+struct ConditionWait {
+    ConditionWait() = default;
+    template <class F, std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, Self> &&
+                                            std::is_constructible_v<std::function<bool()>, F&&>,
+                                        int> = 0>
+    ConditionWait(F&& f) : condition(std::forward<F>(f)) {
+        static_assert(IsSafeConditionArgument<F>,
+                      "a condition that captures values with destructors must be a named local "
+                      "before co_await (GCC 12 destroys such a temporary twice)");
+    }
     std::function<bool()> condition;
 };
+}  // namespace Detail
+
+/// Checked once per frame after Update, from the next frame on; resumes when true.
+struct WaitUntil : Detail::ConditionWait<WaitUntil> {
+    using ConditionWait::ConditionWait;
+};
 /// Checked like WaitUntil; resumes when false.
-struct WaitWhile {
-    std::function<bool()> condition;
+struct WaitWhile : Detail::ConditionWait<WaitWhile> {
+    using ConditionWait::ConditionWait;
 };
 /// Resumes at the end of the current frame, after rendering.
 struct WaitEndOfFrame {};

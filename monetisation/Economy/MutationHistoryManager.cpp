@@ -336,6 +336,8 @@ void MutationHistoryManager::HandleAcknowledgement(const TNServer::ResponseObjec
     if (!data) {
         Engine::Log::Warning(std::string(LOG_PREFIX) +
                              "upload answer holds no acknowledgement; entries kept");
+    } else if (data->currentMutationIndex >= m_currentMutationIndex) {
+        FollowBackendIndex(data->currentMutationIndex);
     } else {
         // The deletions reach disk before the cache file that holds the acknowledged bank.
         ClearQueue(data->currentMutationIndex);
@@ -344,6 +346,44 @@ void MutationHistoryManager::HandleAcknowledgement(const TNServer::ResponseObjec
     if (m_links.onAcknowledgement) m_links.onAcknowledgement(answer);
     MarketEvents::SendEventCurrencyUpdate();
     RequestSendToServer(false);
+}
+
+void MutationHistoryManager::FollowBackendIndex(std::int32_t backendIndex) {
+    // The backend has applied more entries than this device ever made: the preferences were
+    // reset while the player kept their id. It skips every index up to its own, so the pending
+    // entries (none of which it applied) take the indices after it and go up again; left as they
+    // were, they would never count and the first entry past the backend's index would delete them.
+    const std::vector<Mutation> pending = PendingEntries();
+    const auto count = static_cast<std::int64_t>(pending.size());
+    if (backendIndex >= std::numeric_limits<std::int32_t>::max() - count) {
+        Engine::Log::Error(std::string(LOG_PREFIX) + "acknowledged index " +
+                           std::to_string(backendIndex) +
+                           " leaves no index for the pending entries");
+        return;
+    }
+    Engine::Log::Warning(std::string(LOG_PREFIX) + "the backend has applied entries up to " +
+                         std::to_string(backendIndex) + ", this device made " +
+                         std::to_string(m_currentMutationIndex - 1) + "; " + std::to_string(count) +
+                         " pending entries follow the backend's index");
+    // Old keys go in the same save that writes the new ones, so a kill leaves one numbering.
+    for (std::int32_t index = m_lastMutationIndexSent + 1; index < m_currentMutationIndex; ++index)
+        m_preferences->DeleteKey(KeyOf(index));
+    m_bankMutationTree.clear();
+    m_inventoryMutationTree.clear();
+    std::int32_t next = backendIndex + 1;
+    for (Mutation m : pending) {
+        m.mutationIndex = next++;
+        TreeOf(m.objectType)[m.objectKey].push_back(m);
+        Store(m);
+    }
+    m_lastMutationIndexSent = backendIndex;
+    m_currentMutationIndex = next;
+    m_preferences->SetInt(LAST_MUTATION_INDEX, m_lastMutationIndexSent);
+    m_preferences->SetInt(MUTATION_INDEX, m_currentMutationIndex);
+    m_lastMutationIsValid = false;
+    m_positiveMutationCount = 0;
+    m_canSendToServer = count > 0;
+    SaveToDisk();
 }
 
 void MutationHistoryManager::ClearQueue(std::int32_t acknowledgedIndex) {

@@ -105,7 +105,9 @@ public:
     /// or beyond the last entry made, is logged and changes nothing.
     void ClearQueue(std::int32_t acknowledgedIndex);
     /// The acknowledgement of an upload: reads its index, deletes what it covers, saves, then
-    /// writes the document cache, then uploads what closed meanwhile.
+    /// writes the document cache, then uploads what closed meanwhile. An index at or beyond the
+    /// next one this device would make means the backend's journal is ahead (the preferences were
+    /// reset): the pending entries are renumbered after it and uploaded again.
     void HandleAcknowledgement(const TNServer::ResponseObjectHandler& answer);
 
     /// Per-key caps (0: none); nothing sets one, and a cap never stops a change being recorded.
@@ -130,6 +132,7 @@ private:
     void RecordEntry(ObjectType objectType, const std::string& type, const std::string& objectKey,
                      std::int32_t amount, const std::optional<std::string>& description);
     void CheckBatchClose(std::int32_t amount);
+    void FollowBackendIndex(std::int32_t backendIndex);
     void CloseBatch();
     std::int64_t Recalculate(ObjectType objectType, const std::string& key);
     Tree& TreeOf(ObjectType objectType) {

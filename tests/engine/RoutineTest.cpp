@@ -1,3 +1,7 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "EngineTestSupport.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
@@ -66,6 +70,17 @@ Routine Throws(Host* h) {
 Routine WaitsForFlag(Host* h, const bool* flag) {
     co_await WaitUntil{[flag] { return *flag; }};
     h->log.push_back("flag seen at " + std::to_string(Time::FrameCount()));
+}
+
+// Conditions that own something (a Ref, a string, a std::function) live across the wait and are
+// freed once when the routine ends; the sanitizer build catches a second free.
+Routine WaitsOnOwningConditions(Ref<Host> ref, std::string tag, const bool* go) {
+    auto notYet = [ref, tag, go] { return ref && !*go && tag == "tagged condition text"; };
+    co_await WaitWhile{notYet};
+    ref->log.push_back("while ended");
+    std::function<bool()> seen = [ref, tag] { return ref && ref->log.size() == 1 && !tag.empty(); };
+    co_await WaitUntil{std::move(seen)};
+    ref->log.push_back(tag);
 }
 
 Routine EndOfFrameAndFixed(Host* h) {
@@ -167,6 +182,39 @@ TEST_F(RoutineTest, WaitUntilIsCheckedFromTheNextFrame) {
     EXPECT_TRUE(host->log.empty()) << "never in the frame the wait began";
     Step();
     EXPECT_EQ(host->log, (std::vector<std::string>{"flag seen at 2"}));
+}
+
+TEST_F(RoutineTest, ConditionsThatOwnValuesAreKeptUntilTheWaitEndsAndFreedOnce) {
+    bool go = false;
+    RoutineHandle h =
+        host->StartRoutine(WaitsOnOwningConditions(Ref<Host>(host), "tagged condition text", &go));
+    Step(3);
+    EXPECT_TRUE(host->log.empty());
+    go = true;
+    Step(3);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"while ended", "tagged condition text"}));
+    EXPECT_FALSE(h.IsRunning());
+}
+
+// A capturing closure built in place inside co_await is refused at compile time; named locals,
+// std::function values and closures over plain values are accepted.
+TEST(RoutineConditionTest, InPlaceClosuresThatOwnValuesAreRefused) {
+    std::string text = "x";
+    auto owning = [text] { return text.empty(); };
+    auto plain = [n = 3] { return n == 3; };
+    using Owning = decltype(owning);
+    using Plain = decltype(plain);
+    static_assert(!Detail::IsSafeConditionArgument<Owning>);
+    static_assert(!Detail::IsSafeConditionArgument<Owning&&>);
+    static_assert(Detail::IsSafeConditionArgument<Owning&>);
+    static_assert(Detail::IsSafeConditionArgument<const Owning&>);
+    static_assert(Detail::IsSafeConditionArgument<Plain>);
+    static_assert(Detail::IsSafeConditionArgument<std::function<bool()>>);
+    static_assert(Detail::IsSafeConditionArgument<bool (*)()>);
+    WaitUntil fromLocal{owning};
+    EXPECT_TRUE(fromLocal.condition);
+    EXPECT_FALSE(fromLocal.condition());
+    EXPECT_TRUE(WaitWhile{plain}.condition());
 }
 
 TEST_F(RoutineTest, EndOfFrameAndFixedStepWaits) {

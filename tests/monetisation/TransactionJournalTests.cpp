@@ -348,6 +348,44 @@ TEST_F(JournalTest, ANextIndexNotAboveTheAcknowledgedOneContinuesAfterIt) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "acknowledged 5"), 1);
 }
 
+TEST_F(JournalTest, ABackendAheadOfAResetStoreGetsThePendingEntriesAfterItsOwnIndex) {
+    // The preferences were reset while the player kept their id: the backend has applied 50
+    // entries and skips every index up to 50, so entries numbered from 1 again would never count.
+    auto market = Launch();
+    auto& journal = market->Journal();
+    m_server.AnswerAll("bank", BankResources(100, T0));
+    journal.DoBankTransaction("coin", -1, "a");
+    m_online = false;
+    journal.DoBankTransaction("coin", -2, "b");
+    journal.DoBankTransaction("coin", 7, "c");
+    m_online = true;
+    ASSERT_EQ(IndicesOf(Uploads().back()), (std::vector<std::int32_t>{1}));
+    TestSupport::LogCapture log;
+    m_server.Answer(Uploads().back(), AckResources(50, 100, T0 + 1));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "up to 50"), 1);
+    EXPECT_EQ(market->GetBalanceForCurrency("coin"), 104) << "nothing pending was dropped";
+    ASSERT_EQ(Uploads().size(), 1u) << "the renumbered entries go up again at once";
+    EXPECT_EQ(IndicesOf(Uploads().back()), (std::vector<std::int32_t>{51, 52, 53}));
+    {
+        // What a process killed now would find: one numbering, in the same order.
+        Engine::Preferences onDisk(Prefs().File());
+        for (int i = 1; i <= 3; ++i) EXPECT_FALSE(onDisk.HasKey(MutationHistoryManager::KeyOf(i)));
+        for (int i = 51; i <= 53; ++i)
+            EXPECT_TRUE(onDisk.HasKey(MutationHistoryManager::KeyOf(i))) << i;
+        EXPECT_EQ(onDisk.GetInt("last_transhist_transaction_id"), 50);
+        EXPECT_EQ(onDisk.GetInt("transhist_transaction_id"), 54);
+    }
+    std::vector<std::int32_t> amounts;
+    for (const Mutation& m : journal.PendingEntries()) amounts.push_back(m.amount);
+    EXPECT_EQ(amounts, (std::vector<std::int32_t>{-1, -2, 7}));
+    // The backend applies them; the next change continues after them.
+    m_server.Answer(Uploads().back(), AckResources(53, 104, T0 + 2));
+    EXPECT_TRUE(journal.PendingEntries().empty());
+    EXPECT_EQ(market->GetBalanceForCurrency("coin"), 104);
+    market->DoCurrencyTransaction("coin", -4, "d");
+    EXPECT_EQ(IndicesOf(Uploads().back()), (std::vector<std::int32_t>{54}));
+}
+
 TEST_F(JournalTest, AnAcknowledgementBeforeAnyBankAnswerKeepsTheAcknowledgedBalance) {
     auto market = Launch();
     m_server.Fail(m_server.Open("bank").at(0));

@@ -1,0 +1,213 @@
+// The edge-triangle optimisation against a plain version of the same rules (a linear scan of the
+// triangles for every point, every angle through the arc cosine), on the split triangles of a
+// table of meshes and planes: the indexed, arc-cosine-free optimiser must give the same triangles
+// in the same order and leave the same chains.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+
+#include "SliceChecks.h"
+#include "engine/io/Log.h"
+#include "slicing/GvMeshDataEditor.h"
+#include "slicing/MeshTriangleOptimizer.h"
+
+using namespace Gorvane::ObjectSlicer;
+using namespace SliceChecks;
+namespace M = SliceTestMeshes;
+
+namespace {
+
+using Chain = std::vector<std::int32_t>;
+
+/// The plain rules, on chains held as vectors.
+class PlainOptimiser {
+public:
+    PlainOptimiser(const GvMeshDataEditor& mesh, std::vector<GvTriangle>& tris)
+        : m_mesh(mesh), m_tris(tris), m_removed(tris.size(), false) {}
+
+    void Run(std::vector<Chain>& chains) {
+        for (Chain& chain : chains) {
+            if (chain.size() < 3) continue;
+            std::size_t node = 0;
+            int steps = int(chain.size());
+            for (;;) {
+                const std::size_t mid = (node + 1) % chain.size();
+                const std::int32_t R = chain[node], Mi = chain[mid],
+                                   L = chain[(node + 2) % chain.size()];
+                if (Angle(V(Mi) - V(R), V(L) - V(Mi)) < MeshTriangleOptimizer::_angleTrashold &&
+                    EmptyRedundantIndex(L, Mi, R)) {
+                    chain.erase(chain.begin() + std::ptrdiff_t(mid));
+                    if (mid < node) --node;
+                    if (chain.size() < 3) break;
+                    continue;
+                }
+                if (steps >= 2 && chain.size() >= 3) {
+                    --steps;
+                    node = (node + 1) % chain.size();
+                    continue;
+                }
+                break;
+            }
+        }
+        std::vector<GvTriangle> kept;
+        for (std::size_t t = 0; t < m_tris.size(); ++t) {
+            if (!m_removed[t]) kept.push_back(m_tris[t]);
+        }
+        m_tris = kept;
+    }
+
+private:
+    static float Angle(const glm::vec3& a, const glm::vec3& b) {
+        return std::acos(glm::dot(a, b) / (glm::length(a) * glm::length(b)));
+    }
+    static std::int32_t Before(const GvTriangle& t, std::int32_t m) {
+        return m == t.i1 ? t.i3 : (m == t.i2 ? t.i1 : t.i2);
+    }
+    static std::int32_t After(const GvTriangle& t, std::int32_t m) {
+        return m == t.i1 ? t.i2 : (m == t.i2 ? t.i3 : t.i1);
+    }
+    glm::vec3 V(std::int32_t v) const { return m_mesh.LocalPosition(v); }
+
+    bool EmptyRedundantIndex(std::int32_t L, std::int32_t Mi, std::int32_t R) {
+        std::int32_t right = -1, left = -1;
+        std::vector<std::size_t> middle;
+        for (std::size_t t = 0; t < m_tris.size(); ++t) {
+            if (m_removed[t] || !m_tris[t].Has(Mi)) continue;
+            if (m_tris[t].Has(R)) {
+                right = std::int32_t(t);
+            } else if (m_tris[t].Has(L)) {
+                left = std::int32_t(t);
+            } else {
+                middle.push_back(t);
+            }
+        }
+        if (right < 0 || left < 0) return false;
+        GvTriangle& rightTr = m_tris[std::size_t(right)];
+        GvTriangle& leftTr = m_tris[std::size_t(left)];
+        const std::int32_t rootR = Before(rightTr, Mi), rootL = After(leftTr, Mi);
+        if (middle.empty()) {
+            if (rootR != rootL) return false;
+            leftTr = GvTriangle(L, R, rootR);
+            m_removed[std::size_t(right)] = true;
+            return true;
+        }
+        if (rootR == rootL) return true;
+        if (middle.size() > 1) return false;  // a fan would leave a crack at its far points
+        const glm::vec3 dir = V(rootL) - V(rootR);
+        std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+        for (std::size_t t : middle) {
+            const std::int32_t p = Before(m_tris[t], Mi), q = After(m_tris[t], Mi);
+            if (Angle(dir, V(p) - V(rootR)) > MeshTriangleOptimizer::_angleTrashold) return false;
+            pairs.emplace_back(q, p);
+        }
+        std::int32_t cur = rootR;
+        while (!pairs.empty()) {
+            auto it = std::find_if(pairs.begin(), pairs.end(),
+                                   [cur](const auto& pr) { return pr.first == cur; });
+            if (it == pairs.end()) return false;
+            cur = it->second;
+            pairs.erase(it);
+        }
+        if (cur != rootL) return false;
+        for (std::size_t t : middle) m_removed[t] = true;
+        const float angleL = Angle(V(rootL) - V(L), V(rootR) - V(rootL));
+        const float angleR = Angle(V(rootR) - V(R), V(rootL) - V(rootR));
+        if (angleL <= angleR) {
+            leftTr = GvTriangle(L, R, rootL);
+            rightTr = GvTriangle(R, rootR, rootL);
+        } else {
+            leftTr = GvTriangle(L, rootR, rootL);
+            rightTr = GvTriangle(L, R, rootR);
+        }
+        return true;
+    }
+
+    const GvMeshDataEditor& m_mesh;
+    std::vector<GvTriangle>& m_tris;
+    std::vector<bool> m_removed;
+};
+
+std::vector<Chain> AsVectors(const std::vector<LinkedLoop<std::int32_t>*>& chains) {
+    std::vector<Chain> out;
+    for (const LinkedLoop<std::int32_t>* c : chains) {
+        Chain& v = out.emplace_back();
+        const LoopNode<std::int32_t>* node = c->first;
+        for (int i = 0; i < c->size; ++i, node = node->next) v.push_back(node->value);
+    }
+    return out;
+}
+
+struct OptimiserCase {
+    const char* name;
+    std::function<GvMeshData()> make;
+    bool merges;  ///< whether the table's planes give straight cut points to merge
+};
+
+class OptimiserAgainstPlainRules : public ::testing::TestWithParam<OptimiserCase> {};
+
+TEST_P(OptimiserAgainstPlainRules, GivesTheSameTrianglesAndChains) {
+    const GvMeshData mesh = GetParam().make();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    int merged = 0;
+    for (int k = 0; k < 24; ++k) {
+        // Axis-aligned planes through vertex heights cross flat faces along straight lines (the
+        // case the optimiser is for); tilted ones cross them at random points.
+        glm::vec3 n(0, 1, 0);
+        float height = mesh.Vertices[std::size_t(k * 7919) % mesh.Vertices.size()].y;
+        if (k % 3 == 1) height += 0.01f * u(rng);
+        if (k % 3 == 2) {
+            n = glm::normalize(glm::vec3(u(rng), 1.0f, u(rng)));
+            height = 0.3f * u(rng);
+        }
+        const GvPlane plane(n, -height);
+        std::vector<glm::vec3> world = mesh.Vertices;
+        auto adapter = Identity(mesh);
+        GvSliceWorkspace ws;
+        GvMeshDataEditor neg(mesh, world, plane, *adapter, ws.neg, ws);
+        GvMeshDataEditor pos(mesh, world, plane.Flipped(), *adapter, ws.pos, ws);
+        std::vector<GvTriangle> negTris, posTris;
+        for (const auto& sub : mesh.SubMeshes) {
+            for (std::size_t t = 0; t + 2 < sub.size(); t += 3) {
+                const bool s1 = plane.GetSide(world[std::size_t(sub[t])]);
+                const bool s2 = plane.GetSide(world[std::size_t(sub[t + 1])]);
+                const bool s3 = plane.GetSide(world[std::size_t(sub[t + 2])]);
+                if (s1 == s2 && s2 == s3) continue;
+                GvTriangle(sub[t], sub[t + 1], sub[t + 2])
+                    .DivideByPlane(neg, pos, negTris, posTris, s1, s2, s3);
+            }
+        }
+        for (auto [editor, tris] : {std::pair{&neg, &negTris}, std::pair{&pos, &posTris}}) {
+            ws.intPool.Reset();
+            editor->GetEdgeLoopsByIndex(ws.chains);
+            std::vector<Chain> plainChains = AsVectors(ws.chains);
+            std::vector<GvTriangle> plainTris = *tris;
+            const std::size_t before = tris->size();
+            MeshTriangleOptimizer::OptimizeEdgeTriangles(ws.chains, *editor, *tris, ws.optimizer);
+            PlainOptimiser(*editor, plainTris).Run(plainChains);
+            ASSERT_EQ(*tris, plainTris) << "plane " << k;
+            EXPECT_EQ(AsVectors(ws.chains), plainChains) << "plane " << k;
+            merged += int(before - tris->size());
+        }
+    }
+    // Flat faces must give merges, or the comparison proves little.
+    EXPECT_EQ(merged > 0, GetParam().merges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptimiserAgainstPlainRules,
+    ::testing::Values(OptimiserCase{"cube", [] { return M::Cube(); }, true},
+                      OptimiserCase{"subdivided_box", [] { return M::SubdividedBox(6); }, true},
+                      OptimiserCase{"ring", [] { return M::Ring(24); }, true},
+                      OptimiserCase{"l_prism", [] { return M::LPrism(); }, true},
+                      OptimiserCase{"star_prism", [] { return M::StarPrism(); }, true},
+                      // Chains by index of single edges: nothing to merge, nothing must change.
+                      OptimiserCase{"split_box", [] { return M::SplitVertices(M::Cube()); }, false},
+                      OptimiserCase{"uv_sphere", [] { return M::UvSphere(16, 8); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
