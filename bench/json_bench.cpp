@@ -1,11 +1,15 @@
 // JSON decode and encode of backend-like answers, side by side with RapidJSON and nlohmann/json
 // parsing the same text into their DOMs (benchmark-only peers), and the save of every bucket.
+// The process runs with the game's start-up allocator settings (Engine::Memory, as
+// app/game/main.cpp applies them), which hold for every peer alike; VANTRO_BENCH_DEFAULT_MALLOC=1
+// keeps the allocator's defaults instead, for comparison.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -16,6 +20,7 @@
 
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Utils/JsonSerializer.h"
+#include "engine/io/Memory.h"
 #include "engine/io/Preferences.h"
 #include "screens/ProjectSaveDataInterface.h"
 
@@ -231,4 +236,14 @@ BENCHMARK(BM_Encode_Framework)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_Encode_RapidJSON)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Encode_Nlohmann)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const char* defaults = std::getenv("VANTRO_BENCH_DEFAULT_MALLOC");
+    const bool gameSettings =
+        !(defaults && std::string(defaults) == "1") && Engine::Memory::KeepFreedMemoryForReuse();
+    benchmark::AddCustomContext("allocator", gameSettings ? "game start-up settings" : "defaults");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -18,6 +18,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Log.h"
+#include "engine/io/Memory.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Threads.h"
@@ -83,6 +84,9 @@ int Fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts: documents decoded and scenes loaded again and again reuse the
+    // memory their predecessors freed instead of faulting it in anew.
+    Engine::Memory::KeepFreedMemoryForReuse();
     std::string error;
     auto options = GameOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) return Fail(error);

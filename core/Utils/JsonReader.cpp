@@ -243,8 +243,8 @@ private:
         return true;
     }
 
-    // Length and the first and last bytes of a key: unequal tags mean unequal keys, so most
-    // comparisons of the duplicate check need not look at the text.
+    // Length and the first and last bytes of a key, mixed: the tag picks the key's bit in its
+    // object's filter of keys seen.
     static std::uint64_t KeyTag(const std::string& key) {
         // Fixed-size loads only (a variable memcpy stalls the load that follows it); short keys
         // are covered by overlapping ones.
@@ -334,7 +334,6 @@ private:
             ++pos;
             ParseStringBody(pos, success, m_members[slot].key);
             if (!success) break;
-            m_keyTags.push_back(KeyTag(m_members[slot].key));
             EatWhitespace(pos);
             if (pos >= m_len || m_s[pos] != ':') {
                 success = false;
@@ -355,7 +354,6 @@ private:
                 // A repeated key keeps the last value at the position of its first appearance.
                 m_members[existing].value = std::move(m_members[slot].value);
                 m_members.pop_back();
-                m_keyTags.pop_back();
             }
         }
         --m_depth;
@@ -365,7 +363,6 @@ private:
                            std::make_move_iterator(m_members.end()));
         }
         m_members.erase(first, m_members.end());
-        m_keyTags.resize(start);
         return success;
     }
 
@@ -381,13 +378,13 @@ private:
         constexpr std::size_t LINEAR_LIMIT = 32;
         const std::string& key = m_members[slot].key;
         if (slot - start < LINEAR_LIMIT) {
-            const std::uint64_t tag = m_keyTags[slot];
+            const std::uint64_t tag = KeyTag(key);
             const std::uint64_t bit = std::uint64_t{1} << ((tag * 0x9E3779B97F4A7C15ull) >> 58);
             const bool maybeSeen = (seenTags & bit) != 0;
             seenTags |= bit;
             if (!maybeSeen) return slot;
             for (std::size_t i = start; i < slot; ++i) {
-                if (m_keyTags[i] == tag && m_members[i].key == key) return i;
+                if (m_members[i].key == key) return i;
             }
             return slot;
         }
@@ -767,7 +764,6 @@ private:
     // built once at its exact size.
     std::vector<JsonMember> m_members;
     std::vector<JsonValue> m_values;
-    std::vector<std::uint64_t> m_keyTags;  // KeyTag of each member on the stack
 };
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/io/Memory.h"
+
+namespace {
+
+long MinorPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// 16 MB in blocks the size of a decoded document's tables, each written once, then all freed.
+void FillAndFree() {
+    constexpr std::size_t BLOCK = 1000;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    blocks.reserve(16 * 1024);
+    for (int i = 0; i < 16 * 1024; ++i) {
+        blocks.emplace_back(new char[BLOCK]);
+        std::memset(blocks.back().get(), i & 0xFF, BLOCK);
+    }
+}
+
+}  // namespace
+
+TEST(Memory, FreedMemoryIsReusedWithoutTouchingTheSystemAgain) {
+    if (!Engine::Memory::KeepFreedMemoryForReuse()) {
+        GTEST_SKIP() << "this allocator has no such settings";
+    }
+    FillAndFree();
+    const long before = MinorPageFaults();
+    FillAndFree();
+    // Handed back, the 16 MB would fault again page by page (about 4,000 faults).
+    EXPECT_LT(MinorPageFaults() - before, 200);
+}
