@@ -129,10 +129,12 @@ double GvSweepTriangulator::EdgeX(std::int32_t e, std::int32_t v) const {
 }
 
 GvSweepTriangulator::Slot GvSweepTriangulator::InsertionSlot(std::int32_t v) const {
+    if (m_blockCount == 0) return {0, 0};
     const double x = m_p[std::size_t(v)].x;
     // The status is ordered left to right, so the edges left of v are a prefix of it: first the
-    // blocks whose first edge lies left of v, then the edges of the last of them.
-    std::size_t lo = 0, hi = m_blockCount;
+    // last block whose first edge lies left of v (block 0 when none of the others does; most cuts
+    // keep a handful of edges on the line, all in block 0), then the edges of that block.
+    std::size_t lo = 1, hi = m_blockCount;
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
         if (EdgeX(m_blocks[mid].front(), v) < x) {
@@ -141,9 +143,9 @@ GvSweepTriangulator::Slot GvSweepTriangulator::InsertionSlot(std::int32_t v) con
             hi = mid;
         }
     }
-    if (lo == 0) return {0, 0};
-    const std::vector<std::int32_t>& block = m_blocks[lo - 1];
-    std::size_t l = 1, h = block.size();
+    const std::size_t b = lo - 1;
+    const std::vector<std::int32_t>& block = m_blocks[b];
+    std::size_t l = 0, h = block.size();
     while (l < h) {
         const std::size_t mid = (l + h) / 2;
         if (EdgeX(block[mid], v) < x) {
@@ -152,13 +154,13 @@ GvSweepTriangulator::Slot GvSweepTriangulator::InsertionSlot(std::int32_t v) con
             h = mid;
         }
     }
-    return {lo - 1, l};
+    return {b, l};
 }
 
 std::int32_t GvSweepTriangulator::LeftOf(std::int32_t v) const {
     const Slot at = InsertionSlot(v);
     if (at.index > 0) return m_blocks[at.block][at.index - 1];
-    return -1;  // only the first block's front can have nothing left of it
+    return -1;  // only in block 0 can an edge have nothing left of it
 }
 
 void GvSweepTriangulator::Insert(std::int32_t e, std::int32_t v) {
