@@ -198,9 +198,9 @@ void GvSweepTriangulator::EraseAt(Slot at) {
     --m_blockCount;
 }
 
-bool GvSweepTriangulator::Erase(std::int32_t e, std::int32_t v) {
+GvSweepTriangulator::Slot GvSweepTriangulator::Find(std::int32_t e, std::int32_t v) const {
     // The edge ends at v, so it sits where v would go; a neighbour with the same x may come first.
-    if (m_blockCount == 0) return false;
+    if (m_blockCount == 0) return {SIZE_MAX, 0};
     Slot at = InsertionSlot(v);
     if (at.index == m_blocks[at.block].size() && at.block + 1 < m_blockCount)
         at = {at.block + 1, 0};
@@ -217,19 +217,28 @@ bool GvSweepTriangulator::Erase(std::int32_t e, std::int32_t v) {
     const bool atValid = at.index < m_blocks[at.block].size();
     for (Slot k :
          {atValid ? at : Slot{SIZE_MAX, 0}, before(at), atValid ? after(at) : Slot{SIZE_MAX, 0}}) {
-        if (k.block != SIZE_MAX && m_blocks[k.block][k.index] == e) {
-            EraseAt(k);
-            return true;
-        }
+        if (k.block != SIZE_MAX && m_blocks[k.block][k.index] == e) return k;
     }
     for (std::size_t b = 0; b < m_blockCount; ++b) {
         const auto it = std::find(m_blocks[b].begin(), m_blocks[b].end(), e);
-        if (it != m_blocks[b].end()) {
-            EraseAt({b, std::size_t(it - m_blocks[b].begin())});
-            return true;
-        }
+        if (it != m_blocks[b].end()) return {b, std::size_t(it - m_blocks[b].begin())};
     }
-    return false;
+    return {SIZE_MAX, 0};
+}
+
+bool GvSweepTriangulator::Erase(std::int32_t e, std::int32_t v) {
+    const Slot at = Find(e, v);
+    if (at.block == SIZE_MAX) return false;
+    EraseAt(at);
+    return true;
+}
+
+bool GvSweepTriangulator::Replace(std::int32_t e, std::int32_t v) {
+    const Slot at = Find(e, v);
+    if (at.block == SIZE_MAX) return false;
+    m_blocks[at.block][at.index] = v;
+    m_helper[std::size_t(v)] = v;
+    return true;
 }
 
 void GvSweepTriangulator::AddDiagonal(std::int32_t a, std::int32_t b) {
@@ -285,8 +294,8 @@ bool GvSweepTriangulator::Sweep() {
             }
         } else if (prevAbove) {  // on a left chain: the inside lies to the right
             fixUp(p, v);
-            if (!Erase(p, v)) return false;
-            Insert(v, v);
+            // The edge below v takes the place of the edge above it, which ends at v.
+            if (!Replace(p, v)) return false;
         } else {  // on a right chain
             const std::int32_t e = LeftOf(v);
             if (e < 0) return false;
