@@ -61,31 +61,31 @@ glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, 
     const float la = glm::length(a), lb = glm::length(b);
     const float len = la + (lb - la) * t;
     if (!(la > 0.0f) || !(lb > 0.0f)) return Lerp(a, b, t);
-    const glm::vec3 ua = a / la, ub = b / lb;
-    const float c = std::clamp(glm::dot(ua, ub), -1.0f, 1.0f);
+    const float c = std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
     // In floats the angle is below 1e-4 only for a cosine of exactly 1 (the next cosine below 1
     // is 3.5e-4 away) and above 3.14149 only for exactly -1, so neither needs the arc cosine.
     glm::vec3 dir;
     if (c >= 1.0f) {
-        dir = Lerp(ua, ub, t);
+        dir = Lerp(a / la, b / lb, t);
     } else if (c <= -1.0f) {
         // Opposite directions: turn about any axis perpendicular to the first.
+        const glm::vec3 ua = a / la;
         const glm::vec3 ref = std::abs(ua.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         const glm::vec3 axis = glm::normalize(glm::cross(ua, ref));
         const float phi = std::acos(c) * t;
         dir = ua * std::cos(phi) + glm::cross(axis, ua) * std::sin(phi);
     } else {
-        // sin((1 - t)a) from sin(ta) and cos(ta), so one sincos serves both weights.
+        // Weights sin((1 - t)a) and sin(ta), one sincos for both; their common divisor sin(a)
+        // and the unit lengths fold into the normalisation below.
         const float angle = std::acos(c);
         const float sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
         float sinT, cosT;
         ::sincosf(t * angle, &sinT, &cosT);
         const float sinRest = sinA * cosT - c * sinT;
-        dir = ua * (sinRest / sinA) + ub * (sinT / sinA);
+        dir = a * (sinRest / la) + b * (sinT / lb);
     }
     const float dl = glm::length(dir);
-    if (dl > 0.0f) dir /= dl;
-    return dir * len;
+    return dl > 0.0f ? dir * (len / dl) : dir * len;
 }
 
 glm::u8vec4 GvMeshDataEditor::LerpColor32(const glm::u8vec4& a, const glm::u8vec4& b, float t) {
@@ -629,15 +629,17 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
     runs.clear();
     std::int32_t* mark = remap.data();
     std::int32_t used = 0;
+    std::int32_t runStart = 0, runEnd = -1;  // the stretch being grown: [runStart, runEnd)
     for (std::int32_t v = 0; v < total; ++v) {
         if (mark[v] < 0) continue;
-        if (!runs.empty() && runs.back().start + runs.back().count == v && v != m_srcCount) {
-            ++runs.back().count;
-        } else {
-            runs.push_back({v, 1});
+        if (v != runEnd || v == m_srcCount) {
+            if (runEnd >= 0) runs.push_back({runStart, runEnd - runStart});
+            runStart = v;
         }
+        runEnd = v + 1;
         mark[v] = used++;
     }
+    if (runEnd >= 0) runs.push_back({runStart, runEnd - runStart});
     const std::size_t kept = std::size_t(used);
 
     out = GvMeshData();

@@ -25,7 +25,7 @@ public:
 
     /// Files `item` under `p`; a position that is not finite is never the same as any, so it is
     /// not filed.
-    void Add(const glm::vec3& p, std::int32_t item) {
+    [[gnu::always_inline]] inline void Add(const glm::vec3& p, std::int32_t item) {
         if (!Finite(p)) return;
         const std::uint64_t key = Key(Cell(p.x), Cell(p.y), Cell(p.z));
         const std::size_t b = std::size_t(key) & m_mask;
@@ -38,7 +38,7 @@ public:
     /// position. The filed position is compared here, so `f` only sees items that may be the
     /// same.
     template <class F>
-    void ForNear(const glm::vec3& p, F&& f) const {
+    [[gnu::always_inline]] inline void ForNear(const glm::vec3& p, F&& f) const {
         if (!Finite(p) || m_head.empty()) return;
         // The cells the box p +- REACH touches: p's own, and on each axis the neighbour whose
         // border lies within REACH.

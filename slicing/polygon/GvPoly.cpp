@@ -507,23 +507,29 @@ void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
 
 void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
                           std::vector<std::int32_t>& triangles) {
-    // Every entry takes the position of the first entry naming the same vertex (a small hash map
-    // from vertex to that position, reused from face to face).
+    // Every entry takes the position of the first entry naming the same vertex: a table by vertex
+    // index whose slots count as empty unless stamped by this call, so nothing is cleared.
     const std::size_t m = _newTriangles.size();
-    std::size_t cap = 16;
-    while (cap < m * 2) cap <<= 1;
-    m_firstSlots.assign(cap, {-1, 0});
-    const std::size_t mask = cap - 1;
+    std::int32_t top = -1;
+    for (const LoopIndex& p : _loopPoints) top = std::max(top, p.VertexIndex());
+    const std::size_t slots = std::size_t(top + 1);
+    if (m_firstStamp.size() < slots) {
+        m_firstStamp.resize(slots, 0);
+        m_firstAt.resize(slots);
+    }
+    if (++m_stamp == 0) {
+        std::fill(m_firstStamp.begin(), m_firstStamp.end(), 0u);
+        m_stamp = 1;
+    }
     triangles.resize(m);
     for (std::size_t e = 0; e < m; ++e) {
         const std::int32_t pos = _newTriangles[e];
-        const std::int32_t vertex = _loopPoints[std::size_t(pos)].VertexIndex();
-        std::size_t slot = (std::uint32_t(vertex) * 2654435761u) & mask;
-        while (m_firstSlots[slot].first >= 0 && m_firstSlots[slot].first != vertex) {
-            slot = (slot + 1) & mask;
+        const std::size_t vertex = std::size_t(_loopPoints[std::size_t(pos)].VertexIndex());
+        if (m_firstStamp[vertex] != m_stamp) {
+            m_firstStamp[vertex] = m_stamp;
+            m_firstAt[vertex] = pos;
         }
-        if (m_firstSlots[slot].first < 0) m_firstSlots[slot] = {vertex, pos};
-        triangles[e] = m_firstSlots[slot].second;
+        triangles[e] = m_firstAt[vertex];
     }
     // Number the referenced positions in ascending order.
     m_remap.assign(_loopPoints.size(), -1);

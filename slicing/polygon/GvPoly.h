@@ -79,7 +79,9 @@ private:
     std::vector<GvPolyLoop*> m_inside;
     std::vector<std::int32_t> m_ids;
     std::vector<GvPolyLoop*> m_loops;
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_firstSlots;
+    std::vector<std::uint32_t> m_firstStamp;  ///< per vertex index: m_stamp when m_firstAt is set
+    std::vector<std::int32_t> m_firstAt;
+    std::uint32_t m_stamp = 0;
     std::vector<std::int32_t> m_remap;
     struct BridgePair {
         float d;

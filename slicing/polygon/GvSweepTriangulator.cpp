@@ -129,10 +129,12 @@ double GvSweepTriangulator::EdgeX(std::int32_t e, std::int32_t v) const {
 }
 
 GvSweepTriangulator::Slot GvSweepTriangulator::InsertionSlot(std::int32_t v) const {
+    if (m_blockCount == 0) return {0, 0};
     const double x = m_p[std::size_t(v)].x;
     // The status is ordered left to right, so the edges left of v are a prefix of it: first the
-    // blocks whose first edge lies left of v, then the edges of the last of them.
-    std::size_t lo = 0, hi = m_blockCount;
+    // last block whose first edge lies left of v (block 0 when none of the others does; most cuts
+    // keep a handful of edges on the line, all in block 0), then the edges of that block.
+    std::size_t lo = 1, hi = m_blockCount;
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
         if (EdgeX(m_blocks[mid].front(), v) < x) {
@@ -141,9 +143,9 @@ GvSweepTriangulator::Slot GvSweepTriangulator::InsertionSlot(std::int32_t v) con
             hi = mid;
         }
     }
-    if (lo == 0) return {0, 0};
-    const std::vector<std::int32_t>& block = m_blocks[lo - 1];
-    std::size_t l = 1, h = block.size();
+    const std::size_t b = lo - 1;
+    const std::vector<std::int32_t>& block = m_blocks[b];
+    std::size_t l = 0, h = block.size();
     while (l < h) {
         const std::size_t mid = (l + h) / 2;
         if (EdgeX(block[mid], v) < x) {
@@ -152,13 +154,13 @@ GvSweepTriangulator::Slot GvSweepTriangulator::InsertionSlot(std::int32_t v) con
             h = mid;
         }
     }
-    return {lo - 1, l};
+    return {b, l};
 }
 
 std::int32_t GvSweepTriangulator::LeftOf(std::int32_t v) const {
     const Slot at = InsertionSlot(v);
     if (at.index > 0) return m_blocks[at.block][at.index - 1];
-    return -1;  // only the first block's front can have nothing left of it
+    return -1;  // only in block 0 can an edge have nothing left of it
 }
 
 void GvSweepTriangulator::Insert(std::int32_t e, std::int32_t v) {
@@ -196,9 +198,9 @@ void GvSweepTriangulator::EraseAt(Slot at) {
     --m_blockCount;
 }
 
-bool GvSweepTriangulator::Erase(std::int32_t e, std::int32_t v) {
+GvSweepTriangulator::Slot GvSweepTriangulator::Find(std::int32_t e, std::int32_t v) const {
     // The edge ends at v, so it sits where v would go; a neighbour with the same x may come first.
-    if (m_blockCount == 0) return false;
+    if (m_blockCount == 0) return {SIZE_MAX, 0};
     Slot at = InsertionSlot(v);
     if (at.index == m_blocks[at.block].size() && at.block + 1 < m_blockCount)
         at = {at.block + 1, 0};
@@ -215,19 +217,28 @@ bool GvSweepTriangulator::Erase(std::int32_t e, std::int32_t v) {
     const bool atValid = at.index < m_blocks[at.block].size();
     for (Slot k :
          {atValid ? at : Slot{SIZE_MAX, 0}, before(at), atValid ? after(at) : Slot{SIZE_MAX, 0}}) {
-        if (k.block != SIZE_MAX && m_blocks[k.block][k.index] == e) {
-            EraseAt(k);
-            return true;
-        }
+        if (k.block != SIZE_MAX && m_blocks[k.block][k.index] == e) return k;
     }
     for (std::size_t b = 0; b < m_blockCount; ++b) {
         const auto it = std::find(m_blocks[b].begin(), m_blocks[b].end(), e);
-        if (it != m_blocks[b].end()) {
-            EraseAt({b, std::size_t(it - m_blocks[b].begin())});
-            return true;
-        }
+        if (it != m_blocks[b].end()) return {b, std::size_t(it - m_blocks[b].begin())};
     }
-    return false;
+    return {SIZE_MAX, 0};
+}
+
+bool GvSweepTriangulator::Erase(std::int32_t e, std::int32_t v) {
+    const Slot at = Find(e, v);
+    if (at.block == SIZE_MAX) return false;
+    EraseAt(at);
+    return true;
+}
+
+bool GvSweepTriangulator::Replace(std::int32_t e, std::int32_t v) {
+    const Slot at = Find(e, v);
+    if (at.block == SIZE_MAX) return false;
+    m_blocks[at.block][at.index] = v;
+    m_helper[std::size_t(v)] = v;
+    return true;
 }
 
 void GvSweepTriangulator::AddDiagonal(std::int32_t a, std::int32_t b) {
@@ -283,8 +294,8 @@ bool GvSweepTriangulator::Sweep() {
             }
         } else if (prevAbove) {  // on a left chain: the inside lies to the right
             fixUp(p, v);
-            if (!Erase(p, v)) return false;
-            Insert(v, v);
+            // The edge below v takes the place of the edge above it, which ends at v.
+            if (!Replace(p, v)) return false;
         } else {  // on a right chain
             const std::int32_t e = LeftOf(v);
             if (e < 0) return false;

@@ -47,7 +47,11 @@ private:
     /// The status edge directly left of point v, or -1.
     std::int32_t LeftOf(std::int32_t v) const;
     void Insert(std::int32_t e, std::int32_t v);
+    /// Where status edge e, which ends at point v, sits; block SIZE_MAX when it is not there.
+    Slot Find(std::int32_t e, std::int32_t v) const;
     bool Erase(std::int32_t e, std::int32_t v);
+    /// Puts v's own edge (with v as its helper) where edge e, which ends at v, was.
+    bool Replace(std::int32_t e, std::int32_t v);
     void EraseAt(Slot at);
     void Emit(std::int32_t a, std::int32_t b, std::int32_t c, std::vector<std::int32_t>& out);
 
