@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchAllocator.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/io/Assets.h"
@@ -341,6 +342,7 @@ void BM_TenLevelsPeakMemory(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    BenchAllocator::UseGameSettings();  // as the game's own main
     Engine::Log::SetVerbose(false);
     Engine::MainThread::MarkCurrent();
     // The game's own start, in a data folder of this run only.

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchAllocator.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Utils/JsonSerializer.h"
-#include "engine/io/Memory.h"
 #include "engine/io/Preferences.h"
 #include "screens/ProjectSaveDataInterface.h"
 
@@ -237,10 +237,7 @@ BENCHMARK(BM_Encode_RapidJSON)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_Encode_Nlohmann)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    const char* defaults = std::getenv("VANTRO_BENCH_DEFAULT_MALLOC");
-    const bool gameSettings =
-        !(defaults && std::string(defaults) == "1") && Engine::Memory::KeepFreedMemoryForReuse();
-    benchmark::AddCustomContext("allocator", gameSettings ? "game start-up settings" : "defaults");
+    BenchAllocator::UseGameSettings();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 // Cost of one cut into two capped halves, per mesh kind and size, per phase, in allocations, and
 // side by side with CGAL's and (when installed) VTK's closed plane clips and a plain copy of the
-// mesh arrays. Meshes are generated and seeded; nothing is read from disk.
+// mesh (whole, and positions with indices only). Meshes are generated and seeded; nothing is read
+// from disk.
 //
 //   slice_bench                       the default run (a few seconds)
 //   slice_bench --benchmark_filter=X  any Google Benchmark option
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchAllocator.h"
 #include "bench/slice_bench/SlicePeers.h"
 #include "slicing/GvMeshDataDissector.h"
 #include "slicing/GvSliceWorkspace.h"
@@ -216,24 +218,33 @@ void BM_Slice(benchmark::State& state, std::string meshName, std::function<GvMes
     Summary()[meshName + "|allocs_" + PlaneName(kind)] = double(allocations);
 }
 
-void BM_Copy(benchmark::State& state, std::string meshName, std::function<GvMeshData()> make) {
+/// A plain copy of the mesh: every channel and submesh list, as each half of a cut must write
+/// them. With `positionsOnly`, only the positions and one joined index list (the bare geometry, the
+/// least a copy can move).
+void BM_Copy(benchmark::State& state, std::string meshName, std::function<GvMeshData()> make,
+             bool positionsOnly) {
     const MeshCase& c = Mesh(meshName, make);
     std::vector<std::int32_t> indices;
     for (const auto& sub : c.mesh->SubMeshes) indices.insert(indices.end(), sub.begin(), sub.end());
     std::vector<double> times;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        std::vector<glm::vec3> v = c.mesh->Vertices;
-        std::vector<std::int32_t> i = indices;
-        benchmark::DoNotOptimize(v.data());
-        benchmark::DoNotOptimize(i.data());
+        if (positionsOnly) {
+            std::vector<glm::vec3> v = c.mesh->Vertices;
+            std::vector<std::int32_t> i = indices;
+            benchmark::DoNotOptimize(v.data());
+            benchmark::DoNotOptimize(i.data());
+        } else {
+            GvMeshData copy = *c.mesh;
+            benchmark::DoNotOptimize(copy.Vertices.data());
+        }
         const auto t1 = Clock::now();
         state.SetIterationTime(Seconds(t0, t1));
         times.push_back(Seconds(t0, t1));
         benchmark::ClobberMemory();
     }
     state.counters["median_us"] = Median(times) * 1e6;
-    Summary()[meshName + "|copy"] = Median(times) * 1e6;
+    Summary()[meshName + (positionsOnly ? "|copy_pos" : "|copy")] = Median(times) * 1e6;
 }
 
 void BM_Peer(benchmark::State& state, std::string meshName, std::function<GvMeshData()> make,
@@ -310,19 +321,23 @@ void PrintSummary() {
         return it == s.end() ? 0.0 : it->second;
     };
     std::printf("\nSide by side (median microseconds, both halves, plane through the centroid)\n");
-    std::printf("%-26s %7s %7s %8s %8s %10s %8s %9s %9s %9s\n", "mesh", "tris", "copy", "ours",
-                "ours_min", "CGAL", "VTK", "ours/copy", "CGAL/ours", "VTK/ours");
+    std::printf("%-26s %7s %7s %8s %8s %8s %10s %8s %9s %9s %9s\n", "mesh", "tris", "copy",
+                "copy_pos", "ours", "ours_min", "CGAL", "VTK", "ours/copy", "CGAL/ours",
+                "VTK/ours");
     for (const auto& [name, c] : Meshes()) {
         const double ours = get(name + "|ours_centroid"), copy = get(name + "|copy");
+        const double copyPositions = get(name + "|copy_pos");
         const double oursMin = get(name + "|oursmin_centroid");
         const double cgal = get(name + "|cgal"), vtk = get(name + "|vtk");
         if (ours == 0.0) continue;
-        std::printf("%-26s %7d %7.1f %8.1f %8.1f %10.1f %8.1f %8.1fx %8.1fx %8.1fx\n", name.c_str(),
-                    c.mesh->TriangleCount(), copy, ours, oursMin, cgal, vtk,
-                    copy > 0 ? ours / copy : 0.0, cgal > 0 ? cgal / ours : 0.0,
+        std::printf("%-26s %7d %7.1f %8.1f %8.1f %8.1f %10.1f %8.1f %8.1fx %8.1fx %8.1fx\n",
+                    name.c_str(), c.mesh->TriangleCount(), copy, copyPositions, ours, oursMin, cgal,
+                    vtk, copy > 0 ? ours / copy : 0.0, cgal > 0 ? cgal / ours : 0.0,
                     vtk > 0 ? vtk / ours : 0.0);
     }
-    std::printf("(medians of thread CPU time; ratios use medians; 0 = not measured)\n");
+    std::printf(
+        "(medians of thread CPU time; ratios use medians; 0 = not measured; copy = the whole\n"
+        " mesh, copy_pos = positions and indices only)\n");
     std::printf("\nAllocations per cut (plane through the centroid)\n");
     for (const auto& [name, c] : Meshes()) {
         if (s.count(name + "|allocs_centroid")) {
@@ -367,10 +382,14 @@ void Register() {
                 ->Unit(benchmark::kMicrosecond)
                 ->MinTime(0.1);
         }
-        benchmark::RegisterBenchmark(("copy/" + f.name).c_str(), BM_Copy, f.name, f.make)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond)
-            ->MinTime(0.05);
+        for (bool positionsOnly : {false, true}) {
+            benchmark::RegisterBenchmark(
+                ((positionsOnly ? "copy_positions/" : "copy/") + f.name).c_str(), BM_Copy, f.name,
+                f.make, positionsOnly)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond)
+                ->MinTime(0.05);
+        }
         if (f.peers) {
             benchmark::RegisterBenchmark(("cgal/" + f.name).c_str(), BM_Peer, f.name, f.make, false)
                 ->UseManualTime()
@@ -392,6 +411,7 @@ void Register() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    BenchAllocator::UseGameSettings();
     Register();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

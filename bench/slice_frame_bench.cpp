@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchAllocator.h"
 #include "engine/io/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -135,6 +136,7 @@ void BM_FrameWithFifteenCuts(benchmark::State& state, Mode mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    BenchAllocator::UseGameSettings();
     Engine::Log::SetVerbose(false);
     for (auto [name, mode] :
          {std::pair{"frame15/sync", Mode::Sync}, std::pair{"frame15/async", Mode::Async},
