@@ -44,8 +44,10 @@ const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
                           : &m_half.boneWeights[std::size_t(v - m_srcCount)];
 }
 
-float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
-                                     glm::vec3& enter) {
+namespace {
+/// CalcGetRatio, visible to the compiler at the crossing code.
+inline float CrossingRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
+                           glm::vec3& enter) {
     const glm::vec3 edge = p2 - p1;
     const float len = glm::length(edge);  // once: the unit vector and the fraction share it
     const glm::vec3 u = len > 0.00001f ? edge / len : glm::vec3(0.0f);
@@ -54,6 +56,23 @@ float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, 
     const float t = len > 0.0f ? along / len : 0.0f;
     enter = p1 + edge * t;
     return t;
+}
+
+/// The largest squared length whose square root is SNAP_DISTANCE or less (a test checks it). The
+/// square root is correctly rounded and never decreases, so comparing squared lengths with it
+/// answers exactly as comparing lengths with SNAP_DISTANCE, without the root.
+constexpr float SQUARED_SNAP_LIMIT = 0x1.5798eep-27f;
+static_assert(GvMeshDataEditor::SNAP_DISTANCE == 0.0001f, "SQUARED_SNAP_LIMIT belongs to 0.0001");
+}  // namespace
+
+bool GvMeshDataEditor::WithinSnapDistance(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = b - a;  // as glm::distance(a, b) forms it
+    return glm::dot(d, d) <= SQUARED_SNAP_LIMIT;
+}
+
+float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
+                                     glm::vec3& enter) {
+    return CrossingRatio(plane, p1, p2, enter);
 }
 
 glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, float t) {
@@ -155,11 +174,11 @@ std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to) {
     if (cached >= 0) return cached;
     const glm::vec3 p1 = m_world[std::size_t(from)], p2 = m_world[std::size_t(to)];
     glm::vec3 x;
-    const float ratio = CalcGetRatio(m_plane, p1, p2, x);
-    if (glm::distance(x, p1) <= SNAP_DISTANCE) return from;
-    if (glm::distance(x, p2) <= SNAP_DISTANCE) return to;
+    const float ratio = CrossingRatio(m_plane, p1, p2, x);
+    if (WithinSnapDistance(x, p1)) return from;
+    if (WithinSnapDistance(x, p2)) return to;
     const std::int32_t k = VertexCount();
-    m_half.cache.Insert(key, k);
+    m_half.cache.InsertAbsent(key, k);
     const float t = std::clamp(ratio, 0.0f, 1.0f);
     const std::size_t f = std::size_t(from), o = std::size_t(to);
     m_half.positions.push_back(Lerp(m_src.Vertices[f], m_src.Vertices[o], t));
