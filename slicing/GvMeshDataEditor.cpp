@@ -75,12 +75,16 @@ float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, 
     return CrossingRatio(plane, p1, p2, enter);
 }
 
-glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, float t) {
+namespace {
+/// SlerpNormal; `turn`, when given and known, supplies the cosine, angle and sine of the angle
+/// between a and b (the same in either order), else receives them.
+glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t, GvNormalTurn* turn) {
     if (a == b) return a;  // flat faces: nothing turns and the length stays
     const float la = glm::length(a), lb = glm::length(b);
     const float len = la + (lb - la) * t;
     if (!(la > 0.0f) || !(lb > 0.0f)) return Lerp(a, b, t);
-    const float c = std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
+    const bool known = turn != nullptr && turn->known;
+    const float c = known ? turn->cosine : std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
     // In floats the angle is below 1e-4 only for a cosine of exactly 1 (the next cosine below 1
     // is 3.5e-4 away) and above 3.14149 only for exactly -1, so neither needs the arc cosine.
     glm::vec3 dir;
@@ -96,8 +100,15 @@ glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, 
     } else {
         // Weights sin((1 - t)a) and sin(ta), one sincos for both; their common divisor sin(a)
         // and the unit lengths fold into the normalisation below.
-        const float angle = std::acos(c);
-        const float sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
+        float angle, sinA;
+        if (known) {
+            angle = turn->angle;
+            sinA = turn->sine;
+        } else {
+            angle = std::acos(c);
+            sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
+            if (turn != nullptr) *turn = {true, c, angle, sinA};
+        }
         float sinT, cosT;
         ::sincosf(t * angle, &sinT, &cosT);
         const float sinRest = sinA * cosT - c * sinT;
@@ -105,6 +116,11 @@ glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, 
     }
     const float dl = glm::length(dir);
     return dl > 0.0f ? dir * (len / dl) : dir * len;
+}
+}  // namespace
+
+glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, float t) {
+    return Slerp(a, b, t, nullptr);
 }
 
 glm::u8vec4 GvMeshDataEditor::LerpColor32(const glm::u8vec4& a, const glm::u8vec4& b, float t) {
@@ -168,7 +184,7 @@ GvBoneWeight GvMeshDataEditor::MergeBoneWeights(const GvBoneWeight& a, const GvB
     return out;
 }
 
-std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to) {
+std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to, GvNormalTurn* turn) {
     const IndexVector key(from, to);
     const std::int32_t cached = m_half.cache.Find(key);
     if (cached >= 0) return cached;
@@ -183,7 +199,7 @@ std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to) {
     const std::size_t f = std::size_t(from), o = std::size_t(to);
     m_half.positions.push_back(Lerp(m_src.Vertices[f], m_src.Vertices[o], t));
     if (m_src.Normals)
-        m_half.normals.push_back(SlerpNormal((*m_src.Normals)[f], (*m_src.Normals)[o], t));
+        m_half.normals.push_back(Slerp((*m_src.Normals)[f], (*m_src.Normals)[o], t, turn));
     if (m_src.Colors) m_half.colors.push_back(Lerp((*m_src.Colors)[f], (*m_src.Colors)[o], t));
     if (m_src.Colors32) {
         m_half.colors32.push_back(LerpColor32((*m_src.Colors32)[f], (*m_src.Colors32)[o], t));

@@ -47,8 +47,9 @@ public:
     bool HasTangents() const override { return m_src.Tangents.has_value(); }
 
     /// Index of the vertex where the edge from `from` (this side) to `to` (other side) crosses the
-    /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge.
-    std::int32_t GetIndexFor(std::int32_t from, std::int32_t to);
+    /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge. `turn`, when
+    /// given, is shared with the other half's call for the same edge.
+    std::int32_t GetIndexFor(std::int32_t from, std::int32_t to, GvNormalTurn* turn = nullptr);
     /// Crossing fraction t of p1 -> p2 and the crossing point; t is not clamped.
     /// glm::distance(a, b) <= SNAP_DISTANCE, without the square root.
     static bool WithinSnapDistance(const glm::vec3& a, const glm::vec3& b);
