@@ -182,21 +182,32 @@ std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to) {
     return k;
 }
 
-std::int32_t GvMeshDataEditor::AddVertex(const glm::vec3& vertex, const glm::vec3* normal,
-                                         const glm::vec2* uv, const glm::vec4* tangent,
-                                         const GvBoneWeight* boneWeight) {
-    const std::int32_t k = VertexCount();
-    m_half.positions.push_back(vertex);
-    if (m_src.Normals) m_half.normals.push_back(normal ? *normal : glm::vec3(0.0f));
-    if (m_src.Colors) m_half.colors.push_back(glm::vec4(0.0f));
-    if (m_src.Colors32) m_half.colors32.push_back(glm::u8vec4(0));
-    if (m_src.UV) m_half.uv[0].push_back(uv ? *uv : glm::vec2(0.0f));
-    if (m_src.UV2) m_half.uv[1].push_back(glm::vec2(0.0f));
-    if (m_src.UV3) m_half.uv[2].push_back(glm::vec2(0.0f));
-    if (m_src.UV4) m_half.uv[3].push_back(glm::vec2(0.0f));
-    if (m_src.Tangents) m_half.tangents.push_back(tangent ? *tangent : glm::vec4(0.0f));
-    if (m_src.BoneWeights) m_half.boneWeights.push_back(boneWeight ? *boneWeight : GvBoneWeight{});
-    return k;
+namespace {
+/// Appends `count` entries to a channel the half has: `values` when given, else zeros.
+template <class T>
+void AppendChannel(std::vector<T>& channel, const std::vector<T>* values, std::size_t count) {
+    if (values != nullptr && !values->empty()) {
+        channel.insert(channel.end(), values->begin(), values->begin() + std::ptrdiff_t(count));
+    } else {
+        channel.resize(channel.size() + count, T{});
+    }
+}
+}  // namespace
+
+std::int32_t GvMeshDataEditor::AddVertices(const Polygon::PolyMeshData& cap) {
+    const std::int32_t first = VertexCount();
+    const std::size_t n = cap.vertices.size();
+    m_half.positions.insert(m_half.positions.end(), cap.vertices.begin(), cap.vertices.end());
+    if (m_src.Normals) AppendChannel(m_half.normals, &cap.normals, n);
+    if (m_src.Colors) AppendChannel<glm::vec4>(m_half.colors, nullptr, n);
+    if (m_src.Colors32) AppendChannel<glm::u8vec4>(m_half.colors32, nullptr, n);
+    if (m_src.UV) AppendChannel(m_half.uv[0], &cap.uv, n);
+    if (m_src.UV2) AppendChannel<glm::vec2>(m_half.uv[1], nullptr, n);
+    if (m_src.UV3) AppendChannel<glm::vec2>(m_half.uv[2], nullptr, n);
+    if (m_src.UV4) AppendChannel<glm::vec2>(m_half.uv[3], nullptr, n);
+    if (m_src.Tangents) AppendChannel(m_half.tangents, &cap.tangents, n);
+    if (m_src.BoneWeights) AppendChannel(m_half.boneWeights, &cap.boneWeights, n);
+    return first;
 }
 
 void GvMeshDataEditor::BeginSubMeshes(std::size_t count) {
@@ -523,14 +534,11 @@ void GvMeshDataEditor::AddMeshes(std::vector<Polygon::PolyMeshData>& caps) {
     GvIndexList& capList = m_half.subMeshes[m_half.subMeshCount];
     capList.clear();
     for (Polygon::PolyMeshData& cap : caps) {
-        const std::int32_t base = VertexCount();
-        const bool tangents = !cap.tangents.empty(), bones = !cap.boneWeights.empty();
-        for (std::size_t i = 0; i < cap.vertices.size(); ++i) {
-            AddVertex(cap.vertices[i], &cap.normals[i], &cap.uv[i],
-                      tangents ? &cap.tangents[i] : nullptr, bones ? &cap.boneWeights[i] : nullptr);
-        }
-        for (std::int32_t& index : cap.triangles) index += base;
-        capList.insert(capList.end(), cap.triangles.begin(), cap.triangles.end());
+        const std::int32_t base = AddVertices(cap);
+        const std::size_t at = capList.size();
+        capList.resize(at + cap.triangles.size());
+        std::int32_t* out = capList.data() + at;
+        for (std::int32_t& index : cap.triangles) *out++ = index += base;
     }
     ++m_half.subMeshCount;
 }
