@@ -344,7 +344,9 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
     }
     auto& alive = m_ws.chainAlive;
     alive.assign(std::size_t(c), 1);
-    auto search = [&](std::int32_t i, const glm::vec3& p, std::int32_t isLast, std::int32_t& best) {
+    // The first live chain after i whose start (isLast 0) or end (isLast 1) sits on p.
+    auto search = [&](std::int32_t i, const glm::vec3& p, std::int32_t isLast) {
+        std::int32_t best = INT_MAX;
         ends.ForNear(p, [&](std::int32_t end) {
             const std::int32_t j = end >> 1;
             if ((end & 1) != isLast || j <= i || j >= best || !alive[std::size_t(j)]) return;
@@ -352,28 +354,38 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
             const std::int32_t v = isLast ? y->last->value : y->first->value;
             if (SamePosition(p, LocalPosition(v))) best = j;
         });
+        return best;
     };
     for (std::int32_t i = 0; i < c; ++i) {
         if (!alive[std::size_t(i)]) continue;
+        LinkedLoop<std::int32_t>* x = chains[std::size_t(i)];
+        glm::vec3 xLast = LocalPosition(x->last->value);
+        glm::vec3 xFirst = LocalPosition(x->first->value);
+        // A join moves one end of X; the other end's answer stays right unless it named the
+        // chain just joined (the only chain after i that changes), so only the moved end is
+        // looked up again.
+        std::int32_t onLast = search(i, xLast, 0);    // Y's first on X's last
+        std::int32_t onFirst = search(i, xFirst, 1);  // Y's last on X's first
         for (;;) {
-            LinkedLoop<std::int32_t>* x = chains[std::size_t(i)];
-            std::int32_t best = INT_MAX;
-            const glm::vec3 xLast = LocalPosition(x->last->value);
-            const glm::vec3 xFirst = LocalPosition(x->first->value);
-            search(i, xLast, 0, best);   // Y's first on X's last
-            search(i, xFirst, 1, best);  // Y's last on X's first
+            const std::int32_t best = std::min(onLast, onFirst);
             if (best == INT_MAX) break;
             LinkedLoop<std::int32_t>* y = chains[std::size_t(best)];
+            alive[std::size_t(best)] = 0;
             if (SamePosition(xLast, LocalPosition(y->first->value))) {
                 KeepSurfaceVertex(*x->last, *y->first);
                 y->first->Remove();
-                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(x, y);
+                x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(x, y);
+                xLast = LocalPosition(x->last->value);
+                onLast = search(i, xLast, 0);
+                if (onFirst == best) onFirst = search(i, xFirst, 1);
             } else {
                 KeepSurfaceVertex(*y->last, *x->first);
                 x->first->Remove();
-                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(y, x);
+                x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(y, x);
+                xFirst = LocalPosition(x->first->value);
+                onFirst = search(i, xFirst, 1);
+                if (onLast == best) onLast = search(i, xLast, 0);
             }
-            alive[std::size_t(best)] = 0;
         }
     }
     std::size_t out = 0;
