@@ -217,21 +217,32 @@ std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to, G
     return k;
 }
 
-std::int32_t GvMeshDataEditor::AddVertex(const glm::vec3& vertex, const glm::vec3* normal,
-                                         const glm::vec2* uv, const glm::vec4* tangent,
-                                         const GvBoneWeight* boneWeight) {
-    const std::int32_t k = VertexCount();
-    m_half.positions.push_back(vertex);
-    if (m_src.Normals) m_half.normals.push_back(normal ? *normal : glm::vec3(0.0f));
-    if (m_src.Colors) m_half.colors.push_back(glm::vec4(0.0f));
-    if (m_src.Colors32) m_half.colors32.push_back(glm::u8vec4(0));
-    if (m_src.UV) m_half.uv[0].push_back(uv ? *uv : glm::vec2(0.0f));
-    if (m_src.UV2) m_half.uv[1].push_back(glm::vec2(0.0f));
-    if (m_src.UV3) m_half.uv[2].push_back(glm::vec2(0.0f));
-    if (m_src.UV4) m_half.uv[3].push_back(glm::vec2(0.0f));
-    if (m_src.Tangents) m_half.tangents.push_back(tangent ? *tangent : glm::vec4(0.0f));
-    if (m_src.BoneWeights) m_half.boneWeights.push_back(boneWeight ? *boneWeight : GvBoneWeight{});
-    return k;
+namespace {
+/// Appends `count` entries to a channel the half has: `values` when given, else zeros.
+template <class T>
+void AppendChannel(std::vector<T>& channel, const std::vector<T>* values, std::size_t count) {
+    if (values != nullptr && !values->empty()) {
+        channel.insert(channel.end(), values->begin(), values->begin() + std::ptrdiff_t(count));
+    } else {
+        channel.resize(channel.size() + count, T{});
+    }
+}
+}  // namespace
+
+std::int32_t GvMeshDataEditor::AddVertices(const Polygon::PolyMeshData& cap) {
+    const std::int32_t first = VertexCount();
+    const std::size_t n = cap.vertices.size();
+    m_half.positions.insert(m_half.positions.end(), cap.vertices.begin(), cap.vertices.end());
+    if (m_src.Normals) AppendChannel(m_half.normals, &cap.normals, n);
+    if (m_src.Colors) AppendChannel<glm::vec4>(m_half.colors, nullptr, n);
+    if (m_src.Colors32) AppendChannel<glm::u8vec4>(m_half.colors32, nullptr, n);
+    if (m_src.UV) AppendChannel(m_half.uv[0], &cap.uv, n);
+    if (m_src.UV2) AppendChannel<glm::vec2>(m_half.uv[1], nullptr, n);
+    if (m_src.UV3) AppendChannel<glm::vec2>(m_half.uv[2], nullptr, n);
+    if (m_src.UV4) AppendChannel<glm::vec2>(m_half.uv[3], nullptr, n);
+    if (m_src.Tangents) AppendChannel(m_half.tangents, &cap.tangents, n);
+    if (m_src.BoneWeights) AppendChannel(m_half.boneWeights, &cap.boneWeights, n);
+    return first;
 }
 
 void GvMeshDataEditor::BeginSubMeshes(std::size_t count) {
@@ -368,7 +379,9 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
     }
     auto& alive = m_ws.chainAlive;
     alive.assign(std::size_t(c), 1);
-    auto search = [&](std::int32_t i, const glm::vec3& p, std::int32_t isLast, std::int32_t& best) {
+    // The first live chain after i whose start (isLast 0) or end (isLast 1) sits on p.
+    auto search = [&](std::int32_t i, const glm::vec3& p, std::int32_t isLast) {
+        std::int32_t best = INT_MAX;
         ends.ForNear(p, [&](std::int32_t end) {
             const std::int32_t j = end >> 1;
             if ((end & 1) != isLast || j <= i || j >= best || !alive[std::size_t(j)]) return;
@@ -376,28 +389,38 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
             const std::int32_t v = isLast ? y->last->value : y->first->value;
             if (SamePosition(p, LocalPosition(v))) best = j;
         });
+        return best;
     };
     for (std::int32_t i = 0; i < c; ++i) {
         if (!alive[std::size_t(i)]) continue;
+        LinkedLoop<std::int32_t>* x = chains[std::size_t(i)];
+        glm::vec3 xLast = LocalPosition(x->last->value);
+        glm::vec3 xFirst = LocalPosition(x->first->value);
+        // A join moves one end of X; the other end's answer stays right unless it named the
+        // chain just joined (the only chain after i that changes), so only the moved end is
+        // looked up again.
+        std::int32_t onLast = search(i, xLast, 0);    // Y's first on X's last
+        std::int32_t onFirst = search(i, xFirst, 1);  // Y's last on X's first
         for (;;) {
-            LinkedLoop<std::int32_t>* x = chains[std::size_t(i)];
-            std::int32_t best = INT_MAX;
-            const glm::vec3 xLast = LocalPosition(x->last->value);
-            const glm::vec3 xFirst = LocalPosition(x->first->value);
-            search(i, xLast, 0, best);   // Y's first on X's last
-            search(i, xFirst, 1, best);  // Y's last on X's first
+            const std::int32_t best = std::min(onLast, onFirst);
             if (best == INT_MAX) break;
             LinkedLoop<std::int32_t>* y = chains[std::size_t(best)];
+            alive[std::size_t(best)] = 0;
             if (SamePosition(xLast, LocalPosition(y->first->value))) {
                 KeepSurfaceVertex(*x->last, *y->first);
                 y->first->Remove();
-                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(x, y);
+                x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(x, y);
+                xLast = LocalPosition(x->last->value);
+                onLast = search(i, xLast, 0);
+                if (onFirst == best) onFirst = search(i, xFirst, 1);
             } else {
                 KeepSurfaceVertex(*y->last, *x->first);
                 x->first->Remove();
-                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(y, x);
+                x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(y, x);
+                xFirst = LocalPosition(x->first->value);
+                onFirst = search(i, xFirst, 1);
+                if (onLast == best) onLast = search(i, xLast, 0);
             }
-            alive[std::size_t(best)] = 0;
         }
     }
     std::size_t out = 0;
@@ -558,14 +581,11 @@ void GvMeshDataEditor::AddMeshes(std::vector<Polygon::PolyMeshData>& caps) {
     GvIndexList& capList = m_half.subMeshes[m_half.subMeshCount];
     capList.clear();
     for (Polygon::PolyMeshData& cap : caps) {
-        const std::int32_t base = VertexCount();
-        const bool tangents = !cap.tangents.empty(), bones = !cap.boneWeights.empty();
-        for (std::size_t i = 0; i < cap.vertices.size(); ++i) {
-            AddVertex(cap.vertices[i], &cap.normals[i], &cap.uv[i],
-                      tangents ? &cap.tangents[i] : nullptr, bones ? &cap.boneWeights[i] : nullptr);
-        }
-        for (std::int32_t& index : cap.triangles) index += base;
-        capList.insert(capList.end(), cap.triangles.begin(), cap.triangles.end());
+        const std::int32_t base = AddVertices(cap);
+        const std::size_t at = capList.size();
+        capList.resize(at + cap.triangles.size());
+        std::int32_t* out = capList.data() + at;
+        for (std::int32_t& index : cap.triangles) *out++ = index += base;
     }
     ++m_half.subMeshCount;
 }

@@ -83,9 +83,9 @@ public:
     /// `capMaterial`. Returns the faces added.
     std::vector<Polygon::PolyMeshData> CapSlice(GvMaterialId capMaterial);
     void AddMeshes(std::vector<Polygon::PolyMeshData>& caps);
-    /// Appends a vertex; channels the half has but no value is given for get zero.
-    std::int32_t AddVertex(const glm::vec3& vertex, const glm::vec3* normal, const glm::vec2* uv,
-                           const glm::vec4* tangent, const GvBoneWeight* boneWeight);
+    /// Appends a cap face's vertices, every channel in one block; channels the half has but the
+    /// face gives no value for get zero. Returns the index of the first one.
+    std::int32_t AddVertices(const Polygon::PolyMeshData& cap);
 
     /// Drops empty submeshes (and their materials) and unused vertices, and writes the half into
     /// `out`. Cap triangles are renumbered too, so they index `out`'s vertex list.
