@@ -157,6 +157,14 @@ void GvPoly::Gather(LoopNode<LoopIndex>* h, std::int32_t ih, std::int32_t holeSi
 
 void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
                           LoopPool<LoopIndex>& pool) {
+    if (inners.empty()) {
+        // Nothing to bridge: the walk is the outer loop itself.
+        _loopPoints.resize(outer.polyVertices2D.size());
+        LoopNode<std::int32_t>* node = outer.edgeLoop->first;
+        for (std::size_t i = 0; i < _loopPoints.size(); ++i, node = node->next)
+            _loopPoints[i] = LoopIndex{&outer, node, outer.polyVertices2D[i]};
+        return;
+    }
     LoopIndexCollection outerItems = GetIndexCollection(outer, pool);
     LinkedLoop<LoopIndex>* O = outerItems.items;
     m_loops.clear();
