@@ -3,9 +3,10 @@
 // over frames by the lazy runner. Each iteration builds a fresh scene (not timed), asks for the
 // 15 cuts inside one frame and runs frames until every cut is applied, every lazy action has run
 // and the halves have been pushed. The reported time is the worst frame of the iteration (wall
-// clock of the main thread, which is what a player sees); the goal is no frame over 8 ms with the
-// pool. The main thread's CPU time of its worst frame is reported beside it: on a busy machine the
-// wall clock also counts the time the thread waited for a core.
+// clock of the main thread, which is what a player sees); the goal is no frame over 4 ms with the
+// pool, whatever number of cores the process may use (taskset). The main thread's CPU time of its
+// worst frame is reported beside it: on a busy machine the wall clock also counts the time the
+// thread waited for a core.
 //
 //   slice_frame_bench                       the default run
 //   slice_frame_bench --benchmark_filter=X  any Google Benchmark option
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
         std::printf(
             "worst frame, %s: %.2f ms%s (main thread CPU of a frame at most %.2f ms)\n",
             names[int(mode)], worst.first,
-            mode != Mode::Sync ? (worst.first <= 8.0 ? " (within 8 ms)" : " (over 8 ms)") : "",
+            mode != Mode::Sync ? (worst.first <= 4.0 ? " (within 4 ms)" : " (over 4 ms)") : "",
             worst.second);
     return 0;
 }

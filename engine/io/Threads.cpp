@@ -1,6 +1,7 @@
 #include "engine/io/Threads.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,6 +109,12 @@ void ThreadPool::Shutdown() {
 }
 
 void ThreadPool::Serve() {
+#if defined(__linux__)
+    // Below the main thread: when every allowed CPU is busy (other programs, or the workers
+    // themselves), the frame's thread is given the CPU first, and a cut in the background never
+    // stretches a frame. Linux keeps a nice value per thread.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), getpriority(PRIO_PROCESS, 0) + 5);
+#endif
     for (;;) {
         std::function<void()> task;
         {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -159,6 +162,18 @@ TEST(ThreadsPool, ThePoolIsSizedFromTheCpusTheProcessMayUseNotTheMachine) {
         EXPECT_EQ(three->first, 3u);
         EXPECT_EQ(three->second, 2u);
     }
+}
+
+TEST(ThreadsPool, WorkersRunBelowTheThreadThatStartedThem) {
+    // The frame's thread must win a busy CPU over a background cut.
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    ThreadPool pool(2);
+    std::atomic<int> workerNice{-100};
+    ASSERT_TRUE(pool.Enqueue(
+        [&] { workerNice.store(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()))); }));
+    ASSERT_TRUE(WaitUntil([&] { return workerNice.load() != -100; }));
+    EXPECT_EQ(workerNice.load(), std::min(own + 5, 19));
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), own);  // caller unchanged
 }
 
 // ---- WorkerTask ----
