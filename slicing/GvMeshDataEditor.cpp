@@ -44,8 +44,10 @@ const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
                           : &m_half.boneWeights[std::size_t(v - m_srcCount)];
 }
 
-float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
-                                     glm::vec3& enter) {
+namespace {
+/// CalcGetRatio, visible to the compiler at the crossing code.
+inline float CrossingRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
+                           glm::vec3& enter) {
     const glm::vec3 edge = p2 - p1;
     const float len = glm::length(edge);  // once: the unit vector and the fraction share it
     const glm::vec3 u = len > 0.00001f ? edge / len : glm::vec3(0.0f);
@@ -56,12 +58,33 @@ float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, 
     return t;
 }
 
-glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, float t) {
+/// The largest squared length whose square root is SNAP_DISTANCE or less (a test checks it). The
+/// square root is correctly rounded and never decreases, so comparing squared lengths with it
+/// answers exactly as comparing lengths with SNAP_DISTANCE, without the root.
+constexpr float SQUARED_SNAP_LIMIT = 0x1.5798eep-27f;
+static_assert(GvMeshDataEditor::SNAP_DISTANCE == 0.0001f, "SQUARED_SNAP_LIMIT belongs to 0.0001");
+}  // namespace
+
+bool GvMeshDataEditor::WithinSnapDistance(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = b - a;  // as glm::distance(a, b) forms it
+    return glm::dot(d, d) <= SQUARED_SNAP_LIMIT;
+}
+
+float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
+                                     glm::vec3& enter) {
+    return CrossingRatio(plane, p1, p2, enter);
+}
+
+namespace {
+/// SlerpNormal; `turn`, when given and known, supplies the cosine, angle and sine of the angle
+/// between a and b (the same in either order), else receives them.
+glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t, GvNormalTurn* turn) {
     if (a == b) return a;  // flat faces: nothing turns and the length stays
     const float la = glm::length(a), lb = glm::length(b);
     const float len = la + (lb - la) * t;
     if (!(la > 0.0f) || !(lb > 0.0f)) return Lerp(a, b, t);
-    const float c = std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
+    const bool known = turn != nullptr && turn->known;
+    const float c = known ? turn->cosine : std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
     // In floats the angle is below 1e-4 only for a cosine of exactly 1 (the next cosine below 1
     // is 3.5e-4 away) and above 3.14149 only for exactly -1, so neither needs the arc cosine.
     glm::vec3 dir;
@@ -77,8 +100,15 @@ glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, 
     } else {
         // Weights sin((1 - t)a) and sin(ta), one sincos for both; their common divisor sin(a)
         // and the unit lengths fold into the normalisation below.
-        const float angle = std::acos(c);
-        const float sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
+        float angle, sinA;
+        if (known) {
+            angle = turn->angle;
+            sinA = turn->sine;
+        } else {
+            angle = std::acos(c);
+            sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
+            if (turn != nullptr) *turn = {true, c, angle, sinA};
+        }
         float sinT, cosT;
         ::sincosf(t * angle, &sinT, &cosT);
         const float sinRest = sinA * cosT - c * sinT;
@@ -86,6 +116,11 @@ glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, 
     }
     const float dl = glm::length(dir);
     return dl > 0.0f ? dir * (len / dl) : dir * len;
+}
+}  // namespace
+
+glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, float t) {
+    return Slerp(a, b, t, nullptr);
 }
 
 glm::u8vec4 GvMeshDataEditor::LerpColor32(const glm::u8vec4& a, const glm::u8vec4& b, float t) {
@@ -149,22 +184,22 @@ GvBoneWeight GvMeshDataEditor::MergeBoneWeights(const GvBoneWeight& a, const GvB
     return out;
 }
 
-std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to) {
+std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to, GvNormalTurn* turn) {
     const IndexVector key(from, to);
     const std::int32_t cached = m_half.cache.Find(key);
     if (cached >= 0) return cached;
     const glm::vec3 p1 = m_world[std::size_t(from)], p2 = m_world[std::size_t(to)];
     glm::vec3 x;
-    const float ratio = CalcGetRatio(m_plane, p1, p2, x);
-    if (glm::distance(x, p1) <= SNAP_DISTANCE) return from;
-    if (glm::distance(x, p2) <= SNAP_DISTANCE) return to;
+    const float ratio = CrossingRatio(m_plane, p1, p2, x);
+    if (WithinSnapDistance(x, p1)) return from;
+    if (WithinSnapDistance(x, p2)) return to;
     const std::int32_t k = VertexCount();
-    m_half.cache.Insert(key, k);
+    m_half.cache.InsertAbsent(key, k);
     const float t = std::clamp(ratio, 0.0f, 1.0f);
     const std::size_t f = std::size_t(from), o = std::size_t(to);
     m_half.positions.push_back(Lerp(m_src.Vertices[f], m_src.Vertices[o], t));
     if (m_src.Normals)
-        m_half.normals.push_back(SlerpNormal((*m_src.Normals)[f], (*m_src.Normals)[o], t));
+        m_half.normals.push_back(Slerp((*m_src.Normals)[f], (*m_src.Normals)[o], t, turn));
     if (m_src.Colors) m_half.colors.push_back(Lerp((*m_src.Colors)[f], (*m_src.Colors)[o], t));
     if (m_src.Colors32) {
         m_half.colors32.push_back(LerpColor32((*m_src.Colors32)[f], (*m_src.Colors32)[o], t));
@@ -182,21 +217,32 @@ std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to) {
     return k;
 }
 
-std::int32_t GvMeshDataEditor::AddVertex(const glm::vec3& vertex, const glm::vec3* normal,
-                                         const glm::vec2* uv, const glm::vec4* tangent,
-                                         const GvBoneWeight* boneWeight) {
-    const std::int32_t k = VertexCount();
-    m_half.positions.push_back(vertex);
-    if (m_src.Normals) m_half.normals.push_back(normal ? *normal : glm::vec3(0.0f));
-    if (m_src.Colors) m_half.colors.push_back(glm::vec4(0.0f));
-    if (m_src.Colors32) m_half.colors32.push_back(glm::u8vec4(0));
-    if (m_src.UV) m_half.uv[0].push_back(uv ? *uv : glm::vec2(0.0f));
-    if (m_src.UV2) m_half.uv[1].push_back(glm::vec2(0.0f));
-    if (m_src.UV3) m_half.uv[2].push_back(glm::vec2(0.0f));
-    if (m_src.UV4) m_half.uv[3].push_back(glm::vec2(0.0f));
-    if (m_src.Tangents) m_half.tangents.push_back(tangent ? *tangent : glm::vec4(0.0f));
-    if (m_src.BoneWeights) m_half.boneWeights.push_back(boneWeight ? *boneWeight : GvBoneWeight{});
-    return k;
+namespace {
+/// Appends `count` entries to a channel the half has: `values` when given, else zeros.
+template <class T>
+void AppendChannel(std::vector<T>& channel, const std::vector<T>* values, std::size_t count) {
+    if (values != nullptr && !values->empty()) {
+        channel.insert(channel.end(), values->begin(), values->begin() + std::ptrdiff_t(count));
+    } else {
+        channel.resize(channel.size() + count, T{});
+    }
+}
+}  // namespace
+
+std::int32_t GvMeshDataEditor::AddVertices(const Polygon::PolyMeshData& cap) {
+    const std::int32_t first = VertexCount();
+    const std::size_t n = cap.vertices.size();
+    m_half.positions.insert(m_half.positions.end(), cap.vertices.begin(), cap.vertices.end());
+    if (m_src.Normals) AppendChannel(m_half.normals, &cap.normals, n);
+    if (m_src.Colors) AppendChannel<glm::vec4>(m_half.colors, nullptr, n);
+    if (m_src.Colors32) AppendChannel<glm::u8vec4>(m_half.colors32, nullptr, n);
+    if (m_src.UV) AppendChannel(m_half.uv[0], &cap.uv, n);
+    if (m_src.UV2) AppendChannel<glm::vec2>(m_half.uv[1], nullptr, n);
+    if (m_src.UV3) AppendChannel<glm::vec2>(m_half.uv[2], nullptr, n);
+    if (m_src.UV4) AppendChannel<glm::vec2>(m_half.uv[3], nullptr, n);
+    if (m_src.Tangents) AppendChannel(m_half.tangents, &cap.tangents, n);
+    if (m_src.BoneWeights) AppendChannel(m_half.boneWeights, &cap.boneWeights, n);
+    return first;
 }
 
 void GvMeshDataEditor::BeginSubMeshes(std::size_t count) {
@@ -333,7 +379,9 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
     }
     auto& alive = m_ws.chainAlive;
     alive.assign(std::size_t(c), 1);
-    auto search = [&](std::int32_t i, const glm::vec3& p, std::int32_t isLast, std::int32_t& best) {
+    // The first live chain after i whose start (isLast 0) or end (isLast 1) sits on p.
+    auto search = [&](std::int32_t i, const glm::vec3& p, std::int32_t isLast) {
+        std::int32_t best = INT_MAX;
         ends.ForNear(p, [&](std::int32_t end) {
             const std::int32_t j = end >> 1;
             if ((end & 1) != isLast || j <= i || j >= best || !alive[std::size_t(j)]) return;
@@ -341,28 +389,38 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
             const std::int32_t v = isLast ? y->last->value : y->first->value;
             if (SamePosition(p, LocalPosition(v))) best = j;
         });
+        return best;
     };
     for (std::int32_t i = 0; i < c; ++i) {
         if (!alive[std::size_t(i)]) continue;
+        LinkedLoop<std::int32_t>* x = chains[std::size_t(i)];
+        glm::vec3 xLast = LocalPosition(x->last->value);
+        glm::vec3 xFirst = LocalPosition(x->first->value);
+        // A join moves one end of X; the other end's answer stays right unless it named the
+        // chain just joined (the only chain after i that changes), so only the moved end is
+        // looked up again.
+        std::int32_t onLast = search(i, xLast, 0);    // Y's first on X's last
+        std::int32_t onFirst = search(i, xFirst, 1);  // Y's last on X's first
         for (;;) {
-            LinkedLoop<std::int32_t>* x = chains[std::size_t(i)];
-            std::int32_t best = INT_MAX;
-            const glm::vec3 xLast = LocalPosition(x->last->value);
-            const glm::vec3 xFirst = LocalPosition(x->first->value);
-            search(i, xLast, 0, best);   // Y's first on X's last
-            search(i, xFirst, 1, best);  // Y's last on X's first
+            const std::int32_t best = std::min(onLast, onFirst);
             if (best == INT_MAX) break;
             LinkedLoop<std::int32_t>* y = chains[std::size_t(best)];
+            alive[std::size_t(best)] = 0;
             if (SamePosition(xLast, LocalPosition(y->first->value))) {
                 KeepSurfaceVertex(*x->last, *y->first);
                 y->first->Remove();
-                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(x, y);
+                x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(x, y);
+                xLast = LocalPosition(x->last->value);
+                onLast = search(i, xLast, 0);
+                if (onFirst == best) onFirst = search(i, xFirst, 1);
             } else {
                 KeepSurfaceVertex(*y->last, *x->first);
                 x->first->Remove();
-                chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(y, x);
+                x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(y, x);
+                xFirst = LocalPosition(x->first->value);
+                onFirst = search(i, xFirst, 1);
+                if (onLast == best) onLast = search(i, xLast, 0);
             }
-            alive[std::size_t(best)] = 0;
         }
     }
     std::size_t out = 0;
@@ -523,14 +581,11 @@ void GvMeshDataEditor::AddMeshes(std::vector<Polygon::PolyMeshData>& caps) {
     GvIndexList& capList = m_half.subMeshes[m_half.subMeshCount];
     capList.clear();
     for (Polygon::PolyMeshData& cap : caps) {
-        const std::int32_t base = VertexCount();
-        const bool tangents = !cap.tangents.empty(), bones = !cap.boneWeights.empty();
-        for (std::size_t i = 0; i < cap.vertices.size(); ++i) {
-            AddVertex(cap.vertices[i], &cap.normals[i], &cap.uv[i],
-                      tangents ? &cap.tangents[i] : nullptr, bones ? &cap.boneWeights[i] : nullptr);
-        }
-        for (std::int32_t& index : cap.triangles) index += base;
-        capList.insert(capList.end(), cap.triangles.begin(), cap.triangles.end());
+        const std::int32_t base = AddVertices(cap);
+        const std::size_t at = capList.size();
+        capList.resize(at + cap.triangles.size());
+        std::int32_t* out = capList.data() + at;
+        for (std::int32_t& index : cap.triangles) *out++ = index += base;
     }
     ++m_half.subMeshCount;
 }

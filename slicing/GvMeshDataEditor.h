@@ -47,9 +47,12 @@ public:
     bool HasTangents() const override { return m_src.Tangents.has_value(); }
 
     /// Index of the vertex where the edge from `from` (this side) to `to` (other side) crosses the
-    /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge.
-    std::int32_t GetIndexFor(std::int32_t from, std::int32_t to);
+    /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge. `turn`, when
+    /// given, is shared with the other half's call for the same edge.
+    std::int32_t GetIndexFor(std::int32_t from, std::int32_t to, GvNormalTurn* turn = nullptr);
     /// Crossing fraction t of p1 -> p2 and the crossing point; t is not clamped.
+    /// glm::distance(a, b) <= SNAP_DISTANCE, without the square root.
+    static bool WithinSnapDistance(const glm::vec3& a, const glm::vec3& b);
     static float CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
                               glm::vec3& enter);
     static GvBoneWeight MergeBoneWeights(const GvBoneWeight& a, const GvBoneWeight& b, float t);
@@ -80,9 +83,9 @@ public:
     /// `capMaterial`. Returns the faces added.
     std::vector<Polygon::PolyMeshData> CapSlice(GvMaterialId capMaterial);
     void AddMeshes(std::vector<Polygon::PolyMeshData>& caps);
-    /// Appends a vertex; channels the half has but no value is given for get zero.
-    std::int32_t AddVertex(const glm::vec3& vertex, const glm::vec3* normal, const glm::vec2* uv,
-                           const glm::vec4* tangent, const GvBoneWeight* boneWeight);
+    /// Appends a cap face's vertices, every channel in one block; channels the half has but the
+    /// face gives no value for get zero. Returns the index of the first one.
+    std::int32_t AddVertices(const Polygon::PolyMeshData& cap);
 
     /// Drops empty submeshes (and their materials) and unused vertices, and writes the half into
     /// `out`. Cap triangles are renumbered too, so they index `out`'s vertex list.

@@ -61,7 +61,7 @@ public:
 
     LoopPool<T>& Pool() const { return *m_pool; }
 
-    LoopNode<T>* AddLast(LoopNode<T>* node) {
+    [[gnu::always_inline]] inline LoopNode<T>* AddLast(LoopNode<T>* node) {
         node->list = this;
         ++size;
         if (first == nullptr) {
@@ -76,8 +76,10 @@ public:
         last = node;
         return node;
     }
-    LoopNode<T>* AddLast(const T& value) { return AddLast(m_pool->NewNode(value)); }
-    LoopNode<T>* AddFirst(const T& value) {
+    [[gnu::always_inline]] inline LoopNode<T>* AddLast(const T& value) {
+        return AddLast(m_pool->NewNode(value));
+    }
+    [[gnu::always_inline]] inline LoopNode<T>* AddFirst(const T& value) {
         LoopNode<T>* node = AddLast(value);
         first = node;
         last = node->previous;
@@ -195,10 +197,11 @@ public:
     LoopPool(const LoopPool&) = delete;
     LoopPool& operator=(const LoopPool&) = delete;
 
-    LoopNode<T>* NewNode(const T& value) {
+    [[gnu::always_inline]] inline LoopNode<T>* NewNode(const T& value) {
         LoopNode<T>* node = m_nodes.Take();
-        *node = LoopNode<T>{};
+        node->list = nullptr;
         node->value = value;
+        node->previous = node->next = nullptr;
         return node;
     }
     LinkedLoop<T>* NewList() {
@@ -215,15 +218,24 @@ private:
     struct Chunks {
         static constexpr std::size_t CHUNK = 256;
         std::vector<std::unique_ptr<U[]>> chunks;
-        std::size_t used = 0;
+        std::size_t current = 0;  ///< chunks before this one are used up
+        U* next = nullptr;        ///< the next free item of chunk `current - 1`, up to `end`
+        U* end = nullptr;
 
-        U* Take() {
-            if (used == chunks.size() * CHUNK) chunks.push_back(std::make_unique<U[]>(CHUNK));
-            U* item = &chunks[used / CHUNK][used % CHUNK];
-            ++used;
-            return item;
+        [[gnu::always_inline]] inline U* Take() {
+            if (next == end) NextChunk();
+            return next++;
         }
-        void Reset() { used = 0; }
+        /// The current chunk is used up: goes on in the next one, made when the pool never had it.
+        [[gnu::noinline]] void NextChunk() {
+            if (current == chunks.size()) chunks.push_back(std::make_unique<U[]>(CHUNK));
+            next = chunks[current++].get();
+            end = next + CHUNK;
+        }
+        void Reset() {
+            current = 0;
+            next = end = nullptr;
+        }
     };
     struct ListChunks {
         std::deque<LinkedLoop<T>> lists;  // a deque never moves what it holds
