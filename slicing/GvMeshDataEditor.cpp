@@ -459,6 +459,8 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
         if (chain->size >= 2) {
             glm::vec3 a = LocalPosition(chain->last->value);
             glm::vec3 b = LocalPosition(chain->last->previous->value);
+            // Unit(a - b), kept from the step before while a and b move along together.
+            glm::vec3 along = Unit(a - b);
             const int count = chain->size;
             LoopNode<std::int32_t>* node = chain->first;
             for (int k = 0; k < count && chain->size > 0; ++k) {
@@ -468,7 +470,8 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
                     KeepSurfaceVertex(*node->previous, *node);
                     node->Remove();  // a repeated point
                 } else {
-                    const glm::vec3 turn = Unit(a - b) - Unit(p - a);
+                    const glm::vec3 onward = Unit(p - a);
+                    const glm::vec3 turn = along - onward;
                     // A point on a straight line goes only when no triangle of the half uses it
                     // any more (the optimiser merged it away): a point that the surface keeps must
                     // stay in the cap too, or the seam between them would crack. With split
@@ -477,9 +480,11 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
                         !PositionUsedBySurface(node->previous->value)) {
                         node->previous->Remove();  // the point at a lies on a straight line
                         a = p;
+                        along = Unit(a - b);
                     } else {
                         b = a;
                         a = p;
+                        along = onward;
                     }
                 }
                 node = next;
