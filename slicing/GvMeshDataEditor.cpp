@@ -347,12 +347,12 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
     // The first live chain after i whose start (isLast 0) or end (isLast 1) sits on p.
     auto search = [&](std::int32_t i, const glm::vec3& p, std::int32_t isLast) {
         std::int32_t best = INT_MAX;
-        ends.ForNear(p, [&](std::int32_t end) {
+        // A live chain after i has not changed since its ends were filed, so the filed
+        // position is its end's.
+        ends.ForNear(p, [&](std::int32_t end, const glm::vec3& at) {
             const std::int32_t j = end >> 1;
             if ((end & 1) != isLast || j <= i || j >= best || !alive[std::size_t(j)]) return;
-            const LinkedLoop<std::int32_t>* y = chains[std::size_t(j)];
-            const std::int32_t v = isLast ? y->last->value : y->first->value;
-            if (SamePosition(p, LocalPosition(v))) best = j;
+            if (SamePosition(p, at)) best = j;
         });
         return best;
     };
@@ -443,8 +443,8 @@ bool GvMeshDataEditor::PositionUsedBySurface(std::int32_t v) {
     }
     const glm::vec3 p = LocalPosition(v);
     bool found = false;
-    used.ForNear(p, [&](std::int32_t s) {
-        if (!found && SamePosition(p, LocalPosition(s))) found = true;
+    used.ForNear(p, [&](std::int32_t, const glm::vec3& at) {
+        if (!found && SamePosition(p, at)) found = true;
     });
     return found;
 }
