@@ -52,6 +52,15 @@ public:
         m_entries.push_back({key.To, value, h.first});
         h.first = std::int32_t(m_entries.size() - 1);
     }
+    /// Insert for a key that Find has just reported missing: no search for an entry to replace.
+    void InsertAbsent(const IndexVector& key, std::int32_t value) {
+        if (std::size_t(key.From) >= m_heads.size()) m_heads.resize(std::size_t(key.From) + 1);
+        Head& h = m_heads[std::size_t(key.From)];
+        const std::int32_t next = h.stamp == m_stamp ? h.first : -1;
+        h.stamp = m_stamp;
+        h.first = std::int32_t(m_entries.size());
+        m_entries.push_back({key.To, value, next});
+    }
     std::size_t Count() const { return m_entries.size(); }
 
 private:

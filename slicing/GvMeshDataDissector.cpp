@@ -40,6 +40,71 @@ std::shared_ptr<const GvMeshData> Sanitised(const std::shared_ptr<const GvMeshDa
     copy->DropEmptyChannels();
     return copy;
 }
+/// Side flags of the vertices at `world` and the list of those near the plane.
+[[gnu::noinline]] void ClassifyVertices(const GvPlane plane, std::span<const glm::vec3> world,
+                                        std::uint8_t* flags, std::vector<std::int32_t>& nearPlane) {
+    // Cut points are new vertices or vertices that a crossing snapped onto, which lie within the
+    // snapping distance of the plane (a little more for rounding).
+    constexpr float NEAR = GvMeshDataEditor::SNAP_DISTANCE * 1.5f;
+    const std::size_t n = world.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3 w = world[i];
+        const float d = plane.GetDistanceToPoint(w);
+        // A non-finite coordinate always makes the distance non-finite, so a finite distance
+        // settles the check without testing the coordinates.
+        const bool usable = d - d == 0.0f || Finite(w);
+        flags[i] = !usable ? UNUSABLE : (d > 0.0f ? SIDE_POSITIVE : 0);
+        if (std::abs(d) <= NEAR) [[unlikely]]
+            nearPlane.push_back(std::int32_t(i));
+    }
+}
+
+/// Sorts `triangles` triangles from `in`: whole ones are written at negOut / posOut (advanced)
+/// with their vertices marked, crossing ones are split into both halves. `flags` holds `padded`
+/// entries, a power of two. Returns the number of triangles left out.
+[[gnu::noinline]] std::size_t SortTriangles(const std::int32_t* in, std::size_t triangles,
+                                            const std::uint8_t* flags, std::size_t padded,
+                                            std::int32_t*& negOutRef, std::int32_t*& posOutRef,
+                                            std::int32_t* negMark, std::int32_t* posMark,
+                                            GvMeshDataEditor& neg, GvMeshDataEditor& pos,
+                                            std::vector<GvTriangle>& negSplit,
+                                            std::vector<GvTriangle>& posSplit) {
+    std::int32_t* negOut = negOutRef;
+    std::int32_t* posOut = posOutRef;
+    std::size_t skipped = 0;
+    for (std::size_t k = 0; k < triangles; ++k, in += 3) {
+        const std::int32_t i1 = in[0], i2 = in[1], i3 = in[2];
+        // A negative index turns into a huge unsigned one; indices from the vertex count up to
+        // the padding meet unusable flags.
+        if ((std::uint32_t(i1) | std::uint32_t(i2) | std::uint32_t(i3)) >= padded) {
+            ++skipped;
+            continue;
+        }
+        const std::uint8_t f1 = flags[i1], f2 = flags[i2], f3 = flags[i3];
+        const std::uint8_t all = f1 & f2 & f3, any = f1 | f2 | f3;
+        if (!any) {
+            negOut[0] = i1;
+            negOut[1] = i2;
+            negOut[2] = i3;
+            negOut += 3;
+            negMark[i1] = negMark[i2] = negMark[i3] = 0;
+        } else if (all == SIDE_POSITIVE) {
+            posOut[0] = i1;
+            posOut[1] = i2;
+            posOut[2] = i3;
+            posOut += 3;
+            posMark[i1] = posMark[i2] = posMark[i3] = 0;
+        } else if (any & UNUSABLE) {
+            ++skipped;
+        } else {
+            GvTriangle(i1, i2, i3)
+                .DivideByPlane(neg, pos, negSplit, posSplit, f1 != 0, f2 != 0, f3 != 0);
+        }
+    }
+    negOutRef = negOut;
+    posOutRef = posOut;
+    return skipped;
+}
 }  // namespace
 
 GvMeshDataDissector::GvMeshDataDissector(std::shared_ptr<const GvMeshData> source,
@@ -101,17 +166,16 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
     m_adapter->GetWorldPositions(std::span<glm::vec3>(ws.world.data(), known));
     for (std::size_t i = known; i < n; ++i)
         ws.world[i] = glm::vec3(std::numeric_limits<float>::quiet_NaN());
-    ws.flags.resize(n);
+    // The flag list is padded to a power of two with unusable entries: a triangle whose indices
+    // OR to less than that size has all three inside the list, and one naming a missing vertex
+    // meets an unusable flag, so one compare replaces three bounds checks.
+    std::size_t padded = 1;
+    while (padded < n) padded <<= 1;
+    ws.flags.resize(padded);
+    std::fill(ws.flags.begin() + std::ptrdiff_t(n), ws.flags.end(), UNUSABLE);
     ws.nearPlane.clear();
-    // Cut points are new vertices or vertices that a crossing snapped onto, which lie within the
-    // snapping distance of the plane (a little more for rounding).
-    constexpr float NEAR = GvMeshDataEditor::SNAP_DISTANCE * 1.5f;
-    for (std::size_t i = 0; i < n; ++i) {
-        const glm::vec3& w = ws.world[i];
-        const float d = m_plane.GetDistanceToPoint(w);
-        ws.flags[i] = !Finite(w) ? UNUSABLE : (d > 0.0f ? SIDE_POSITIVE : 0);
-        if (std::abs(d) <= NEAR) ws.nearPlane.push_back(std::int32_t(i));
-    }
+    ClassifyVertices(m_plane, std::span<const glm::vec3>(ws.world.data(), n), ws.flags.data(),
+                     ws.nearPlane);
 
     GvMeshDataEditor neg(src, ws.world, m_plane, *m_adapter, ws.neg, ws);
     GvMeshDataEditor pos(src, ws.world, m_plane.Flipped(), *m_adapter, ws.pos, ws);
@@ -135,37 +199,9 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
         posList.resize(triangles * 3);
         std::int32_t* negOut = negList.data();
         std::int32_t* posOut = posList.data();
-        std::int32_t* negMark = neg.SourceMarks();
-        std::int32_t* posMark = pos.SourceMarks();
-        const std::int32_t* in = list.data();
-        for (std::size_t k = 0; k < triangles; ++k, in += 3) {
-            const std::int32_t i1 = in[0], i2 = in[1], i3 = in[2];
-            // One compare for all three (a negative index turns into a huge unsigned one).
-            if (std::max({std::uint32_t(i1), std::uint32_t(i2), std::uint32_t(i3)}) >= n) {
-                ++skipped;
-                continue;
-            }
-            const std::uint8_t f1 = flags[i1], f2 = flags[i2], f3 = flags[i3];
-            const std::uint8_t all = f1 & f2 & f3, any = f1 | f2 | f3;
-            if (any & UNUSABLE) {
-                ++skipped;
-            } else if (!any) {
-                negOut[0] = i1;
-                negOut[1] = i2;
-                negOut[2] = i3;
-                negOut += 3;
-                negMark[i1] = negMark[i2] = negMark[i3] = 0;
-            } else if (all) {
-                posOut[0] = i1;
-                posOut[1] = i2;
-                posOut[2] = i3;
-                posOut += 3;
-                posMark[i1] = posMark[i2] = posMark[i3] = 0;
-            } else {
-                GvTriangle(i1, i2, i3)
-                    .DivideByPlane(neg, pos, negSplit, posSplit, f1 != 0, f2 != 0, f3 != 0);
-            }
-        }
+        skipped +=
+            SortTriangles(list.data(), triangles, flags, padded, negOut, posOut, neg.SourceMarks(),
+                          pos.SourceMarks(), neg, pos, negSplit, posSplit);
         negList.resize(std::size_t(negOut - negList.data()));
         posList.resize(std::size_t(posOut - posList.data()));
         loopTimer.Pause();

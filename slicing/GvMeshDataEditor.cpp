@@ -44,8 +44,10 @@ const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
                           : &m_half.boneWeights[std::size_t(v - m_srcCount)];
 }
 
-float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
-                                     glm::vec3& enter) {
+namespace {
+/// CalcGetRatio, visible to the compiler at the crossing code.
+inline float CrossingRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
+                           glm::vec3& enter) {
     const glm::vec3 edge = p2 - p1;
     const float len = glm::length(edge);  // once: the unit vector and the fraction share it
     const glm::vec3 u = len > 0.00001f ? edge / len : glm::vec3(0.0f);
@@ -56,12 +58,33 @@ float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, 
     return t;
 }
 
-glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, float t) {
+/// The largest squared length whose square root is SNAP_DISTANCE or less (a test checks it). The
+/// square root is correctly rounded and never decreases, so comparing squared lengths with it
+/// answers exactly as comparing lengths with SNAP_DISTANCE, without the root.
+constexpr float SQUARED_SNAP_LIMIT = 0x1.5798eep-27f;
+static_assert(GvMeshDataEditor::SNAP_DISTANCE == 0.0001f, "SQUARED_SNAP_LIMIT belongs to 0.0001");
+}  // namespace
+
+bool GvMeshDataEditor::WithinSnapDistance(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = b - a;  // as glm::distance(a, b) forms it
+    return glm::dot(d, d) <= SQUARED_SNAP_LIMIT;
+}
+
+float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
+                                     glm::vec3& enter) {
+    return CrossingRatio(plane, p1, p2, enter);
+}
+
+namespace {
+/// SlerpNormal; `turn`, when given and known, supplies the cosine, angle and sine of the angle
+/// between a and b (the same in either order), else receives them.
+glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t, GvNormalTurn* turn) {
     if (a == b) return a;  // flat faces: nothing turns and the length stays
     const float la = glm::length(a), lb = glm::length(b);
     const float len = la + (lb - la) * t;
     if (!(la > 0.0f) || !(lb > 0.0f)) return Lerp(a, b, t);
-    const float c = std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
+    const bool known = turn != nullptr && turn->known;
+    const float c = known ? turn->cosine : std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
     // In floats the angle is below 1e-4 only for a cosine of exactly 1 (the next cosine below 1
     // is 3.5e-4 away) and above 3.14149 only for exactly -1, so neither needs the arc cosine.
     glm::vec3 dir;
@@ -77,8 +100,15 @@ glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, 
     } else {
         // Weights sin((1 - t)a) and sin(ta), one sincos for both; their common divisor sin(a)
         // and the unit lengths fold into the normalisation below.
-        const float angle = std::acos(c);
-        const float sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
+        float angle, sinA;
+        if (known) {
+            angle = turn->angle;
+            sinA = turn->sine;
+        } else {
+            angle = std::acos(c);
+            sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
+            if (turn != nullptr) *turn = {true, c, angle, sinA};
+        }
         float sinT, cosT;
         ::sincosf(t * angle, &sinT, &cosT);
         const float sinRest = sinA * cosT - c * sinT;
@@ -86,6 +116,11 @@ glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, 
     }
     const float dl = glm::length(dir);
     return dl > 0.0f ? dir * (len / dl) : dir * len;
+}
+}  // namespace
+
+glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, float t) {
+    return Slerp(a, b, t, nullptr);
 }
 
 glm::u8vec4 GvMeshDataEditor::LerpColor32(const glm::u8vec4& a, const glm::u8vec4& b, float t) {
@@ -149,22 +184,22 @@ GvBoneWeight GvMeshDataEditor::MergeBoneWeights(const GvBoneWeight& a, const GvB
     return out;
 }
 
-std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to) {
+std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to, GvNormalTurn* turn) {
     const IndexVector key(from, to);
     const std::int32_t cached = m_half.cache.Find(key);
     if (cached >= 0) return cached;
     const glm::vec3 p1 = m_world[std::size_t(from)], p2 = m_world[std::size_t(to)];
     glm::vec3 x;
-    const float ratio = CalcGetRatio(m_plane, p1, p2, x);
-    if (glm::distance(x, p1) <= SNAP_DISTANCE) return from;
-    if (glm::distance(x, p2) <= SNAP_DISTANCE) return to;
+    const float ratio = CrossingRatio(m_plane, p1, p2, x);
+    if (WithinSnapDistance(x, p1)) return from;
+    if (WithinSnapDistance(x, p2)) return to;
     const std::int32_t k = VertexCount();
-    m_half.cache.Insert(key, k);
+    m_half.cache.InsertAbsent(key, k);
     const float t = std::clamp(ratio, 0.0f, 1.0f);
     const std::size_t f = std::size_t(from), o = std::size_t(to);
     m_half.positions.push_back(Lerp(m_src.Vertices[f], m_src.Vertices[o], t));
     if (m_src.Normals)
-        m_half.normals.push_back(SlerpNormal((*m_src.Normals)[f], (*m_src.Normals)[o], t));
+        m_half.normals.push_back(Slerp((*m_src.Normals)[f], (*m_src.Normals)[o], t, turn));
     if (m_src.Colors) m_half.colors.push_back(Lerp((*m_src.Colors)[f], (*m_src.Colors)[o], t));
     if (m_src.Colors32) {
         m_half.colors32.push_back(LerpColor32((*m_src.Colors32)[f], (*m_src.Colors32)[o], t));

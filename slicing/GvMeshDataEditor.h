@@ -47,9 +47,12 @@ public:
     bool HasTangents() const override { return m_src.Tangents.has_value(); }
 
     /// Index of the vertex where the edge from `from` (this side) to `to` (other side) crosses the
-    /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge.
-    std::int32_t GetIndexFor(std::int32_t from, std::int32_t to);
+    /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge. `turn`, when
+    /// given, is shared with the other half's call for the same edge.
+    std::int32_t GetIndexFor(std::int32_t from, std::int32_t to, GvNormalTurn* turn = nullptr);
     /// Crossing fraction t of p1 -> p2 and the crossing point; t is not clamped.
+    /// glm::distance(a, b) <= SNAP_DISTANCE, without the square root.
+    static bool WithinSnapDistance(const glm::vec3& a, const glm::vec3& b);
     static float CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
                               glm::vec3& enter);
     static GvBoneWeight MergeBoneWeights(const GvBoneWeight& a, const GvBoneWeight& b, float t);

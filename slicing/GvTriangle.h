@@ -9,6 +9,14 @@ namespace Gorvane::ObjectSlicer {
 
 class GvMeshDataEditor;
 
+/// What both halves' new vertices on one crossing edge share: the angle between the edge's end
+/// normals does not depend on the direction the edge is walked, so the half that comes second
+/// reuses the first one's arc cosine. Lives for one split triangle.
+struct GvNormalTurn {
+    bool known = false;
+    float cosine = 0.0f, angle = 0.0f, sine = 0.0f;
+};
+
 struct GvTriangle {
     std::int32_t i1 = 0, i2 = 0, i3 = 0;
 
@@ -24,12 +32,16 @@ struct GvTriangle {
                        std::vector<GvTriangle>& trianglesNegSliced,
                        std::vector<GvTriangle>& trianglesPosSliced, bool side1, bool side2,
                        bool side3) const;
-    /// `inV` alone on this half's side: one triangle (inV, a, b).
+    /// `inV` alone on this half's side: one triangle (inV, a, b). `turns`, when given, holds the
+    /// shared state of the edges to outA and outB.
     static void CalculateOneTr(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t outA,
-                               std::int32_t outB, std::vector<GvTriangle>& trianglesSliced);
-    /// `outV` alone on the other side: up to two triangles.
+                               std::int32_t outB, std::vector<GvTriangle>& trianglesSliced,
+                               GvNormalTurn* turns = nullptr);
+    /// `outV` alone on the other side: up to two triangles. `turns` as for CalculateOneTr, for
+    /// the edges from inA and inB.
     static void CalculateTwoTr(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA,
-                               std::int32_t inB, std::vector<GvTriangle>& trianglesSliced);
+                               std::int32_t inB, std::vector<GvTriangle>& trianglesSliced,
+                               GvNormalTurn* turns = nullptr);
 };
 
 }  // namespace Gorvane::ObjectSlicer

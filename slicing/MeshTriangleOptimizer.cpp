@@ -62,7 +62,6 @@ public:
     Context(const GvMeshDataEditor& mesh, std::vector<GvTriangle>& tris, GvOptimizerBuffers& b)
         : m_mesh(mesh), m_tris(tris), m_b(b) {
         m_b.flags.assign(tris.size(), 0);
-        m_b.entries.clear();
         const std::size_t vertexCount = std::size_t(mesh.VertexCount());
         if (m_b.head.size() < vertexCount) {
             m_b.head.resize(vertexCount);
@@ -72,22 +71,41 @@ public:
             std::fill(m_b.headStamp.begin(), m_b.headStamp.end(), 0u);
             m_b.stamp = 1;
         }
-        for (std::size_t t = 0; t < tris.size(); ++t) AddCorners(std::int32_t(t));
+        // Every corner of every triangle, written in place; rewrites append after them.
+        m_b.entries.resize(tris.size() * 3);
+        GvOptimizerBuffers::Entry* entries = m_b.entries.data();
+        std::int32_t* head = m_b.head.data();
+        std::uint32_t* headStamp = m_b.headStamp.data();
+        const std::uint32_t stamp = m_b.stamp;
+        std::int32_t e = 0;
+        for (std::size_t t = 0; t < tris.size(); ++t) {
+            const GvTriangle& tr = tris[t];
+            for (const std::int32_t v : {tr.i1, tr.i2, tr.i3}) {
+                const std::size_t vi = std::size_t(v);
+                const std::int32_t next = headStamp[vi] == stamp ? head[vi] : -1;
+                headStamp[vi] = stamp;
+                entries[e] = {std::int32_t(t), next};
+                head[vi] = e++;
+            }
+        }
     }
 
     bool EmptyRedundantIndex(std::int32_t L, std::int32_t M, std::int32_t R) {
-        // Triangles holding M, in list order.
+        // Triangles holding M, in list order: the entries run newest first and may repeat a
+        // triangle, so they are sorted by insertion (the lists are short) without duplicates.
         std::vector<std::int32_t>& found = m_b.found;
         found.clear();
         if (m_b.headStamp[std::size_t(M)] == m_b.stamp) {
-            for (std::int32_t e = m_b.head[std::size_t(M)]; e >= 0;
-                 e = m_b.entries[std::size_t(e)].next) {
-                const std::int32_t t = m_b.entries[std::size_t(e)].triangle;
-                if (!m_b.flags[std::size_t(t)] && m_tris[std::size_t(t)].Has(M)) found.push_back(t);
+            const GvOptimizerBuffers::Entry* entries = m_b.entries.data();
+            for (std::int32_t e = m_b.head[std::size_t(M)]; e >= 0; e = entries[e].next) {
+                const std::int32_t t = entries[e].triangle;
+                if (m_b.flags[std::size_t(t)] || !m_tris[std::size_t(t)].Has(M)) continue;
+                std::size_t at = found.size();
+                while (at > 0 && found[at - 1] > t) --at;
+                if (at > 0 && found[at - 1] == t) continue;
+                found.insert(found.begin() + std::ptrdiff_t(at), t);
             }
         }
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
         std::int32_t right = -1, left = -1;
         std::vector<std::int32_t>& middle = m_b.middle;
         middle.clear();
@@ -161,14 +179,12 @@ public:
 private:
     void AddCorners(std::int32_t t) {
         const GvTriangle& tr = m_tris[std::size_t(t)];
-        for (std::int32_t v : {tr.i1, tr.i2, tr.i3}) {
+        for (const std::int32_t v : {tr.i1, tr.i2, tr.i3}) {
             const std::size_t vi = std::size_t(v);
-            if (m_b.headStamp[vi] != m_b.stamp) {
-                m_b.headStamp[vi] = m_b.stamp;
-                m_b.head[vi] = -1;
-            }
-            m_b.entries.push_back({t, m_b.head[vi]});
-            m_b.head[vi] = std::int32_t(m_b.entries.size() - 1);
+            const std::int32_t next = m_b.headStamp[vi] == m_b.stamp ? m_b.head[vi] : -1;
+            m_b.headStamp[vi] = m_b.stamp;
+            m_b.head[vi] = std::int32_t(m_b.entries.size());
+            m_b.entries.push_back({t, next});
         }
     }
 

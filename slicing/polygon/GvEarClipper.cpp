@@ -177,20 +177,7 @@ int GvEarClipper::PointInside(int i1, int i2, int i3) const {
 
 bool GvEarClipper::Allowed(int i1, int i2, int i3) const {
     // The corner test is cheap and both tests must pass, so it goes first.
-    const glm::vec2 u = m_points[i3] - m_points[i2];
-    const glm::vec2 v = m_points[i1] - m_points[i2];
-    const float c = u.x * v.y - u.y * v.x;
-    switch (m_mode) {
-        case EarMode::LoopRight:
-            if (!(c < 0)) return false;
-            break;
-        case EarMode::LoopLeft:
-            if (!(c >= 0)) return false;
-            break;
-        case EarMode::Poly:
-            if (!(c < 0.00001f)) return false;
-            break;
-    }
+    if (!Corner(i1, i2, i3)) return false;
     if (m_convex) return true;
     // An ear refused because a point lay inside stays refused while its corners and that point
     // stay: the walk comes back to it every lap, and the search is skipped then.
@@ -226,9 +213,10 @@ int GvEarClipper::TurnDirection(std::span<const glm::vec2> points) const {
     if (m < 3) return 0;
     bool right = true, left = true, turned = false;
     for (std::size_t i = 0; i < m && (right || left); ++i) {
+        const std::size_t i2 = i + 1 == m ? 0 : i + 1, i3 = i2 + 1 == m ? 0 : i2 + 1;
         const glm::vec2& p1 = kept[i];
-        const glm::vec2& p2 = kept[(i + 1) % m];
-        const glm::vec2& p3 = kept[(i + 2) % m];
+        const glm::vec2& p2 = kept[i2];
+        const glm::vec2& p3 = kept[i3];
         const glm::vec2 u = p3 - p2, v = p1 - p2, w = p3 - p1;
         const float c = u.x * v.y - u.y * v.x;
         if (c * c <= tolerance * tolerance * glm::dot(w, w)) continue;
@@ -246,7 +234,8 @@ bool GvEarClipper::SingleLap(std::span<const glm::vec2> points) {
     float lastX = 0, lastY = 0;
     // Start from the last edge so the count closes the ring.
     for (std::size_t i = 0; i <= n; ++i) {
-        const glm::vec2 d = points[(i + 1) % n] - points[i % n];
+        const std::size_t a = i == n ? 0 : i, b = a + 1 == n ? 0 : a + 1;
+        const glm::vec2 d = points[b] - points[a];
         if (d.x != 0) {
             if (lastX != 0 && (d.x > 0) != (lastX > 0) && i > 0) ++changesX;
             lastX = d.x;
@@ -259,19 +248,7 @@ bool GvEarClipper::SingleLap(std::span<const glm::vec2> points) {
     return changesX <= 2 && changesY <= 2;
 }
 
-void GvEarClipper::MarkCandidate(int i) {
-    m_candidate[std::size_t(i) >> 6] |= std::uint64_t(1) << (i & 63);
-    m_summary[std::size_t(i) >> 12] |= std::uint64_t(1) << ((i >> 6) & 63);
-}
-
-void GvEarClipper::ClearCandidate(int i) {
-    std::uint64_t& word = m_candidate[std::size_t(i) >> 6];
-    word &= ~(std::uint64_t(1) << (i & 63));
-    if (word == 0) m_summary[std::size_t(i) >> 12] &= ~(std::uint64_t(1) << ((i >> 6) & 63));
-}
-
-int GvEarClipper::NextCandidateFrom(int from) const {
-    // The lowest candidate at or after `from`, else the lowest one at all: the walk's cyclic order.
+int GvEarClipper::NextCandidateLater(int from) const {
     const int words = int(m_candidate.size());
     auto firstInWordsFrom = [&](int w) -> int {
         if (w >= words) return -1;
@@ -287,10 +264,7 @@ int GvEarClipper::NextCandidateFrom(int from) const {
             bits = m_summary[std::size_t(s)];
         }
     };
-    const int w = from >> 6;
-    const std::uint64_t rest = m_candidate[std::size_t(w)] & (~std::uint64_t(0) << (from & 63));
-    if (rest != 0) return (w << 6) + __builtin_ctzll(rest);
-    const int later = firstInWordsFrom(w + 1);
+    const int later = firstInWordsFrom((from >> 6) + 1);
     if (later >= 0) return later;
     return firstInWordsFrom(0);
 }
@@ -304,16 +278,39 @@ void GvEarClipper::Run(std::span<const glm::vec2> points, std::span<const std::i
     m_ids = vertexIds;
     m_mode = mode;
     m_convex = convex;
-    std::size_t made = 0;
     m_next.resize(std::size_t(n));
     m_prev.resize(std::size_t(n));
     m_alive.assign(std::size_t(n), 1);
-    m_witness.assign(std::size_t(n), Witness{});
     for (int i = 0; i < n; ++i) {
         m_next[i] = i + 1 == n ? 0 : i + 1;
         m_prev[i] = i == 0 ? n - 1 : i - 1;
     }
-    if (!convex) BuildGrid();
+    // A convex walk never finds a point inside an ear, so it keeps no witnesses, refusals or grid.
+    if (!convex) {
+        m_witness.assign(std::size_t(n), Witness{});
+        m_refusedHead.assign(std::size_t(n), -1);
+        m_refusedNext.clear();
+        m_refusedEar.clear();
+        BuildGrid();
+    }
+    m_candidate.assign((std::size_t(n) + 63) >> 6, ~std::uint64_t(0));
+    if (n & 63) m_candidate.back() = (std::uint64_t(1) << (n & 63)) - 1;
+    m_summary.assign((m_candidate.size() + 63) >> 6, ~std::uint64_t(0));
+    if (m_candidate.size() & 63)
+        m_summary.back() = (std::uint64_t(1) << (m_candidate.size() & 63)) - 1;
+    m_known.assign(std::size_t(n), 0);
+    m_isEar.assign(std::size_t(n), 0);
+    // At most n - 2 ears: the list is sized for them once and cut to what was made.
+    const std::size_t base = triangles.size();
+    triangles.resize(base + 3 * std::min(std::size_t(n - 2), maxTriangles));
+    std::int32_t* out = triangles.data() + base;
+    const std::size_t made =
+        convex ? Walk<true>(out, maxTriangles) : Walk<false>(out, maxTriangles);
+    triangles.resize(base + 3 * made);
+}
+
+template <bool CONVEX>
+std::size_t GvEarClipper::Walk(std::int32_t* out, std::size_t maxTriangles) {
     // The plain walk tries the corner at each point in turn, cuts it when it is an ear and goes on
     // from the corner's far point, and gives up after a whole lap of refusals. Only removals change
     // the ring, so the walk always meets the points in ascending position (cyclically), and an
@@ -322,65 +319,62 @@ void GvEarClipper::Run(std::span<const glm::vec2> points, std::span<const std::i
     // yes or not known yet: the same ears in the same order, each corner tested a few times
     // instead of once per lap.
     //   m_known: the point's answer is known (m_isEar holds it). Candidates: not known, or an ear.
-    m_candidate.assign((std::size_t(n) + 63) >> 6, ~std::uint64_t(0));
-    if (n & 63) m_candidate.back() = (std::uint64_t(1) << (n & 63)) - 1;
-    m_summary.assign((m_candidate.size() + 63) >> 6, ~std::uint64_t(0));
-    if (m_candidate.size() & 63)
-        m_summary.back() = (std::uint64_t(1) << (m_candidate.size() & 63)) - 1;
-    m_known.assign(std::size_t(n), 0);
-    m_isEar.assign(std::size_t(n), 0);
-    m_refusedHead.assign(std::size_t(n), -1);
-    m_refusedNext.clear();
-    m_refusedEar.clear();
+    const int n = int(m_points.size());
+    const bool left = m_mode == EarMode::LoopLeft;
+    std::size_t made = 0;
     int size = n, node = 0;
     while (size > 2) {
         node = NextCandidateFrom(node);
-        if (node < 0) return;  // a whole lap of refusals
+        if (node < 0) break;  // a whole lap of refusals
         const int i1 = node, i2 = m_next[i1], i3 = m_next[i2];
         if (!m_known[std::size_t(i1)]) {
-            const bool ear = Allowed(i1, i2, i3);
+            const bool ear = CONVEX ? Corner(i1, i2, i3) : Allowed(i1, i2, i3);
             m_known[std::size_t(i1)] = 1;
             m_isEar[std::size_t(i1)] = ear;
             if (!ear) {
                 ClearCandidate(i1);
-                const Witness& w = m_witness[std::size_t(i1)];
-                if (w.i2 == i2 && w.i3 == i3 && w.point >= 0) {
-                    // Ask again when the point inside goes.
-                    m_refusedEar.push_back(i1);
-                    m_refusedNext.push_back(m_refusedHead[std::size_t(w.point)]);
-                    m_refusedHead[std::size_t(w.point)] = std::int32_t(m_refusedEar.size()) - 1;
+                if (!CONVEX) {
+                    const Witness& w = m_witness[std::size_t(i1)];
+                    if (w.i2 == i2 && w.i3 == i3 && w.point >= 0) {
+                        // Ask again when the point inside goes.
+                        m_refusedEar.push_back(i1);
+                        m_refusedNext.push_back(m_refusedHead[std::size_t(w.point)]);
+                        m_refusedHead[std::size_t(w.point)] = std::int32_t(m_refusedEar.size()) - 1;
+                    }
                 }
                 node = i1 + 1 == n ? 0 : i1 + 1;
                 continue;
             }
         }
-        if (mode == EarMode::LoopLeft) {
-            triangles.insert(triangles.end(), {i1, i3, i2});
-        } else {
-            triangles.insert(triangles.end(), {i1, i2, i3});
-        }
+        out[0] = i1;
+        out[1] = left ? i3 : i2;
+        out[2] = left ? i2 : i3;
+        out += 3;
         m_alive[i2] = 0;
         ClearCandidate(i2);
-        if (!convex) LeaveGrid(i2);
+        if (!CONVEX) LeaveGrid(i2);
         m_next[i1] = i3;
         m_prev[i3] = i1;
         --size;
-        if (++made == maxTriangles) return;
+        if (++made == maxTriangles) break;
         // The corners that held i2 changed; corners that i2 lay inside may be ears now.
         for (int c : {i1, m_prev[i1]}) {
             m_known[std::size_t(c)] = 0;
             MarkCandidate(c);
         }
-        for (std::int32_t k = m_refusedHead[std::size_t(i2)]; k >= 0;
-             k = m_refusedNext[std::size_t(k)]) {
-            const int c = m_refusedEar[std::size_t(k)];
-            if (m_alive[std::size_t(c)] && m_known[std::size_t(c)]) {
-                m_known[std::size_t(c)] = 0;
-                MarkCandidate(c);
+        if (!CONVEX) {
+            for (std::int32_t k = m_refusedHead[std::size_t(i2)]; k >= 0;
+                 k = m_refusedNext[std::size_t(k)]) {
+                const int c = m_refusedEar[std::size_t(k)];
+                if (m_alive[std::size_t(c)] && m_known[std::size_t(c)]) {
+                    m_known[std::size_t(c)] = 0;
+                    MarkCandidate(c);
+                }
             }
         }
         node = i3;
     }
+    return made;
 }
 
 }  // namespace Gorvane::ObjectSlicer::Polygon

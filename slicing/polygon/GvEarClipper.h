@@ -47,15 +47,48 @@ public:
                                          const glm::vec2& c);
 
 private:
+    /// The corner test of the mode: whether the corner at i2 turns the way an ear must.
+    bool Corner(int i1, int i2, int i3) const {
+        const glm::vec2 u = m_points[i3] - m_points[i2];
+        const glm::vec2 v = m_points[i1] - m_points[i2];
+        const float c = u.x * v.y - u.y * v.x;
+        switch (m_mode) {
+            case EarMode::LoopRight:
+                return c < 0;
+            case EarMode::LoopLeft:
+                return c >= 0;
+            case EarMode::Poly:
+                return c < 0.00001f;
+        }
+        return false;
+    }
+    /// The corner test and, unless `m_convex`, the "no point inside" test.
     bool Allowed(int i1, int i2, int i3) const;
+    /// The walk over the ring set up by `Run`; writes the ears to `out`, returns their count.
+    template <bool CONVEX>
+    std::size_t Walk(std::int32_t* out, std::size_t maxTriangles);
     /// A point (position) inside the ear, or -1.
     int PointInside(int i1, int i2, int i3) const;
     void BuildGrid();
     void LeaveGrid(int i);
-    void MarkCandidate(int i);
-    void ClearCandidate(int i);
+    void MarkCandidate(int i) {
+        m_candidate[std::size_t(i) >> 6] |= std::uint64_t(1) << (i & 63);
+        m_summary[std::size_t(i) >> 12] |= std::uint64_t(1) << ((i >> 6) & 63);
+    }
+    void ClearCandidate(int i) {
+        std::uint64_t& word = m_candidate[std::size_t(i) >> 6];
+        word &= ~(std::uint64_t(1) << (i & 63));
+        if (word == 0) m_summary[std::size_t(i) >> 12] &= ~(std::uint64_t(1) << ((i >> 6) & 63));
+    }
     /// The first candidate at or after position `from` in the ring's cyclic order, or -1.
-    int NextCandidateFrom(int from) const;
+    int NextCandidateFrom(int from) const {
+        const int w = from >> 6;
+        const std::uint64_t rest = m_candidate[std::size_t(w)] & (~std::uint64_t(0) << (from & 63));
+        if (rest != 0) return (w << 6) + __builtin_ctzll(rest);
+        return NextCandidateLater(from);
+    }
+    /// The lowest candidate in a word after the one holding `from`, else the lowest one at all.
+    int NextCandidateLater(int from) const;
 
     std::span<const glm::vec2> m_points;
     std::span<const std::int32_t> m_ids;

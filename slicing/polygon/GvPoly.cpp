@@ -157,6 +157,14 @@ void GvPoly::Gather(LoopNode<LoopIndex>* h, std::int32_t ih, std::int32_t holeSi
 
 void GvPoly::CombineLoops(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
                           LoopPool<LoopIndex>& pool) {
+    if (inners.empty()) {
+        // Nothing to bridge: the walk is the outer loop itself.
+        _loopPoints.resize(outer.polyVertices2D.size());
+        LoopNode<std::int32_t>* node = outer.edgeLoop->first;
+        for (std::size_t i = 0; i < _loopPoints.size(); ++i, node = node->next)
+            _loopPoints[i] = LoopIndex{&outer, node, outer.polyVertices2D[i]};
+        return;
+    }
     LoopIndexCollection outerItems = GetIndexCollection(outer, pool);
     LinkedLoop<LoopIndex>* O = outerItems.items;
     m_loops.clear();
@@ -390,7 +398,7 @@ bool GvPoly::SplitTouchingLoops(GvPolyLoop& outer) {
         const double twice = lobe.polyVertices2D.size() >= 3 ? TwiceArea(lobe.polyVertices2D) : 0.0;
         lobe.Created = std::isfinite(twice) && twice != 0.0;
         lobe.OuterLoop = lobe.Created && twice < 0.0;
-        lobe.Convex = false;
+        lobe.SetNotConvex();
     }
     return true;
 }
@@ -415,7 +423,7 @@ void GvPoly::EarClip(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
         m_ids[i] = _loopPoints[i].VertexIndex();
     }
     // A strictly convex outer loop with no hole bridged in has nothing inside any ear.
-    const bool convex = outer.Convex && _loopPoints.size() == outer.polyVertices2D.size();
+    const bool convex = _loopPoints.size() == outer.polyVertices2D.size() && outer.Convex();
     _newTriangles.clear();
     clipper.Run(m_points, m_ids, EarMode::Poly, _newTriangles, SIZE_MAX, convex);
 }
@@ -470,7 +478,7 @@ void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
     Created = false;
     // A strictly convex outer loop without holes is ear-clipped in one lap with no inside tests,
     // which no sweep beats.
-    if (sweep && !(outer.Convex && inners.empty())) {
+    if (sweep && !(inners.empty() && outer.Convex())) {
         GvPhaseTimer timer(profile, GvSlicePhase::EarClipping);
         if (Sweep(outer, inners)) {
             Created = !_newTriangles.empty();
@@ -479,7 +487,7 @@ void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
     }
     SelectHoles(outer, inners);
     // A strictly convex outer loop cannot touch itself.
-    if (!(outer.Convex && m_inside.empty()) && SplitTouchingLoops(outer)) {
+    if (!(m_inside.empty() && outer.Convex()) && SplitTouchingLoops(outer)) {
         // Each face the touching loops hold, with the holes inside it, one after another.
         m_facePoints.clear();
         m_faceTriangles.clear();
@@ -510,12 +518,42 @@ void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
     // Every entry takes the position of the first entry naming the same vertex: a table by vertex
     // index whose slots count as empty unless stamped by this call, so nothing is cleared.
     const std::size_t m = _newTriangles.size();
+    const std::size_t n = _loopPoints.size();
     std::int32_t top = -1;
     for (const LoopIndex& p : _loopPoints) top = std::max(top, p.VertexIndex());
     const std::size_t slots = std::size_t(top + 1);
     if (m_firstStamp.size() < slots) {
         m_firstStamp.resize(slots, 0);
         m_firstAt.resize(slots);
+    }
+    if (++m_stamp == 0) {
+        std::fill(m_firstStamp.begin(), m_firstStamp.end(), 0u);
+        m_stamp = 1;
+    }
+    // Most faces (every swept one) name each vertex once and use every position: then each entry
+    // keeps its position and the numbering is the identity.
+    bool repeats = false;
+    for (const LoopIndex& p : _loopPoints) {
+        const std::size_t vertex = std::size_t(p.VertexIndex());
+        if (m_firstStamp[vertex] == m_stamp) {
+            repeats = true;
+            break;
+        }
+        m_firstStamp[vertex] = m_stamp;
+    }
+    if (!repeats) {
+        m_remap.assign(n, 0);
+        std::size_t used = 0;
+        for (std::int32_t p : _newTriangles) {
+            std::int32_t& mark = m_remap[std::size_t(p)];
+            used += std::size_t(mark == 0);
+            mark = 1;
+        }
+        if (used == n) {
+            triangles.assign(_newTriangles.begin(), _newTriangles.end());
+            newLoopIndexers.assign(_loopPoints.begin(), _loopPoints.end());
+            return;
+        }
     }
     if (++m_stamp == 0) {
         std::fill(m_firstStamp.begin(), m_firstStamp.end(), 0u);
@@ -532,11 +570,11 @@ void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
         triangles[e] = m_firstAt[vertex];
     }
     // Number the referenced positions in ascending order.
-    m_remap.assign(_loopPoints.size(), -1);
+    m_remap.assign(n, -1);
     for (std::int32_t p : triangles) m_remap[std::size_t(p)] = 0;
     newLoopIndexers.clear();
-    newLoopIndexers.reserve(_loopPoints.size());
-    for (std::size_t p = 0; p < _loopPoints.size(); ++p) {
+    newLoopIndexers.reserve(n);
+    for (std::size_t p = 0; p < n; ++p) {
         if (m_remap[p] < 0) continue;
         m_remap[p] = std::int32_t(newLoopIndexers.size());
         newLoopIndexers.push_back(_loopPoints[p]);

@@ -18,7 +18,11 @@ glm::quat GvPolyLoop::ProjectionRotation(const glm::vec3& normal) {
 
 void GvPolyLoop::MakeMesh(bool right, GvEarClipper& clipper, std::vector<std::int32_t>& out) const {
     out.clear();
-    clipper.Run(polyVertices2D, m_ids, right ? EarMode::LoopRight : EarMode::LoopLeft, out);
+    std::vector<std::int32_t> ids(polyVertices2D.size());
+    LoopNode<std::int32_t>* node = edgeLoop ? edgeLoop->first : nullptr;
+    for (std::size_t i = 0; i < ids.size() && node != nullptr; ++i, node = node->next)
+        ids[i] = node->value;
+    clipper.Run(polyVertices2D, ids, right ? EarMode::LoopRight : EarMode::LoopLeft, out);
 }
 
 void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3> worldPositions,
@@ -27,17 +31,14 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
     polyVertices2D.clear();
     OuterLoop = false;
     Created = false;
-    Convex = false;
+    m_convex = 0;
     if (loop == nullptr || loop->size <= 2) return;
     const glm::quat r = ProjectionRotation(normal);
     const glm::mat3 m = glm::mat3_cast(r);
     polyVertices2D.resize(worldPositions.size());
-    m_ids.resize(worldPositions.size());
-    LoopNode<std::int32_t>* node = loop->first;
-    for (std::size_t i = 0; i < worldPositions.size(); ++i, node = node->next) {
+    for (std::size_t i = 0; i < worldPositions.size(); ++i) {
         const glm::vec3 p = m * worldPositions[i];
         polyVertices2D[i] = glm::vec2(p.x, p.y);
-        m_ids[i] = node->value;
     }
     // A simple loop that walks clockwise (its convex corners turn right) bounds the face, one
     // that walks counter-clockwise is a hole: the right-turning ear-clipping pass takes the first
@@ -52,8 +53,8 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
     if (!std::isfinite(twice) || twice == 0.0) return;
     Created = true;
     OuterLoop = twice < 0.0;
-    Convex = OuterLoop && clipper.TurnDirection(polyVertices2D) < 0 &&
-             GvEarClipper::SingleLap(polyVertices2D);
+    m_convex = OuterLoop ? -1 : 0;
+    m_clipper = &clipper;
 }
 
 }  // namespace Gorvane::ObjectSlicer::Polygon

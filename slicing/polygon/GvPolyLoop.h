@@ -21,8 +21,19 @@ public:
     std::vector<glm::vec2> polyVertices2D;         ///< projected point of every loop entry
     bool OuterLoop = false;
     bool Created = false;
+
     /// Every corner turns right and the walk goes once around: a strictly convex outer loop.
-    bool Convex = false;
+    /// Found on the first call with the clipper given to `Build`, and kept (most faces never
+    /// ask: those with holes).
+    bool Convex() {
+        if (m_convex < 0) {
+            m_convex = OuterLoop && m_clipper->TurnDirection(polyVertices2D) < 0 &&
+                       GvEarClipper::SingleLap(polyVertices2D);
+        }
+        return m_convex > 0;
+    }
+    /// For a loop whose points are set by hand: taken as not convex.
+    void SetNotConvex() { m_convex = 0; }
 
     /// Projects the loop (world positions given in loop order) along `normal` and classifies it.
     /// A loop of 2 points or fewer, or without area, is neither created nor outer.
@@ -37,7 +48,8 @@ public:
     void MakeMesh(bool right, GvEarClipper& clipper, std::vector<std::int32_t>& out) const;
 
 private:
-    std::vector<std::int32_t> m_ids;
+    std::int8_t m_convex = 0;  ///< -1 not known yet, else whether Convex
+    const GvEarClipper* m_clipper = nullptr;
 };
 
 }  // namespace Gorvane::ObjectSlicer::Polygon

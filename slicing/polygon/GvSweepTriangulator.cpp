@@ -70,10 +70,16 @@ bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
     m_rank.resize(std::size_t(n));
     for (std::int32_t r = 0; r < n; ++r) m_rank[std::size_t(m_order[std::size_t(r)])] = r;
 
+    // A triangulation of n points in `loops` loops has n + 2 loops - 4 triangles: the output is
+    // sized for them once and written in place; one more is a failure.
     const std::size_t before = triangles.size();
+    const std::size_t expected = std::size_t(n + 2 * std::int32_t(loops) - 4) * 3;
+    triangles.resize(before + expected);
+    m_out = triangles.data() + before;
+    m_outEnd = m_out + expected;
+    m_overflow = false;
     m_sum = 0.0;
-    const bool ok = Sweep() && Faces(triangles) &&
-                    triangles.size() - before == std::size_t(n + 2 * std::int32_t(loops) - 4) * 3 &&
+    const bool ok = Sweep() && Faces() && !m_overflow && m_out == m_outEnd &&
                     std::abs(m_sum - m_area) <= 1e-6 * m_area;
     if (!ok) triangles.resize(before);
     return ok;
@@ -199,8 +205,16 @@ void GvSweepTriangulator::EraseAt(Slot at) {
 }
 
 GvSweepTriangulator::Slot GvSweepTriangulator::Find(std::int32_t e, std::int32_t v) const {
-    // The edge ends at v, so it sits where v would go; a neighbour with the same x may come first.
     if (m_blockCount == 0) return {SIZE_MAX, 0};
+    // An edge is in the status at most once, so any slot holding it is the one. A single block
+    // (fewer than 2 * BLOCK edges, the usual case) is scanned, which is cheaper than the search.
+    if (m_blockCount == 1) {
+        const std::vector<std::int32_t>& block = m_blocks[0];
+        const auto it = std::find(block.begin(), block.end(), e);
+        if (it == block.end()) return {SIZE_MAX, 0};
+        return {0, std::size_t(it - block.begin())};
+    }
+    // The edge ends at v, so it sits where v would go; a neighbour with the same x may come first.
     Slot at = InsertionSlot(v);
     if (at.index == m_blocks[at.block].size() && at.block + 1 < m_blockCount)
         at = {at.block + 1, 0};
@@ -306,26 +320,27 @@ bool GvSweepTriangulator::Sweep() {
     return m_blockCount == 0;
 }
 
-bool GvSweepTriangulator::Faces(std::vector<std::int32_t>& triangles) {
+bool GvSweepTriangulator::Faces() {
     // The boundary edges (edge v runs from v to m_next[v]) and both sides of every diagonal cut
     // the polygon into pieces; each piece is walked with its inside on the left, taking at every
     // point the edge that turns most to the left (the first one clockwise from the way back).
     const std::int32_t n = std::int32_t(m_p.size());
     const std::int32_t total = n + std::int32_t(m_diagTo.size());
     m_used.assign(std::size_t(total), 0);
+    if (m_face.size() < std::size_t(total)) m_face.resize(std::size_t(total));
     auto to = [&](std::int32_t h) {
         return h < n ? m_next[std::size_t(h)] : m_diagTo[std::size_t(h - n)];
     };
     auto from = [&](std::int32_t h) { return h < n ? h : m_diagTo[std::size_t((h - n) ^ 1)]; };
     for (std::int32_t start = 0; start < total; ++start) {
         if (m_used[std::size_t(start)]) continue;
-        m_face.clear();
+        m_faceSize = 0;
         std::int32_t h = start;
         do {
-            if (m_used[std::size_t(h)] || std::int32_t(m_face.size()) >= total) return false;
+            if (m_used[std::size_t(h)] || std::int32_t(m_faceSize) >= total) return false;
             m_used[std::size_t(h)] = 1;
             const std::int32_t u = from(h), v = to(h);
-            m_face.push_back(u);
+            m_face[m_faceSize++] = u;
             std::int32_t best = v;  // the boundary edge leaving v
             if (m_diagHead[std::size_t(v)] >= 0) {
                 const glm::dvec2 back = m_p[std::size_t(u)] - m_p[std::size_t(v)];
@@ -349,105 +364,103 @@ bool GvSweepTriangulator::Faces(std::vector<std::int32_t>& triangles) {
             }
             h = best;
         } while (h != start);
-        if (!Monotone(triangles)) return false;
+        if (!Monotone()) return false;
     }
     return true;
 }
 
-void GvSweepTriangulator::Emit(std::int32_t a, std::int32_t b, std::int32_t c,
-                               std::vector<std::int32_t>& out) {
-    const glm::dvec2& pa = m_p[std::size_t(a)];
-    double twice = Cross(m_p[std::size_t(b)] - pa, m_p[std::size_t(c)] - pa);
-    if (twice < 0.0) {
-        std::swap(b, c);
-        twice = -twice;
-    }
-    m_sum += twice * 0.5;
-    // Counter-clockwise now; the caller's winding is the outer loop's.
-    if (m_flip) std::swap(b, c);
-    out.push_back(a);
-    out.push_back(b);
-    out.push_back(c);
-}
-
-bool GvSweepTriangulator::Monotone(std::vector<std::int32_t>& triangles) {
-    const std::size_t k = m_face.size();
+bool GvSweepTriangulator::Monotone() {
+    const std::int32_t* face = m_face.data();
+    const std::size_t k = m_faceSize;
     if (k < 3) return false;
     if (k == 3) {
-        Emit(m_face[0], m_face[1], m_face[2], triangles);
+        Emit(face[0], face[1], face[2]);
         return true;
     }
+    const std::int32_t* rank = m_rank.data();
     std::size_t top = 0, bottom = 0;
+    std::int32_t topRank = rank[face[0]], bottomRank = topRank;
     for (std::size_t i = 1; i < k; ++i) {
-        if (Above(m_face[i], m_face[top])) top = i;
-        if (Above(m_face[bottom], m_face[i])) bottom = i;
-    }
-    // Forward from the top the walk goes down the left chain to the bottom, and back up the right
-    // one; a piece that does not is not monotone.
-    auto forward = [k](std::size_t i) { return i + 1 == k ? 0 : i + 1; };
-    auto backward = [k](std::size_t i) { return i == 0 ? k - 1 : i - 1; };
-    for (std::size_t i = top; i != bottom; i = forward(i)) {
-        if (!Above(m_face[i], m_face[forward(i)])) return false;
-    }
-    for (std::size_t i = bottom; i != top; i = forward(i)) {
-        if (!Above(m_face[forward(i)], m_face[i])) return false;
+        const std::int32_t r = rank[face[i]];
+        if (r < topRank) {
+            top = i;
+            topRank = r;
+        }
+        if (bottomRank < r) {
+            bottom = i;
+            bottomRank = r;
+        }
     }
     // Both chains merged from top to bottom: the left one forward from the top, the right one
-    // backward from it, each up to the bottom.
-    m_chain.clear();
-    m_side.clear();
-    m_chain.push_back(m_face[top]);
-    m_side.push_back(1);
+    // backward from it, each up to the bottom. Each must go down all the way (forward from the
+    // top the walk goes down the left chain to the bottom, and back up the right one), or the
+    // piece is not monotone.
+    auto forward = [k](std::size_t i) { return i + 1 == k ? 0 : i + 1; };
+    auto backward = [k](std::size_t i) { return i == 0 ? k - 1 : i - 1; };
+    if (m_chain.size() < k) {
+        m_chain.resize(k);
+        m_side.resize(k);
+        m_stack.resize(k);
+    }
+    std::int32_t* chain = m_chain.data();
+    std::uint8_t* side = m_side.data();
+    chain[0] = face[top];
+    side[0] = 1;
+    std::size_t count = 1;
     std::size_t l = forward(top), r = backward(top);
+    std::int32_t lastLeft = topRank, lastRight = topRank;
     while (l != bottom || r != bottom) {
-        const bool takeLeft = r == bottom || (l != bottom && Above(m_face[l], m_face[r]));
+        const bool takeLeft = r == bottom || (l != bottom && rank[face[l]] < rank[face[r]]);
         if (takeLeft) {
-            m_chain.push_back(m_face[l]);
-            m_side.push_back(1);
+            const std::int32_t at = rank[face[l]];
+            if (!(lastLeft < at)) return false;
+            lastLeft = at;
+            chain[count] = face[l];
+            side[count] = 1;
             l = forward(l);
         } else {
-            m_chain.push_back(m_face[r]);
-            m_side.push_back(0);
+            const std::int32_t at = rank[face[r]];
+            if (!(lastRight < at)) return false;
+            lastRight = at;
+            chain[count] = face[r];
+            side[count] = 0;
             r = backward(r);
         }
+        ++count;
     }
-    m_chain.push_back(m_face[bottom]);
-    m_side.push_back(0);
-    if (m_chain.size() != k) return false;
-    m_stack.clear();
-    m_stack.push_back(0);
-    m_stack.push_back(1);
+    if (!(lastLeft < bottomRank) || !(lastRight < bottomRank)) return false;
+    chain[count] = face[bottom];
+    side[count] = 0;
+    std::int32_t* stack = m_stack.data();
+    std::size_t depth = 2;  // stack[0, depth)
+    stack[0] = 0;
+    stack[1] = 1;
     for (std::size_t j = 2; j + 1 < k; ++j) {
-        if (m_side[j] != m_side[std::size_t(m_stack.back())]) {
-            for (std::size_t s = 0; s + 1 < m_stack.size(); ++s) {
-                Emit(m_chain[j], m_chain[std::size_t(m_stack[s])],
-                     m_chain[std::size_t(m_stack[s + 1])], triangles);
+        if (side[j] != side[std::size_t(stack[depth - 1])]) {
+            for (std::size_t s = 0; s + 1 < depth; ++s) {
+                Emit(chain[j], chain[std::size_t(stack[s])], chain[std::size_t(stack[s + 1])]);
             }
-            m_stack.clear();
-            m_stack.push_back(std::int32_t(j - 1));
-            m_stack.push_back(std::int32_t(j));
+            stack[0] = std::int32_t(j - 1);
+            stack[1] = std::int32_t(j);
+            depth = 2;
             continue;
         }
-        std::int32_t last = m_stack.back();
-        m_stack.pop_back();
-        const glm::dvec2& pu = m_p[std::size_t(m_chain[j])];
-        while (!m_stack.empty()) {
-            const glm::dvec2& pa = m_p[std::size_t(m_chain[std::size_t(last)])];
-            const glm::dvec2& pb = m_p[std::size_t(m_chain[std::size_t(m_stack.back())])];
+        std::int32_t last = stack[--depth];
+        const glm::dvec2& pu = m_p[std::size_t(chain[j])];
+        while (depth > 0) {
+            const glm::dvec2& pa = m_p[std::size_t(chain[std::size_t(last)])];
+            const glm::dvec2& pb = m_p[std::size_t(chain[std::size_t(stack[depth - 1])])];
             const double turn = Cross(pa - pb, pu - pa);
             // Seen from the inside the chain bends outwards here, so u sees the point above.
-            if (!(m_side[j] ? turn > 0.0 : turn < 0.0)) break;
-            Emit(m_chain[j], m_chain[std::size_t(last)], m_chain[std::size_t(m_stack.back())],
-                 triangles);
-            last = m_stack.back();
-            m_stack.pop_back();
+            if (!(side[j] ? turn > 0.0 : turn < 0.0)) break;
+            Emit(chain[j], chain[std::size_t(last)], chain[std::size_t(stack[depth - 1])]);
+            last = stack[--depth];
         }
-        m_stack.push_back(last);
-        m_stack.push_back(std::int32_t(j));
+        stack[depth++] = last;
+        stack[depth++] = std::int32_t(j);
     }
-    for (std::size_t s = 0; s + 1 < m_stack.size(); ++s) {
-        Emit(m_chain[k - 1], m_chain[std::size_t(m_stack[s])], m_chain[std::size_t(m_stack[s + 1])],
-             triangles);
+    for (std::size_t s = 0; s + 1 < depth; ++s) {
+        Emit(chain[k - 1], chain[std::size_t(stack[s])], chain[std::size_t(stack[s + 1])]);
     }
     return true;
 }

@@ -31,8 +31,8 @@ private:
     /// Sorts m_keys, whose loops lie at `loopStarts`.
     void SortByRuns(std::span<const std::int32_t> loopStarts);
     bool Sweep();
-    bool Faces(std::vector<std::int32_t>& triangles);
-    bool Monotone(std::vector<std::int32_t>& triangles);
+    bool Faces();
+    bool Monotone();
     void AddDiagonal(std::int32_t a, std::int32_t b);
     /// Whether point a comes before point b in the sweep (higher, then further left).
     bool Above(std::int32_t a, std::int32_t b) const { return m_rank[a] < m_rank[b]; }
@@ -53,7 +53,27 @@ private:
     /// Puts v's own edge (with v as its helper) where edge e, which ends at v, was.
     bool Replace(std::int32_t e, std::int32_t v);
     void EraseAt(Slot at);
-    void Emit(std::int32_t a, std::int32_t b, std::int32_t c, std::vector<std::int32_t>& out);
+    /// Writes triangle a, b, c (wound like the outer loop) to the output and adds its area.
+    void Emit(std::int32_t a, std::int32_t b, std::int32_t c) {
+        const glm::dvec2& pa = m_p[std::size_t(a)];
+        const glm::dvec2 ab = m_p[std::size_t(b)] - pa, ac = m_p[std::size_t(c)] - pa;
+        double twice = ab.x * ac.y - ab.y * ac.x;
+        if (twice < 0.0) {
+            std::swap(b, c);
+            twice = -twice;
+        }
+        m_sum += twice * 0.5;
+        // Counter-clockwise now; the caller's winding is the outer loop's.
+        if (m_flip) std::swap(b, c);
+        if (m_out == m_outEnd) {
+            m_overflow = true;
+            return;
+        }
+        m_out[0] = a;
+        m_out[1] = b;
+        m_out[2] = c;
+        m_out += 3;
+    }
 
     std::vector<glm::dvec2> m_p;
     std::vector<std::pair<std::uint64_t, std::int32_t>> m_keys;  ///< sort key, position
@@ -72,7 +92,13 @@ private:
     // 1 whose far end is m_diagTo.
     std::vector<std::int32_t> m_diagHead, m_diagNext, m_diagTo;
     std::vector<std::uint8_t> m_used;  ///< per directed edge: already walked as a piece's side
-    std::vector<std::int32_t> m_face, m_chain, m_stack;
+    std::vector<std::int32_t> m_face, m_chain, m_stack;  ///< m_face holds m_faceSize points
+    std::size_t m_faceSize = 0;
+    // The output: the triangles' places in the caller's list, written from m_out up to m_outEnd;
+    // m_overflow when more triangles came than a triangulation has.
+    std::int32_t* m_out = nullptr;
+    std::int32_t* m_outEnd = nullptr;
+    bool m_overflow = false;
     std::vector<std::uint8_t> m_side;  ///< per point of the piece in m_chain: 1 on its left chain
     double m_area = 0.0;               ///< the polygon's area (outer minus holes)
     double m_sum = 0.0;                ///< the triangles' area so far

@@ -146,6 +146,34 @@ INSTANTIATE_TEST_SUITE_P(Table, Snapping,
                          ::testing::Values(SnapCase{-0.00005f, true}, SnapCase{-0.0000999f, true},
                                            SnapCase{-0.00011f, false}, SnapCase{-0.5f, false}));
 
+TEST(SnapDistance, AnswersAsTheDistanceDoesAcrossTheBoundary) {
+    // Lengths a few hundred steps either side of SNAP_DISTANCE, with small second components
+    // that move the squared length by single steps, from the origin and from points where the
+    // difference itself rounds.
+    const glm::vec3 bases[] = {{0, 0, 0}, {0.3f, -2.0f, 5.0f}, {-1000.0f, 7.0f, 0.001f}};
+    const float seconds[] = {0.0f, 2e-8f, 3e-8f, 4e-8f, 1e-6f};
+    int within = 0, beyond = 0;
+    for (const glm::vec3& base : bases) {
+        for (float second : seconds) {
+            float length = GvMeshDataEditor::SNAP_DISTANCE;
+            for (int i = 0; i < 300; ++i) length = std::nextafter(length, 0.0f);
+            for (int i = 0; i < 600; ++i, length = std::nextafter(length, 1.0f)) {
+                for (const glm::vec3& d :
+                     {glm::vec3(length, second, 0), glm::vec3(0, second, length)}) {
+                    const glm::vec3 other = base + d;
+                    const bool expected =
+                        glm::distance(base, other) <= GvMeshDataEditor::SNAP_DISTANCE;
+                    ASSERT_EQ(GvMeshDataEditor::WithinSnapDistance(base, other), expected)
+                        << "length " << length << " second " << second << " base x " << base.x;
+                    ++(expected ? within : beyond);
+                }
+            }
+        }
+    }
+    EXPECT_GT(within, 1000);
+    EXPECT_GT(beyond, 1000);
+}
+
 struct RatioCase {
     glm::vec3 p1, p2;
     float t;
