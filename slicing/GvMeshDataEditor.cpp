@@ -382,12 +382,12 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
     // The first live chain after i whose start (isLast 0) or end (isLast 1) sits on p.
     auto search = [&](std::int32_t i, const glm::vec3& p, std::int32_t isLast) {
         std::int32_t best = INT_MAX;
-        ends.ForNear(p, [&](std::int32_t end) {
+        // A live chain after i has not changed since its ends were filed, so the filed
+        // position is its end's.
+        ends.ForNear(p, [&](std::int32_t end, const glm::vec3& at) {
             const std::int32_t j = end >> 1;
             if ((end & 1) != isLast || j <= i || j >= best || !alive[std::size_t(j)]) return;
-            const LinkedLoop<std::int32_t>* y = chains[std::size_t(j)];
-            const std::int32_t v = isLast ? y->last->value : y->first->value;
-            if (SamePosition(p, LocalPosition(v))) best = j;
+            if (SamePosition(p, at)) best = j;
         });
         return best;
     };
@@ -478,8 +478,8 @@ bool GvMeshDataEditor::PositionUsedBySurface(std::int32_t v) {
     }
     const glm::vec3 p = LocalPosition(v);
     bool found = false;
-    used.ForNear(p, [&](std::int32_t s) {
-        if (!found && SamePosition(p, LocalPosition(s))) found = true;
+    used.ForNear(p, [&](std::int32_t, const glm::vec3& at) {
+        if (!found && SamePosition(p, at)) found = true;
     });
     return found;
 }
@@ -494,6 +494,8 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
         if (chain->size >= 2) {
             glm::vec3 a = LocalPosition(chain->last->value);
             glm::vec3 b = LocalPosition(chain->last->previous->value);
+            // Unit(a - b), kept from the step before while a and b move along together.
+            glm::vec3 along = Unit(a - b);
             const int count = chain->size;
             LoopNode<std::int32_t>* node = chain->first;
             for (int k = 0; k < count && chain->size > 0; ++k) {
@@ -503,7 +505,8 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
                     KeepSurfaceVertex(*node->previous, *node);
                     node->Remove();  // a repeated point
                 } else {
-                    const glm::vec3 turn = Unit(a - b) - Unit(p - a);
+                    const glm::vec3 onward = Unit(p - a);
+                    const glm::vec3 turn = along - onward;
                     // A point on a straight line goes only when no triangle of the half uses it
                     // any more (the optimiser merged it away): a point that the surface keeps must
                     // stay in the cap too, or the seam between them would crack. With split
@@ -512,9 +515,11 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
                         !PositionUsedBySurface(node->previous->value)) {
                         node->previous->Remove();  // the point at a lies on a straight line
                         a = p;
+                        along = Unit(a - b);
                     } else {
                         b = a;
                         a = p;
+                        along = onward;
                     }
                 }
                 node = next;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <type_traits>
 #include <vector>
 
 namespace Gorvane::ObjectSlicer {
@@ -34,9 +35,9 @@ public:
         m_head[b] = std::int32_t(m_used++);
     }
 
-    /// Calls `f(item)` once for every item filed within REACH of `p` on each axis: `f` checks the
-    /// position. The filed position is compared here, so `f` only sees items that may be the
-    /// same.
+    /// Calls `f(item)`, or `f(item, filed position)`, once for every item filed within REACH of
+    /// `p` on each axis: `f` checks the position. The filed position is compared here, so `f`
+    /// only sees items that may be the same; handing it on spares `f` a look-up of its own.
     template <class F>
     [[gnu::always_inline]] inline void ForNear(const glm::vec3& p, F&& f) const {
         if (!Finite(p) || m_head.empty()) return;
@@ -56,7 +57,13 @@ public:
                         // Another cell of the same bucket was or will be read on its own turn.
                         if (e.key != key) continue;
                         const glm::vec3 d = glm::abs(e.p - p);
-                        if (d.x <= REACH && d.y <= REACH && d.z <= REACH) f(e.item);
+                        if (d.x <= REACH && d.y <= REACH && d.z <= REACH) {
+                            if constexpr (std::is_invocable_v<F&, std::int32_t, const glm::vec3&>) {
+                                f(e.item, e.p);
+                            } else {
+                                f(e.item);
+                            }
+                        }
                     }
                 }
             }
