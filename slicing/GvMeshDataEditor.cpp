@@ -353,9 +353,15 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
     if (c < 2) return;
     GvPositionHash& ends = m_ws.chainEnds;
     ends.Reset(std::size_t(c) * 2);
+    // endAt[2j] and endAt[2j + 1]: where chain j starts and ends, as filed; right for as long as
+    // the chain has not had its turn or been joined.
+    m_ws.chainEndAt.resize(std::size_t(c) * 2);
+    glm::vec3* endAt = m_ws.chainEndAt.data();
     for (std::int32_t j = 0; j < c; ++j) {
-        ends.Add(LocalPosition(chains[std::size_t(j)]->first->value), j * 2);
-        ends.Add(LocalPosition(chains[std::size_t(j)]->last->value), j * 2 + 1);
+        endAt[2 * j] = LocalPosition(chains[std::size_t(j)]->first->value);
+        endAt[2 * j + 1] = LocalPosition(chains[std::size_t(j)]->last->value);
+        ends.Add(endAt[2 * j], j * 2);
+        ends.Add(endAt[2 * j + 1], j * 2 + 1);
     }
     auto& alive = m_ws.chainAlive;
     alive.assign(std::size_t(c), 1);
@@ -374,8 +380,8 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
     for (std::int32_t i = 0; i < c; ++i) {
         if (!alive[std::size_t(i)]) continue;
         LinkedLoop<std::int32_t>* x = chains[std::size_t(i)];
-        glm::vec3 xLast = LocalPosition(x->last->value);
-        glm::vec3 xFirst = LocalPosition(x->first->value);
+        glm::vec3 xLast = endAt[2 * i + 1];
+        glm::vec3 xFirst = endAt[2 * i];
         // A join moves one end of X; the other end's answer stays right unless it named the
         // chain just joined (the only chain after i that changes), so only the moved end is
         // looked up again.
@@ -386,18 +392,18 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
             if (best == INT_MAX) break;
             LinkedLoop<std::int32_t>* y = chains[std::size_t(best)];
             alive[std::size_t(best)] = 0;
-            if (SamePosition(xLast, LocalPosition(y->first->value))) {
+            if (SamePosition(xLast, endAt[2 * best])) {
                 KeepSurfaceVertex(*x->last, *y->first);
                 y->first->Remove();
                 x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(x, y);
-                xLast = LocalPosition(x->last->value);
+                xLast = endAt[2 * best + 1];  // Y's end is X's now
                 onLast = search(i, xLast, 0);
                 if (onFirst == best) onFirst = search(i, xFirst, 1);
             } else {
                 KeepSurfaceVertex(*y->last, *x->first);
                 x->first->Remove();
                 x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(y, x);
-                xFirst = LocalPosition(x->first->value);
+                xFirst = endAt[2 * best];  // Y's start is X's now
                 onFirst = search(i, xFirst, 1);
                 if (onLast == best) onLast = search(i, xLast, 0);
             }
