@@ -11,7 +11,7 @@
 namespace Gorvane::ObjectSlicer {
 namespace {
 /// Unit vector, or zero for a vector of length 0.00001 or less.
-glm::vec3 Unit(const glm::vec3& v) {
+[[gnu::always_inline]] inline glm::vec3 Unit(const glm::vec3& v) {
     const float len = glm::length(v);
     return len > 0.00001f ? v / len : glm::vec3(0.0f);
 }
