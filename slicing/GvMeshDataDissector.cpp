@@ -47,9 +47,13 @@ std::shared_ptr<const GvMeshData> Sanitised(const std::shared_ptr<const GvMeshDa
     // snapping distance of the plane (a little more for rounding).
     constexpr float NEAR = GvMeshDataEditor::SNAP_DISTANCE * 1.5f;
     const std::size_t n = world.size();
+    // The plane in locals, so that the flag stores (bytes, which may alias anything) do not make
+    // the compiler read it again for every vertex.
+    const glm::vec3 normal = plane.normal;
+    const float distance = plane.distance;
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec3 w = world[i];
-        const float d = plane.GetDistanceToPoint(w);
+        const float d = glm::dot(normal, w) + distance;  // GvPlane::GetDistanceToPoint
         // A non-finite coordinate always makes the distance non-finite, so a finite distance
         // settles the check without testing the coordinates.
         const bool usable = d - d == 0.0f || Finite(w);

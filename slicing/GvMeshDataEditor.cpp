@@ -185,21 +185,40 @@ GvBoneWeight GvMeshDataEditor::MergeBoneWeights(const GvBoneWeight& a, const GvB
 }
 
 std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to, GvNormalTurn* turn) {
-    const IndexVector key(from, to);
-    const std::int32_t cached = m_half.cache.Find(key);
-    if (cached >= 0) return cached;
+    GvCrossing crossing;
+    PrepareCrossing(from, to, turn, crossing);
+    return TakeCrossing(from, to, crossing);
+}
+
+void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvNormalTurn* turn,
+                                       GvCrossing& out) const {
+    out.index = m_half.cache.Find(IndexVector(from, to));
+    if (out.index >= 0) return;
     const glm::vec3 p1 = m_world[std::size_t(from)], p2 = m_world[std::size_t(to)];
     glm::vec3 x;
     const float ratio = CrossingRatio(m_plane, p1, p2, x);
-    if (WithinSnapDistance(x, p1)) return from;
-    if (WithinSnapDistance(x, p2)) return to;
+    if (WithinSnapDistance(x, p1)) {
+        out.index = from;
+    } else if (WithinSnapDistance(x, p2)) {
+        out.index = to;
+    } else {
+        out.t = std::clamp(ratio, 0.0f, 1.0f);
+        if (m_src.Normals) {
+            out.normal = Slerp((*m_src.Normals)[std::size_t(from)],
+                               (*m_src.Normals)[std::size_t(to)], out.t, turn);
+        }
+    }
+}
+
+std::int32_t GvMeshDataEditor::TakeCrossing(std::int32_t from, std::int32_t to,
+                                            const GvCrossing& crossing) {
+    if (crossing.index >= 0) return crossing.index;
     const std::int32_t k = VertexCount();
-    m_half.cache.InsertAbsent(key, k);
-    const float t = std::clamp(ratio, 0.0f, 1.0f);
+    m_half.cache.InsertAbsent(IndexVector(from, to), k);
+    const float t = crossing.t;
     const std::size_t f = std::size_t(from), o = std::size_t(to);
     m_half.positions.push_back(Lerp(m_src.Vertices[f], m_src.Vertices[o], t));
-    if (m_src.Normals)
-        m_half.normals.push_back(Slerp((*m_src.Normals)[f], (*m_src.Normals)[o], t, turn));
+    if (m_src.Normals) m_half.normals.push_back(crossing.normal);
     if (m_src.Colors) m_half.colors.push_back(Lerp((*m_src.Colors)[f], (*m_src.Colors)[o], t));
     if (m_src.Colors32) {
         m_half.colors32.push_back(LerpColor32((*m_src.Colors32)[f], (*m_src.Colors32)[o], t));

@@ -19,6 +19,13 @@
 
 namespace Gorvane::ObjectSlicer {
 
+/// A crossing worked out by GvMeshDataEditor::PrepareCrossing and not yet taken.
+struct GvCrossing {
+    std::int32_t index;  ///< the answer when known (a cached vertex or a snapped end), else -1
+    float t;             ///< for a new vertex: its fraction from the edge's first end
+    glm::vec3 normal;    ///< and its normal, when the mesh has normals
+};
+
 class GvMeshDataEditor final : public Polygon::IGvCapVertexSource {
 public:
     /// Crossings within this world distance of an edge end reuse that end.
@@ -50,6 +57,14 @@ public:
     /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge. `turn`, when
     /// given, is shared with the other half's call for the same edge.
     std::int32_t GetIndexFor(std::int32_t from, std::int32_t to, GvNormalTurn* turn = nullptr);
+    /// GetIndexFor in two steps, so that the arithmetic of several crossings can overlap: the
+    /// first finds the answer or works out the new vertex's fraction and normal without changing
+    /// the half; the second gives the answer, making the new vertex. A half's crossings are taken
+    /// in the order GetIndexFor would have been called, and one edge is not prepared twice before
+    /// it is taken.
+    void PrepareCrossing(std::int32_t from, std::int32_t to, GvNormalTurn* turn,
+                         GvCrossing& out) const;
+    std::int32_t TakeCrossing(std::int32_t from, std::int32_t to, const GvCrossing& crossing);
     /// Crossing fraction t of p1 -> p2 and the crossing point; t is not clamped.
     /// glm::distance(a, b) <= SNAP_DISTANCE, without the square root.
     static bool WithinSnapDistance(const glm::vec3& a, const glm::vec3& b);

@@ -259,8 +259,15 @@ int SideOfLoop(const glm::vec2& q, std::span<const glm::vec2> loop, double reach
     bool inside = false;
     const glm::dvec2 p(q);
     const double reach2 = reach * reach;
+    // An edge wholly above or below p by more than twice the reach (plus room for the rounding of
+    // the distance, a trillionth of the largest |y|) is neither within reach of p nor crossed by
+    // the ray, so it is passed over without the division.
+    double scale = std::abs(p.y);
+    for (const glm::vec2& v : loop) scale = std::max(scale, double(std::abs(v.y)));
+    const double clear = 2.0 * reach + 1e-12 * scale;
     for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
         const glm::dvec2 a(loop[i]), b(loop[j]);
+        if (std::min(a.y, b.y) - p.y > clear || p.y - std::max(a.y, b.y) > clear) continue;
         const glm::dvec2 ab = b - a, ap = p - a;
         const double len2 = glm::dot(ab, ab);
         const double t = len2 > 0.0 ? std::clamp(glm::dot(ap, ab) / len2, 0.0, 1.0) : 0.0;
@@ -456,19 +463,24 @@ void GvPoly::SelectHoles(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners)
 
 bool GvPoly::Sweep(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners) {
     SelectHoles(outer, inners);
-    _loopPoints.clear();
+    std::size_t total = outer.polyVertices2D.size();
+    for (GvPolyLoop* hole : m_inside) total += hole->polyVertices2D.size();
+    _loopPoints.resize(total);
+    m_points.resize(total);
     m_starts.clear();
+    std::size_t at = 0;
     auto add = [&](GvPolyLoop& loop) {
-        m_starts.push_back(std::int32_t(_loopPoints.size()));
+        m_starts.push_back(std::int32_t(at));
         LoopNode<std::int32_t>* node = loop.edgeLoop->first;
-        for (std::size_t i = 0; i < loop.polyVertices2D.size(); ++i, node = node->next)
-            _loopPoints.push_back(LoopIndex{&loop, node, loop.polyVertices2D[i]});
+        for (std::size_t i = 0; i < loop.polyVertices2D.size(); ++i, ++at, node = node->next) {
+            const glm::vec2 p = loop.polyVertices2D[i];
+            _loopPoints[at] = LoopIndex{&loop, node, p};
+            m_points[at] = p;
+        }
     };
     add(outer);
     for (GvPolyLoop* hole : m_inside) add(*hole);
-    m_starts.push_back(std::int32_t(_loopPoints.size()));
-    m_points.resize(_loopPoints.size());
-    for (std::size_t i = 0; i < _loopPoints.size(); ++i) m_points[i] = _loopPoints[i].vector2d;
+    m_starts.push_back(std::int32_t(at));
     return m_sweep.Run(m_points, m_starts, _newTriangles);
 }
 

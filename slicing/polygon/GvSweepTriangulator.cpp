@@ -27,10 +27,16 @@ bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
     m_p.resize(std::size_t(n));
     m_next.resize(std::size_t(n));
     m_prev.resize(std::size_t(n));
+    // Sweep order: higher first, then further left, then lower position. The order of (y, x) is
+    // the order of one 64-bit key (the bits of a float, flipped so they sort as unsigned), so the
+    // sort compares plain integers.
+    m_keys.resize(std::size_t(n));
     for (std::int32_t i = 0; i < n; ++i) {
         const glm::vec2 p = points[std::size_t(i)];
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
         m_p[std::size_t(i)] = glm::dvec2(p);
+        const std::uint64_t down = std::uint32_t(~SortBits(p.y)), right = SortBits(p.x);
+        m_keys[std::size_t(i)] = {(down << 32) | right, i};
     }
     // The sweep wants the polygon's inside on the left of every edge: the outer loop counter-
     // clockwise, the holes clockwise. Loops that walk the other way are walked backwards.
@@ -39,36 +45,31 @@ bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
         const std::int32_t begin = loopStarts[k], end = loopStarts[k + 1];
         if (end - begin < 3) return false;
         double twice = 0.0;
-        for (std::int32_t i = begin; i < end; ++i) {
-            const std::int32_t j = i + 1 < end ? i + 1 : begin;
-            twice += Cross(m_p[std::size_t(i)], m_p[std::size_t(j)]);
-        }
+        for (std::int32_t i = begin; i + 1 < end; ++i)
+            twice += Cross(m_p[std::size_t(i)], m_p[std::size_t(i + 1)]);
+        twice += Cross(m_p[std::size_t(end - 1)], m_p[std::size_t(begin)]);
         if (!(twice != 0.0) || !std::isfinite(twice)) return false;
         if (k == 0) m_flip = twice < 0.0;
         m_area += k == 0 ? std::abs(twice) * 0.5 : -std::abs(twice) * 0.5;
         const bool backwards = k == 0 ? twice < 0.0 : twice > 0.0;
+        std::int32_t* ahead = (backwards ? m_prev : m_next).data();
+        std::int32_t* back = (backwards ? m_next : m_prev).data();
         for (std::int32_t i = begin; i < end; ++i) {
-            const std::int32_t after = i + 1 < end ? i + 1 : begin;
-            const std::int32_t before = i > begin ? i - 1 : end - 1;
-            m_next[std::size_t(i)] = backwards ? before : after;
-            m_prev[std::size_t(i)] = backwards ? after : before;
+            ahead[i] = i + 1;
+            back[i] = i - 1;
         }
+        ahead[end - 1] = begin;
+        back[begin] = end - 1;
     }
     if (!(m_area > 0.0)) return false;
-    // Sweep order: higher first, then further left, then lower position. The order of (y, x) is
-    // the order of one 64-bit key (the bits of a float, flipped so they sort as unsigned), so the
-    // sort compares plain integers.
-    m_keys.resize(std::size_t(n));
-    for (std::int32_t i = 0; i < n; ++i) {
-        const glm::vec2 p = points[std::size_t(i)];
-        const std::uint64_t down = std::uint32_t(~SortBits(p.y)), right = SortBits(p.x);
-        m_keys[std::size_t(i)] = {(down << 32) | right, i};
-    }
     SortByRuns(loopStarts);
     m_order.resize(std::size_t(n));
-    for (std::int32_t r = 0; r < n; ++r) m_order[std::size_t(r)] = m_keys[std::size_t(r)].second;
     m_rank.resize(std::size_t(n));
-    for (std::int32_t r = 0; r < n; ++r) m_rank[std::size_t(m_order[std::size_t(r)])] = r;
+    for (std::int32_t r = 0; r < n; ++r) {
+        const std::int32_t v = m_keys[std::size_t(r)].second;
+        m_order[std::size_t(r)] = v;
+        m_rank[std::size_t(v)] = r;
+    }
 
     // A triangulation of n points in `loops` loops has n + 2 loops - 4 triangles: the output is
     // sized for them once and written in place; one more is a failure.
@@ -406,28 +407,25 @@ bool GvSweepTriangulator::Monotone() {
     std::uint8_t* side = m_side.data();
     chain[0] = face[top];
     side[0] = 1;
-    std::size_t count = 1;
     std::size_t l = forward(top), r = backward(top);
     std::int32_t lastLeft = topRank, lastRight = topRank;
-    while (l != bottom || r != bottom) {
-        const bool takeLeft = r == bottom || (l != bottom && rank[face[l]] < rank[face[r]]);
-        if (takeLeft) {
-            const std::int32_t at = rank[face[l]];
-            if (!(lastLeft < at)) return false;
-            lastLeft = at;
-            chain[count] = face[l];
-            side[count] = 1;
-            l = forward(l);
-        } else {
-            const std::int32_t at = rank[face[r]];
-            if (!(lastRight < at)) return false;
-            lastRight = at;
-            chain[count] = face[r];
-            side[count] = 0;
-            r = backward(r);
-        }
-        ++count;
+    // Each step takes the higher of the two chains' next points; a chain at the bottom ranks last.
+    // Written with selects, not branches: the chains take turns unpredictably.
+    for (std::size_t count = 1; count + 1 < k; ++count) {
+        const std::int32_t fl = face[l], fr = face[r];
+        const std::int32_t rl = l != bottom ? rank[fl] : INT32_MAX;
+        const std::int32_t rr = r != bottom ? rank[fr] : INT32_MAX;
+        const bool takeLeft = rl < rr;
+        const std::int32_t at = takeLeft ? rl : rr;
+        if (!((takeLeft ? lastLeft : lastRight) < at)) return false;
+        lastLeft = takeLeft ? at : lastLeft;
+        lastRight = takeLeft ? lastRight : at;
+        chain[count] = takeLeft ? fl : fr;
+        side[count] = std::uint8_t(takeLeft);
+        l = takeLeft ? forward(l) : l;
+        r = takeLeft ? r : backward(r);
     }
+    const std::size_t count = k - 1;
     if (!(lastLeft < bottomRank) || !(lastRight < bottomRank)) return false;
     chain[count] = face[bottom];
     side[count] = 0;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "SliceChecks.h"
 #include "engine/io/Log.h"
@@ -172,6 +174,102 @@ TEST(SnapDistance, AnswersAsTheDistanceDoesAcrossTheBoundary) {
     }
     EXPECT_GT(within, 1000);
     EXPECT_GT(beyond, 1000);
+}
+
+namespace {
+/// The split as a triangle at a time, each crossing asked for on its own and no state shared
+/// between the halves: the negative half first, then the positive one.
+void DivideOneByOne(const GvTriangle& t, GvMeshDataEditor& neg, GvMeshDataEditor& pos,
+                    std::vector<GvTriangle>& negList, std::vector<GvTriangle>& posList, bool s1,
+                    bool s2, bool s3) {
+    struct Case {
+        int pattern;
+        std::int32_t lone, a, b;
+        bool loneNegative;
+    };
+    const Case cases[] = {{0b011, t.i1, t.i2, t.i3, true},  {0b101, t.i2, t.i3, t.i1, true},
+                          {0b110, t.i3, t.i1, t.i2, true},  {0b100, t.i1, t.i2, t.i3, false},
+                          {0b010, t.i2, t.i3, t.i1, false}, {0b001, t.i3, t.i1, t.i2, false}};
+    const int pattern = (s1 ? 4 : 0) | (s2 ? 2 : 0) | (s3 ? 1 : 0);
+    for (const Case& c : cases) {
+        if (c.pattern != pattern) continue;
+        if (c.loneNegative) {
+            GvTriangle::CalculateOneTr(neg, c.lone, c.a, c.b, negList);
+            GvTriangle::CalculateTwoTr(pos, c.lone, c.a, c.b, posList);
+        } else {
+            GvTriangle::CalculateTwoTr(neg, c.lone, c.a, c.b, negList);
+            GvTriangle::CalculateOneTr(pos, c.lone, c.a, c.b, posList);
+        }
+    }
+}
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+}  // namespace
+
+TEST(DivideByPlane, MakesBitForBitWhatCrossingsTakenOneByOneMake) {
+    // Random triangles over shared vertices, many of them near or on the plane so that crossings
+    // snap, with normals that are equal, opposite or apart, and degenerate triangles that name
+    // one vertex twice: the split that prepares all four crossings of a triangle before taking
+    // them, and lets the halves share the angle between normals, must make the same triangles,
+    // cut edges and vertices, in the same order, as the plain one.
+    std::mt19937 rng(20261229);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    GvMeshData mesh;
+    const int vertexCount = 400;
+    const float heights[] = {0.0f, 0.00004f, -0.00004f, 0.00012f, -0.00009f};
+    mesh.Normals.emplace();
+    mesh.UV.emplace();
+    for (int i = 0; i < vertexCount; ++i) {
+        const float y = i % 3 == 0 ? heights[i % 5] : unit(rng);
+        mesh.Vertices.push_back({unit(rng), y, unit(rng)});
+        glm::vec3 n = {unit(rng), unit(rng), unit(rng)};
+        if (i % 7 == 1) n = mesh.Normals->back();   // equal to the one before
+        if (i % 7 == 2) n = -mesh.Normals->back();  // opposite
+        if (i % 11 == 3) n = glm::vec3(0.0f);       // none
+        mesh.Normals->push_back(n);
+        mesh.UV->push_back({unit(rng), unit(rng)});
+    }
+    std::uniform_int_distribution<int> pick(0, vertexCount - 1);
+    std::vector<GvTriangle> triangles;
+    for (int k = 0; k < 3000; ++k) {
+        const int a = pick(rng), b = k % 50 == 0 ? a : pick(rng);
+        triangles.emplace_back(pick(rng), a, b);
+    }
+    mesh.SubMeshes = {{}};
+    const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
+    const auto adapter = Identity(mesh);
+    GvSliceWorkspace wsPrepared, wsPlain;
+    GvMeshDataEditor negPrepared(mesh, mesh.Vertices, plane, *adapter, wsPrepared.neg, wsPrepared);
+    GvMeshDataEditor posPrepared(mesh, mesh.Vertices, plane.Flipped(), *adapter, wsPrepared.pos,
+                                 wsPrepared);
+    GvMeshDataEditor negPlain(mesh, mesh.Vertices, plane, *adapter, wsPlain.neg, wsPlain);
+    GvMeshDataEditor posPlain(mesh, mesh.Vertices, plane.Flipped(), *adapter, wsPlain.pos, wsPlain);
+    std::vector<GvTriangle> negA, posA, negB, posB;
+    int split = 0;
+    for (const GvTriangle& t : triangles) {
+        const bool s1 = plane.GetSide(mesh.Vertices[std::size_t(t.i1)]);
+        const bool s2 = plane.GetSide(mesh.Vertices[std::size_t(t.i2)]);
+        const bool s3 = plane.GetSide(mesh.Vertices[std::size_t(t.i3)]);
+        if (s1 == s2 && s2 == s3) continue;
+        ++split;
+        t.DivideByPlane(negPrepared, posPrepared, negA, posA, s1, s2, s3);
+        DivideOneByOne(t, negPlain, posPlain, negB, posB, s1, s2, s3);
+    }
+    ASSERT_GT(split, 1000);
+    EXPECT_EQ(negA, negB);
+    EXPECT_EQ(posA, posB);
+    EXPECT_EQ(negPrepared.CapEdges(), negPlain.CapEdges());
+    EXPECT_EQ(posPrepared.CapEdges(), posPlain.CapEdges());
+    EXPECT_GT(wsPlain.neg.positions.size(), 500u);
+    for (auto [prepared, plain] :
+         {std::pair(&wsPrepared.neg, &wsPlain.neg), std::pair(&wsPrepared.pos, &wsPlain.pos)}) {
+        EXPECT_TRUE(SameBits(prepared->positions, plain->positions));
+        EXPECT_TRUE(SameBits(prepared->normals, plain->normals));
+        EXPECT_TRUE(SameBits(prepared->uv[0], plain->uv[0]));
+    }
 }
 
 struct RatioCase {

@@ -20,10 +20,11 @@ float Edge(glm::vec2 x, glm::vec2 y, glm::vec2 q) {
     return (y.x - x.x) * (q.y - x.y) - (y.y - x.y) * (q.x - x.x);
 }
 
-/// The plain walk, every remaining point tested against every candidate ear.
+/// The plain walk, every remaining point tested against every candidate ear (with `cornersOnly`,
+/// as for a face known to be convex, only the corner test).
 std::vector<std::int32_t> PlainWalk(const std::vector<glm::vec2>& p,
                                     const std::vector<std::int32_t>& ids, EarMode mode,
-                                    std::size_t maxTriangles = SIZE_MAX) {
+                                    std::size_t maxTriangles = SIZE_MAX, bool cornersOnly = false) {
     std::vector<std::int32_t> out;
     const int n = int(p.size());
     if (n < 3) return out;
@@ -35,7 +36,7 @@ std::vector<std::int32_t> PlainWalk(const std::vector<glm::vec2>& p,
     }
     auto allowed = [&](int i1, int i2, int i3) {
         const glm::vec2 a = p[std::size_t(i1)], b = p[std::size_t(i2)], c = p[std::size_t(i3)];
-        for (int j = 0; j < n; ++j) {
+        for (int j = 0; j < n && !cornersOnly; ++j) {
             if (!alive[std::size_t(j)]) continue;
             const glm::vec2 q = p[std::size_t(j)];
             const float e1 = Edge(a, b, q), e2 = Edge(b, c, q), e3 = Edge(c, a, q);
@@ -170,6 +171,50 @@ TEST(EarClipper, CutsTheSameEarsInTheSameOrderAsThePlainWalk) {
                 while (first < got.size() && first < want.size() && got[first] == want[first])
                     ++first;
                 EXPECT_EQ(got, want) << "first difference at " << first << " of " << want.size();
+            }
+        }
+    }
+}
+
+TEST(EarClipper, ConvexWalkCutsTheSameEarsAsThePlainWalk) {
+    // The walk for a face the caller found convex skips the inside test and keeps no refusal
+    // lists; its ears must still be the plain walk's without the inside test, also where
+    // corners are refused (collinear runs, and near-collinear corners of a large face whose
+    // cross product passes the tolerance) and with a clipper reused across convex and concave
+    // runs.
+    std::vector<Outline> convex;
+    for (int n : {3, 5, 64, 300}) {
+        const std::vector<glm::vec2> p = Circle(n, 1.0f, {0.2f, -0.1f}, true);
+        convex.push_back({"circle" + std::to_string(n), p, Iota(p.size())});
+    }
+    {
+        const std::vector<glm::vec2> p = Circle(2000, 100.0f, {0, 0}, true);
+        convex.push_back({"large_circle", p, Iota(p.size())});
+    }
+    {
+        std::vector<glm::vec2> p;  // a square, clockwise, with collinear points along its sides
+        for (int k = 0; k < 10; ++k) p.push_back({0.0f, float(k)});
+        for (int k = 0; k < 10; ++k) p.push_back({float(k), 10.0f});
+        for (int k = 10; k > 0; --k) p.push_back({10.0f, float(k)});
+        for (int k = 10; k > 0; --k) p.push_back({float(k), 0.0f});
+        convex.push_back({"square", p, Iota(p.size())});
+    }
+    GvEarClipper clipper;
+    const Outline concave = Outlines().front();
+    for (const Outline& o : convex) {
+        ASSERT_LT(clipper.TurnDirection(o.points), 0) << o.name;
+        ASSERT_TRUE(GvEarClipper::SingleLap(o.points)) << o.name;
+        for (EarMode mode : {EarMode::Poly, EarMode::LoopRight}) {
+            for (std::size_t limit : {SIZE_MAX, std::size_t(1), std::size_t(7)}) {
+                SCOPED_TRACE(o.name + " mode " + std::to_string(int(mode)) + " limit " +
+                             std::to_string(limit));
+                std::vector<std::int32_t> got, before;
+                clipper.Run(concave.points, concave.ids, mode, before);
+                clipper.Run(o.points, o.ids, mode, got, limit, true);
+                EXPECT_EQ(got, PlainWalk(o.points, o.ids, mode, limit, true));
+                std::vector<std::int32_t> after;
+                clipper.Run(concave.points, concave.ids, mode, after);
+                EXPECT_EQ(after, before);
             }
         }
     }
