@@ -11,7 +11,7 @@
 namespace Gorvane::ObjectSlicer {
 namespace {
 /// Unit vector, or zero for a vector of length 0.00001 or less.
-glm::vec3 Unit(const glm::vec3& v) {
+[[gnu::always_inline]] inline glm::vec3 Unit(const glm::vec3& v) {
     const float len = glm::length(v);
     return len > 0.00001f ? v / len : glm::vec3(0.0f);
 }
@@ -307,19 +307,6 @@ void GvMeshDataEditor::AppendSplitTriangles(std::size_t s, const std::vector<GvT
     m_markedSubMeshes = s + 1;
 }
 
-bool GvMeshDataEditor::TryAttachEdgeToList(const IndexVector& segment,
-                                           LinkedLoop<std::int32_t>& chain) {
-    if (chain.first->value == segment.To) {
-        chain.AddFirst(segment.From);
-        return true;
-    }
-    if (chain.last->value == segment.From) {
-        chain.AddLast(segment.To);
-        return true;
-    }
-    return false;
-}
-
 void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*>& chains) {
     // The pending edges are walked round and round, each one offered to the growing chain; an
     // accepted edge is removed and the walk goes on after it, and a whole lap of refusals ends the
@@ -331,46 +318,37 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
     if (e == 0) return;
     // vertex -> edges leaving / reaching it, each list in edge order (built back to front).
     const std::size_t vertexCount = std::size_t(VertexCount());
-    if (m_ws.vertexStamp.size() < vertexCount) {
-        m_ws.vertexStamp.resize(vertexCount, 0);
-        m_ws.fromHead.resize(vertexCount);
-        m_ws.toHead.resize(vertexCount);
-    }
+    if (m_ws.chainVertices.size() < vertexCount)
+        m_ws.chainVertices.resize(vertexCount, {0, -1, -1});
     if (++m_ws.stamp == 0) {
-        std::fill(m_ws.vertexStamp.begin(), m_ws.vertexStamp.end(), 0u);
+        for (GvSliceWorkspace::ChainVertex& cv : m_ws.chainVertices) cv.stamp = 0;
         m_ws.stamp = 1;
     }
     const std::uint32_t stamp = m_ws.stamp;
-    std::uint32_t* vstamp = m_ws.vertexStamp.data();
-    std::int32_t* fromHead = m_ws.fromHead.data();
-    std::int32_t* toHead = m_ws.toHead.data();
-    m_ws.fromNext.resize(std::size_t(e));
-    m_ws.toNext.resize(std::size_t(e));
-    std::int32_t* fromNext = m_ws.fromNext.data();
-    std::int32_t* toNext = m_ws.toNext.data();
-    auto touch = [&](std::int32_t v) {
-        if (vstamp[v] != stamp) {
-            vstamp[v] = stamp;
-            fromHead[v] = toHead[v] = -1;
-        }
-    };
+    GvSliceWorkspace::ChainVertex* vertices = m_ws.chainVertices.data();
+    m_ws.chainEdges.resize(std::size_t(e));
+    GvSliceWorkspace::ChainEdge* links = m_ws.chainEdges.data();
     for (std::int32_t i = e - 1; i >= 0; --i) {
         const IndexVector& edge = edges[std::size_t(i)];
-        touch(edge.From);
-        touch(edge.To);
-        fromNext[i] = fromHead[edge.From];
-        fromHead[edge.From] = i;
-        toNext[i] = toHead[edge.To];
-        toHead[edge.To] = i;
+        GvSliceWorkspace::ChainVertex& from = vertices[edge.From];
+        if (from.stamp != stamp) from = {stamp, -1, -1};
+        links[i].fromNext = from.fromHead;
+        from.fromHead = i;
+        GvSliceWorkspace::ChainVertex& to = vertices[edge.To];
+        if (to.stamp != stamp) to = {stamp, -1, -1};
+        links[i].toNext = to.toHead;
+        to.toHead = i;
+        links[i].alive = 1;
     }
-    auto& alive = m_ws.edgeAlive;
-    alive.assign(std::size_t(e), 1);
     std::int32_t remaining = e, lowest = 0;
-    auto nearest = [&](const std::int32_t* head, const std::int32_t* next, std::int32_t vertex,
-                       std::int32_t walkFrom, std::int32_t& best, std::int32_t& bestDistance) {
-        if (vstamp[vertex] != stamp) return;
-        for (std::int32_t c = head[vertex]; c >= 0; c = next[c]) {
-            if (!alive[std::size_t(c)]) continue;
+    // The edge in `head`'s list of `vertex` nearest in walk order from walkFrom, if nearer than
+    // bestDistance.
+    auto nearest = [&](auto head, auto next, std::int32_t vertex, std::int32_t walkFrom,
+                       std::int32_t& best, std::int32_t& bestDistance) {
+        const GvSliceWorkspace::ChainVertex& cv = vertices[vertex];
+        if (cv.stamp != stamp) return;
+        for (std::int32_t c = cv.*head; c >= 0; c = links[c].*next) {
+            if (!links[c].alive) continue;
             // Steps of the walk from walkFrom (both within 0 ... e) to c, without a division.
             const std::int32_t dist = c >= walkFrom ? c - walkFrom : c - walkFrom + e;
             if (dist < bestDistance) {
@@ -379,10 +357,12 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
             }
         }
     };
+    using CV = GvSliceWorkspace::ChainVertex;
+    using CE = GvSliceWorkspace::ChainEdge;
     while (remaining > 0) {
-        while (!alive[std::size_t(lowest)]) ++lowest;
+        while (!links[lowest].alive) ++lowest;
         const std::int32_t e0 = lowest;
-        alive[std::size_t(e0)] = 0;
+        links[e0].alive = 0;
         --remaining;
         LinkedLoop<std::int32_t>* chain = m_ws.intPool.NewList();
         chain->AddLast(edges[std::size_t(e0)].From);
@@ -391,11 +371,11 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
         std::int32_t walkFrom = e0 + 1;
         while (remaining > 0) {
             std::int32_t best = -1, bestDistance = INT_MAX;
-            nearest(toHead, toNext, chain->first->value, walkFrom, best, bestDistance);
-            nearest(fromHead, fromNext, chain->last->value, walkFrom, best, bestDistance);
+            nearest(&CV::toHead, &CE::toNext, chain->first->value, walkFrom, best, bestDistance);
+            nearest(&CV::fromHead, &CE::fromNext, chain->last->value, walkFrom, best, bestDistance);
             if (best < 0) break;
             TryAttachEdgeToList(edges[std::size_t(best)], *chain);
-            alive[std::size_t(best)] = 0;
+            links[best].alive = 0;
             --remaining;
             walkFrom = best + 1;
         }
@@ -410,9 +390,15 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
     if (c < 2) return;
     GvPositionHash& ends = m_ws.chainEnds;
     ends.Reset(std::size_t(c) * 2);
+    // endAt[2j] and endAt[2j + 1]: where chain j starts and ends, as filed; right for as long as
+    // the chain has not had its turn or been joined.
+    m_ws.chainEndAt.resize(std::size_t(c) * 2);
+    glm::vec3* endAt = m_ws.chainEndAt.data();
     for (std::int32_t j = 0; j < c; ++j) {
-        ends.Add(LocalPosition(chains[std::size_t(j)]->first->value), j * 2);
-        ends.Add(LocalPosition(chains[std::size_t(j)]->last->value), j * 2 + 1);
+        endAt[2 * j] = LocalPosition(chains[std::size_t(j)]->first->value);
+        endAt[2 * j + 1] = LocalPosition(chains[std::size_t(j)]->last->value);
+        ends.Add(endAt[2 * j], j * 2);
+        ends.Add(endAt[2 * j + 1], j * 2 + 1);
     }
     auto& alive = m_ws.chainAlive;
     alive.assign(std::size_t(c), 1);
@@ -431,8 +417,8 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
     for (std::int32_t i = 0; i < c; ++i) {
         if (!alive[std::size_t(i)]) continue;
         LinkedLoop<std::int32_t>* x = chains[std::size_t(i)];
-        glm::vec3 xLast = LocalPosition(x->last->value);
-        glm::vec3 xFirst = LocalPosition(x->first->value);
+        glm::vec3 xLast = endAt[2 * i + 1];
+        glm::vec3 xFirst = endAt[2 * i];
         // A join moves one end of X; the other end's answer stays right unless it named the
         // chain just joined (the only chain after i that changes), so only the moved end is
         // looked up again.
@@ -443,18 +429,18 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
             if (best == INT_MAX) break;
             LinkedLoop<std::int32_t>* y = chains[std::size_t(best)];
             alive[std::size_t(best)] = 0;
-            if (SamePosition(xLast, LocalPosition(y->first->value))) {
+            if (SamePosition(xLast, endAt[2 * best])) {
                 KeepSurfaceVertex(*x->last, *y->first);
                 y->first->Remove();
                 x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(x, y);
-                xLast = LocalPosition(x->last->value);
+                xLast = endAt[2 * best + 1];  // Y's end is X's now
                 onLast = search(i, xLast, 0);
                 if (onFirst == best) onFirst = search(i, xFirst, 1);
             } else {
                 KeepSurfaceVertex(*y->last, *x->first);
                 x->first->Remove();
                 x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(y, x);
-                xFirst = LocalPosition(x->first->value);
+                xFirst = endAt[2 * best];  // Y's start is X's now
                 onFirst = search(i, xFirst, 1);
                 if (onLast == best) onLast = search(i, xLast, 0);
             }

@@ -88,7 +88,19 @@ public:
 
     /// Chains of the cut edges by vertex index (nodes from the workspace's int pool).
     void GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*>& chains);
-    static bool TryAttachEdgeToList(const IndexVector& segment, LinkedLoop<std::int32_t>& chain);
+    /// Adds the edge's free end to the chain when the edge starts at its last point or ends at its
+    /// first one.
+    static bool TryAttachEdgeToList(const IndexVector& segment, LinkedLoop<std::int32_t>& chain) {
+        if (chain.first->value == segment.To) {
+            chain.AddFirst(segment.From);
+            return true;
+        }
+        if (chain.last->value == segment.From) {
+            chain.AddLast(segment.To);
+            return true;
+        }
+        return false;
+    }
     /// Joins chains whose ends lie at the same position, end to start.
     void EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int32_t>*>& chains);
     /// Chained, joined and cleaned loops of at least 3 points.

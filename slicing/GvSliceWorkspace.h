@@ -114,13 +114,23 @@ struct GvSliceWorkspace {
     LoopPool<std::int32_t> intPool;
     LoopPool<Polygon::LoopIndex> indexPool;
     std::vector<LinkedLoop<std::int32_t>*> chains;
-    // Chaining: vertex -> cut edges leaving (from) and reaching (to) it, in edge order.
-    std::vector<std::uint32_t> vertexStamp;
+    // Chaining: vertex -> cut edges leaving (from) and reaching (to) it, in edge order. What one
+    // look-up reads sits together: a vertex's stamp and both heads, an edge's links and mark.
+    struct ChainVertex {
+        std::uint32_t stamp;  ///< the heads are valid when this matches `stamp`
+        std::int32_t fromHead, toHead;
+    };
+    struct ChainEdge {
+        std::int32_t fromNext, toNext;
+        std::int32_t alive;  ///< not yet in a chain
+    };
+    std::vector<ChainVertex> chainVertices;
     std::uint32_t stamp = 0;
-    std::vector<std::int32_t> fromHead, toHead, fromNext, toNext;
-    std::vector<std::uint8_t> edgeAlive, chainAlive;
+    std::vector<ChainEdge> chainEdges;
+    std::vector<std::uint8_t> chainAlive;
     /// Chain ends by position: item 2 * chain for its first point, 2 * chain + 1 for its last.
     GvPositionHash chainEnds;
+    std::vector<glm::vec3> chainEndAt;  ///< the filed position of each chain end, by item
     std::deque<Polygon::GvPolyLoop> polyLoops;
     std::vector<Polygon::GvPolyLoop*> outers, holes;
     std::vector<glm::vec3> loopWorld;
