@@ -26,10 +26,24 @@ float CosineQuotient(const glm::vec3& dir1, const glm::vec3& dir2) {
 // quotient below 1 is 3.5e-4 radians away) and no number for a quotient outside [-1, 1], so the
 // two threshold tests need no arc cosine and answer exactly as GetAngleRad would.
 static_assert(MeshTriangleOptimizer::_angleTrashold < 3e-4f);
-/// GetAngleRad(dir1, dir2) < _angleTrashold.
-bool Straight(const glm::vec3& dir1, const glm::vec3& dir2) {
+}  // namespace
+
+bool MeshTriangleOptimizer::Straight(const glm::vec3& dir1, const glm::vec3& dir2) {
+    // The quotient rounds to exactly 1 only when dot(d1, d2) is within a few float steps of
+    // |d1| |d2|, so products of the squares (exact in doubles) rule out most bent pairs without the
+    // square roots and the division. The margin is several times the rounding of the quotient's
+    // steps, which the range of the squares keeps free of underflow and overflow; outside that
+    // range, and for every pair the first test lets through, the quotient decides.
+    const float s1 = glm::dot(dir1, dir1), s2 = glm::dot(dir2, dir2), dt = glm::dot(dir1, dir2);
+    constexpr float LOW = 1e-18f, HIGH = 1e18f;
+    if (s1 >= LOW && s1 <= HIGH && s2 >= LOW && s2 <= HIGH) {
+        if (!(dt > 0.0f)) return false;
+        if (double(dt) * double(dt) < double(s1) * double(s2) * (1.0 - 1e-6)) return false;
+    }
     return CosineQuotient(dir1, dir2) == 1.0f;
 }
+
+namespace {
 /// GetAngleRad(dir1, dir2) > _angleTrashold.
 bool Bent(const glm::vec3& dir1, const glm::vec3& dir2) {
     const float q = CosineQuotient(dir1, dir2);
