@@ -9,6 +9,12 @@ namespace {
 inline double Cross(const glm::dvec2& a, const glm::dvec2& b) {
     return a.x * b.y - a.y * b.x;
 }
+/// The order of (sort key, position) pairs, written out: C++20's pair comparison goes through a
+/// three-way comparison that costs the sort a third of its time.
+inline bool KeyLess(const std::pair<std::uint64_t, std::int32_t>& a,
+                    const std::pair<std::uint64_t, std::int32_t>& b) {
+    return a.first < b.first || (a.first == b.first && a.second < b.second);
+}
 /// A float's bits turned so that unsigned order is the floats' order (-0 taken as +0).
 inline std::uint32_t SortBits(float v) {
     v += 0.0f;
@@ -98,12 +104,12 @@ void GvSweepTriangulator::SortByRuns(std::span<const std::int32_t> loopStarts) {
         const std::size_t end = std::size_t(loopStarts[k + 1]);
         while (i < end) {
             std::size_t j = i + 1;
-            if (j < end && m_keys[j] < m_keys[i]) {
-                while (j < end && m_keys[j] < m_keys[j - 1]) ++j;
+            if (j < end && KeyLess(m_keys[j], m_keys[i])) {
+                while (j < end && KeyLess(m_keys[j], m_keys[j - 1])) ++j;
                 std::reverse(m_keys.begin() + std::ptrdiff_t(i),
                              m_keys.begin() + std::ptrdiff_t(j));
             } else {
-                while (j < end && m_keys[j - 1] < m_keys[j]) ++j;
+                while (j < end && KeyLess(m_keys[j - 1], m_keys[j])) ++j;
             }
             m_runs.push_back(std::int32_t(i));
             i = j;
@@ -117,7 +123,7 @@ void GvSweepTriangulator::SortByRuns(std::span<const std::int32_t> loopStarts) {
             const auto a = m_keys.begin() + m_runs[r];
             const auto b = m_keys.begin() + m_runs[r + 1];
             const auto c = r + 2 < m_runs.size() ? m_keys.begin() + m_runs[r + 2] : b;
-            std::merge(a, b, b, c, m_merged.begin() + m_runs[r]);
+            std::merge(a, b, b, c, m_merged.begin() + m_runs[r], KeyLess);
             m_runs[out++] = m_runs[r];
         }
         m_runs[out++] = std::int32_t(n);
