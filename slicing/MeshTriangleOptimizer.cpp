@@ -78,15 +78,19 @@ public:
         std::uint32_t* headStamp = m_b.headStamp.data();
         const std::uint32_t stamp = m_b.stamp;
         std::int32_t e = 0;
-        for (std::size_t t = 0; t < tris.size(); ++t) {
-            const GvTriangle& tr = tris[t];
-            for (const std::int32_t v : {tr.i1, tr.i2, tr.i3}) {
-                const std::size_t vi = std::size_t(v);
-                const std::int32_t next = headStamp[vi] == stamp ? head[vi] : -1;
-                headStamp[vi] = stamp;
-                entries[e] = {std::int32_t(t), next};
-                head[vi] = e++;
-            }
+        auto add = [&](std::int32_t t, std::int32_t v) {
+            const std::size_t vi = std::size_t(v);
+            const std::int32_t next = headStamp[vi] == stamp ? head[vi] : -1;
+            headStamp[vi] = stamp;
+            entries[e] = {t, next};
+            head[vi] = e++;
+        };
+        const std::int32_t count = std::int32_t(tris.size());
+        for (std::int32_t t = 0; t < count; ++t) {
+            const GvTriangle& tr = tris[std::size_t(t)];
+            add(t, tr.i1);
+            add(t, tr.i2);
+            add(t, tr.i3);
         }
     }
 
@@ -103,7 +107,9 @@ public:
                 std::size_t at = found.size();
                 while (at > 0 && found[at - 1] > t) --at;
                 if (at > 0 && found[at - 1] == t) continue;
-                found.insert(found.begin() + std::ptrdiff_t(at), t);
+                found.push_back(t);
+                for (std::size_t k = found.size() - 1; k > at; --k) found[k] = found[k - 1];
+                found[at] = t;
             }
         }
         std::int32_t right = -1, left = -1;
