@@ -64,15 +64,13 @@ std::shared_ptr<const GvMeshData> Sanitised(const std::shared_ptr<const GvMeshDa
 }
 
 /// Sorts `triangles` triangles from `in`: whole ones are written at negOut / posOut (advanced)
-/// with their vertices marked, crossing ones are split into both halves. `flags` holds `padded`
+/// with their vertices marked, crossing ones are collected in `crossing`. `flags` holds `padded`
 /// entries, a power of two. Returns the number of triangles left out.
 [[gnu::noinline]] std::size_t SortTriangles(const std::int32_t* in, std::size_t triangles,
                                             const std::uint8_t* flags, std::size_t padded,
                                             std::int32_t*& negOutRef, std::int32_t*& posOutRef,
                                             std::int32_t* negMark, std::int32_t* posMark,
-                                            GvMeshDataEditor& neg, GvMeshDataEditor& pos,
-                                            std::vector<GvTriangle>& negSplit,
-                                            std::vector<GvTriangle>& posSplit) {
+                                            std::vector<GvTriangle>& crossing) {
     std::int32_t* negOut = negOutRef;
     std::int32_t* posOut = posOutRef;
     std::size_t skipped = 0;
@@ -101,8 +99,7 @@ std::shared_ptr<const GvMeshData> Sanitised(const std::shared_ptr<const GvMeshDa
         } else if (any & UNUSABLE) {
             ++skipped;
         } else {
-            GvTriangle(i1, i2, i3)
-                .DivideByPlane(neg, pos, negSplit, posSplit, f1 != 0, f2 != 0, f3 != 0);
+            crossing.emplace_back(i1, i2, i3);
         }
     }
     negOutRef = negOut;
@@ -203,9 +200,17 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
         posList.resize(triangles * 3);
         std::int32_t* negOut = negList.data();
         std::int32_t* posOut = posList.data();
-        skipped +=
-            SortTriangles(list.data(), triangles, flags, padded, negOut, posOut, neg.SourceMarks(),
-                          pos.SourceMarks(), neg, pos, negSplit, posSplit);
+        // The crossing triangles are split after the pass, in their order: splitting touches
+        // neither the whole triangles' lists nor their marks, so the halves come out the same, and
+        // the pass stays a tight loop without calls.
+        std::vector<GvTriangle>& crossing = ws.crossing;
+        crossing.clear();
+        skipped += SortTriangles(list.data(), triangles, flags, padded, negOut, posOut,
+                                 neg.SourceMarks(), pos.SourceMarks(), crossing);
+        for (const GvTriangle& t : crossing) {
+            t.DivideByPlane(neg, pos, negSplit, posSplit, flags[t.i1] != 0, flags[t.i2] != 0,
+                            flags[t.i3] != 0);
+        }
         negList.resize(std::size_t(negOut - negList.data()));
         posList.resize(std::size_t(posOut - posList.data()));
         loopTimer.Pause();

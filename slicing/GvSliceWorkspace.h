@@ -101,8 +101,9 @@ struct GvOptimizerBuffers {
 
 struct GvSliceWorkspace {
     GvHalfBuffers neg, pos;
-    std::vector<glm::vec3> world;     ///< world position of every source vertex
-    std::vector<std::uint8_t> flags;  ///< per source vertex: bit 0 positive side, bit 1 unusable
+    std::vector<glm::vec3> world;      ///< world position of every source vertex
+    std::vector<std::uint8_t> flags;   ///< per source vertex: bit 0 positive side, bit 1 unusable
+    std::vector<GvTriangle> crossing;  ///< the current submesh's triangles that cross the plane
     /// Source vertices within the snapping distance of the plane: the only ones a cut point can
     /// share its position with, besides the new vertices.
     std::vector<std::int32_t> nearPlane;
