@@ -76,7 +76,7 @@ std::shared_ptr<const GvMeshData> Sanitised(const std::shared_ptr<const GvMeshDa
     std::int32_t* negOut = negOutRef;
     std::int32_t* posOut = posOutRef;
     std::size_t skipped = 0;
-    for (std::size_t k = 0; k < triangles; ++k, in += 3) {
+    for (const std::int32_t* const end = in + triangles * 3; in != end; in += 3) {
         const std::int32_t i1 = in[0], i2 = in[1], i3 = in[2];
         // A negative index turns into a huge unsigned one; indices from the vertex count up to
         // the padding meet unusable flags.

@@ -45,13 +45,26 @@ const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
 }
 
 namespace {
-/// CalcGetRatio, visible to the compiler at the crossing code.
+/// CalcGetRatio, visible to the compiler at the crossing code. `share`, when given, holds or
+/// receives the edge's length and slope; it may come from the other half (edge and normal both
+/// reversed), for which they are the same.
 inline float CrossingRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
-                           glm::vec3& enter) {
+                           glm::vec3& enter, GvEdgeShare* share = nullptr) {
     const glm::vec3 edge = p2 - p1;
-    const float len = glm::length(edge);  // once: the unit vector and the fraction share it
-    const glm::vec3 u = len > 0.00001f ? edge / len : glm::vec3(0.0f);
-    const float s = glm::dot(u, plane.normal);
+    float len, s;
+    if (share != nullptr && share->lineKnown) {
+        len = share->length;
+        s = share->slope;
+    } else {
+        len = glm::length(edge);  // once: the unit vector and the fraction share it
+        const glm::vec3 u = len > 0.00001f ? edge / len : glm::vec3(0.0f);
+        s = glm::dot(u, plane.normal);
+        if (share != nullptr) {
+            share->lineKnown = true;
+            share->length = len;
+            share->slope = s;
+        }
+    }
     const float along = s == 0.0f ? 0.0f : -(glm::dot(plane.normal, p1) + plane.distance) / s;
     const float t = len > 0.0f ? along / len : 0.0f;
     enter = p1 + edge * t;
@@ -78,12 +91,12 @@ float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, 
 namespace {
 /// SlerpNormal; `turn`, when given and known, supplies the cosine, angle and sine of the angle
 /// between a and b (the same in either order), else receives them.
-glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t, GvNormalTurn* turn) {
+glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t, GvEdgeShare* turn) {
     if (a == b) return a;  // flat faces: nothing turns and the length stays
     const float la = glm::length(a), lb = glm::length(b);
     const float len = la + (lb - la) * t;
     if (!(la > 0.0f) || !(lb > 0.0f)) return Lerp(a, b, t);
-    const bool known = turn != nullptr && turn->known;
+    const bool known = turn != nullptr && turn->turnKnown;
     const float c = known ? turn->cosine : std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
     // In floats the angle is below 1e-4 only for a cosine of exactly 1 (the next cosine below 1
     // is 3.5e-4 away) and above 3.14149 only for exactly -1, so neither needs the arc cosine.
@@ -107,7 +120,12 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t, GvNormalTurn* t
         } else {
             angle = std::acos(c);
             sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
-            if (turn != nullptr) *turn = {true, c, angle, sinA};
+            if (turn != nullptr) {
+                turn->turnKnown = true;
+                turn->cosine = c;
+                turn->angle = angle;
+                turn->sine = sinA;
+            }
         }
         float sinT, cosT;
         ::sincosf(t * angle, &sinT, &cosT);
@@ -184,19 +202,19 @@ GvBoneWeight GvMeshDataEditor::MergeBoneWeights(const GvBoneWeight& a, const GvB
     return out;
 }
 
-std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to, GvNormalTurn* turn) {
+std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to, GvEdgeShare* share) {
     GvCrossing crossing;
-    PrepareCrossing(from, to, turn, crossing);
+    PrepareCrossing(from, to, share, crossing);
     return TakeCrossing(from, to, crossing);
 }
 
-void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvNormalTurn* turn,
+void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvEdgeShare* share,
                                        GvCrossing& out) const {
     out.index = m_half.cache.Find(IndexVector(from, to));
     if (out.index >= 0) return;
     const glm::vec3 p1 = m_world[std::size_t(from)], p2 = m_world[std::size_t(to)];
     glm::vec3 x;
-    const float ratio = CrossingRatio(m_plane, p1, p2, x);
+    const float ratio = CrossingRatio(m_plane, p1, p2, x, share);
     if (WithinSnapDistance(x, p1)) {
         out.index = from;
     } else if (WithinSnapDistance(x, p2)) {
@@ -205,7 +223,7 @@ void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvNor
         out.t = std::clamp(ratio, 0.0f, 1.0f);
         if (m_src.Normals) {
             out.normal = Slerp((*m_src.Normals)[std::size_t(from)],
-                               (*m_src.Normals)[std::size_t(to)], out.t, turn);
+                               (*m_src.Normals)[std::size_t(to)], out.t, share);
         }
     }
 }

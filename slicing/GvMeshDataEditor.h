@@ -54,20 +54,20 @@ public:
     bool HasTangents() const override { return m_src.Tangents.has_value(); }
 
     /// Index of the vertex where the edge from `from` (this side) to `to` (other side) crosses the
-    /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge. `turn`, when
+    /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge. `share`, when
     /// given, is shared with the other half's call for the same edge.
-    std::int32_t GetIndexFor(std::int32_t from, std::int32_t to, GvNormalTurn* turn = nullptr);
+    std::int32_t GetIndexFor(std::int32_t from, std::int32_t to, GvEdgeShare* share = nullptr);
     /// GetIndexFor in two steps, so that the arithmetic of several crossings can overlap: the
     /// first finds the answer or works out the new vertex's fraction and normal without changing
     /// the half; the second gives the answer, making the new vertex. A half's crossings are taken
     /// in the order GetIndexFor would have been called, and one edge is not prepared twice before
     /// it is taken.
-    void PrepareCrossing(std::int32_t from, std::int32_t to, GvNormalTurn* turn,
+    void PrepareCrossing(std::int32_t from, std::int32_t to, GvEdgeShare* share,
                          GvCrossing& out) const;
     std::int32_t TakeCrossing(std::int32_t from, std::int32_t to, const GvCrossing& crossing);
-    /// Crossing fraction t of p1 -> p2 and the crossing point; t is not clamped.
     /// glm::distance(a, b) <= SNAP_DISTANCE, without the square root.
     static bool WithinSnapDistance(const glm::vec3& a, const glm::vec3& b);
+    /// Crossing fraction t of p1 -> p2 and the crossing point; t is not clamped.
     static float CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
                               glm::vec3& enter);
     static GvBoneWeight MergeBoneWeights(const GvBoneWeight& a, const GvBoneWeight& b, float t);

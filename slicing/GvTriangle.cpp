@@ -67,22 +67,22 @@ void GvTriangle::DivideByPlane(GvMeshDataEditor& editorNeg, GvMeshDataEditor& ed
     GvMeshDataEditor& two = loneNegative ? editorPos : editorNeg;
     std::vector<GvTriangle>& oneList = loneNegative ? negSliced : posSliced;
     std::vector<GvTriangle>& twoList = loneNegative ? posSliced : negSliced;
-    GvNormalTurn turns[2];  // the edges from the lone vertex, met by both halves
+    GvEdgeShare shares[2];  // the edges from the lone vertex, met by both halves
     if (a == b) {
         // A degenerate triangle meets one edge twice in a half: the second call must find the
         // first one's vertex, so the crossings are taken one by one.
-        CalculateOneTr(one, lone, a, b, oneList, turns);
-        CalculateTwoTr(two, lone, a, b, twoList, turns);
+        CalculateOneTr(one, lone, a, b, oneList, shares);
+        CalculateTwoTr(two, lone, a, b, twoList, shares);
         return;
     }
     // All four crossings are worked out before any is taken, so that their long chains of square
     // roots, divisions and arc cosines overlap; each half takes its two in the order of
     // CalculateOneTr and CalculateTwoTr, which makes the same vertices in the same order.
     GvCrossing crossings[4];
-    one.PrepareCrossing(lone, b, &turns[1], crossings[0]);
-    one.PrepareCrossing(lone, a, &turns[0], crossings[1]);
-    two.PrepareCrossing(a, lone, &turns[0], crossings[2]);
-    two.PrepareCrossing(b, lone, &turns[1], crossings[3]);
+    one.PrepareCrossing(lone, b, &shares[1], crossings[0]);
+    one.PrepareCrossing(lone, a, &shares[0], crossings[1]);
+    two.PrepareCrossing(a, lone, &shares[0], crossings[2]);
+    two.PrepareCrossing(b, lone, &shares[1], crossings[3]);
     const std::int32_t oneB = one.TakeCrossing(lone, b, crossings[0]);
     const std::int32_t oneA = one.TakeCrossing(lone, a, crossings[1]);
     EmitOne(one, lone, oneA, oneB, oneList);
@@ -93,18 +93,18 @@ void GvTriangle::DivideByPlane(GvMeshDataEditor& editorNeg, GvMeshDataEditor& ed
 
 void GvTriangle::CalculateOneTr(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t outA,
                                 std::int32_t outB, std::vector<GvTriangle>& list,
-                                GvNormalTurn* turns) {
+                                GvEdgeShare* shares) {
     // b before a, so on a fresh edge pair b's vertex is made first.
-    const std::int32_t b = editor.GetIndexFor(inV, outB, turns ? &turns[1] : nullptr);
-    const std::int32_t a = editor.GetIndexFor(inV, outA, turns ? &turns[0] : nullptr);
+    const std::int32_t b = editor.GetIndexFor(inV, outB, shares ? &shares[1] : nullptr);
+    const std::int32_t a = editor.GetIndexFor(inV, outA, shares ? &shares[0] : nullptr);
     EmitOne(editor, inV, a, b, list);
 }
 
 void GvTriangle::CalculateTwoTr(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA,
                                 std::int32_t inB, std::vector<GvTriangle>& list,
-                                GvNormalTurn* turns) {
-    const std::int32_t a = editor.GetIndexFor(inA, outV, turns ? &turns[0] : nullptr);
-    const std::int32_t b = editor.GetIndexFor(inB, outV, turns ? &turns[1] : nullptr);
+                                GvEdgeShare* shares) {
+    const std::int32_t a = editor.GetIndexFor(inA, outV, shares ? &shares[0] : nullptr);
+    const std::int32_t b = editor.GetIndexFor(inB, outV, shares ? &shares[1] : nullptr);
     EmitTwo(editor, outV, inA, inB, a, b, list);
 }
 

@@ -9,11 +9,15 @@ namespace Gorvane::ObjectSlicer {
 
 class GvMeshDataEditor;
 
-/// What both halves' new vertices on one crossing edge share: the angle between the edge's end
-/// normals does not depend on the direction the edge is walked, so the half that comes second
-/// reuses the first one's arc cosine. Lives for one split triangle.
-struct GvNormalTurn {
-    bool known = false;
+/// What both halves' crossings of one edge share, whichever end each starts from: the edge's
+/// length and the cosine between it and the plane's normal (both unchanged when the edge and the
+/// normal are reversed), and the angle between the end normals (unchanged when they swap). The
+/// half that comes second takes them from the first instead of its own square root, divisions
+/// and arc cosine. Lives for one split triangle.
+struct GvEdgeShare {
+    bool lineKnown = false;
+    float length = 0.0f, slope = 0.0f;
+    bool turnKnown = false;
     float cosine = 0.0f, angle = 0.0f, sine = 0.0f;
 };
 
@@ -32,16 +36,16 @@ struct GvTriangle {
                        std::vector<GvTriangle>& trianglesNegSliced,
                        std::vector<GvTriangle>& trianglesPosSliced, bool side1, bool side2,
                        bool side3) const;
-    /// `inV` alone on this half's side: one triangle (inV, a, b). `turns`, when given, holds the
+    /// `inV` alone on this half's side: one triangle (inV, a, b). `shares`, when given, holds the
     /// shared state of the edges to outA and outB.
     static void CalculateOneTr(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t outA,
                                std::int32_t outB, std::vector<GvTriangle>& trianglesSliced,
-                               GvNormalTurn* turns = nullptr);
-    /// `outV` alone on the other side: up to two triangles. `turns` as for CalculateOneTr, for
+                               GvEdgeShare* shares = nullptr);
+    /// `outV` alone on the other side: up to two triangles. `shares` as for CalculateOneTr, for
     /// the edges from inA and inB.
     static void CalculateTwoTr(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA,
                                std::int32_t inB, std::vector<GvTriangle>& trianglesSliced,
-                               GvNormalTurn* turns = nullptr);
+                               GvEdgeShare* shares = nullptr);
 };
 
 }  // namespace Gorvane::ObjectSlicer

@@ -26,10 +26,24 @@ float CosineQuotient(const glm::vec3& dir1, const glm::vec3& dir2) {
 // quotient below 1 is 3.5e-4 radians away) and no number for a quotient outside [-1, 1], so the
 // two threshold tests need no arc cosine and answer exactly as GetAngleRad would.
 static_assert(MeshTriangleOptimizer::_angleTrashold < 3e-4f);
-/// GetAngleRad(dir1, dir2) < _angleTrashold.
-bool Straight(const glm::vec3& dir1, const glm::vec3& dir2) {
+}  // namespace
+
+bool MeshTriangleOptimizer::Straight(const glm::vec3& dir1, const glm::vec3& dir2) {
+    // The quotient rounds to exactly 1 only when dot(d1, d2) is within a few float steps of
+    // |d1| |d2|, so products of the squares (exact in doubles) rule out most bent pairs without the
+    // square roots and the division. The margin is several times the rounding of the quotient's
+    // steps, which the range of the squares keeps free of underflow and overflow; outside that
+    // range, and for every pair the first test lets through, the quotient decides.
+    const float s1 = glm::dot(dir1, dir1), s2 = glm::dot(dir2, dir2), dt = glm::dot(dir1, dir2);
+    constexpr float LOW = 1e-18f, HIGH = 1e18f;
+    if (s1 >= LOW && s1 <= HIGH && s2 >= LOW && s2 <= HIGH) {
+        if (!(dt > 0.0f)) return false;
+        if (double(dt) * double(dt) < double(s1) * double(s2) * (1.0 - 1e-6)) return false;
+    }
     return CosineQuotient(dir1, dir2) == 1.0f;
 }
+
+namespace {
 /// GetAngleRad(dir1, dir2) > _angleTrashold.
 bool Bent(const glm::vec3& dir1, const glm::vec3& dir2) {
     const float q = CosineQuotient(dir1, dir2);
@@ -78,15 +92,19 @@ public:
         std::uint32_t* headStamp = m_b.headStamp.data();
         const std::uint32_t stamp = m_b.stamp;
         std::int32_t e = 0;
-        for (std::size_t t = 0; t < tris.size(); ++t) {
-            const GvTriangle& tr = tris[t];
-            for (const std::int32_t v : {tr.i1, tr.i2, tr.i3}) {
-                const std::size_t vi = std::size_t(v);
-                const std::int32_t next = headStamp[vi] == stamp ? head[vi] : -1;
-                headStamp[vi] = stamp;
-                entries[e] = {std::int32_t(t), next};
-                head[vi] = e++;
-            }
+        auto add = [&](std::int32_t t, std::int32_t v) {
+            const std::size_t vi = std::size_t(v);
+            const std::int32_t next = headStamp[vi] == stamp ? head[vi] : -1;
+            headStamp[vi] = stamp;
+            entries[e] = {t, next};
+            head[vi] = e++;
+        };
+        const std::int32_t count = std::int32_t(tris.size());
+        for (std::int32_t t = 0; t < count; ++t) {
+            const GvTriangle& tr = tris[std::size_t(t)];
+            add(t, tr.i1);
+            add(t, tr.i2);
+            add(t, tr.i3);
         }
     }
 
@@ -103,7 +121,9 @@ public:
                 std::size_t at = found.size();
                 while (at > 0 && found[at - 1] > t) --at;
                 if (at > 0 && found[at - 1] == t) continue;
-                found.insert(found.begin() + std::ptrdiff_t(at), t);
+                found.push_back(t);
+                for (std::size_t k = found.size() - 1; k > at; --k) found[k] = found[k - 1];
+                found[at] = t;
             }
         }
         std::int32_t right = -1, left = -1;

@@ -29,6 +29,9 @@ public:
                                       const GvMeshDataEditor& meshData,
                                       std::vector<GvTriangle>& gvTriangles,
                                       GvOptimizerBuffers& buffers);
+    /// GetAngleRad(dir1, dir2) < _angleTrashold, answered without the arc cosine (and for most
+    /// bent pairs without square roots).
+    static bool Straight(const glm::vec3& dir1, const glm::vec3& dir2);
     /// arccos of the cosine quotient, unclamped: a quotient that rounds above 1 gives NaN.
     static float GetAngleRad(const glm::vec3& dir1, const glm::vec3& dir2);
     /// The two vertices that follow `i1` in `tr`'s winding; false with -1 and -2 when `tr` lacks

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 
 #include "SliceChecks.h"
@@ -139,6 +140,42 @@ std::vector<Chain> AsVectors(const std::vector<LinkedLoop<std::int32_t>*>& chain
         for (int i = 0; i < c->size; ++i, node = node->next) v.push_back(node->value);
     }
     return out;
+}
+
+TEST(StraightTest, AnswersAsTheArcCosineDoesForNearlyStraightBentAndExtremePairs) {
+    // Directions along one line (scaled copies, which are often exactly straight), the same moved
+    // by a few float steps, clearly bent and opposite ones, at lengths from far below to far above
+    // the range of the quick test, and zero and non-finite ones.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    const float scales[] = {1e-24f, 1e-10f, 1e-4f, 1.0f, 3.0f, 1e4f, 1e10f, 1e20f};
+    int straight = 0, bent = 0;
+    auto check = [&](const glm::vec3& a, const glm::vec3& b) {
+        const bool expected =
+            MeshTriangleOptimizer::GetAngleRad(a, b) < MeshTriangleOptimizer::_angleTrashold;
+        ASSERT_EQ(MeshTriangleOptimizer::Straight(a, b), expected)
+            << a.x << " " << a.y << " " << a.z << " / " << b.x << " " << b.y << " " << b.z;
+        ++(expected ? straight : bent);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const glm::vec3 d(u(rng), u(rng), u(rng));
+        const float sa = scales[std::size_t(i) % 8], sb = scales[std::size_t(i / 8) % 8];
+        const glm::vec3 a = d * sa;
+        glm::vec3 b = d * (sb * (0.5f + 0.5f * std::abs(u(rng))));
+        check(a, b);
+        for (int steps = 1; steps <= 3; ++steps) {
+            glm::vec3 c = b;
+            for (int s = 0; s < steps; ++s) c.y = std::nextafter(c.y, 2.0f * c.y + 1.0f);
+            check(a, c);
+        }
+        check(a, -b);
+        check(a, glm::vec3(u(rng), u(rng), u(rng)) * sb);
+    }
+    check(glm::vec3(0.0f), glm::vec3(1, 0, 0));
+    check(glm::vec3(1, 0, 0), glm::vec3(std::numeric_limits<float>::infinity(), 0, 0));
+    check(glm::vec3(1, 0, 0), glm::vec3(std::numeric_limits<float>::quiet_NaN(), 0, 0));
+    EXPECT_GT(straight, 1000);
+    EXPECT_GT(bent, 1000);
 }
 
 struct OptimiserCase {

@@ -1,6 +1,6 @@
 // The position hash against a plain scan: a look-up reports every item filed within its reach on
-// each axis, once, and nothing farther, also for positions on and beside cell borders, far away,
-// and after the hash is reset for another cut.
+// each axis, once, and nothing farther (and, when asked, where each was filed), also for positions
+// on and beside cell borders, far away, and after the hash is reset for another cut.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +55,13 @@ TEST(PositionHash, FindsEveryItemWithinReachAndNothingFarther) {
                         << "round " << round << " query " << q << " missed item " << i;
                 }
             }
+            // Asked for it, the look-up hands on each item's filed position with the same items.
+            std::set<std::int32_t> foundWithPosition;
+            hash.ForNear(p, [&](std::int32_t item, const glm::vec3& at) {
+                EXPECT_EQ(at, items[std::size_t(item)]) << "item " << item;
+                foundWithPosition.insert(item);
+            });
+            EXPECT_EQ(foundWithPosition, found) << "round " << round << " query " << q;
             if (testing::Test::HasFailure()) return;
         }
     }

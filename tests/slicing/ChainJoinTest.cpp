@@ -1,0 +1,121 @@
+// Chaining of cut edges against a plain version of the same rules: chains by index, then every
+// chain X takes, again and again, the first chain after it whose start sits on X's end or whose
+// end sits on X's start, found by scanning them all. Cut points come in clusters at one position
+// (split vertices), some a hair apart (still the same position) and some just too far apart, so
+// joins happen at both ends, close loops, and skip near misses; the chains must come out the
+// same, point for point and in the same order.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "SliceChecks.h"
+#include "slicing/GvMeshDataEditor.h"
+
+using namespace Gorvane::ObjectSlicer;
+using namespace SliceChecks;
+
+namespace {
+
+using Chain = std::vector<std::int32_t>;
+
+std::vector<Chain> Plain(std::vector<Chain> chains, const std::vector<glm::vec3>& at) {
+    auto same = [&](std::int32_t a, std::int32_t b) {
+        return GvMeshDataEditor::SamePosition(at[std::size_t(a)], at[std::size_t(b)]);
+    };
+    std::vector<bool> alive(chains.size(), true);
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        if (!alive[i]) continue;
+        for (;;) {
+            Chain& x = chains[i];
+            std::size_t j = i + 1;
+            while (j < chains.size() && !(alive[j] && (same(x.back(), chains[j].front()) ||
+                                                       same(x.front(), chains[j].back()))))
+                ++j;
+            if (j == chains.size()) break;
+            Chain& y = chains[j];
+            if (same(x.back(), y.front())) {
+                x.insert(x.end(), y.begin() + 1, y.end());
+            } else {
+                Chain joined = y;
+                joined.insert(joined.end(), x.begin() + 1, x.end());
+                x = joined;
+            }
+            alive[j] = false;
+        }
+    }
+    std::vector<Chain> out;
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        if (alive[i]) out.push_back(chains[i]);
+    }
+    return out;
+}
+
+/// The list's values from its first node on; the links must close the ring both ways.
+Chain Values(const LinkedLoop<std::int32_t>& list) {
+    Chain values;
+    const LoopNode<std::int32_t>* node = list.first;
+    for (int k = 0; k < list.size; ++k, node = node->next) {
+        EXPECT_EQ(node->next->previous, node);
+        EXPECT_EQ(node->list, &list);
+        values.push_back(node->value);
+    }
+    EXPECT_EQ(node, list.first);
+    return values;
+}
+
+TEST(ChainJoin, MatchesAPlainScanOnClustersOfSplitCutPoints) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    GvSliceWorkspace ws;  // one workspace for every round, as cuts reuse it
+    for (int round = 0; round < 60; ++round) {
+        // Cluster centres, and vertices around them: most on the centre, some 3e-6 off (the same
+        // position), some 1.5e-5 off (within the hash's reach, but not the same position).
+        const int clusters = 4 + round % 40;
+        std::vector<glm::vec3> centres;
+        for (int c = 0; c < clusters; ++c) centres.push_back({u(rng), 0.0f, u(rng)});
+        GvMeshData mesh;
+        std::uniform_int_distribution<int> pick(0, clusters - 1), kind(0, 9);
+        const int vertices = clusters * (2 + round % 5);
+        for (int v = 0; v < vertices; ++v) {
+            glm::vec3 p = centres[std::size_t(pick(rng))];
+            const int k = kind(rng);
+            if (k == 0) p.x += 3e-6f;
+            if (k == 1) p.z += 1.5e-5f;
+            mesh.Vertices.push_back(p);
+        }
+        // Cut edges between vertices, a few sharing an index so they chain by index first.
+        std::uniform_int_distribution<int> vertex(0, vertices - 1);
+        std::vector<IndexVector> edges;
+        const int edgeCount = vertices / 2 + round % 7;
+        for (int e = 0; e < edgeCount; ++e) {
+            std::int32_t from = vertex(rng), to = vertex(rng);
+            if (!edges.empty() && kind(rng) < 3) from = edges.back().To;
+            if (from == to) continue;
+            edges.push_back({from, to});
+        }
+        if (edges.empty()) continue;
+
+        const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
+        auto adapter = Identity(mesh);
+        GvMeshDataEditor editor(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
+        editor.BeginSubMeshes(0);  // no triangle uses any vertex: joins keep the points they have
+        editor.CapEdges() = edges;
+        ws.intPool.Reset();
+        std::vector<LinkedLoop<std::int32_t>*> chains;
+        editor.GetEdgeLoopsByIndex(chains);
+        std::vector<Chain> byIndex;
+        for (const auto* chain : chains) byIndex.push_back(Values(*chain));
+        editor.EdgeLoops_JoinBySameValue(chains);
+
+        const std::vector<Chain> expected = Plain(byIndex, mesh.Vertices);
+        ASSERT_EQ(chains.size(), expected.size()) << "round " << round;
+        for (std::size_t c = 0; c < chains.size(); ++c) {
+            EXPECT_EQ(Values(*chains[c]), expected[c]) << "round " << round << " chain " << c;
+        }
+        if (testing::Test::HasFailure()) return;
+    }
+}
+
+}  // namespace
