@@ -26,9 +26,9 @@ float CosineQuotient(const glm::vec3& dir1, const glm::vec3& dir2) {
 // quotient below 1 is 3.5e-4 radians away) and no number for a quotient outside [-1, 1], so the
 // two threshold tests need no arc cosine and answer exactly as GetAngleRad would.
 static_assert(MeshTriangleOptimizer::_angleTrashold < 3e-4f);
-}  // namespace
 
-bool MeshTriangleOptimizer::Straight(const glm::vec3& dir1, const glm::vec3& dir2) {
+/// MeshTriangleOptimizer::Straight, visible to the compiler at the chain walk.
+inline bool IsStraight(const glm::vec3& dir1, const glm::vec3& dir2) {
     // The quotient rounds to exactly 1 only when dot(d1, d2) is within a few float steps of
     // |d1| |d2|, so products of the squares (exact in doubles) rule out most bent pairs without the
     // square roots and the division. The margin is several times the rounding of the quotient's
@@ -43,13 +43,16 @@ bool MeshTriangleOptimizer::Straight(const glm::vec3& dir1, const glm::vec3& dir
     return CosineQuotient(dir1, dir2) == 1.0f;
 }
 
-namespace {
 /// GetAngleRad(dir1, dir2) > _angleTrashold.
 bool Bent(const glm::vec3& dir1, const glm::vec3& dir2) {
     const float q = CosineQuotient(dir1, dir2);
     return q >= -1.0f && q < 1.0f;
 }
 }  // namespace
+
+bool MeshTriangleOptimizer::Straight(const glm::vec3& dir1, const glm::vec3& dir2) {
+    return IsStraight(dir1, dir2);
+}
 
 float MeshTriangleOptimizer::GetAngleRad(const glm::vec3& dir1, const glm::vec3& dir2) {
     return std::acos(glm::dot(dir1, dir2) / (glm::length(dir1) * glm::length(dir2)));
@@ -226,7 +229,7 @@ void MeshTriangleOptimizer::OptimizeEdgeTriangles(
             LoopNode<std::int32_t>* middle = node->next;
             const std::int32_t R = node->value, M = middle->value, L = middle->next->value;
             const glm::vec3 vm = ctx.V(M);
-            if (Straight(vm - ctx.V(R), ctx.V(L) - vm) && ctx.EmptyRedundantIndex(L, M, R)) {
+            if (IsStraight(vm - ctx.V(R), ctx.V(L) - vm) && ctx.EmptyRedundantIndex(L, M, R)) {
                 middle->Remove();
                 if (chain->size < 3) break;
                 continue;
