@@ -430,7 +430,7 @@ void GvPoly::EarClip(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
         m_ids[i] = _loopPoints[i].VertexIndex();
     }
     // A strictly convex outer loop with no hole bridged in has nothing inside any ear.
-    const bool convex = _loopPoints.size() == outer.polyVertices2D.size() && outer.Convex();
+    const bool convex = _loopPoints.size() == outer.polyVertices2D.size() && outer.Convex(clipper);
     _newTriangles.clear();
     clipper.Run(m_points, m_ids, EarMode::Poly, _newTriangles, SIZE_MAX, convex);
 }
@@ -490,7 +490,7 @@ void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
     Created = false;
     // A strictly convex outer loop without holes is ear-clipped in one lap with no inside tests,
     // which no sweep beats.
-    if (sweep && !(inners.empty() && outer.Convex())) {
+    if (sweep && !(inners.empty() && outer.Convex(clipper))) {
         GvPhaseTimer timer(profile, GvSlicePhase::EarClipping);
         if (Sweep(outer, inners)) {
             Created = !_newTriangles.empty();
@@ -499,7 +499,7 @@ void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
     }
     SelectHoles(outer, inners);
     // A strictly convex outer loop cannot touch itself.
-    if (!(m_inside.empty() && outer.Convex()) && SplitTouchingLoops(outer)) {
+    if (!(m_inside.empty() && outer.Convex(clipper)) && SplitTouchingLoops(outer)) {
         // Each face the touching loops hold, with the holes inside it, one after another.
         m_facePoints.clear();
         m_faceTriangles.clear();

@@ -26,7 +26,7 @@ void GvPolyLoop::MakeMesh(bool right, GvEarClipper& clipper, std::vector<std::in
 }
 
 void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3> worldPositions,
-                       const glm::vec3& normal, GvEarClipper& clipper) {
+                       const glm::vec3& normal, GvEarClipper& /*clipper*/) {
     edgeLoop = loop;
     polyVertices2D.clear();
     OuterLoop = false;
@@ -54,7 +54,6 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
     Created = true;
     OuterLoop = twice < 0.0;
     m_convex = OuterLoop ? -1 : 0;
-    m_clipper = &clipper;
 }
 
 }  // namespace Gorvane::ObjectSlicer::Polygon

@@ -23,11 +23,11 @@ public:
     bool Created = false;
 
     /// Every corner turns right and the walk goes once around: a strictly convex outer loop.
-    /// Found on the first call with the clipper given to `Build`, and kept (most faces never
-    /// ask: those with holes).
-    bool Convex() {
+    /// Found on the first call (with the clipper's scratch space) and kept: most faces never
+    /// ask (those with holes).
+    bool Convex(const GvEarClipper& clipper) {
         if (m_convex < 0) {
-            m_convex = OuterLoop && m_clipper->TurnDirection(polyVertices2D) < 0 &&
+            m_convex = OuterLoop && clipper.TurnDirection(polyVertices2D) < 0 &&
                        GvEarClipper::SingleLap(polyVertices2D);
         }
         return m_convex > 0;
@@ -36,7 +36,8 @@ public:
     void SetNotConvex() { m_convex = 0; }
 
     /// Projects the loop (world positions given in loop order) along `normal` and classifies it.
-    /// A loop of 2 points or fewer, or without area, is neither created nor outer.
+    /// A loop of 2 points or fewer, or without area, is neither created nor outer. (`clipper` is
+    /// not used any more: `Convex` takes it when a face asks.)
     void Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3> worldPositions,
                const glm::vec3& normal, GvEarClipper& clipper);
 
@@ -49,7 +50,6 @@ public:
 
 private:
     std::int8_t m_convex = 0;  ///< -1 not known yet, else whether Convex
-    const GvEarClipper* m_clipper = nullptr;
 };
 
 }  // namespace Gorvane::ObjectSlicer::Polygon
