@@ -40,6 +40,7 @@ std::shared_ptr<const GvMeshData> Sanitised(const std::shared_ptr<const GvMeshDa
     copy->DropEmptyChannels();
     return copy;
 }
+
 /// Side flags of the vertices at `world` and the list of those near the plane.
 [[gnu::noinline]] void ClassifyVertices(const GvPlane plane, std::span<const glm::vec3> world,
                                         std::uint8_t* flags, std::vector<std::int32_t>& nearPlane) {
