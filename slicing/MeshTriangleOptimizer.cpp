@@ -225,18 +225,25 @@ void MeshTriangleOptimizer::OptimizeEdgeTriangles(
         if (chain->size < 3) continue;
         LoopNode<std::int32_t>* node = chain->first;
         int steps = chain->size;
+        // The positions of the three points move along with them: each step reads one new one.
+        glm::vec3 vr = ctx.V(node->value), vm = ctx.V(node->next->value),
+                  vl = ctx.V(node->next->next->value);
         for (;;) {
             LoopNode<std::int32_t>* middle = node->next;
             const std::int32_t R = node->value, M = middle->value, L = middle->next->value;
-            const glm::vec3 vm = ctx.V(M);
-            if (IsStraight(vm - ctx.V(R), ctx.V(L) - vm) && ctx.EmptyRedundantIndex(L, M, R)) {
+            if (IsStraight(vm - vr, vl - vm) && ctx.EmptyRedundantIndex(L, M, R)) {
                 middle->Remove();
                 if (chain->size < 3) break;
+                vm = vl;
+                vl = ctx.V(node->next->next->value);
                 continue;
             }
             if (steps >= 2 && chain->size >= 3) {
                 --steps;
                 node = node->next;
+                vr = vm;
+                vm = vl;
+                vl = ctx.V(node->next->next->value);
                 continue;
             }
             break;
