@@ -141,7 +141,19 @@ std::uint64_t Checksum(const GvMeshData& m, std::uint64_t h = 146959810393466560
         const auto* b = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < bytes; ++i) h = (h ^ b[i]) * 1099511628211ULL;
     };
+    auto channel = [&](const auto& list) {
+        if (list) mix(list->data(), list->size() * sizeof((*list)[0]));
+    };
     mix(m.Vertices.data(), m.Vertices.size() * sizeof(glm::vec3));
+    channel(m.Normals);
+    channel(m.Colors);
+    channel(m.Colors32);
+    channel(m.UV);
+    channel(m.UV2);
+    channel(m.UV3);
+    channel(m.UV4);
+    channel(m.Tangents);
+    channel(m.BoneWeights);
     for (const auto& sub : m.SubMeshes) mix(sub.data(), sub.size() * sizeof(std::int32_t));
     return h;
 }
