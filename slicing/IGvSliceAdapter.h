@@ -53,10 +53,16 @@ public:
     }
     glm::vec3 GetObjectCenterInWorldSpace() const override { return glm::vec3(m_l2w[3]); }
     void GetWorldPositions(std::span<glm::vec3> out) const override {
-        // The qualified call is not virtual, so the loop inlines the transform.
+        // The matrix and the source in locals: written floats could alias the members, which
+        // made every step read them again. Same arithmetic, in the same order, as TransformPoint.
         const std::size_t n = std::min(out.size(), m_vertices.size());
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = GvAffineSliceAdapter::TransformPoint(m_vertices[i]);
+        const glm::vec3 x(m_l2w[0]), y(m_l2w[1]), z(m_l2w[2]), w(m_l2w[3]);
+        const glm::vec3* in = m_vertices.data();
+        glm::vec3* dst = out.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            const glm::vec3 p = in[i];
+            dst[i] = x * p.x + y * p.y + z * p.z + w;
+        }
     }
     const glm::mat4& LocalToWorld() const { return m_l2w; }
     const std::vector<glm::vec3>& Vertices() const { return m_vertices; }
