@@ -38,10 +38,13 @@ public:
                      GvSliceWorkspace& workspace);
 
     std::vector<IndexVector>& CapEdges() { return m_half.capEdges; }
+    const std::vector<IndexVector>& CapEdges() const { return m_half.capEdges; }
     const GvPlane& PlaneLocal() const { return m_plane; }
     GvMaterialList Materials;  ///< the half's material list; replaced, never written
 
     int VertexCount() const { return m_srcCount + int(m_half.positions.size()); }
+    /// The source's vertex count: indices from it on are vertices this cut added.
+    int SourceVertexCount() const { return m_srcCount; }
     glm::vec3 LocalPosition(std::int32_t v) const override {
         return v < m_srcCount ? m_src.Vertices[std::size_t(v)]
                               : m_half.positions[std::size_t(v - m_srcCount)];
@@ -133,6 +136,8 @@ private:
     void KeepSurfaceVertex(LoopNode<std::int32_t>& kept,
                            const LoopNode<std::int32_t>& dropped) const;
     void MarkUsedVertices();
+    /// The channels of a new vertex besides positions, normals and the first UV set.
+    void TakeExtraChannels(std::size_t f, std::size_t o, float t);
 
     const GvMeshData& m_src;
     std::span<const glm::vec3> m_world;
@@ -143,6 +148,8 @@ private:
     int m_srcCount;
     std::size_t m_markedSubMeshes = 0;
     bool m_usedNearPlaneBuilt = false;  ///< submeshes whose vertices MarkUsedVertices has marked
+    // Crossings: whether the source has a channel besides positions, normals and the first UV set.
+    bool m_extraChannels = false;
 };
 
 }  // namespace Gorvane::ObjectSlicer
