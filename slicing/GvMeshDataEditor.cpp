@@ -262,6 +262,53 @@ void GvMeshDataEditor::TakeExtraChannels(std::size_t f, std::size_t o, float t) 
     }
 }
 
+void GvMeshDataEditor::EmitOne(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t a,
+                               std::int32_t b, std::vector<GvTriangle>& list) {
+    if (a != inV && b != inV) list.emplace_back(inV, a, b);
+    if (a == b) return;
+    editor.CapEdges().emplace_back(b, a);
+}
+
+void GvMeshDataEditor::EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA,
+                               std::int32_t inB, std::int32_t a, std::int32_t b,
+                               std::vector<GvTriangle>& list) {
+    if (a == outV && b == outV) {
+        list.emplace_back(inB, outV, inA);  // both crossings snapped onto the far vertex
+    } else {
+        // With only one crossing snapped, the whole triangle would run its edge past the other
+        // crossing vertex, which the neighbour across that edge uses: a crack. Split instead.
+        if (a != inA) list.emplace_back(inA, b, a);
+        if (b != inB) list.emplace_back(inB, b, inA);
+    }
+    if (a == b) return;
+    editor.CapEdges().emplace_back(a, b);
+}
+
+// Flattened: the crossings' look-ups, arithmetic and channel writes inline into one body, which
+// the triangle pass calls once per crossing triangle instead of eight calls.
+[[gnu::flatten]] void GvMeshDataEditor::SplitCrossing(GvMeshDataEditor& one, GvMeshDataEditor& two,
+                                                      std::int32_t lone, std::int32_t a,
+                                                      std::int32_t b,
+                                                      std::vector<GvTriangle>& oneList,
+                                                      std::vector<GvTriangle>& twoList) {
+    // All four crossings are worked out before any is taken, so that their long chains of square
+    // roots, divisions and arc cosines overlap; each half takes its two in the order of
+    // GvTriangle::CalculateOneTr and CalculateTwoTr, which makes the same vertices in the same
+    // order.
+    GvEdgeShare shares[2];  // the edges from the lone vertex, met by both halves
+    GvCrossing crossings[4];
+    one.PrepareCrossing(lone, b, &shares[1], crossings[0]);
+    one.PrepareCrossing(lone, a, &shares[0], crossings[1]);
+    two.PrepareCrossing(a, lone, &shares[0], crossings[2]);
+    two.PrepareCrossing(b, lone, &shares[1], crossings[3]);
+    const std::int32_t oneB = one.TakeCrossing(lone, b, crossings[0]);
+    const std::int32_t oneA = one.TakeCrossing(lone, a, crossings[1]);
+    EmitOne(one, lone, oneA, oneB, oneList);
+    const std::int32_t twoA = two.TakeCrossing(a, lone, crossings[2]);
+    const std::int32_t twoB = two.TakeCrossing(b, lone, crossings[3]);
+    EmitTwo(two, lone, a, b, twoA, twoB, twoList);
+}
+
 namespace {
 /// Appends `count` entries to a channel the half has: `values` when given, else zeros.
 template <class T>

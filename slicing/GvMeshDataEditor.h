@@ -68,6 +68,21 @@ public:
     void PrepareCrossing(std::int32_t from, std::int32_t to, GvEdgeShare* share,
                          GvCrossing& out) const;
     std::int32_t TakeCrossing(std::int32_t from, std::int32_t to, const GvCrossing& crossing);
+    /// Splits a crossing triangle whose lone vertex lies on `one`'s side and whose other two, a
+    /// and b (a != b) in winding order after it, lie on `two`'s side: both halves' triangles and
+    /// cut edges, as GvTriangle::CalculateOneTr and CalculateTwoTr make them.
+    static void SplitCrossing(GvMeshDataEditor& one, GvMeshDataEditor& two, std::int32_t lone,
+                              std::int32_t a, std::int32_t b, std::vector<GvTriangle>& oneList,
+                              std::vector<GvTriangle>& twoList);
+    /// The one triangle of the half that holds `inV` alone, from the crossing vertices a (towards
+    /// the first far vertex) and b, and its cut edge.
+    static void EmitOne(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t a, std::int32_t b,
+                        std::vector<GvTriangle>& list);
+    /// The triangles of the half that holds inA and inB, from the crossing vertices a (from inA)
+    /// and b, and its cut edge.
+    static void EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA,
+                        std::int32_t inB, std::int32_t a, std::int32_t b,
+                        std::vector<GvTriangle>& list);
     /// glm::distance(a, b) <= SNAP_DISTANCE, without the square root.
     static bool WithinSnapDistance(const glm::vec3& a, const glm::vec3& b);
     /// Crossing fraction t of p1 -> p2 and the crossing point; t is not clamped.
