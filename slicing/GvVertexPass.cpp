@@ -59,6 +59,7 @@ inline void Store4(float* p, __m128 x, __m128 y, __m128 z) {
 
 void TransformAffine(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z, const glm::vec3& w,
                      const glm::vec3* in, glm::vec3* out, std::size_t count) {
+    if (count == 0) return;  // the lists may be null then
     std::size_t i = 0;
 #if defined(__SSE2__)
     // Lane k of each row holds one coordinate of four vertices; each output coordinate is the same
@@ -90,6 +91,7 @@ void TransformAffine(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z,
 void ClassifyVertices(const GvPlane& plane, std::span<const glm::vec3> world, float nearDistance,
                       std::uint8_t* flags, std::vector<std::int32_t>& nearPlane) {
     const std::size_t n = world.size();
+    if (n == 0) return;  // the list may be null then
     // The plane in locals, so that the flag stores (bytes, which may alias anything) do not make
     // the compiler read it again for every vertex.
     const glm::vec3 normal = plane.normal;

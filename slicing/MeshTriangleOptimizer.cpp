@@ -111,32 +111,15 @@ public:
         }
         // Every filed corner of every triangle, written in place; rewrites append after them.
         if (m_b.entries.size() < tris.size() * 3) m_b.entries.resize(tris.size() * 3);
-        GvOptimizerBuffers::Entry* entries = m_b.entries.data();
-        std::int32_t* head = m_b.head.data();
-        std::int32_t e = 0;
-        const std::int32_t count = std::int32_t(tris.size());
-        auto run = [&](auto filed) {
-            auto add = [&](std::int32_t t, std::int32_t v) {
-                if (!filed(v)) return;
-                entries[e] = {t, head[v]};
-                head[v] = e++;
-            };
-            for (std::int32_t t = 0; t < count; ++t) {
-                const GvTriangle& tr = tris[std::size_t(t)];
-                add(t, tr.i1);
-                add(t, tr.i2);
-                add(t, tr.i3);
-            }
-        };
         const std::int32_t srcCount = m_srcCount;
         if (!m_sourcePoints) {
-            run([srcCount](std::int32_t v) { return v >= srcCount; });
+            m_used = FileCorners([srcCount](std::int32_t v) { return v >= srcCount; });
         } else {
             const std::uint32_t* stamps = m_b.headStamp.data();
             const std::uint32_t stamp = m_b.stamp;
-            run([=](std::int32_t v) { return v >= srcCount || stamps[v] == stamp; });
+            m_used =
+                FileCorners([=](std::int32_t v) { return v >= srcCount || stamps[v] == stamp; });
         }
-        m_used = e;
     }
 
     bool EmptyRedundantIndex(std::int32_t L, std::int32_t M, std::int32_t R) {
@@ -206,6 +189,29 @@ public:
     glm::vec3 V(std::int32_t v) const { return m_mesh.LocalPosition(v); }
 
 private:
+    /// Files the corners of every triangle for which `filed` holds; returns the entries made.
+    template <class Filed>
+    std::int32_t FileCorners(Filed filed) {
+        // In locals: the entry stores could otherwise alias the count and make it go through
+        // memory.
+        GvOptimizerBuffers::Entry* const entries = m_b.entries.data();
+        std::int32_t* const head = m_b.head.data();
+        const GvTriangle* const tris = m_tris.data();
+        const std::int32_t count = std::int32_t(m_tris.size());
+        std::int32_t e = 0;
+        for (std::int32_t t = 0; t < count; ++t) {
+            const GvTriangle tr = tris[t];
+            auto add = [&](std::int32_t v) {
+                if (!filed(v)) return;
+                entries[e] = {t, head[v]};
+                head[v] = e++;
+            };
+            add(tr.i1);
+            add(tr.i2);
+            add(tr.i3);
+        }
+        return e;
+    }
     /// Whether the vertex's corners are filed: whether it can be a cut point.
     bool Filed(std::int32_t v) const {
         return v >= m_srcCount || (m_sourcePoints && m_b.headStamp[std::size_t(v)] == m_b.stamp);
