@@ -131,7 +131,12 @@ struct GvSliceWorkspace {
     std::vector<std::uint8_t> chainAlive;
     /// Chain ends by position: item 2 * chain for its first point, 2 * chain + 1 for its last.
     GvPositionHash chainEnds;
-    std::vector<glm::vec3> chainEndAt;  ///< the filed position of each chain end, by item
+    struct ChainEnd {
+        glm::vec3 at;                 ///< the position filed
+        GvPositionHash::Cells cells;  ///< where it sits in chainEnds
+        bool filed;                   ///< false for a position that is not finite
+    };
+    std::vector<ChainEnd> chainEndAt;  ///< by item
     std::deque<Polygon::GvPolyLoop> polyLoops;
     std::vector<Polygon::GvPolyLoop*> outers, holes;
     std::vector<glm::vec3> loopWorld;
