@@ -36,6 +36,8 @@ GvMeshDataEditor::GvMeshDataEditor(const GvMeshData& source, std::span<const glm
       m_srcCount(source.VertexCount()) {
     m_half.Reset();
     m_half.cache.Clear(std::size_t(m_srcCount));
+    m_extraChannels = source.Colors || source.Colors32 || source.UV2 || source.UV3 || source.UV4 ||
+                      source.Tangents || source.BoneWeights;
 }
 
 const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
@@ -222,8 +224,10 @@ void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvEdg
     } else {
         out.t = std::clamp(ratio, 0.0f, 1.0f);
         if (m_src.Normals) {
-            out.normal = Slerp((*m_src.Normals)[std::size_t(from)],
-                               (*m_src.Normals)[std::size_t(to)], out.t, share);
+            // Equal normals (flat faces) stay as they are: Slerp's first test, without the call.
+            const glm::vec3& a = (*m_src.Normals)[std::size_t(from)];
+            const glm::vec3& b = (*m_src.Normals)[std::size_t(to)];
+            out.normal = a == b ? a : Slerp(a, b, out.t, share);
         }
     }
 }
@@ -237,11 +241,16 @@ std::int32_t GvMeshDataEditor::TakeCrossing(std::int32_t from, std::int32_t to,
     const std::size_t f = std::size_t(from), o = std::size_t(to);
     m_half.positions.push_back(Lerp(m_src.Vertices[f], m_src.Vertices[o], t));
     if (m_src.Normals) m_half.normals.push_back(crossing.normal);
+    if (m_src.UV) m_half.uv[0].push_back(Lerp((*m_src.UV)[f], (*m_src.UV)[o], t));
+    if (m_extraChannels) TakeExtraChannels(f, o, t);
+    return k;
+}
+
+void GvMeshDataEditor::TakeExtraChannels(std::size_t f, std::size_t o, float t) {
     if (m_src.Colors) m_half.colors.push_back(Lerp((*m_src.Colors)[f], (*m_src.Colors)[o], t));
     if (m_src.Colors32) {
         m_half.colors32.push_back(LerpColor32((*m_src.Colors32)[f], (*m_src.Colors32)[o], t));
     }
-    if (m_src.UV) m_half.uv[0].push_back(Lerp((*m_src.UV)[f], (*m_src.UV)[o], t));
     if (m_src.UV2) m_half.uv[1].push_back(Lerp((*m_src.UV2)[f], (*m_src.UV2)[o], t));
     if (m_src.UV3) m_half.uv[2].push_back(Lerp((*m_src.UV3)[f], (*m_src.UV3)[o], t));
     if (m_src.UV4) m_half.uv[3].push_back(Lerp((*m_src.UV4)[f], (*m_src.UV4)[o], t));
@@ -251,7 +260,53 @@ std::int32_t GvMeshDataEditor::TakeCrossing(std::int32_t from, std::int32_t to,
         m_half.boneWeights.push_back(
             MergeBoneWeights((*m_src.BoneWeights)[f], (*m_src.BoneWeights)[o], t));
     }
-    return k;
+}
+
+void GvMeshDataEditor::EmitOne(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t a,
+                               std::int32_t b, std::vector<GvTriangle>& list) {
+    if (a != inV && b != inV) list.emplace_back(inV, a, b);
+    if (a == b) return;
+    editor.CapEdges().emplace_back(b, a);
+}
+
+void GvMeshDataEditor::EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA,
+                               std::int32_t inB, std::int32_t a, std::int32_t b,
+                               std::vector<GvTriangle>& list) {
+    if (a == outV && b == outV) {
+        list.emplace_back(inB, outV, inA);  // both crossings snapped onto the far vertex
+    } else {
+        // With only one crossing snapped, the whole triangle would run its edge past the other
+        // crossing vertex, which the neighbour across that edge uses: a crack. Split instead.
+        if (a != inA) list.emplace_back(inA, b, a);
+        if (b != inB) list.emplace_back(inB, b, inA);
+    }
+    if (a == b) return;
+    editor.CapEdges().emplace_back(a, b);
+}
+
+// Flattened: the crossings' look-ups, arithmetic and channel writes inline into one body, which
+// the triangle pass calls once per crossing triangle instead of eight calls.
+[[gnu::flatten]] void GvMeshDataEditor::SplitCrossing(GvMeshDataEditor& one, GvMeshDataEditor& two,
+                                                      std::int32_t lone, std::int32_t a,
+                                                      std::int32_t b,
+                                                      std::vector<GvTriangle>& oneList,
+                                                      std::vector<GvTriangle>& twoList) {
+    // All four crossings are worked out before any is taken, so that their long chains of square
+    // roots, divisions and arc cosines overlap; each half takes its two in the order of
+    // GvTriangle::CalculateOneTr and CalculateTwoTr, which makes the same vertices in the same
+    // order.
+    GvEdgeShare shares[2];  // the edges from the lone vertex, met by both halves
+    GvCrossing crossings[4];
+    one.PrepareCrossing(lone, b, &shares[1], crossings[0]);
+    one.PrepareCrossing(lone, a, &shares[0], crossings[1]);
+    two.PrepareCrossing(a, lone, &shares[0], crossings[2]);
+    two.PrepareCrossing(b, lone, &shares[1], crossings[3]);
+    const std::int32_t oneB = one.TakeCrossing(lone, b, crossings[0]);
+    const std::int32_t oneA = one.TakeCrossing(lone, a, crossings[1]);
+    EmitOne(one, lone, oneA, oneB, oneList);
+    const std::int32_t twoA = two.TakeCrossing(a, lone, crossings[2]);
+    const std::int32_t twoB = two.TakeCrossing(b, lone, crossings[3]);
+    EmitTwo(two, lone, a, b, twoA, twoB, twoList);
 }
 
 namespace {

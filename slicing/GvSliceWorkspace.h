@@ -87,16 +87,16 @@ struct GvHalfBuffers {
 /// Working state of the edge-triangle optimisation.
 struct GvOptimizerBuffers {
     std::vector<std::uint8_t> flags;
-    std::vector<std::int32_t> head;  ///< vertex -> first entry, valid when stamp matches
-    std::vector<std::uint32_t> headStamp;
+    /// vertex -> first entry: for added vertices always, for source ones when the stamp matches
+    std::vector<std::int32_t> head;
+    std::vector<std::uint32_t> headStamp;  ///< per source vertex
     std::uint32_t stamp = 0;
     struct Entry {
         std::int32_t triangle;
         std::int32_t next;
     };
-    std::vector<Entry> entries;
-    std::vector<std::int32_t> found, middle;
-    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    std::vector<Entry, GvNoInitAllocator<Entry>> entries;
+    std::vector<std::int32_t> middle;
 };
 
 struct GvSliceWorkspace {

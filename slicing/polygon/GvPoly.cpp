@@ -527,6 +527,13 @@ void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
 
 void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
                           std::vector<std::int32_t>& triangles) {
+    const std::span<const LoopIndex> points = MergedPoints(newLoopIndexers, triangles);
+    if (points.data() != newLoopIndexers.data())
+        newLoopIndexers.assign(points.begin(), points.end());
+}
+
+std::span<const LoopIndex> GvPoly::MergedPoints(std::vector<LoopIndex>& newLoopIndexers,
+                                                std::vector<std::int32_t>& triangles) {
     // Every entry takes the position of the first entry naming the same vertex: a table by vertex
     // index whose slots count as empty unless stamped by this call, so nothing is cleared.
     const std::size_t m = _newTriangles.size();
@@ -563,8 +570,7 @@ void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
         }
         if (used == n) {
             triangles.assign(_newTriangles.begin(), _newTriangles.end());
-            newLoopIndexers.assign(_loopPoints.begin(), _loopPoints.end());
-            return;
+            return _loopPoints;
         }
     }
     if (++m_stamp == 0) {
@@ -592,17 +598,21 @@ void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
         newLoopIndexers.push_back(_loopPoints[p]);
     }
     for (std::int32_t& p : triangles) p = m_remap[std::size_t(p)];
+    return newLoopIndexers;
 }
 
 PolyMeshData GvPoly::GetMeshData(const IGvCapVertexSource& half) {
-    if (!Created) throw InvalidOperationError("You cannot get mesh if Created == False");
-    std::vector<LoopIndex>& points = m_points3;
     PolyMeshData mesh;
-    OptimizeData(points, mesh.triangles);
+    GetMeshData(half, mesh);
+    return mesh;
+}
+
+void GvPoly::GetMeshData(const IGvCapVertexSource& half, PolyMeshData& mesh) {
+    if (!Created) throw InvalidOperationError("You cannot get mesh if Created == False");
+    const std::span<const LoopIndex> points = MergedPoints(m_points3, mesh.triangles);
     const std::size_t n = points.size();
     mesh.vertices.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        mesh.vertices[i] = half.LocalPosition(points[i].VertexIndex());
+    half.LocalPositions(points, mesh.vertices.data());
     const auto& V = mesh.vertices;
     const auto& tris = mesh.triangles;
 
@@ -670,14 +680,17 @@ PolyMeshData GvPoly::GetMeshData(const IGvCapVertexSource& half) {
             const float wsign = glm::dot(glm::cross(nrm, t), tan2[i]) < 0.0f ? -1.0f : 1.0f;
             mesh.tangents[i] = glm::vec4(xyz, wsign);
         }
+    } else {
+        mesh.tangents.clear();
     }
 
     if (half.BoneWeightOf(points.empty() ? 0 : points[0].VertexIndex()) != nullptr) {
         mesh.boneWeights.resize(n);
         for (std::size_t i = 0; i < n; ++i)
             mesh.boneWeights[i] = *half.BoneWeightOf(points[i].VertexIndex());
+    } else {
+        mesh.boneWeights.clear();
     }
-    return mesh;
 }
 
 }  // namespace Gorvane::ObjectSlicer::Polygon
