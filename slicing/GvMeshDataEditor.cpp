@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "slicing/GvPositionHash.h"
@@ -363,14 +364,40 @@ void GvMeshDataEditor::AppendSplitTriangles(std::size_t s, const std::vector<GvT
 }
 
 void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*>& chains) {
+    chains.clear();
+    const std::vector<IndexVector>& edges = m_half.capEdges;
+    if (edges.empty()) return;
+    // The cap chains the same cut edges as the optimiser did before it: the chains made then
+    // are kept (the optimiser changes only its own lists), and taken again while the edges are
+    // the same.
+    const std::vector<IndexVector>& chained = m_half.chainedEdges;
+    if (chained.size() != edges.size() ||
+        std::memcmp(chained.data(), edges.data(), edges.size() * sizeof(IndexVector)) != 0) {
+        ChainByIndex();
+    }
+    const std::int32_t* points = m_half.chainPoints.data();
+    const std::vector<std::int32_t>& starts = m_half.chainStarts;
+    chains.reserve(starts.size() - 1);
+    for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
+        LinkedLoop<std::int32_t>* chain = m_ws.intPool.NewList();
+        for (std::int32_t k = starts[c], end = starts[c + 1]; k < end; ++k)
+            chain->AddLast(points[k]);
+        chains.push_back(chain);
+    }
+}
+
+void GvMeshDataEditor::ChainByIndex() {
     // The pending edges are walked round and round, each one offered to the growing chain; an
     // accepted edge is removed and the walk goes on after it, and a whole lap of refusals ends the
     // chain. Instead of walking, look up the edges that can attach to either end of the chain and
     // take the first of them in walk order: the same edge the walk would reach first.
-    chains.clear();
     const std::vector<IndexVector>& edges = m_half.capEdges;
+    m_half.chainedEdges.assign(edges.begin(), edges.end());
+    std::vector<std::int32_t>& points = m_half.chainPoints;
+    std::vector<std::int32_t>& starts = m_half.chainStarts;
+    points.clear();
+    starts.clear();
     const std::int32_t e = std::int32_t(edges.size());
-    if (e == 0) return;
     // vertex -> edges leaving / reaching it, each list in edge order (built back to front).
     const std::size_t vertexCount = std::size_t(VertexCount());
     if (m_ws.chainVertices.size() < vertexCount)
@@ -414,27 +441,43 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
     };
     using CV = GvSliceWorkspace::ChainVertex;
     using CE = GvSliceWorkspace::ChainEdge;
+    std::vector<std::int32_t>& front = m_ws.chainFront;
     while (remaining > 0) {
         while (!links[lowest].alive) ++lowest;
         const std::int32_t e0 = lowest;
         links[e0].alive = 0;
         --remaining;
-        LinkedLoop<std::int32_t>* chain = m_ws.intPool.NewList();
-        chain->AddLast(edges[std::size_t(e0)].From);
-        chain->AddLast(edges[std::size_t(e0)].To);
-        chains.push_back(chain);
+        // The chain grows at both ends: points added at its start wait in `front` (in the order
+        // added, so backwards), those added at its end go straight after the first edge.
+        front.clear();
+        const std::size_t start = points.size();
+        starts.push_back(std::int32_t(start));
+        std::int32_t first = edges[std::size_t(e0)].From, last = edges[std::size_t(e0)].To;
+        points.push_back(first);
+        points.push_back(last);
         std::int32_t walkFrom = e0 + 1;
         while (remaining > 0) {
             std::int32_t best = -1, bestDistance = INT_MAX;
-            nearest(&CV::toHead, &CE::toNext, chain->first->value, walkFrom, best, bestDistance);
-            nearest(&CV::fromHead, &CE::fromNext, chain->last->value, walkFrom, best, bestDistance);
+            nearest(&CV::toHead, &CE::toNext, first, walkFrom, best, bestDistance);
+            nearest(&CV::fromHead, &CE::fromNext, last, walkFrom, best, bestDistance);
             if (best < 0) break;
-            TryAttachEdgeToList(edges[std::size_t(best)], *chain);
+            // As TryAttachEdgeToList: the start first.
+            const IndexVector& edge = edges[std::size_t(best)];
+            if (edge.To == first) {
+                first = edge.From;
+                front.push_back(first);
+            } else {
+                last = edge.To;
+                points.push_back(last);
+            }
             links[best].alive = 0;
             --remaining;
             walkFrom = best + 1;
         }
+        if (!front.empty())
+            points.insert(points.begin() + std::ptrdiff_t(start), front.rbegin(), front.rend());
     }
+    starts.push_back(std::int32_t(points.size()));
 }
 
 void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int32_t>*>& chains) {
