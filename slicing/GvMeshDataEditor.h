@@ -147,6 +147,8 @@ public:
     }
 
 private:
+    /// Chains of the cut edges by vertex index, into the half's flat chain lists.
+    void ChainByIndex();
     bool UsedBySurface(std::int32_t v) const;
     /// Whether a triangle of the half uses this vertex or another one at its position.
     bool PositionUsedBySurface(std::int32_t v);
