@@ -55,6 +55,10 @@ public:
     }
     const GvBoneWeight* BoneWeightOf(std::int32_t v) const override;
     bool HasTangents() const override { return m_src.Tangents.has_value(); }
+    // Cap faces: the positions of a face's points in one call.
+    void LocalPositions(std::span<const Polygon::LoopIndex> points, glm::vec3* out) const override {
+        for (const Polygon::LoopIndex& p : points) *out++ = LocalPosition(p.VertexIndex());
+    }
 
     /// Index of the vertex where the edge from `from` (this side) to `to` (other side) crosses the
     /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge. `share`, when
@@ -143,6 +147,8 @@ public:
     }
 
 private:
+    /// Chains of the cut edges by vertex index, into the half's flat chain lists.
+    void ChainByIndex();
     bool UsedBySurface(std::int32_t v) const;
     /// Whether a triangle of the half uses this vertex or another one at its position.
     bool PositionUsedBySurface(std::int32_t v);

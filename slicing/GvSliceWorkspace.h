@@ -69,6 +69,11 @@ struct GvHalfBuffers {
     GvEdgeVertexCache cache;
     std::vector<std::int32_t> remap;
     std::vector<GvGatherRun> runs;
+    // Chaining by index: the chains of `chainedEdges` (a copy of the cut edges they were made
+    // from), chain c being chainPoints[chainStarts[c], chainStarts[c + 1]). The optimiser's and
+    // the cap's chaining of the same cut edges make them once.
+    std::vector<IndexVector> chainedEdges;
+    std::vector<std::int32_t> chainPoints, chainStarts;
 
     void Reset() {
         positions.clear();
@@ -128,10 +133,16 @@ struct GvSliceWorkspace {
     std::vector<ChainVertex> chainVertices;
     std::uint32_t stamp = 0;
     std::vector<ChainEdge> chainEdges;
+    std::vector<std::int32_t> chainFront;  ///< points a chain grows by at its start, in order
     std::vector<std::uint8_t> chainAlive;
     /// Chain ends by position: item 2 * chain for its first point, 2 * chain + 1 for its last.
     GvPositionHash chainEnds;
-    std::vector<glm::vec3> chainEndAt;  ///< the filed position of each chain end, by item
+    struct ChainEnd {
+        glm::vec3 at;                 ///< the position filed
+        GvPositionHash::Cells cells;  ///< where it sits in chainEnds
+        bool filed;                   ///< false for a position that is not finite
+    };
+    std::vector<ChainEnd> chainEndAt;  ///< by item
     std::deque<Polygon::GvPolyLoop> polyLoops;
     std::vector<Polygon::GvPolyLoop*> outers, holes;
     std::vector<glm::vec3> loopWorld;
