@@ -199,18 +199,23 @@ private:
         const GvTriangle* const tris = m_tris.data();
         const std::int32_t count = std::int32_t(m_tris.size());
         std::int32_t e = 0;
-        for (std::int32_t t = 0; t < count; ++t) {
-            const GvTriangle tr = tris[t];
-            auto add = [&](std::int32_t v) {
-                if (!filed(v)) return;
-                entries[e] = {t, head[v]};
-                head[v] = e++;
-            };
-            add(tr.i1);
-            add(tr.i2);
-            add(tr.i3);
-        }
+        for (std::int32_t t = 0; t < count; ++t) FileTriangle(entries, head, e, t, tris[t], filed);
         return e;
+    }
+    /// Files the corners of triangle t (which is `tr`) for which `filed` holds, from entry e on.
+    template <class Filed>
+    [[gnu::always_inline]] static void FileTriangle(GvOptimizerBuffers::Entry* entries,
+                                                    std::int32_t* head, std::int32_t& e,
+                                                    std::int32_t t, const GvTriangle tr,
+                                                    Filed filed) {
+        auto add = [&](std::int32_t v) {
+            if (!filed(v)) return;
+            entries[e] = {t, head[v]};
+            head[v] = e++;
+        };
+        add(tr.i1);
+        add(tr.i2);
+        add(tr.i3);
     }
     /// Whether the vertex's corners are filed: whether it can be a cut point.
     bool Filed(std::int32_t v) const {
@@ -222,17 +227,9 @@ private:
         if (std::size_t(m_used) + 3 > m_b.entries.size()) {
             m_b.entries.resize(m_b.entries.size() * 2 + 3);
         }
-        GvOptimizerBuffers::Entry* entries = m_b.entries.data();
-        std::int32_t* head = m_b.head.data();
         std::int32_t e = m_used;
-        auto add = [&](std::int32_t v) {
-            if (!Filed(v)) return;
-            entries[e] = {t, head[v]};
-            head[v] = e++;
-        };
-        add(tr.i1);
-        add(tr.i2);
-        add(tr.i3);
+        FileTriangle(m_b.entries.data(), m_b.head.data(), e, t, tr,
+                     [this](std::int32_t v) { return Filed(v); });
         m_used = e;
     }
 
