@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
 
@@ -38,6 +39,8 @@ GvMeshDataEditor::GvMeshDataEditor(const GvMeshData& source, std::span<const glm
       m_srcCount(source.VertexCount()) {
     m_half.Reset();
     m_half.cache.Clear(std::size_t(m_srcCount));
+    m_extraChannels = source.Colors || source.Colors32 || source.UV2 || source.UV3 || source.UV4 ||
+                      source.Tangents || source.BoneWeights;
 }
 
 const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
@@ -224,8 +227,10 @@ void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvEdg
     } else {
         out.t = std::clamp(ratio, 0.0f, 1.0f);
         if (m_src.Normals) {
-            out.normal = Slerp((*m_src.Normals)[std::size_t(from)],
-                               (*m_src.Normals)[std::size_t(to)], out.t, share);
+            // Equal normals (flat faces) stay as they are: Slerp's first test, without the call.
+            const glm::vec3& a = (*m_src.Normals)[std::size_t(from)];
+            const glm::vec3& b = (*m_src.Normals)[std::size_t(to)];
+            out.normal = a == b ? a : Slerp(a, b, out.t, share);
         }
     }
 }
@@ -239,11 +244,16 @@ std::int32_t GvMeshDataEditor::TakeCrossing(std::int32_t from, std::int32_t to,
     const std::size_t f = std::size_t(from), o = std::size_t(to);
     m_half.positions.push_back(Lerp(m_src.Vertices[f], m_src.Vertices[o], t));
     if (m_src.Normals) m_half.normals.push_back(crossing.normal);
+    if (m_src.UV) m_half.uv[0].push_back(Lerp((*m_src.UV)[f], (*m_src.UV)[o], t));
+    if (m_extraChannels) TakeExtraChannels(f, o, t);
+    return k;
+}
+
+void GvMeshDataEditor::TakeExtraChannels(std::size_t f, std::size_t o, float t) {
     if (m_src.Colors) m_half.colors.push_back(Lerp((*m_src.Colors)[f], (*m_src.Colors)[o], t));
     if (m_src.Colors32) {
         m_half.colors32.push_back(LerpColor32((*m_src.Colors32)[f], (*m_src.Colors32)[o], t));
     }
-    if (m_src.UV) m_half.uv[0].push_back(Lerp((*m_src.UV)[f], (*m_src.UV)[o], t));
     if (m_src.UV2) m_half.uv[1].push_back(Lerp((*m_src.UV2)[f], (*m_src.UV2)[o], t));
     if (m_src.UV3) m_half.uv[2].push_back(Lerp((*m_src.UV3)[f], (*m_src.UV3)[o], t));
     if (m_src.UV4) m_half.uv[3].push_back(Lerp((*m_src.UV4)[f], (*m_src.UV4)[o], t));
@@ -253,7 +263,53 @@ std::int32_t GvMeshDataEditor::TakeCrossing(std::int32_t from, std::int32_t to,
         m_half.boneWeights.push_back(
             MergeBoneWeights((*m_src.BoneWeights)[f], (*m_src.BoneWeights)[o], t));
     }
-    return k;
+}
+
+void GvMeshDataEditor::EmitOne(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t a,
+                               std::int32_t b, std::vector<GvTriangle>& list) {
+    if (a != inV && b != inV) list.emplace_back(inV, a, b);
+    if (a == b) return;
+    editor.CapEdges().emplace_back(b, a);
+}
+
+void GvMeshDataEditor::EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA,
+                               std::int32_t inB, std::int32_t a, std::int32_t b,
+                               std::vector<GvTriangle>& list) {
+    if (a == outV && b == outV) {
+        list.emplace_back(inB, outV, inA);  // both crossings snapped onto the far vertex
+    } else {
+        // With only one crossing snapped, the whole triangle would run its edge past the other
+        // crossing vertex, which the neighbour across that edge uses: a crack. Split instead.
+        if (a != inA) list.emplace_back(inA, b, a);
+        if (b != inB) list.emplace_back(inB, b, inA);
+    }
+    if (a == b) return;
+    editor.CapEdges().emplace_back(a, b);
+}
+
+// Flattened: the crossings' look-ups, arithmetic and channel writes inline into one body, which
+// the triangle pass calls once per crossing triangle instead of eight calls.
+[[gnu::flatten]] void GvMeshDataEditor::SplitCrossing(GvMeshDataEditor& one, GvMeshDataEditor& two,
+                                                      std::int32_t lone, std::int32_t a,
+                                                      std::int32_t b,
+                                                      std::vector<GvTriangle>& oneList,
+                                                      std::vector<GvTriangle>& twoList) {
+    // All four crossings are worked out before any is taken, so that their long chains of square
+    // roots, divisions and arc cosines overlap; each half takes its two in the order of
+    // GvTriangle::CalculateOneTr and CalculateTwoTr, which makes the same vertices in the same
+    // order.
+    GvEdgeShare shares[2];  // the edges from the lone vertex, met by both halves
+    GvCrossing crossings[4];
+    one.PrepareCrossing(lone, b, &shares[1], crossings[0]);
+    one.PrepareCrossing(lone, a, &shares[0], crossings[1]);
+    two.PrepareCrossing(a, lone, &shares[0], crossings[2]);
+    two.PrepareCrossing(b, lone, &shares[1], crossings[3]);
+    const std::int32_t oneB = one.TakeCrossing(lone, b, crossings[0]);
+    const std::int32_t oneA = one.TakeCrossing(lone, a, crossings[1]);
+    EmitOne(one, lone, oneA, oneB, oneList);
+    const std::int32_t twoA = two.TakeCrossing(a, lone, crossings[2]);
+    const std::int32_t twoB = two.TakeCrossing(b, lone, crossings[3]);
+    EmitTwo(two, lone, a, b, twoA, twoB, twoList);
 }
 
 namespace {
@@ -294,14 +350,40 @@ void GvMeshDataEditor::AppendSplitTriangles(std::size_t s, const std::vector<GvT
 }
 
 void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*>& chains) {
+    chains.clear();
+    const std::vector<IndexVector>& edges = m_half.capEdges;
+    if (edges.empty()) return;
+    // The cap chains the same cut edges as the optimiser did before it: the chains made then
+    // are kept (the optimiser changes only its own lists), and taken again while the edges are
+    // the same.
+    const std::vector<IndexVector>& chained = m_half.chainedEdges;
+    if (chained.size() != edges.size() ||
+        std::memcmp(chained.data(), edges.data(), edges.size() * sizeof(IndexVector)) != 0) {
+        ChainByIndex();
+    }
+    const std::int32_t* points = m_half.chainPoints.data();
+    const std::vector<std::int32_t>& starts = m_half.chainStarts;
+    chains.reserve(starts.size() - 1);
+    for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
+        LinkedLoop<std::int32_t>* chain = m_ws.intPool.NewList();
+        for (std::int32_t k = starts[c], end = starts[c + 1]; k < end; ++k)
+            chain->AddLast(points[k]);
+        chains.push_back(chain);
+    }
+}
+
+void GvMeshDataEditor::ChainByIndex() {
     // The pending edges are walked round and round, each one offered to the growing chain; an
     // accepted edge is removed and the walk goes on after it, and a whole lap of refusals ends the
     // chain. Instead of walking, look up the edges that can attach to either end of the chain and
     // take the first of them in walk order: the same edge the walk would reach first.
-    chains.clear();
     const std::vector<IndexVector>& edges = m_half.capEdges;
+    m_half.chainedEdges.assign(edges.begin(), edges.end());
+    std::vector<std::int32_t>& points = m_half.chainPoints;
+    std::vector<std::int32_t>& starts = m_half.chainStarts;
+    points.clear();
+    starts.clear();
     const std::int32_t e = std::int32_t(edges.size());
-    if (e == 0) return;
     // vertex -> edges leaving / reaching it, each list in edge order (built back to front).
     const std::size_t vertexCount = std::size_t(VertexCount());
     if (m_ws.chainVertices.size() < vertexCount)
@@ -345,33 +427,51 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
     };
     using CV = GvSliceWorkspace::ChainVertex;
     using CE = GvSliceWorkspace::ChainEdge;
+    std::vector<std::int32_t>& front = m_ws.chainFront;
     while (remaining > 0) {
         while (!links[lowest].alive) ++lowest;
         const std::int32_t e0 = lowest;
         links[e0].alive = 0;
         --remaining;
-        LinkedLoop<std::int32_t>* chain = m_ws.intPool.NewList();
-        chain->AddLast(edges[std::size_t(e0)].From);
-        chain->AddLast(edges[std::size_t(e0)].To);
-        chains.push_back(chain);
+        // The chain grows at both ends: points added at its start wait in `front` (in the order
+        // added, so backwards), those added at its end go straight after the first edge.
+        front.clear();
+        const std::size_t start = points.size();
+        starts.push_back(std::int32_t(start));
+        std::int32_t first = edges[std::size_t(e0)].From, last = edges[std::size_t(e0)].To;
+        points.push_back(first);
+        points.push_back(last);
         std::int32_t walkFrom = e0 + 1;
         while (remaining > 0) {
             std::int32_t best = -1, bestDistance = INT_MAX;
-            nearest(&CV::toHead, &CE::toNext, chain->first->value, walkFrom, best, bestDistance);
-            nearest(&CV::fromHead, &CE::fromNext, chain->last->value, walkFrom, best, bestDistance);
+            nearest(&CV::toHead, &CE::toNext, first, walkFrom, best, bestDistance);
+            nearest(&CV::fromHead, &CE::fromNext, last, walkFrom, best, bestDistance);
             if (best < 0) break;
-            TryAttachEdgeToList(edges[std::size_t(best)], *chain);
+            // As TryAttachEdgeToList: the start first.
+            const IndexVector& edge = edges[std::size_t(best)];
+            if (edge.To == first) {
+                first = edge.From;
+                front.push_back(first);
+            } else {
+                last = edge.To;
+                points.push_back(last);
+            }
             links[best].alive = 0;
             --remaining;
             walkFrom = best + 1;
         }
+        if (!front.empty())
+            points.insert(points.begin() + std::ptrdiff_t(start), front.rbegin(), front.rend());
     }
+    starts.push_back(std::int32_t(points.size()));
 }
 
 void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int32_t>*>& chains) {
     // Every chain X is compared with the chains after it; the first one whose start sits on X's end
     // (or whose end sits on X's start) is joined to X and the comparison starts again. Chains after
-    // X never change before their own turn, so their ends are filed by position once.
+    // X never change before their own turn, so their ends are filed by position once. X's ends are
+    // always ends that were filed (its own, then those of the chains it took), so a look-up asks
+    // about a filed end, whose cells are known.
     const std::int32_t c = std::int32_t(chains.size());
     if (c < 2) return;
     GvPositionHash& ends = m_ws.chainEnds;
@@ -379,32 +479,37 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
     // endAt[2j] and endAt[2j + 1]: where chain j starts and ends, as filed; right for as long as
     // the chain has not had its turn or been joined.
     m_ws.chainEndAt.resize(std::size_t(c) * 2);
-    glm::vec3* endAt = m_ws.chainEndAt.data();
+    GvSliceWorkspace::ChainEnd* endAt = m_ws.chainEndAt.data();
     for (std::int32_t j = 0; j < c; ++j) {
-        endAt[2 * j] = LocalPosition(chains[std::size_t(j)]->first->value);
-        endAt[2 * j + 1] = LocalPosition(chains[std::size_t(j)]->last->value);
-        ends.Add(endAt[2 * j], j * 2);
-        ends.Add(endAt[2 * j + 1], j * 2 + 1);
+        for (std::int32_t k = 0; k < 2; ++k) {
+            GvSliceWorkspace::ChainEnd& end = endAt[2 * j + k];
+            const LinkedLoop<std::int32_t>& chain = *chains[std::size_t(j)];
+            end.at = LocalPosition(k == 0 ? chain.first->value : chain.last->value);
+            end.filed = GvPositionHash::Locate(end.at, end.cells);
+            if (end.filed) ends.Add(end.at, 2 * j + k, end.cells);
+        }
     }
     auto& alive = m_ws.chainAlive;
     alive.assign(std::size_t(c), 1);
-    // The first live chain after i whose start (isLast 0) or end (isLast 1) sits on p.
-    auto search = [&](std::int32_t i, const glm::vec3& p, std::int32_t isLast) {
+    const std::uint8_t* live = alive.data();
+    // The first live chain after i whose start (isLast 0) or end (isLast 1) sits on end q.
+    auto search = [&](std::int32_t i, std::int32_t q, std::int32_t isLast) {
         std::int32_t best = INT_MAX;
+        const GvSliceWorkspace::ChainEnd& asked = endAt[q];
+        if (!asked.filed) return best;
         // A live chain after i has not changed since its ends were filed, so the filed
         // position is its end's.
-        ends.ForNear(p, [&](std::int32_t end, const glm::vec3& at) {
+        ends.ForNear(asked.at, asked.cells, [&](std::int32_t end, const glm::vec3& at) {
             const std::int32_t j = end >> 1;
-            if ((end & 1) != isLast || j <= i || j >= best || !alive[std::size_t(j)]) return;
-            if (SamePosition(p, at)) best = j;
+            if ((end & 1) != isLast || j <= i || j >= best || !live[j]) return;
+            if (SamePosition(asked.at, at)) best = j;
         });
         return best;
     };
     for (std::int32_t i = 0; i < c; ++i) {
         if (!alive[std::size_t(i)]) continue;
         LinkedLoop<std::int32_t>* x = chains[std::size_t(i)];
-        glm::vec3 xLast = endAt[2 * i + 1];
-        glm::vec3 xFirst = endAt[2 * i];
+        std::int32_t xLast = 2 * i + 1, xFirst = 2 * i;  // the filed ends X's ends sit on
         // A join moves one end of X; the other end's answer stays right unless it named the
         // chain just joined (the only chain after i that changes), so only the moved end is
         // looked up again.
@@ -415,18 +520,18 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
             if (best == INT_MAX) break;
             LinkedLoop<std::int32_t>* y = chains[std::size_t(best)];
             alive[std::size_t(best)] = 0;
-            if (SamePosition(xLast, endAt[2 * best])) {
+            if (SamePosition(endAt[xLast].at, endAt[2 * best].at)) {
                 KeepSurfaceVertex(*x->last, *y->first);
                 y->first->Remove();
                 x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(x, y);
-                xLast = endAt[2 * best + 1];  // Y's end is X's now
+                xLast = 2 * best + 1;  // Y's end is X's now
                 onLast = search(i, xLast, 0);
                 if (onFirst == best) onFirst = search(i, xFirst, 1);
             } else {
                 KeepSurfaceVertex(*y->last, *x->first);
                 x->first->Remove();
                 x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(y, x);
-                xFirst = endAt[2 * best];  // Y's start is X's now
+                xFirst = 2 * best;  // Y's start is X's now
                 onFirst = search(i, xFirst, 1);
                 if (onLast == best) onLast = search(i, xLast, 0);
             }

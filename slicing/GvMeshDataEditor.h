@@ -38,10 +38,13 @@ public:
                      GvSliceWorkspace& workspace);
 
     std::vector<IndexVector>& CapEdges() { return m_half.capEdges; }
+    const std::vector<IndexVector>& CapEdges() const { return m_half.capEdges; }
     const GvPlane& PlaneLocal() const { return m_plane; }
     GvMaterialList Materials;  ///< the half's material list; replaced, never written
 
     int VertexCount() const { return m_srcCount + int(m_half.positions.size()); }
+    /// The source's vertex count: indices from it on are vertices this cut added.
+    int SourceVertexCount() const { return m_srcCount; }
     glm::vec3 LocalPosition(std::int32_t v) const override {
         return v < m_srcCount ? m_src.Vertices[std::size_t(v)]
                               : m_half.positions[std::size_t(v - m_srcCount)];
@@ -52,6 +55,10 @@ public:
     }
     const GvBoneWeight* BoneWeightOf(std::int32_t v) const override;
     bool HasTangents() const override { return m_src.Tangents.has_value(); }
+    // Cap faces: the positions of a face's points in one call.
+    void LocalPositions(std::span<const Polygon::LoopIndex> points, glm::vec3* out) const override {
+        for (const Polygon::LoopIndex& p : points) *out++ = LocalPosition(p.VertexIndex());
+    }
 
     /// Index of the vertex where the edge from `from` (this side) to `to` (other side) crosses the
     /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge. `share`, when
@@ -65,6 +72,21 @@ public:
     void PrepareCrossing(std::int32_t from, std::int32_t to, GvEdgeShare* share,
                          GvCrossing& out) const;
     std::int32_t TakeCrossing(std::int32_t from, std::int32_t to, const GvCrossing& crossing);
+    /// Splits a crossing triangle whose lone vertex lies on `one`'s side and whose other two, a
+    /// and b (a != b) in winding order after it, lie on `two`'s side: both halves' triangles and
+    /// cut edges, as GvTriangle::CalculateOneTr and CalculateTwoTr make them.
+    static void SplitCrossing(GvMeshDataEditor& one, GvMeshDataEditor& two, std::int32_t lone,
+                              std::int32_t a, std::int32_t b, std::vector<GvTriangle>& oneList,
+                              std::vector<GvTriangle>& twoList);
+    /// The one triangle of the half that holds `inV` alone, from the crossing vertices a (towards
+    /// the first far vertex) and b, and its cut edge.
+    static void EmitOne(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t a, std::int32_t b,
+                        std::vector<GvTriangle>& list);
+    /// The triangles of the half that holds inA and inB, from the crossing vertices a (from inA)
+    /// and b, and its cut edge.
+    static void EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA,
+                        std::int32_t inB, std::int32_t a, std::int32_t b,
+                        std::vector<GvTriangle>& list);
     /// glm::distance(a, b) <= SNAP_DISTANCE, without the square root.
     static bool WithinSnapDistance(const glm::vec3& a, const glm::vec3& b);
     /// Crossing fraction t of p1 -> p2 and the crossing point; t is not clamped.
@@ -126,6 +148,8 @@ public:
     }
 
 private:
+    /// Chains of the cut edges by vertex index, into the half's flat chain lists.
+    void ChainByIndex();
     bool UsedBySurface(std::int32_t v) const;
     /// Whether a triangle of the half uses this vertex or another one at its position.
     bool PositionUsedBySurface(std::int32_t v);
@@ -134,6 +158,8 @@ private:
     void KeepSurfaceVertex(LoopNode<std::int32_t>& kept,
                            const LoopNode<std::int32_t>& dropped) const;
     void MarkUsedVertices();
+    /// The channels of a new vertex besides positions, normals and the first UV set.
+    void TakeExtraChannels(std::size_t f, std::size_t o, float t);
 
     const GvMeshData& m_src;
     std::span<const glm::vec3> m_world;
@@ -147,6 +173,8 @@ private:
     // Compaction: whether the last submesh is the cap one, which BuildResult writes straight from
     // the faces (its list stays empty here).
     bool m_capSubMesh = false;
+    // Crossings: whether the source has a channel besides positions, normals and the first UV set.
+    bool m_extraChannels = false;
 };
 
 }  // namespace Gorvane::ObjectSlicer

@@ -1,7 +1,8 @@
 #pragma once
 // Items by position, found again by any position within the slicer's "same position" distance:
 // cells far larger than that distance, hashed into buckets, so a look-up reads the one or few
-// cells the query's reach touches. Reused from cut to cut: once warm it allocates nothing.
+// cells the query's reach touches. Reused from cut to cut: once warm it allocates nothing, and a
+// reset for as many items as before clears only the buckets that were used.
 
 #include <algorithm>
 #include <cmath>
@@ -14,24 +15,51 @@ namespace Gorvane::ObjectSlicer {
 
 class GvPositionHash {
 public:
+    /// Where a position sits in the grid: its own cell, and on each axis the range of cells that
+    /// the reach around it touches (one cell for most positions). Worked out once, it serves both
+    /// filing the position and looking it up.
+    struct Cells {
+        std::uint64_t own;  ///< the hash of the cell the position lies in
+        std::int32_t x0, x1, y0, y1, z0, z1;
+        bool single;  ///< the reach stays inside the own cell
+    };
+
     /// Empties the hash for about `count` items.
     void Reset(std::size_t count) {
         std::size_t buckets = 16;
         while (buckets < count * 2) buckets <<= 1;
-        m_mask = buckets - 1;
-        m_head.assign(buckets, -1);
+        if (m_head.size() != buckets) {
+            m_mask = buckets - 1;
+            m_head.assign(buckets, -1);
+        } else {
+            for (std::size_t k = 0; k < m_used; ++k) m_head[m_entries[k].key & m_mask] = -1;
+        }
         m_used = 0;
         if (m_entries.size() < count) m_entries.resize(count);
+    }
+
+    /// The cells of `p`; false for a position that is not finite, which is never the same as any
+    /// and is neither filed nor found.
+    [[gnu::always_inline]] static inline bool Locate(const glm::vec3& p, Cells& c) {
+        std::int32_t ox, oy, oz;
+        if (!Span(p.x, c.x0, ox, c.x1) || !Span(p.y, c.y0, oy, c.y1) || !Span(p.z, c.z0, oz, c.z1))
+            return false;
+        c.own = Key(ox, oy, oz);
+        c.single = c.x0 == c.x1 && c.y0 == c.y1 && c.z0 == c.z1;
+        return true;
     }
 
     /// Files `item` under `p`; a position that is not finite is never the same as any, so it is
     /// not filed.
     [[gnu::always_inline]] inline void Add(const glm::vec3& p, std::int32_t item) {
-        if (!Finite(p)) return;
-        const std::uint64_t key = Key(Cell(p.x), Cell(p.y), Cell(p.z));
-        const std::size_t b = std::size_t(key) & m_mask;
+        Cells c;
+        if (Locate(p, c)) Add(p, item, c);
+    }
+    /// Files `item` under `p`, whose cells `c` are (Locate gave true).
+    [[gnu::always_inline]] inline void Add(const glm::vec3& p, std::int32_t item, const Cells& c) {
+        const std::size_t b = std::size_t(c.own) & m_mask;
         if (m_used == m_entries.size()) Grow();
-        m_entries[m_used] = {p, item, m_head[b], key};
+        m_entries[m_used] = {p, item, m_head[b], c.own};
         m_head[b] = std::int32_t(m_used++);
     }
 
@@ -40,58 +68,90 @@ public:
     /// only sees items that may be the same; handing it on spares `f` a look-up of its own.
     template <class F>
     [[gnu::always_inline]] inline void ForNear(const glm::vec3& p, F&& f) const {
-        if (!Finite(p) || m_head.empty()) return;
-        // The cells the box p +- REACH touches: p's own, and on each axis the neighbour whose
-        // border lies within REACH.
-        const std::int32_t x0 = Cell(p.x - REACH), x1 = Cell(p.x + REACH);
-        const std::int32_t y0 = Cell(p.y - REACH), y1 = Cell(p.y + REACH);
-        const std::int32_t z0 = Cell(p.z - REACH), z1 = Cell(p.z + REACH);
-        const Entry* entries = m_entries.data();
-        for (std::int32_t x = x0; x <= x1; ++x) {
-            for (std::int32_t y = y0; y <= y1; ++y) {
-                for (std::int32_t z = z0; z <= z1; ++z) {
-                    const std::uint64_t key = Key(x, y, z);
-                    for (std::int32_t k = m_head[std::size_t(key) & m_mask]; k >= 0;) {
-                        const Entry& e = entries[k];
-                        k = e.next;
-                        // Another cell of the same bucket was or will be read on its own turn.
-                        if (e.key != key) continue;
-                        const glm::vec3 d = glm::abs(e.p - p);
-                        if (d.x <= REACH && d.y <= REACH && d.z <= REACH) {
-                            if constexpr (std::is_invocable_v<F&, std::int32_t, const glm::vec3&>) {
-                                f(e.item, e.p);
-                            } else {
-                                f(e.item);
-                            }
-                        }
-                    }
-                }
+        Cells c;
+        if (Locate(p, c)) ForNear(p, c, f);
+    }
+    /// ForNear for a position whose cells `c` are (Locate gave true).
+    template <class F>
+    [[gnu::always_inline]] inline void ForNear(const glm::vec3& p, const Cells& c, F&& f) const {
+        if (m_head.empty()) return;
+        if (c.single) [[likely]] {
+            ForCell(p, c.own, f);
+            return;
+        }
+        for (std::int32_t x = c.x0; x <= c.x1; ++x) {
+            for (std::int32_t y = c.y0; y <= c.y1; ++y) {
+                for (std::int32_t z = c.z0; z <= c.z1; ++z) ForCell(p, Key(x, y, z), f);
             }
         }
     }
 
     /// Farther than any two positions the slicer takes for the same (about 0.00001 apart).
     static constexpr float REACH = 2e-5f;
+    /// Cells per unit; cell borders lie at (k - CELL_OFFSET) / INV_CELL for whole k, off the
+    /// round coordinates (0, halves, powers of two) where cut planes and vertices often lie, so
+    /// that most positions are far from a border.
+    static constexpr float INV_CELL = 1024.0f;
+    static constexpr float CELL_OFFSET = 0.3671875f;
 
 private:
-    static constexpr float INV_CELL = 4096.0f;
+    /// REACH * INV_CELL (0.02048) and the rounding of the sums below, which stays under 0.006
+    /// while they are below 65536.
+    static constexpr float MARGIN = 0.03f;
     struct Entry {
         glm::vec3 p;
         std::int32_t item;
         std::int32_t next;
         std::uint64_t key;  ///< the cell's hash, before it is cut to a bucket
     };
+    template <class F>
+    [[gnu::always_inline]] inline void ForCell(const glm::vec3& p, std::uint64_t key, F& f) const {
+        const Entry* entries = m_entries.data();
+        for (std::int32_t k = m_head[std::size_t(key) & m_mask]; k >= 0;) {
+            const Entry& e = entries[k];
+            k = e.next;
+            // Another cell of the same bucket was or will be read on its own turn.
+            if (e.key != key) continue;
+            const glm::vec3 d = glm::abs(e.p - p);
+            if (d.x <= REACH && d.y <= REACH && d.z <= REACH) {
+                if constexpr (std::is_invocable_v<F&, std::int32_t, const glm::vec3&>) {
+                    f(e.item, e.p);
+                } else {
+                    f(e.item);
+                }
+            }
+        }
+    }
     /// More items than `Reset` was told of: rare, so kept out of `Add`.
     [[gnu::noinline]] void Grow() { m_entries.resize(m_entries.size() * 2 + 16); }
-    static bool Finite(const glm::vec3& p) {
-        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-    }
     static std::int32_t Cell(float v) {
-        // Far coordinates (beyond 2^18) share cells; a look-up then reads more items, never
+        // Far coordinates (beyond 2^20) share cells; a look-up then reads more items, never
         // misses one. The clamp and the rounding down compile to a few instructions, no branch.
-        const float c = std::min(std::max(v * INV_CELL, -1073741824.0f), 1073741824.0f);
+        const float c =
+            std::min(std::max(v * INV_CELL + CELL_OFFSET, -1073741824.0f), 1073741824.0f);
         const std::int32_t t = std::int32_t(c);
         return t - std::int32_t(float(t) > c);
+    }
+    /// Cell(v) and a range holding Cell(v - REACH) ... Cell(v + REACH); false for a coordinate
+    /// that is not finite. Near the origin one rounding gives all three: v's distance from its
+    /// cell's borders decides, with a margin for rounding (Cell is monotone, so every position
+    /// within REACH of v lies in the range). Farther out Cell itself decides.
+    [[gnu::always_inline]] static inline bool Span(float v, std::int32_t& lo, std::int32_t& own,
+                                                   std::int32_t& hi) {
+        const float f = v * INV_CELL + CELL_OFFSET;
+        if (std::abs(f) < 65536.0f) [[likely]] {
+            const std::int32_t t = std::int32_t(f);
+            own = t - std::int32_t(float(t) > f);
+            const float frac = f - float(own);
+            lo = own - std::int32_t(frac < MARGIN);
+            hi = own + std::int32_t(frac > 1.0f - MARGIN);
+            return true;
+        }
+        if (!std::isfinite(v)) return false;
+        lo = Cell(v - REACH);
+        own = Cell(v);
+        hi = Cell(v + REACH);
+        return true;
     }
     static std::uint64_t Key(std::int32_t x, std::int32_t y, std::int32_t z) {
         const std::uint64_t h = std::uint64_t(std::uint32_t(x)) * 0x9E3779B97F4A7C15ull ^

@@ -66,6 +66,11 @@ struct GvHalfBuffers {
     // Compaction: the kept vertices by number (the source ones, then the added ones counted from
     // the first added one).
     GvIndexList kept;
+    // Chaining by index: the chains of `chainedEdges` (a copy of the cut edges they were made
+    // from), chain c being chainPoints[chainStarts[c], chainStarts[c + 1]). The optimiser's and
+    // the cap's chaining of the same cut edges make them once.
+    std::vector<IndexVector> chainedEdges;
+    std::vector<std::int32_t> chainPoints, chainStarts;
 
     void Reset() {
         positions.clear();
@@ -84,16 +89,16 @@ struct GvHalfBuffers {
 /// Working state of the edge-triangle optimisation.
 struct GvOptimizerBuffers {
     std::vector<std::uint8_t> flags;
-    std::vector<std::int32_t> head;  ///< vertex -> first entry, valid when stamp matches
-    std::vector<std::uint32_t> headStamp;
+    /// vertex -> first entry: for added vertices always, for source ones when the stamp matches
+    std::vector<std::int32_t> head;
+    std::vector<std::uint32_t> headStamp;  ///< per source vertex: the stamp when it ends a cut edge
     std::uint32_t stamp = 0;
     struct Entry {
         std::int32_t triangle;
         std::int32_t next;
     };
-    std::vector<Entry> entries;
-    std::vector<std::int32_t> found, middle;
-    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    std::vector<Entry, GvNoInitAllocator<Entry>> entries;
+    std::vector<std::int32_t> middle;
 };
 
 struct GvSliceWorkspace {
@@ -125,10 +130,16 @@ struct GvSliceWorkspace {
     std::vector<ChainVertex> chainVertices;
     std::uint32_t stamp = 0;
     std::vector<ChainEdge> chainEdges;
+    std::vector<std::int32_t> chainFront;  ///< points a chain grows by at its start, in order
     std::vector<std::uint8_t> chainAlive;
     /// Chain ends by position: item 2 * chain for its first point, 2 * chain + 1 for its last.
     GvPositionHash chainEnds;
-    std::vector<glm::vec3> chainEndAt;  ///< the filed position of each chain end, by item
+    struct ChainEnd {
+        glm::vec3 at;                 ///< the position filed
+        GvPositionHash::Cells cells;  ///< where it sits in chainEnds
+        bool filed;                   ///< false for a position that is not finite
+    };
+    std::vector<ChainEnd> chainEndAt;  ///< by item
     std::deque<Polygon::GvPolyLoop> polyLoops;
     std::vector<Polygon::GvPolyLoop*> outers, holes;
     std::vector<glm::vec3> loopWorld;

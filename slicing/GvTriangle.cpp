@@ -5,33 +5,6 @@
 
 namespace Gorvane::ObjectSlicer {
 
-namespace {
-/// The one triangle of the half that holds `inV` alone, from the crossing vertices a (towards
-/// outA) and b, and its cut edge.
-void EmitOne(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t a, std::int32_t b,
-             std::vector<GvTriangle>& list) {
-    if (a != inV && b != inV) list.emplace_back(inV, a, b);
-    if (a == b) return;
-    editor.CapEdges().emplace_back(b, a);
-}
-
-/// The triangles of the half that holds inA and inB, from the crossing vertices a (from inA) and
-/// b, and its cut edge.
-void EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA, std::int32_t inB,
-             std::int32_t a, std::int32_t b, std::vector<GvTriangle>& list) {
-    if (a == outV && b == outV) {
-        list.emplace_back(inB, outV, inA);  // both crossings snapped onto the far vertex
-    } else {
-        // With only one crossing snapped, the whole triangle would run its edge past the other
-        // crossing vertex, which the neighbour across that edge uses: a crack. Split instead.
-        if (a != inA) list.emplace_back(inA, b, a);
-        if (b != inB) list.emplace_back(inB, b, inA);
-    }
-    if (a == b) return;
-    editor.CapEdges().emplace_back(a, b);
-}
-}  // namespace
-
 void GvTriangle::DivideByPlane(GvMeshDataEditor& editorNeg, GvMeshDataEditor& editorPos,
                                std::vector<GvTriangle>& negSliced,
                                std::vector<GvTriangle>& posSliced, bool side1, bool side2,
@@ -67,28 +40,15 @@ void GvTriangle::DivideByPlane(GvMeshDataEditor& editorNeg, GvMeshDataEditor& ed
     GvMeshDataEditor& two = loneNegative ? editorPos : editorNeg;
     std::vector<GvTriangle>& oneList = loneNegative ? negSliced : posSliced;
     std::vector<GvTriangle>& twoList = loneNegative ? posSliced : negSliced;
-    GvEdgeShare shares[2];  // the edges from the lone vertex, met by both halves
     if (a == b) {
         // A degenerate triangle meets one edge twice in a half: the second call must find the
         // first one's vertex, so the crossings are taken one by one.
+        GvEdgeShare shares[2];  // the edges from the lone vertex, met by both halves
         CalculateOneTr(one, lone, a, b, oneList, shares);
         CalculateTwoTr(two, lone, a, b, twoList, shares);
         return;
     }
-    // All four crossings are worked out before any is taken, so that their long chains of square
-    // roots, divisions and arc cosines overlap; each half takes its two in the order of
-    // CalculateOneTr and CalculateTwoTr, which makes the same vertices in the same order.
-    GvCrossing crossings[4];
-    one.PrepareCrossing(lone, b, &shares[1], crossings[0]);
-    one.PrepareCrossing(lone, a, &shares[0], crossings[1]);
-    two.PrepareCrossing(a, lone, &shares[0], crossings[2]);
-    two.PrepareCrossing(b, lone, &shares[1], crossings[3]);
-    const std::int32_t oneB = one.TakeCrossing(lone, b, crossings[0]);
-    const std::int32_t oneA = one.TakeCrossing(lone, a, crossings[1]);
-    EmitOne(one, lone, oneA, oneB, oneList);
-    const std::int32_t twoA = two.TakeCrossing(a, lone, crossings[2]);
-    const std::int32_t twoB = two.TakeCrossing(b, lone, crossings[3]);
-    EmitTwo(two, lone, a, b, twoA, twoB, twoList);
+    GvMeshDataEditor::SplitCrossing(one, two, lone, a, b, oneList, twoList);
 }
 
 void GvTriangle::CalculateOneTr(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t outA,
@@ -97,7 +57,7 @@ void GvTriangle::CalculateOneTr(GvMeshDataEditor& editor, std::int32_t inV, std:
     // b before a, so on a fresh edge pair b's vertex is made first.
     const std::int32_t b = editor.GetIndexFor(inV, outB, shares ? &shares[1] : nullptr);
     const std::int32_t a = editor.GetIndexFor(inV, outA, shares ? &shares[0] : nullptr);
-    EmitOne(editor, inV, a, b, list);
+    GvMeshDataEditor::EmitOne(editor, inV, a, b, list);
 }
 
 void GvTriangle::CalculateTwoTr(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA,
@@ -105,7 +65,7 @@ void GvTriangle::CalculateTwoTr(GvMeshDataEditor& editor, std::int32_t outV, std
                                 GvEdgeShare* shares) {
     const std::int32_t a = editor.GetIndexFor(inA, outV, shares ? &shares[0] : nullptr);
     const std::int32_t b = editor.GetIndexFor(inB, outV, shares ? &shares[1] : nullptr);
-    EmitTwo(editor, outV, inA, inB, a, b, list);
+    GvMeshDataEditor::EmitTwo(editor, outV, inA, inB, a, b, list);
 }
 
 }  // namespace Gorvane::ObjectSlicer

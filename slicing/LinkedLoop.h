@@ -7,7 +7,6 @@
 // Nodes and lists come from a `LoopPool`, which owns them until it is reset: a cut allocates its
 // nodes from a pool that is reused from cut to cut, so chaining allocates nothing once warm.
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,19 +237,20 @@ private:
         }
     };
     struct ListChunks {
-        std::deque<LinkedLoop<T>> lists;  // a deque never moves what it holds
+        // Each list on its own, so that a growing pool never moves one; reading a slot is one
+        // index, where a deque's costs a division.
+        std::vector<std::unique_ptr<LinkedLoop<T>>> lists;
         std::size_t used = 0;
 
         LinkedLoop<T>* Take(LoopPool& pool) {
             if (used == lists.size()) {
-                lists.emplace_back(pool);
-                ++used;
-                return &lists.back();
+                lists.push_back(std::make_unique<LinkedLoop<T>>(pool));
+                return lists[used++].get();
             }
-            LinkedLoop<T>& list = lists[used++];
-            list.size = 0;
-            list.first = list.last = nullptr;
-            return &list;
+            LinkedLoop<T>* list = lists[used++].get();
+            list->size = 0;
+            list->first = list->last = nullptr;
+            return list;
         }
         void Reset() { used = 0; }
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/io/Log.h"
 #include "slicing/GvMeshDataEditor.h"
@@ -73,72 +74,73 @@ bool MeshTriangleOptimizer::GetIndexesOrdered(const GvTriangle& tr, std::int32_t
 // The triangles around a vertex are found through a vertex -> triangles index instead of a scan of
 // the whole list, so a long straight cut over a flat face costs linear time. Entries go stale when
 // a triangle is rewritten or flagged; every lookup re-checks, and rewrites add entries for the new
-// corners.
+// corners. Only cut points are ever looked up, so only corners that can be one are filed: the
+// vertices the cut added, and the source vertices that end a cut edge (a crossing snapped onto
+// them). The added vertices' heads are a plain list from the source count on; a source vertex's
+// head is valid while its stamp is the cut's, so a cut never clears a list as long as the mesh.
 class MeshTriangleOptimizer::Context {
 public:
     Context(const GvMeshDataEditor& mesh, std::vector<GvTriangle>& tris, GvOptimizerBuffers& b)
-        : m_mesh(mesh), m_tris(tris), m_b(b) {
+        : m_mesh(mesh), m_tris(tris), m_b(b), m_srcCount(mesh.SourceVertexCount()) {
         m_b.flags.assign(tris.size(), 0);
         const std::size_t vertexCount = std::size_t(mesh.VertexCount());
-        if (m_b.head.size() < vertexCount) {
-            m_b.head.resize(vertexCount);
-            m_b.headStamp.resize(vertexCount, 0);
+        if (m_b.head.size() < vertexCount) m_b.head.resize(vertexCount);
+        std::fill(m_b.head.begin() + m_srcCount, m_b.head.begin() + std::ptrdiff_t(vertexCount),
+                  -1);
+        // The chains' points are the ends of the half's cut edges: the source ones among them are
+        // stamped, when there are any.
+        const std::vector<IndexVector>& edges = mesh.CapEdges();
+        std::int32_t lowest = INT32_MAX;
+        for (const IndexVector& edge : edges)
+            lowest = std::min(lowest, std::min(edge.From, edge.To));
+        m_sourcePoints = lowest < m_srcCount;
+        if (m_sourcePoints) {
+            if (m_b.headStamp.size() < std::size_t(m_srcCount))
+                m_b.headStamp.resize(std::size_t(m_srcCount), 0);
+            if (++m_b.stamp == 0) {
+                std::fill(m_b.headStamp.begin(), m_b.headStamp.end(), 0u);
+                m_b.stamp = 1;
+            }
+            for (const IndexVector& edge : edges) {
+                for (const std::int32_t v : {edge.From, edge.To}) {
+                    if (v >= m_srcCount) continue;
+                    m_b.headStamp[std::size_t(v)] = m_b.stamp;
+                    m_b.head[std::size_t(v)] = -1;
+                }
+            }
         }
-        if (++m_b.stamp == 0) {
-            std::fill(m_b.headStamp.begin(), m_b.headStamp.end(), 0u);
-            m_b.stamp = 1;
-        }
-        // Every corner of every triangle, written in place; rewrites append after them.
-        m_b.entries.resize(tris.size() * 3);
-        GvOptimizerBuffers::Entry* entries = m_b.entries.data();
-        std::int32_t* head = m_b.head.data();
-        std::uint32_t* headStamp = m_b.headStamp.data();
-        const std::uint32_t stamp = m_b.stamp;
-        std::int32_t e = 0;
-        auto add = [&](std::int32_t t, std::int32_t v) {
-            const std::size_t vi = std::size_t(v);
-            const std::int32_t next = headStamp[vi] == stamp ? head[vi] : -1;
-            headStamp[vi] = stamp;
-            entries[e] = {t, next};
-            head[vi] = e++;
-        };
-        const std::int32_t count = std::int32_t(tris.size());
-        for (std::int32_t t = 0; t < count; ++t) {
-            const GvTriangle& tr = tris[std::size_t(t)];
-            add(t, tr.i1);
-            add(t, tr.i2);
-            add(t, tr.i3);
+        // Every filed corner of every triangle, written in place; rewrites append after them.
+        if (m_b.entries.size() < tris.size() * 3) m_b.entries.resize(tris.size() * 3);
+        const std::int32_t srcCount = m_srcCount;
+        if (!m_sourcePoints) {
+            m_used = FileCorners([srcCount](std::int32_t v) { return v >= srcCount; });
+        } else {
+            const std::uint32_t* stamps = m_b.headStamp.data();
+            const std::uint32_t stamp = m_b.stamp;
+            m_used =
+                FileCorners([=](std::int32_t v) { return v >= srcCount || stamps[v] == stamp; });
         }
     }
 
     bool EmptyRedundantIndex(std::int32_t L, std::int32_t M, std::int32_t R) {
-        // Triangles holding M, in list order: the entries run newest first and may repeat a
-        // triangle, so they are sorted by insertion (the lists are short) without duplicates.
-        std::vector<std::int32_t>& found = m_b.found;
-        found.clear();
-        if (m_b.headStamp[std::size_t(M)] == m_b.stamp) {
-            const GvOptimizerBuffers::Entry* entries = m_b.entries.data();
-            for (std::int32_t e = m_b.head[std::size_t(M)]; e >= 0; e = entries[e].next) {
-                const std::int32_t t = entries[e].triangle;
-                if (m_b.flags[std::size_t(t)] || !m_tris[std::size_t(t)].Has(M)) continue;
-                std::size_t at = found.size();
-                while (at > 0 && found[at - 1] > t) --at;
-                if (at > 0 && found[at - 1] == t) continue;
-                found.push_back(t);
-                for (std::size_t k = found.size() - 1; k > at; --k) found[k] = found[k - 1];
-                found[at] = t;
-            }
-        }
+        // The live triangles holding M, each once: the latest in list order that holds R is the
+        // right one, the latest of the others that holds L the left one, and the rest are middle
+        // triangles. The entries run newest first and may repeat a triangle, so the right and left
+        // ones are the largest indices and the middle ones are kept without duplicates.
         std::int32_t right = -1, left = -1;
         std::vector<std::int32_t>& middle = m_b.middle;
         middle.clear();
-        for (std::int32_t t : found) {
+        const GvOptimizerBuffers::Entry* entries = m_b.entries.data();
+        const std::uint8_t* flags = m_b.flags.data();
+        for (std::int32_t e = Head(M); e >= 0; e = entries[e].next) {
+            const std::int32_t t = entries[e].triangle;
             const GvTriangle& tr = m_tris[std::size_t(t)];
+            if (flags[t] || !tr.Has(M)) continue;
             if (tr.Has(R)) {
-                right = t;
+                right = std::max(right, t);
             } else if (tr.Has(L)) {
-                left = t;
-            } else {
+                left = std::max(left, t);
+            } else if (std::find(middle.begin(), middle.end(), t) == middle.end()) {
                 middle.push_back(t);
             }
         }
@@ -160,29 +162,16 @@ public:
         }
         // A fan of several middle triangles has far points between rootR and rootL on the root
         // line; the merged triangles would run their edge past those points, which the triangles
-        // beyond still use: a crack. Only a single middle triangle merges.
+        // beyond still use: a crack. Only a single middle triangle merges, and it must fan around M
+        // from rootR to rootL.
         if (middle.size() > 1) return false;
         const glm::vec3 vRootR = V(rootR), vRootL = V(rootL);
         const glm::vec3 dir = vRootL - vRootR;
-        auto& pairs = m_b.pairs;
-        pairs.clear();
-        for (std::int32_t t : middle) {
-            const GvTriangle& tr = m_tris[std::size_t(t)];
-            const std::int32_t p = Before(tr, M), q = After(tr, M);
-            if (Bent(dir, V(p) - vRootR)) return false;
-            pairs.emplace_back(q, p);
-        }
-        // The middle triangles must fan around M from rootR to rootL without a gap.
-        std::int32_t cur = rootR;
-        while (!pairs.empty()) {
-            auto it = std::find_if(pairs.begin(), pairs.end(),
-                                   [cur](const auto& pr) { return pr.first == cur; });
-            if (it == pairs.end()) return false;
-            cur = it->second;
-            pairs.erase(it);
-        }
-        if (cur != rootL) return false;
-        for (std::int32_t t : middle) m_b.flags[std::size_t(t)] = 1;
+        const GvTriangle& midTr = m_tris[std::size_t(middle[0])];
+        const std::int32_t p = Before(midTr, M), q = After(midTr, M);
+        if (Bent(dir, V(p) - vRootR)) return false;
+        if (q != rootR || p != rootL) return false;
+        m_b.flags[std::size_t(middle[0])] = 1;
         const float angleL = GetAngleRad(vRootL - V(L), vRootR - vRootL);
         const float angleR = GetAngleRad(vRootR - V(R), vRootL - vRootR);
         if (angleL <= angleR) {
@@ -200,20 +189,56 @@ public:
     glm::vec3 V(std::int32_t v) const { return m_mesh.LocalPosition(v); }
 
 private:
+    /// Files the corners of every triangle for which `filed` holds; returns the entries made.
+    template <class Filed>
+    std::int32_t FileCorners(Filed filed) {
+        // In locals: the entry stores could otherwise alias the count and make it go through
+        // memory.
+        GvOptimizerBuffers::Entry* const entries = m_b.entries.data();
+        std::int32_t* const head = m_b.head.data();
+        const GvTriangle* const tris = m_tris.data();
+        const std::int32_t count = std::int32_t(m_tris.size());
+        std::int32_t e = 0;
+        for (std::int32_t t = 0; t < count; ++t) FileTriangle(entries, head, e, t, tris[t], filed);
+        return e;
+    }
+    /// Files the corners of triangle t (which is `tr`) for which `filed` holds, from entry e on.
+    template <class Filed>
+    [[gnu::always_inline]] static void FileTriangle(GvOptimizerBuffers::Entry* entries,
+                                                    std::int32_t* head, std::int32_t& e,
+                                                    std::int32_t t, const GvTriangle tr,
+                                                    Filed filed) {
+        auto add = [&](std::int32_t v) {
+            if (!filed(v)) return;
+            entries[e] = {t, head[v]};
+            head[v] = e++;
+        };
+        add(tr.i1);
+        add(tr.i2);
+        add(tr.i3);
+    }
+    /// Whether the vertex's corners are filed: whether it can be a cut point.
+    bool Filed(std::int32_t v) const {
+        return v >= m_srcCount || (m_sourcePoints && m_b.headStamp[std::size_t(v)] == m_b.stamp);
+    }
+    std::int32_t Head(std::int32_t v) const { return Filed(v) ? m_b.head[std::size_t(v)] : -1; }
     void AddCorners(std::int32_t t) {
-        const GvTriangle& tr = m_tris[std::size_t(t)];
-        for (const std::int32_t v : {tr.i1, tr.i2, tr.i3}) {
-            const std::size_t vi = std::size_t(v);
-            const std::int32_t next = m_b.headStamp[vi] == m_b.stamp ? m_b.head[vi] : -1;
-            m_b.headStamp[vi] = m_b.stamp;
-            m_b.head[vi] = std::int32_t(m_b.entries.size());
-            m_b.entries.push_back({t, next});
+        const GvTriangle tr = m_tris[std::size_t(t)];
+        if (std::size_t(m_used) + 3 > m_b.entries.size()) {
+            m_b.entries.resize(m_b.entries.size() * 2 + 3);
         }
+        std::int32_t e = m_used;
+        FileTriangle(m_b.entries.data(), m_b.head.data(), e, t, tr,
+                     [this](std::int32_t v) { return Filed(v); });
+        m_used = e;
     }
 
     const GvMeshDataEditor& m_mesh;
     std::vector<GvTriangle>& m_tris;
     GvOptimizerBuffers& m_b;
+    std::int32_t m_srcCount;
+    bool m_sourcePoints = false;  ///< whether a source vertex ends a cut edge
+    std::int32_t m_used = 0;  ///< entries in use; the list is longer, so rewrites rarely grow it
 };
 
 void MeshTriangleOptimizer::OptimizeEdgeTriangles(

@@ -23,8 +23,8 @@ public:
         "Middle triangles found, but root vertices is the same";
 
     /// Rewrites `gvTriangles` (one half's split triangles of the current submesh) in place.
-    /// `edgeLoopsByIndex` are the chains of all cut edges of the half so far; points are removed
-    /// from them as they are merged away.
+    /// `edgeLoopsByIndex` are the chains of all cut edges of the half so far (meshData's
+    /// CapEdges); points are removed from them as they are merged away.
     static void OptimizeEdgeTriangles(std::vector<LinkedLoop<std::int32_t>*>& edgeLoopsByIndex,
                                       const GvMeshDataEditor& meshData,
                                       std::vector<GvTriangle>& gvTriangles,

@@ -488,12 +488,14 @@ void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
                    LoopPool<LoopIndex>& pool, GvEarClipper& clipper, GvSliceProfile* profile) {
     _newTriangles.clear();
     Created = false;
+    m_swept = false;
     // A strictly convex outer loop without holes is ear-clipped in one lap with no inside tests,
     // which no sweep beats.
     if (sweep && !(inners.empty() && outer.Convex(clipper))) {
         GvPhaseTimer timer(profile, GvSlicePhase::EarClipping);
         if (Sweep(outer, inners)) {
             Created = !_newTriangles.empty();
+            m_swept = true;
             return;
         }
     }
@@ -527,12 +529,24 @@ void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
 
 void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
                           std::vector<std::int32_t>& triangles) {
+    const std::span<const LoopIndex> points = MergedPoints(newLoopIndexers, triangles);
+    if (points.data() != newLoopIndexers.data())
+        newLoopIndexers.assign(points.begin(), points.end());
+}
+
+std::span<const LoopIndex> GvPoly::MergedPoints(std::vector<LoopIndex>& newLoopIndexers,
+                                                std::vector<std::int32_t>& triangles) {
     // Every entry takes the position of the first entry naming the same vertex: a table by vertex
     // index whose slots count as empty unless stamped by this call, so nothing is cleared.
     const std::size_t m = _newTriangles.size();
     const std::size_t n = _loopPoints.size();
+    m_vertexOf.resize(n);
+    std::int32_t* const vertexOf = m_vertexOf.data();
     std::int32_t top = -1;
-    for (const LoopIndex& p : _loopPoints) top = std::max(top, p.VertexIndex());
+    for (std::size_t i = 0; i < n; ++i) {
+        vertexOf[i] = _loopPoints[i].VertexIndex();
+        top = std::max(top, vertexOf[i]);
+    }
     const std::size_t slots = std::size_t(top + 1);
     if (m_firstStamp.size() < slots) {
         m_firstStamp.resize(slots, 0);
@@ -544,27 +558,32 @@ void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
     }
     // Most faces (every swept one) name each vertex once and use every position: then each entry
     // keeps its position and the numbering is the identity.
+    std::uint32_t* const stamp = m_firstStamp.data();
     bool repeats = false;
-    for (const LoopIndex& p : _loopPoints) {
-        const std::size_t vertex = std::size_t(p.VertexIndex());
-        if (m_firstStamp[vertex] == m_stamp) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t vertex = std::size_t(vertexOf[i]);
+        if (stamp[vertex] == m_stamp) {
             repeats = true;
             break;
         }
-        m_firstStamp[vertex] = m_stamp;
+        stamp[vertex] = m_stamp;
     }
     if (!repeats) {
-        m_remap.assign(n, 0);
-        std::size_t used = 0;
-        for (std::int32_t p : _newTriangles) {
-            std::int32_t& mark = m_remap[std::size_t(p)];
-            used += std::size_t(mark == 0);
-            mark = 1;
+        // A swept face uses every position: each of its pieces is a walk that passes every point
+        // it holds, and each piece's triangles take in all of its points.
+        std::size_t used = n;
+        if (!m_swept) {
+            m_remap.assign(n, 0);
+            std::int32_t* const mark = m_remap.data();
+            used = 0;
+            for (std::int32_t p : _newTriangles) {
+                used += std::size_t(mark[p] == 0);
+                mark[p] = 1;
+            }
         }
         if (used == n) {
             triangles.assign(_newTriangles.begin(), _newTriangles.end());
-            newLoopIndexers.assign(_loopPoints.begin(), _loopPoints.end());
-            return;
+            return _loopPoints;
         }
     }
     if (++m_stamp == 0) {
@@ -574,7 +593,7 @@ void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
     triangles.resize(m);
     for (std::size_t e = 0; e < m; ++e) {
         const std::int32_t pos = _newTriangles[e];
-        const std::size_t vertex = std::size_t(_loopPoints[std::size_t(pos)].VertexIndex());
+        const std::size_t vertex = std::size_t(vertexOf[pos]);
         if (m_firstStamp[vertex] != m_stamp) {
             m_firstStamp[vertex] = m_stamp;
             m_firstAt[vertex] = pos;
@@ -592,17 +611,21 @@ void GvPoly::OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
         newLoopIndexers.push_back(_loopPoints[p]);
     }
     for (std::int32_t& p : triangles) p = m_remap[std::size_t(p)];
+    return newLoopIndexers;
 }
 
 PolyMeshData GvPoly::GetMeshData(const IGvCapVertexSource& half) {
-    if (!Created) throw InvalidOperationError("You cannot get mesh if Created == False");
-    std::vector<LoopIndex>& points = m_points3;
     PolyMeshData mesh;
-    OptimizeData(points, mesh.triangles);
+    GetMeshData(half, mesh);
+    return mesh;
+}
+
+void GvPoly::GetMeshData(const IGvCapVertexSource& half, PolyMeshData& mesh) {
+    if (!Created) throw InvalidOperationError("You cannot get mesh if Created == False");
+    const std::span<const LoopIndex> points = MergedPoints(m_points3, mesh.triangles);
     const std::size_t n = points.size();
     mesh.vertices.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        mesh.vertices[i] = half.LocalPosition(points[i].VertexIndex());
+    half.LocalPositions(points, mesh.vertices.data());
     const auto& V = mesh.vertices;
     const auto& tris = mesh.triangles;
 
@@ -670,14 +693,17 @@ PolyMeshData GvPoly::GetMeshData(const IGvCapVertexSource& half) {
             const float wsign = glm::dot(glm::cross(nrm, t), tan2[i]) < 0.0f ? -1.0f : 1.0f;
             mesh.tangents[i] = glm::vec4(xyz, wsign);
         }
+    } else {
+        mesh.tangents.clear();
     }
 
     if (half.BoneWeightOf(points.empty() ? 0 : points[0].VertexIndex()) != nullptr) {
         mesh.boneWeights.resize(n);
         for (std::size_t i = 0; i < n; ++i)
             mesh.boneWeights[i] = *half.BoneWeightOf(points[i].VertexIndex());
+    } else {
+        mesh.boneWeights.clear();
     }
-    return mesh;
 }
 
 }  // namespace Gorvane::ObjectSlicer::Polygon

@@ -24,6 +24,11 @@ class IGvCapVertexSource {
 public:
     virtual ~IGvCapVertexSource() = default;
     virtual glm::vec3 LocalPosition(std::int32_t vertex) const = 0;
+    /// LocalPosition of every point's vertex, in order, into `out` (one entry per point): one
+    /// call per face instead of one per point.
+    virtual void LocalPositions(std::span<const LoopIndex> points, glm::vec3* out) const {
+        for (const LoopIndex& p : points) *out++ = LocalPosition(p.VertexIndex());
+    }
     /// The vertex's bone weight, or null when the half has no bone weights.
     virtual const GvBoneWeight* BoneWeightOf(std::int32_t vertex) const = 0;
     virtual bool HasTangents() const = 0;
@@ -46,6 +51,8 @@ public:
 
     /// The face's mesh. Throws InvalidOperationError when not `Created`.
     PolyMeshData GetMeshData(const IGvCapVertexSource& half);
+    /// The same into `mesh`, whose vectors keep their storage.
+    void GetMeshData(const IGvCapVertexSource& half, PolyMeshData& mesh);
 
     /// Whether segment l1-l2 crosses an edge of the loops that does not touch l1's or l2's vertex.
     static bool HaveLineSegmentsIntersection(std::span<GvPolyLoop* const> loops,
@@ -53,6 +60,10 @@ public:
     /// Merges the bridge duplicates: positions renumbered in ascending order.
     void OptimizeData(std::vector<LoopIndex>& newLoopIndexers,
                       std::vector<std::int32_t>& triangles);
+    /// OptimizeData, except that when nothing merges or goes (every swept face) the points are
+    /// _loopPoints themselves and `merged` is left alone. Returns the points.
+    std::span<const LoopIndex> MergedPoints(std::vector<LoopIndex>& merged,
+                                            std::vector<std::int32_t>& triangles);
 
 private:
     /// The sweep over the outer loop and the holes inside it; false when it rejects them.
@@ -83,6 +94,8 @@ private:
     std::vector<std::int32_t> m_firstAt;
     std::uint32_t m_stamp = 0;
     std::vector<std::int32_t> m_remap;
+    std::vector<std::int32_t> m_vertexOf;  ///< per entry of _loopPoints: its vertex index
+    bool m_swept = false;                  ///< _newTriangles came from the sweep
     struct BridgePair {
         float d;
         std::int32_t order;  ///< position in the outer-by-hole walk, for ties

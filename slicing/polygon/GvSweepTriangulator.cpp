@@ -132,7 +132,8 @@ void GvSweepTriangulator::SortByRuns(std::span<const std::int32_t> loopStarts) {
     }
 }
 
-double GvSweepTriangulator::EdgeX(std::int32_t e, std::int32_t v) const {
+[[gnu::always_inline]] inline double GvSweepTriangulator::EdgeX(std::int32_t e,
+                                                                std::int32_t v) const {
     const glm::dvec2& a = m_p[std::size_t(e)];
     const glm::dvec2& b = m_p[std::size_t(m_next[std::size_t(e)])];
     const glm::dvec2& q = m_p[std::size_t(v)];
@@ -262,6 +263,69 @@ bool GvSweepTriangulator::Replace(std::int32_t e, std::int32_t v) {
     return true;
 }
 
+[[gnu::always_inline]] inline std::size_t GvSweepTriangulator::FlatSlot(std::int32_t v) const {
+    const double x = m_p[std::size_t(v)].x;
+    std::size_t l = 0, h = m_flatCount;
+    while (l < h) {
+        const std::size_t mid = (l + h) / 2;
+        if (EdgeX(m_flat[mid], v) < x) {
+            l = mid + 1;
+        } else {
+            h = mid;
+        }
+    }
+    return l;
+}
+
+inline std::int32_t GvSweepTriangulator::FlatLeftOf(std::int32_t v) const {
+    const std::size_t at = FlatSlot(v);
+    return at > 0 ? m_flat[at - 1] : -1;
+}
+
+inline void GvSweepTriangulator::FlatInsert(std::int32_t e, std::int32_t v) {
+    m_helper[std::size_t(e)] = v;
+    if (m_flatCount == 0) {
+        m_flat[0] = e;
+        m_flatCount = 1;
+        return;
+    }
+    if (m_flatCount + 1 == 2 * BLOCK) {
+        // A full block: from here on the status is the blocks, which split it.
+        if (m_blocks.empty()) m_blocks.emplace_back();
+        m_blocks[0].assign(m_flat, m_flat + m_flatCount);
+        m_blockCount = 1;
+        m_inFlat = false;
+        Insert(e, v);
+        return;
+    }
+    const std::size_t at = FlatSlot(v);
+    std::memmove(m_flat + at + 1, m_flat + at, (m_flatCount - at) * sizeof(std::int32_t));
+    m_flat[at] = e;
+    ++m_flatCount;
+}
+
+inline std::int32_t* GvSweepTriangulator::FlatFind(std::int32_t e) {
+    std::int32_t* const end = m_flat + m_flatCount;
+    std::int32_t* const it = std::find(m_flat, end, e);
+    return it == end ? nullptr : it;
+}
+
+inline bool GvSweepTriangulator::FlatErase(std::int32_t e) {
+    std::int32_t* const it = FlatFind(e);
+    if (it == nullptr) return false;
+    std::memmove(it, it + 1, std::size_t(m_flat + m_flatCount - (it + 1)) * sizeof(std::int32_t));
+    --m_flatCount;
+    return true;
+}
+
+inline bool GvSweepTriangulator::FlatReplace(std::int32_t e, std::int32_t v) {
+    std::int32_t* const it = FlatFind(e);
+    if (it == nullptr) return false;
+    *it = v;
+    m_helper[std::size_t(v)] = v;
+    return true;
+}
+
 void GvSweepTriangulator::AddDiagonal(std::int32_t a, std::int32_t b) {
     const std::int32_t n = std::int32_t(m_p.size());
     const std::int32_t id = n + std::int32_t(m_diagTo.size());
@@ -278,9 +342,25 @@ bool GvSweepTriangulator::Sweep() {
     m_helper.assign(n, -1);
     m_merge.assign(n, 0);
     m_blockCount = 0;
+    m_flatCount = 0;
+    m_inFlat = flatStatus;
     m_diagHead.assign(n, -1);
     m_diagNext.clear();
     m_diagTo.clear();
+    auto leftOf = [&](std::int32_t v) { return m_inFlat ? FlatLeftOf(v) : LeftOf(v); };
+    auto insert = [&](std::int32_t e, std::int32_t v) {
+        if (m_inFlat) {
+            FlatInsert(e, v);
+        } else {
+            Insert(e, v);
+        }
+    };
+    auto erase = [&](std::int32_t e, std::int32_t v) {
+        return m_inFlat ? FlatErase(e) : Erase(e, v);
+    };
+    auto replace = [&](std::int32_t e, std::int32_t v) {
+        return m_inFlat ? FlatReplace(e, v) : Replace(e, v);
+    };
     auto fixUp = [&](std::int32_t e, std::int32_t v) {
         const std::int32_t h = m_helper[std::size_t(e)];
         if (h >= 0 && m_merge[std::size_t(h)]) AddDiagonal(v, h);
@@ -288,27 +368,32 @@ bool GvSweepTriangulator::Sweep() {
     for (std::int32_t v : m_order) {
         const std::int32_t p = m_prev[std::size_t(v)], q = m_next[std::size_t(v)];
         const bool prevAbove = Above(p, v), nextAbove = Above(q, v);
-        const glm::dvec2& pv = m_p[std::size_t(v)];
-        const double turn = Cross(pv - m_p[std::size_t(p)], m_p[std::size_t(q)] - pv);
+        // Only the points where the boundary turns back (both neighbours on one side) ask.
+        auto turnAt = [&] {
+            const glm::dvec2& pv = m_p[std::size_t(v)];
+            return Cross(pv - m_p[std::size_t(p)], m_p[std::size_t(q)] - pv);
+        };
         if (!prevAbove && !nextAbove) {
+            const double turn = turnAt();
             if (turn > 0.0) {  // start
-                Insert(v, v);
+                insert(v, v);
             } else if (turn < 0.0) {  // split
-                const std::int32_t e = LeftOf(v);
+                const std::int32_t e = leftOf(v);
                 if (e < 0) return false;
                 AddDiagonal(v, m_helper[std::size_t(e)]);
                 m_helper[std::size_t(e)] = v;
-                Insert(v, v);
+                insert(v, v);
             } else {
                 return false;  // a spike
             }
         } else if (prevAbove && nextAbove) {
+            const double turn = turnAt();
             if (turn == 0.0) return false;  // a spike
             fixUp(p, v);
-            if (!Erase(p, v)) return false;
+            if (!erase(p, v)) return false;
             if (turn < 0.0) {  // merge
                 m_merge[std::size_t(v)] = 1;
-                const std::int32_t e = LeftOf(v);
+                const std::int32_t e = leftOf(v);
                 if (e < 0) return false;
                 fixUp(e, v);
                 m_helper[std::size_t(e)] = v;
@@ -316,15 +401,15 @@ bool GvSweepTriangulator::Sweep() {
         } else if (prevAbove) {  // on a left chain: the inside lies to the right
             fixUp(p, v);
             // The edge below v takes the place of the edge above it, which ends at v.
-            if (!Replace(p, v)) return false;
+            if (!replace(p, v)) return false;
         } else {  // on a right chain
-            const std::int32_t e = LeftOf(v);
+            const std::int32_t e = leftOf(v);
             if (e < 0) return false;
             fixUp(e, v);
             m_helper[std::size_t(e)] = v;
         }
     }
-    return m_blockCount == 0;
+    return (m_inFlat ? m_flatCount : m_blockCount) == 0;
 }
 
 bool GvSweepTriangulator::Faces() {

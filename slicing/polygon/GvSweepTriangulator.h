@@ -20,6 +20,10 @@ namespace Gorvane::ObjectSlicer::Polygon {
 
 class GvSweepTriangulator {
 public:
+    /// Off: the status lives in blocks from the first point on, not in one flat array while it
+    /// is short (kept to compare the two; the triangles are the same).
+    bool flatStatus = true;
+
     /// `points` holds the loops one after another: loop k is points[loopStarts[k] ..
     /// loopStarts[k + 1]); loop 0 is the outer loop, the others are holes inside it. Appends
     /// three positions (into `points`) per triangle to `triangles`, wound like the outer loop's
@@ -53,6 +57,16 @@ private:
     /// Puts v's own edge (with v as its helper) where edge e, which ends at v, was.
     bool Replace(std::int32_t e, std::int32_t v);
     void EraseAt(Slot at);
+    // The same on the flat status: while the line crosses fewer than 2 * BLOCK edges (every cut
+    // of an ordinary solid) the status is one block, kept in m_flat without the block
+    // bookkeeping; the searches are the block's own, so the answers are the same. The insertion
+    // that would fill the block moves it into m_blocks for the rest of the sweep.
+    std::size_t FlatSlot(std::int32_t v) const;
+    std::int32_t FlatLeftOf(std::int32_t v) const;
+    void FlatInsert(std::int32_t e, std::int32_t v);
+    std::int32_t* FlatFind(std::int32_t e);
+    bool FlatErase(std::int32_t e);
+    bool FlatReplace(std::int32_t e, std::int32_t v);
     /// Writes triangle a, b, c (wound like the outer loop) to the output and adds its area.
     void Emit(std::int32_t a, std::int32_t b, std::int32_t c) {
         const glm::dvec2& pa = m_p[std::size_t(a)];
@@ -88,6 +102,9 @@ private:
     static constexpr std::size_t BLOCK = 32;
     std::vector<std::vector<std::int32_t>> m_blocks;
     std::size_t m_blockCount = 0;
+    std::int32_t m_flat[2 * BLOCK];
+    std::size_t m_flatCount = 0;
+    bool m_inFlat = false;  ///< the status is m_flat[0, m_flatCount), not the blocks
     // Diagonals: per point a list (m_diagHead, m_diagNext) of directed half-edges n + 2k, n + 2k +
     // 1 whose far end is m_diagTo.
     std::vector<std::int32_t> m_diagHead, m_diagNext, m_diagTo;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -48,6 +49,35 @@ std::vector<Chain> Plain(std::vector<Chain> chains, const std::vector<glm::vec3>
     std::vector<Chain> out;
     for (std::size_t i = 0; i < chains.size(); ++i) {
         if (alive[i]) out.push_back(chains[i]);
+    }
+    return out;
+}
+
+/// Chaining by index as a walk: the pending edges are offered one after another to the growing
+/// chain, an accepted edge leaves and the walk goes on after it, a whole lap of refusals ends
+/// the chain and the first pending edge starts the next.
+std::vector<Chain> PlainByIndex(std::vector<IndexVector> pending) {
+    std::vector<Chain> out;
+    while (!pending.empty()) {
+        Chain chain{pending[0].From, pending[0].To};
+        pending.erase(pending.begin());
+        std::size_t at = 0, refusals = 0;
+        while (!pending.empty() && refusals < pending.size()) {
+            if (at >= pending.size()) at = 0;
+            const IndexVector edge = pending[at];
+            if (chain.front() == edge.To) {
+                chain.insert(chain.begin(), edge.From);
+            } else if (chain.back() == edge.From) {
+                chain.push_back(edge.To);
+            } else {
+                ++at;
+                ++refusals;
+                continue;
+            }
+            pending.erase(pending.begin() + std::ptrdiff_t(at));
+            refusals = 0;
+        }
+        out.push_back(chain);
     }
     return out;
 }
@@ -113,6 +143,49 @@ TEST(ChainJoin, MatchesAPlainScanOnClustersOfSplitCutPoints) {
         ASSERT_EQ(chains.size(), expected.size()) << "round " << round;
         for (std::size_t c = 0; c < chains.size(); ++c) {
             EXPECT_EQ(Values(*chains[c]), expected[c]) << "round " << round << " chain " << c;
+        }
+        if (testing::Test::HasFailure()) return;
+    }
+}
+
+TEST(ChainByIndex, MatchesAPlainWalkAndFollowsChangedEdges) {
+    // Random cut edges over few vertices: runs that chain forwards and backwards, vertices with
+    // several edges leaving or reaching them (the walk order decides), closed loops. The same
+    // editor chains again after the edges change, also to a list of the same length, and after
+    // they stay the same: each time as the walk over the edges of that moment.
+    std::mt19937 rng(9);
+    GvSliceWorkspace ws;
+    for (int round = 0; round < 80; ++round) {
+        const int vertices = 3 + round % 17;
+        GvMeshData mesh;
+        for (int v = 0; v < vertices; ++v) mesh.Vertices.push_back({float(v), 0.0f, 0.0f});
+        std::uniform_int_distribution<int> vertex(0, vertices - 1), kind(0, 9);
+        auto randomEdges = [&](int count) {
+            std::vector<IndexVector> edges;
+            for (int e = 0; e < count; ++e) {
+                std::int32_t from = vertex(rng), to = vertex(rng);
+                if (!edges.empty() && kind(rng) < 4) from = edges.back().To;
+                if (!edges.empty() && kind(rng) < 2) to = edges.back().From;
+                if (from == to) continue;
+                edges.push_back({from, to});
+            }
+            return edges;
+        };
+        const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
+        auto adapter = Identity(mesh);
+        GvMeshDataEditor editor(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
+        editor.BeginSubMeshes(0);
+        std::vector<IndexVector> edges = randomEdges(2 + round % 23);
+        for (int step = 0; step < 4; ++step) {
+            if (step == 1 && !edges.empty()) std::reverse(edges.begin(), edges.end());
+            if (step == 2) edges = randomEdges(int(edges.size()) + 3);
+            editor.CapEdges() = edges;  // step 3 keeps step 2's edges
+            ws.intPool.Reset();
+            std::vector<LinkedLoop<std::int32_t>*> chains;
+            editor.GetEdgeLoopsByIndex(chains);
+            std::vector<Chain> got;
+            for (const auto* chain : chains) got.push_back(Values(*chain));
+            EXPECT_EQ(got, PlainByIndex(edges)) << "round " << round << " step " << step;
         }
         if (testing::Test::HasFailure()) return;
     }

@@ -28,15 +28,20 @@ TEST(PositionHash, FindsEveryItemWithinReachAndNothingFarther) {
     std::uniform_real_distribution<float> u(-1.0f, 1.0f), jitter(-3.0f * R, 3.0f * R);
     std::uniform_int_distribution<int> cell(-3000, 3000);
     GvPositionHash hash;
-    for (int round = 0; round < 4; ++round) {  // the same hash, reset for every round
-        // Clusters of items a few reaches apart, many of them on or beside a cell border
-        // (multiples of 1/4096), where a look-up has to read the neighbouring cell too.
+    const float border = GvPositionHash::CELL_OFFSET;
+    for (int round = 0; round < 6; ++round) {  // the same hash, reset for every round
+        // Clusters of items a few reaches apart, many of them on or beside a cell border, where
+        // a look-up has to read the neighbouring cell too, or on round coordinates (multiples of
+        // 1/4096).
         std::vector<glm::vec3> items;
         for (int c = 0; c < 300; ++c) {
             glm::vec3 centre(u(rng), u(rng), u(rng));
-            if (c % 2 == 0) centre.x = float(cell(rng)) / 4096.0f;
+            if (c % 2 == 0) centre.x = (float(cell(rng)) - border) / GvPositionHash::INV_CELL;
             if (c % 3 == 0) centre.y = float(cell(rng)) / 4096.0f;
-            if (round == 3) centre *= 1e20f;  // far coordinates share clamped cells
+            if (c % 5 == 0) centre.z = (float(cell(rng)) - border) / GvPositionHash::INV_CELL;
+            if (round == 3) centre *= 1e20f;   // far coordinates share clamped cells
+            if (round == 4) centre *= 100.0f;  // beyond the cells that one rounding places
+            if (round == 5) centre += glm::vec3(63.99f, -64.0f, 64.01f);  // and at their edge
             for (int k = 0; k < 4; ++k)
                 items.push_back(centre + glm::vec3(jitter(rng), jitter(rng), jitter(rng)));
         }
@@ -62,6 +67,12 @@ TEST(PositionHash, FindsEveryItemWithinReachAndNothingFarther) {
                 foundWithPosition.insert(item);
             });
             EXPECT_EQ(foundWithPosition, found) << "round " << round << " query " << q;
+            // Cells worked out beforehand give the same items.
+            GvPositionHash::Cells cells;
+            ASSERT_TRUE(GvPositionHash::Locate(p, cells));
+            std::set<std::int32_t> foundByCells;
+            hash.ForNear(p, cells, [&](std::int32_t item) { foundByCells.insert(item); });
+            EXPECT_EQ(foundByCells, found) << "round " << round << " query " << q;
             if (testing::Test::HasFailure()) return;
         }
     }

@@ -167,6 +167,40 @@ struct CapLoops {
     }
 };
 
+/// A comb of `teeth` slanted teeth hanging from a bar, with (`holes`) a small diamond hole in
+/// every third tooth: the sweep line crosses an edge of every tooth at once.
+Loops Comb(std::mt19937& rng, int teeth, bool holes) {
+    std::uniform_real_distribution<float> depth(5.0f, 9.0f), lean(-0.2f, 0.2f);
+    std::vector<glm::vec2> comb;
+    Loops diamonds;
+    comb.push_back({float(teeth), 1.0f});
+    comb.push_back({0.0f, 1.0f});
+    for (int t = 0; t < teeth; ++t) {
+        const float x = float(t), d = depth(rng);
+        comb.push_back({x + 0.1f, 0.0f});
+        comb.push_back({x + 0.3f + lean(rng), -d});
+        comb.push_back({x + 0.5f, -d + 0.5f});
+        comb.push_back({x + 0.7f + lean(rng), 0.0f});
+        if (holes && t % 3 == 0) {
+            // A small clockwise diamond inside the tooth, halfway down between its sides.
+            const std::size_t k = comb.size();
+            const float y = -d * 0.5f;
+            auto xAt = [y](glm::vec2 a, glm::vec2 b) {
+                return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+            };
+            const float left = xAt(comb[k - 4], comb[k - 3]);
+            const float right = xAt(comb[k - 2], comb[k - 1]);
+            const glm::vec2 c((left + right) * 0.5f, y);
+            const float w = (right - left) * 0.2f;
+            diamonds.push_back({c + glm::vec2(0, 0.05f), c + glm::vec2(w, 0),
+                                c + glm::vec2(0, -0.05f), c + glm::vec2(-w, 0)});
+        }
+    }
+    Loops loops{comb};
+    loops.insert(loops.end(), diamonds.begin(), diamonds.end());
+    return loops;
+}
+
 double SignedSum(const std::vector<glm::vec2>& points, const std::vector<std::int32_t>& tris) {
     double sum = 0.0;
     for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
@@ -380,39 +414,12 @@ TEST(SweepTriangulator, CombsWithManyTeethAcrossTheSweepLineAreTriangulatedWhole
     // hundreds of edges are in the sweep's status at once, inserted and removed in its middle;
     // the holes between the teeth tips add more.
     std::mt19937 rng(5);
-    std::uniform_real_distribution<float> depth(5.0f, 9.0f), lean(-0.2f, 0.2f);
     GvSweepTriangulator sweep;
     std::vector<glm::vec2> points;
     std::vector<std::int32_t> starts, tris;
     for (int teeth : {3, 40, 150, 700}) {
         for (bool holes : {false, true}) {
-            std::vector<glm::vec2> comb;
-            Loops diamonds;
-            comb.push_back({float(teeth), 1.0f});
-            comb.push_back({0.0f, 1.0f});
-            for (int t = 0; t < teeth; ++t) {
-                const float x = float(t), d = depth(rng);
-                comb.push_back({x + 0.1f, 0.0f});
-                comb.push_back({x + 0.3f + lean(rng), -d});
-                comb.push_back({x + 0.5f, -d + 0.5f});
-                comb.push_back({x + 0.7f + lean(rng), 0.0f});
-                if (holes && t % 3 == 0) {
-                    // A small clockwise diamond inside the tooth, halfway down between its sides.
-                    const std::size_t k = comb.size();
-                    const float y = -d * 0.5f;
-                    auto xAt = [y](glm::vec2 a, glm::vec2 b) {
-                        return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
-                    };
-                    const float left = xAt(comb[k - 4], comb[k - 3]);
-                    const float right = xAt(comb[k - 2], comb[k - 1]);
-                    const glm::vec2 c((left + right) * 0.5f, y);
-                    const float w = (right - left) * 0.2f;
-                    diamonds.push_back({c + glm::vec2(0, 0.05f), c + glm::vec2(w, 0),
-                                        c + glm::vec2(0, -0.05f), c + glm::vec2(-w, 0)});
-                }
-            }
-            Loops loops{comb};
-            loops.insert(loops.end(), diamonds.begin(), diamonds.end());
+            const Loops loops = Comb(rng, teeth, holes);
             for (bool reversed : {false, true}) {
                 Loops walked = loops;
                 if (reversed) {
@@ -428,4 +435,43 @@ TEST(SweepTriangulator, CombsWithManyTeethAcrossTheSweepLineAreTriangulatedWhole
             }
         }
     }
+}
+
+TEST(SweepTriangulator, TheFlatStatusGivesTheBlockStatusTriangles) {
+    // While fewer than 64 edges cross the sweep line the status is one flat array; combs of 62
+    // to 66 teeth and more fill it mid-sweep and move it into blocks. Either way the answer and
+    // every triangle must be those of the block status used from the start.
+    std::mt19937 rng(11);
+    std::vector<Loops> cases;
+    for (int round = 0; round < 300; ++round)
+        cases.push_back(RandomPolygon(rng, round % 2 == 0, round % 3 == 0));
+    for (int teeth : {20, 62, 63, 64, 65, 66, 130}) {
+        for (bool holes : {false, true}) {
+            cases.push_back(Comb(rng, teeth, holes));
+            Loops reversed = cases.back();
+            for (auto& loop : reversed) std::reverse(loop.begin(), loop.end());
+            cases.push_back(reversed);
+        }
+    }
+    // A spike, a touching hole and a hole crossing the outer loop: the sweep turns them down.
+    cases.push_back({{{0, 0}, {2, 0}, {1, 1}, {1, 3}, {1, 1}, {0, 1}}});
+    cases.push_back({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{2, 0}, {1, 1}, {3, 1}}});
+    cases.push_back({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{3, 1}, {5, 1}, {5, 2}, {3, 2}}});
+    GvSweepTriangulator flat, blocks;
+    blocks.flatStatus = false;
+    std::vector<glm::vec2> points;
+    std::vector<std::int32_t> starts, flatTris, blockTris;
+    int swept = 0;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        Flatten(cases[c], points, starts);
+        flatTris.clear();
+        blockTris.clear();
+        const bool flatOk = flat.Run(points, starts, flatTris);
+        const bool blockOk = blocks.Run(points, starts, blockTris);
+        const std::string what = "case " + std::to_string(c);
+        ASSERT_EQ(flatOk, blockOk) << what;
+        ASSERT_EQ(flatTris, blockTris) << what;
+        swept += flatOk ? 1 : 0;
+    }
+    EXPECT_GE(swept, int(cases.size()) - 3);
 }
