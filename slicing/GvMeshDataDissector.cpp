@@ -6,17 +6,14 @@
 
 #include "engine/io/Log.h"
 #include "slicing/GvMeshDataEditor.h"
+#include "slicing/GvVertexPass.h"
 #include "slicing/MeshTriangleOptimizer.h"
 #include "slicing/SliceErrors.h"
 
 namespace Gorvane::ObjectSlicer {
 namespace {
-constexpr std::uint8_t SIDE_POSITIVE = 1;
-constexpr std::uint8_t UNUSABLE = 2;
-
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+constexpr std::uint8_t SIDE_POSITIVE = VERTEX_POSITIVE;
+constexpr std::uint8_t UNUSABLE = VERTEX_UNUSABLE;
 
 template <class T>
 void DropMismatched(std::optional<std::vector<T>>& channel, std::size_t n) {
@@ -39,29 +36,6 @@ std::shared_ptr<const GvMeshData> Sanitised(const std::shared_ptr<const GvMeshDa
     DropMismatched(copy->BoneWeights, n);
     copy->DropEmptyChannels();
     return copy;
-}
-
-/// Side flags of the vertices at `world` and the list of those near the plane.
-[[gnu::noinline]] void ClassifyVertices(const GvPlane plane, std::span<const glm::vec3> world,
-                                        std::uint8_t* flags, std::vector<std::int32_t>& nearPlane) {
-    // Cut points are new vertices or vertices that a crossing snapped onto, which lie within the
-    // snapping distance of the plane (a little more for rounding).
-    constexpr float NEAR = GvMeshDataEditor::SNAP_DISTANCE * 1.5f;
-    const std::size_t n = world.size();
-    // The plane in locals, so that the flag stores (bytes, which may alias anything) do not make
-    // the compiler read it again for every vertex.
-    const glm::vec3 normal = plane.normal;
-    const float distance = plane.distance;
-    for (std::size_t i = 0; i < n; ++i) {
-        const glm::vec3 w = world[i];
-        const float d = glm::dot(normal, w) + distance;  // GvPlane::GetDistanceToPoint
-        // A non-finite coordinate always makes the distance non-finite, so a finite distance
-        // settles the check without testing the coordinates.
-        const bool usable = d - d == 0.0f || Finite(w);
-        flags[i] = !usable ? UNUSABLE : (d > 0.0f ? SIDE_POSITIVE : 0);
-        if (std::abs(d) <= NEAR) [[unlikely]]
-            nearPlane.push_back(std::int32_t(i));
-    }
 }
 
 /// Sorts `triangles` triangles from `in`: whole ones are written at negOut / posOut (advanced)
@@ -176,8 +150,10 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
     ws.flags.resize(padded);
     std::fill(ws.flags.begin() + std::ptrdiff_t(n), ws.flags.end(), UNUSABLE);
     ws.nearPlane.clear();
-    ClassifyVertices(m_plane, std::span<const glm::vec3>(ws.world.data(), n), ws.flags.data(),
-                     ws.nearPlane);
+    // Cut points are new vertices or vertices that a crossing snapped onto, which lie within the
+    // snapping distance of the plane (a little more for rounding).
+    ClassifyVertices(m_plane, std::span<const glm::vec3>(ws.world.data(), n),
+                     GvMeshDataEditor::SNAP_DISTANCE * 1.5f, ws.flags.data(), ws.nearPlane);
 
     GvMeshDataEditor neg(src, ws.world, m_plane, *m_adapter, ws.neg, ws);
     GvMeshDataEditor pos(src, ws.world, m_plane.Flipped(), *m_adapter, ws.pos, ws);

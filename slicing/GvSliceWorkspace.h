@@ -94,7 +94,7 @@ struct GvOptimizerBuffers {
     std::vector<std::uint8_t> flags;
     /// vertex -> first entry: for added vertices always, for source ones when the stamp matches
     std::vector<std::int32_t> head;
-    std::vector<std::uint32_t> headStamp;  ///< per source vertex
+    std::vector<std::uint32_t> headStamp;  ///< per source vertex: the stamp when it ends a cut edge
     std::uint32_t stamp = 0;
     struct Entry {
         std::int32_t triangle;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "slicing/GvMeshData.h"
+#include "slicing/GvVertexPass.h"
 
 namespace Gorvane::ObjectSlicer {
 
@@ -53,16 +54,10 @@ public:
     }
     glm::vec3 GetObjectCenterInWorldSpace() const override { return glm::vec3(m_l2w[3]); }
     void GetWorldPositions(std::span<glm::vec3> out) const override {
-        // The matrix and the source in locals: written floats could alias the members, which
-        // made every step read them again. Same arithmetic, in the same order, as TransformPoint.
-        const std::size_t n = std::min(out.size(), m_vertices.size());
-        const glm::vec3 x(m_l2w[0]), y(m_l2w[1]), z(m_l2w[2]), w(m_l2w[3]);
-        const glm::vec3* in = m_vertices.data();
-        glm::vec3* dst = out.data();
-        for (std::size_t i = 0; i < n; ++i) {
-            const glm::vec3 p = in[i];
-            dst[i] = x * p.x + y * p.y + z * p.z + w;
-        }
+        // Same arithmetic, in the same order, as TransformPoint.
+        TransformAffine(glm::vec3(m_l2w[0]), glm::vec3(m_l2w[1]), glm::vec3(m_l2w[2]),
+                        glm::vec3(m_l2w[3]), m_vertices.data(), out.data(),
+                        std::min(out.size(), m_vertices.size()));
     }
     const glm::mat4& LocalToWorld() const { return m_l2w; }
     const std::vector<glm::vec3>& Vertices() const { return m_vertices; }

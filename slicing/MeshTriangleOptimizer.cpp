@@ -75,24 +75,25 @@ bool MeshTriangleOptimizer::GetIndexesOrdered(const GvTriangle& tr, std::int32_t
 // the whole list, so a long straight cut over a flat face costs linear time. Entries go stale when
 // a triangle is rewritten or flagged; every lookup re-checks, and rewrites add entries for the new
 // corners. Only cut points are ever looked up, so only corners that can be one are filed: the
-// vertices the cut added, and source vertices only when a chain holds one (a crossing snapped onto
-// an edge end). The added vertices' heads are a plain list from the source count on; the source
-// vertices' heads, when needed, are valid through a stamp, so a cut never clears a list as long as
-// the mesh.
+// vertices the cut added, and the source vertices that end a cut edge (a crossing snapped onto
+// them). The added vertices' heads are a plain list from the source count on; a source vertex's
+// head is valid while its stamp is the cut's, so a cut never clears a list as long as the mesh.
 class MeshTriangleOptimizer::Context {
 public:
-    Context(const GvMeshDataEditor& mesh, std::vector<GvTriangle>& tris, GvOptimizerBuffers& b,
-            bool sourcePoints)
-        : m_mesh(mesh),
-          m_tris(tris),
-          m_b(b),
-          m_srcCount(mesh.SourceVertexCount()),
-          m_sourcePoints(sourcePoints) {
+    Context(const GvMeshDataEditor& mesh, std::vector<GvTriangle>& tris, GvOptimizerBuffers& b)
+        : m_mesh(mesh), m_tris(tris), m_b(b), m_srcCount(mesh.SourceVertexCount()) {
         m_b.flags.assign(tris.size(), 0);
         const std::size_t vertexCount = std::size_t(mesh.VertexCount());
         if (m_b.head.size() < vertexCount) m_b.head.resize(vertexCount);
         std::fill(m_b.head.begin() + m_srcCount, m_b.head.begin() + std::ptrdiff_t(vertexCount),
                   -1);
+        // The chains' points are the ends of the half's cut edges: the source ones among them are
+        // stamped, when there are any.
+        const std::vector<IndexVector>& edges = mesh.CapEdges();
+        std::int32_t lowest = INT32_MAX;
+        for (const IndexVector& edge : edges)
+            lowest = std::min(lowest, std::min(edge.From, edge.To));
+        m_sourcePoints = lowest < m_srcCount;
         if (m_sourcePoints) {
             if (m_b.headStamp.size() < std::size_t(m_srcCount))
                 m_b.headStamp.resize(std::size_t(m_srcCount), 0);
@@ -100,36 +101,25 @@ public:
                 std::fill(m_b.headStamp.begin(), m_b.headStamp.end(), 0u);
                 m_b.stamp = 1;
             }
-        }
-        // Every filed corner of every triangle, written in place; rewrites append after them.
-        if (m_b.entries.size() < tris.size() * 3) m_b.entries.resize(tris.size() * 3);
-        GvOptimizerBuffers::Entry* entries = m_b.entries.data();
-        std::int32_t* head = m_b.head.data();
-        std::int32_t e = 0;
-        const std::int32_t count = std::int32_t(tris.size());
-        const std::int32_t srcCount = m_srcCount;
-        if (!m_sourcePoints) {
-            auto add = [&](std::int32_t t, std::int32_t v) {
-                if (v < srcCount) return;
-                entries[e] = {t, head[v]};
-                head[v] = e++;
-            };
-            for (std::int32_t t = 0; t < count; ++t) {
-                const GvTriangle& tr = tris[std::size_t(t)];
-                add(t, tr.i1);
-                add(t, tr.i2);
-                add(t, tr.i3);
-            }
-        } else {
-            for (std::int32_t t = 0; t < count; ++t) {
-                const GvTriangle& tr = tris[std::size_t(t)];
-                for (const std::int32_t v : {tr.i1, tr.i2, tr.i3}) {
-                    entries[e] = {t, Head(v)};
-                    SetHead(v, e++);
+            for (const IndexVector& edge : edges) {
+                for (const std::int32_t v : {edge.From, edge.To}) {
+                    if (v >= m_srcCount) continue;
+                    m_b.headStamp[std::size_t(v)] = m_b.stamp;
+                    m_b.head[std::size_t(v)] = -1;
                 }
             }
         }
-        m_used = e;
+        // Every filed corner of every triangle, written in place; rewrites append after them.
+        if (m_b.entries.size() < tris.size() * 3) m_b.entries.resize(tris.size() * 3);
+        const std::int32_t srcCount = m_srcCount;
+        if (!m_sourcePoints) {
+            m_used = FileCorners([srcCount](std::int32_t v) { return v >= srcCount; });
+        } else {
+            const std::uint32_t* stamps = m_b.headStamp.data();
+            const std::uint32_t stamp = m_b.stamp;
+            m_used =
+                FileCorners([=](std::int32_t v) { return v >= srcCount || stamps[v] == stamp; });
+        }
     }
 
     bool EmptyRedundantIndex(std::int32_t L, std::int32_t M, std::int32_t R) {
@@ -199,28 +189,47 @@ public:
     glm::vec3 V(std::int32_t v) const { return m_mesh.LocalPosition(v); }
 
 private:
-    std::int32_t Head(std::int32_t v) const {
-        if (v >= m_srcCount) return m_b.head[std::size_t(v)];
-        return m_sourcePoints && m_b.headStamp[std::size_t(v)] == m_b.stamp
-                   ? m_b.head[std::size_t(v)]
-                   : -1;
+    /// Files the corners of every triangle for which `filed` holds; returns the entries made.
+    template <class Filed>
+    std::int32_t FileCorners(Filed filed) {
+        // In locals: the entry stores could otherwise alias the count and make it go through
+        // memory.
+        GvOptimizerBuffers::Entry* const entries = m_b.entries.data();
+        std::int32_t* const head = m_b.head.data();
+        const GvTriangle* const tris = m_tris.data();
+        const std::int32_t count = std::int32_t(m_tris.size());
+        std::int32_t e = 0;
+        for (std::int32_t t = 0; t < count; ++t) FileTriangle(entries, head, e, t, tris[t], filed);
+        return e;
     }
-    void SetHead(std::int32_t v, std::int32_t e) {
-        if (v < m_srcCount) m_b.headStamp[std::size_t(v)] = m_b.stamp;
-        m_b.head[std::size_t(v)] = e;
+    /// Files the corners of triangle t (which is `tr`) for which `filed` holds, from entry e on.
+    template <class Filed>
+    [[gnu::always_inline]] static void FileTriangle(GvOptimizerBuffers::Entry* entries,
+                                                    std::int32_t* head, std::int32_t& e,
+                                                    std::int32_t t, const GvTriangle tr,
+                                                    Filed filed) {
+        auto add = [&](std::int32_t v) {
+            if (!filed(v)) return;
+            entries[e] = {t, head[v]};
+            head[v] = e++;
+        };
+        add(tr.i1);
+        add(tr.i2);
+        add(tr.i3);
     }
+    /// Whether the vertex's corners are filed: whether it can be a cut point.
+    bool Filed(std::int32_t v) const {
+        return v >= m_srcCount || (m_sourcePoints && m_b.headStamp[std::size_t(v)] == m_b.stamp);
+    }
+    std::int32_t Head(std::int32_t v) const { return Filed(v) ? m_b.head[std::size_t(v)] : -1; }
     void AddCorners(std::int32_t t) {
         const GvTriangle tr = m_tris[std::size_t(t)];
         if (std::size_t(m_used) + 3 > m_b.entries.size()) {
             m_b.entries.resize(m_b.entries.size() * 2 + 3);
         }
-        GvOptimizerBuffers::Entry* entries = m_b.entries.data();
         std::int32_t e = m_used;
-        for (const std::int32_t v : {tr.i1, tr.i2, tr.i3}) {
-            if (v < m_srcCount && !m_sourcePoints) continue;
-            entries[e] = {t, Head(v)};
-            SetHead(v, e++);
-        }
+        FileTriangle(m_b.entries.data(), m_b.head.data(), e, t, tr,
+                     [this](std::int32_t v) { return Filed(v); });
         m_used = e;
     }
 
@@ -228,7 +237,7 @@ private:
     std::vector<GvTriangle>& m_tris;
     GvOptimizerBuffers& m_b;
     std::int32_t m_srcCount;
-    bool m_sourcePoints;
+    bool m_sourcePoints = false;  ///< whether a source vertex ends a cut edge
     std::int32_t m_used = 0;  ///< entries in use; the list is longer, so rewrites rarely grow it
 };
 
@@ -236,14 +245,7 @@ void MeshTriangleOptimizer::OptimizeEdgeTriangles(
     std::vector<LinkedLoop<std::int32_t>*>& edgeLoopsByIndex, const GvMeshDataEditor& meshData,
     std::vector<GvTriangle>& gvTriangles, GvOptimizerBuffers& buffers) {
     if (gvTriangles.empty()) return;  // no triangle to merge: nothing can change
-    // Whether a chain holds a source vertex (a crossing snapped onto an edge end): only then are
-    // the source vertices' corners filed. The chains' points are the ends of the half's cut edges,
-    // which a flat list holds.
-    std::int32_t lowest = INT32_MAX;
-    for (const IndexVector& edge : meshData.CapEdges()) {
-        lowest = std::min(lowest, std::min(edge.From, edge.To));
-    }
-    Context ctx(meshData, gvTriangles, buffers, lowest < meshData.SourceVertexCount());
+    Context ctx(meshData, gvTriangles, buffers);
     for (LinkedLoop<std::int32_t>* chain : edgeLoopsByIndex) {
         if (chain->size < 3) continue;
         LoopNode<std::int32_t>* node = chain->first;

@@ -488,12 +488,14 @@ void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
                    LoopPool<LoopIndex>& pool, GvEarClipper& clipper, GvSliceProfile* profile) {
     _newTriangles.clear();
     Created = false;
+    m_swept = false;
     // A strictly convex outer loop without holes is ear-clipped in one lap with no inside tests,
     // which no sweep beats.
     if (sweep && !(inners.empty() && outer.Convex(clipper))) {
         GvPhaseTimer timer(profile, GvSlicePhase::EarClipping);
         if (Sweep(outer, inners)) {
             Created = !_newTriangles.empty();
+            m_swept = true;
             return;
         }
     }
@@ -538,8 +540,13 @@ std::span<const LoopIndex> GvPoly::MergedPoints(std::vector<LoopIndex>& newLoopI
     // index whose slots count as empty unless stamped by this call, so nothing is cleared.
     const std::size_t m = _newTriangles.size();
     const std::size_t n = _loopPoints.size();
+    m_vertexOf.resize(n);
+    std::int32_t* const vertexOf = m_vertexOf.data();
     std::int32_t top = -1;
-    for (const LoopIndex& p : _loopPoints) top = std::max(top, p.VertexIndex());
+    for (std::size_t i = 0; i < n; ++i) {
+        vertexOf[i] = _loopPoints[i].VertexIndex();
+        top = std::max(top, vertexOf[i]);
+    }
     const std::size_t slots = std::size_t(top + 1);
     if (m_firstStamp.size() < slots) {
         m_firstStamp.resize(slots, 0);
@@ -551,22 +558,28 @@ std::span<const LoopIndex> GvPoly::MergedPoints(std::vector<LoopIndex>& newLoopI
     }
     // Most faces (every swept one) name each vertex once and use every position: then each entry
     // keeps its position and the numbering is the identity.
+    std::uint32_t* const stamp = m_firstStamp.data();
     bool repeats = false;
-    for (const LoopIndex& p : _loopPoints) {
-        const std::size_t vertex = std::size_t(p.VertexIndex());
-        if (m_firstStamp[vertex] == m_stamp) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t vertex = std::size_t(vertexOf[i]);
+        if (stamp[vertex] == m_stamp) {
             repeats = true;
             break;
         }
-        m_firstStamp[vertex] = m_stamp;
+        stamp[vertex] = m_stamp;
     }
     if (!repeats) {
-        m_remap.assign(n, 0);
-        std::size_t used = 0;
-        for (std::int32_t p : _newTriangles) {
-            std::int32_t& mark = m_remap[std::size_t(p)];
-            used += std::size_t(mark == 0);
-            mark = 1;
+        // A swept face uses every position: each of its pieces is a walk that passes every point
+        // it holds, and each piece's triangles take in all of its points.
+        std::size_t used = n;
+        if (!m_swept) {
+            m_remap.assign(n, 0);
+            std::int32_t* const mark = m_remap.data();
+            used = 0;
+            for (std::int32_t p : _newTriangles) {
+                used += std::size_t(mark[p] == 0);
+                mark[p] = 1;
+            }
         }
         if (used == n) {
             triangles.assign(_newTriangles.begin(), _newTriangles.end());
@@ -580,7 +593,7 @@ std::span<const LoopIndex> GvPoly::MergedPoints(std::vector<LoopIndex>& newLoopI
     triangles.resize(m);
     for (std::size_t e = 0; e < m; ++e) {
         const std::int32_t pos = _newTriangles[e];
-        const std::size_t vertex = std::size_t(_loopPoints[std::size_t(pos)].VertexIndex());
+        const std::size_t vertex = std::size_t(vertexOf[pos]);
         if (m_firstStamp[vertex] != m_stamp) {
             m_firstStamp[vertex] = m_stamp;
             m_firstAt[vertex] = pos;

@@ -94,6 +94,8 @@ private:
     std::vector<std::int32_t> m_firstAt;
     std::uint32_t m_stamp = 0;
     std::vector<std::int32_t> m_remap;
+    std::vector<std::int32_t> m_vertexOf;  ///< per entry of _loopPoints: its vertex index
+    bool m_swept = false;                  ///< _newTriangles came from the sweep
     struct BridgePair {
         float d;
         std::int32_t order;  ///< position in the outer-by-hole walk, for ties

@@ -263,7 +263,7 @@ bool GvSweepTriangulator::Replace(std::int32_t e, std::int32_t v) {
     return true;
 }
 
-std::size_t GvSweepTriangulator::FlatSlot(std::int32_t v) const {
+[[gnu::always_inline]] inline std::size_t GvSweepTriangulator::FlatSlot(std::int32_t v) const {
     const double x = m_p[std::size_t(v)].x;
     std::size_t l = 0, h = m_flatCount;
     while (l < h) {
@@ -368,9 +368,13 @@ bool GvSweepTriangulator::Sweep() {
     for (std::int32_t v : m_order) {
         const std::int32_t p = m_prev[std::size_t(v)], q = m_next[std::size_t(v)];
         const bool prevAbove = Above(p, v), nextAbove = Above(q, v);
-        const glm::dvec2& pv = m_p[std::size_t(v)];
-        const double turn = Cross(pv - m_p[std::size_t(p)], m_p[std::size_t(q)] - pv);
+        // Only the points where the boundary turns back (both neighbours on one side) ask.
+        auto turnAt = [&] {
+            const glm::dvec2& pv = m_p[std::size_t(v)];
+            return Cross(pv - m_p[std::size_t(p)], m_p[std::size_t(q)] - pv);
+        };
         if (!prevAbove && !nextAbove) {
+            const double turn = turnAt();
             if (turn > 0.0) {  // start
                 insert(v, v);
             } else if (turn < 0.0) {  // split
@@ -383,6 +387,7 @@ bool GvSweepTriangulator::Sweep() {
                 return false;  // a spike
             }
         } else if (prevAbove && nextAbove) {
+            const double turn = turnAt();
             if (turn == 0.0) return false;  // a spike
             fixUp(p, v);
             if (!erase(p, v)) return false;
