@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
+#include "slicing/GvCompaction.h"
 #include "slicing/GvPositionHash.h"
 #include "slicing/SliceErrors.h"
 #include "slicing/polygon/GvPolyLoop.h"
@@ -349,22 +351,6 @@ void AppendChannel(std::vector<T>& channel, const std::vector<T>* values, std::s
     }
 }
 }  // namespace
-
-std::int32_t GvMeshDataEditor::AddVertices(const Polygon::PolyMeshData& cap) {
-    const std::int32_t first = VertexCount();
-    const std::size_t n = cap.vertices.size();
-    m_half.positions.insert(m_half.positions.end(), cap.vertices.begin(), cap.vertices.end());
-    if (m_src.Normals) AppendChannel(m_half.normals, &cap.normals, n);
-    if (m_src.Colors) AppendChannel<glm::vec4>(m_half.colors, nullptr, n);
-    if (m_src.Colors32) AppendChannel<glm::u8vec4>(m_half.colors32, nullptr, n);
-    if (m_src.UV) AppendChannel(m_half.uv[0], &cap.uv, n);
-    if (m_src.UV2) AppendChannel<glm::vec2>(m_half.uv[1], nullptr, n);
-    if (m_src.UV3) AppendChannel<glm::vec2>(m_half.uv[2], nullptr, n);
-    if (m_src.UV4) AppendChannel<glm::vec2>(m_half.uv[3], nullptr, n);
-    if (m_src.Tangents) AppendChannel(m_half.tangents, &cap.tangents, n);
-    if (m_src.BoneWeights) AppendChannel(m_half.boneWeights, &cap.boneWeights, n);
-    return first;
-}
 
 void GvMeshDataEditor::BeginSubMeshes(std::size_t count) {
     if (m_half.subMeshes.size() < count + 1) m_half.subMeshes.resize(count + 1);
@@ -735,156 +721,111 @@ std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMa
     return result;
 }
 
-void GvMeshDataEditor::AddMeshes(std::vector<Polygon::PolyMeshData>& caps) {
+void GvMeshDataEditor::AddMeshes(const std::vector<Polygon::PolyMeshData>& caps) {
+    // A face's triangles use each of its points (GetMeshData numbers only those), so none of them
+    // is dropped and BuildResult writes them straight from the faces into the result. The cap
+    // submesh's list here stays empty.
     if (m_half.subMeshes.size() < m_half.subMeshCount + 1) {
         m_half.subMeshes.resize(m_half.subMeshCount + 1);
     }
-    GvIndexList& capList = m_half.subMeshes[m_half.subMeshCount];
-    capList.clear();
-    for (Polygon::PolyMeshData& cap : caps) {
-        const std::int32_t base = AddVertices(cap);
-        const std::size_t at = capList.size();
-        capList.resize(at + cap.triangles.size());
-        std::int32_t* out = capList.data() + at;
-        for (std::int32_t& index : cap.triangles) *out++ = index += base;
-    }
+    m_half.subMeshes[m_half.subMeshCount].clear();
     ++m_half.subMeshCount;
+    m_capSubMesh = !caps.empty();
 }
 
 namespace {
-/// Copies the kept entries of one channel: the source entries and the added ones named by `runs`
-/// (each a stretch of consecutive kept vertices, in order), one block copy per stretch.
+using namespace Compaction;
+
+/// One channel of the result: `size` entries, the kept ones and then, for faces written straight
+/// into the result, each face's values (zero where the face gives none).
 template <class T>
-void Gather(std::vector<T>& out, const std::vector<T>* source, const std::vector<T>& extra,
-            const std::vector<GvGatherRun>& runs, std::size_t total, std::int32_t srcCount) {
-    out.clear();
-    out.reserve(total);
-    const T* src = source ? source->data() : nullptr;
-    if (runs.size() * 4 > total) {
-        // Short stretches (split vertices cut through every face): entry by entry is cheaper.
-        for (const GvGatherRun& run : runs) {
-            const T* first =
-                run.start < srcCount ? src + run.start : extra.data() + (run.start - srcCount);
-            for (std::int32_t i = 0; i < run.count; ++i) out.push_back(first[i]);
-        }
-        return;
-    }
-    for (const GvGatherRun& run : runs) {
-        const T* first =
-            run.start < srcCount ? src + run.start : extra.data() + (run.start - srcCount);
-        out.insert(out.end(), first, first + run.count);
+void GatherChannel(std::vector<T>& out, const T* source, const std::vector<T>& added,
+                   const GatherPlan& plan, std::size_t size,
+                   const std::vector<Polygon::PolyMeshData>& caps,
+                   std::type_identity_t<std::vector<T> Polygon::PolyMeshData::*> capValues) {
+    out.reserve(size);
+    GatherKept(out, source, added.data(), plan);
+    for (const Polygon::PolyMeshData& cap : caps) {
+        AppendChannel(out, capValues ? &(cap.*capValues) : nullptr, cap.vertices.size());
     }
 }
-
-/// Entry i of a submesh list renumbered through the compaction; a random-access iterator, so the
-/// renumbered list is allocated once and written once.
-struct RenumberIterator {
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = std::int32_t;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const std::int32_t*;
-    using reference = std::int32_t;
-
-    const std::int32_t* list;
-    const std::int32_t* remap;
-    std::ptrdiff_t i;
-
-    std::int32_t operator*() const { return remap[list[i]]; }
-    RenumberIterator& operator++() {
-        ++i;
-        return *this;
-    }
-    RenumberIterator& operator--() {
-        --i;
-        return *this;
-    }
-    RenumberIterator& operator+=(std::ptrdiff_t k) {
-        i += k;
-        return *this;
-    }
-    RenumberIterator& operator-=(std::ptrdiff_t k) {
-        i -= k;
-        return *this;
-    }
-    bool operator<(const RenumberIterator& o) const { return i < o.i; }
-    RenumberIterator operator++(int) {
-        RenumberIterator old = *this;
-        ++i;
-        return old;
-    }
-    RenumberIterator operator+(std::ptrdiff_t k) const { return {list, remap, i + k}; }
-    std::ptrdiff_t operator-(const RenumberIterator& o) const { return i - o.i; }
-    bool operator==(const RenumberIterator& o) const { return i == o.i; }
-    bool operator!=(const RenumberIterator& o) const { return i != o.i; }
-};
 }  // namespace
 
 void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMeshData>& caps) {
     GvPhaseTimer timer(&m_ws.profile, GvSlicePhase::Compaction);
-    // Empty submeshes go, with their materials (a missing material counts as none).
+    // Empty submeshes go, with their materials (a missing material counts as none). The cap
+    // submesh, written from `caps`, has no list of its own here.
     std::vector<GvIndexList>& lists = m_half.subMeshes;
     const std::size_t count = m_half.subMeshCount;
+    const std::size_t capSubMesh = m_capSubMesh ? count - 1 : count;
+    std::size_t capVertices = 0, capIndices = 0;
+    for (const Polygon::PolyMeshData& cap : caps) {
+        capVertices += cap.vertices.size();
+        capIndices += cap.triangles.size();
+    }
+    auto empty = [&](std::size_t s) {
+        return s == capSubMesh ? capIndices == 0 : lists[s].empty();
+    };
     std::size_t keptCount = 0;
-    for (std::size_t s = 0; s < count; ++s) keptCount += lists[s].empty() ? 0 : 1;
+    for (std::size_t s = 0; s < count; ++s) keptCount += empty(s) ? 0 : 1;
     if (keptCount != count && Materials) {
         auto kept = std::make_shared<std::vector<GvMaterialId>>();
         kept->reserve(keptCount);
         for (std::size_t s = 0; s < count; ++s) {
-            if (lists[s].empty()) continue;
+            if (empty(s)) continue;
             kept->push_back(s < Materials->size() ? (*Materials)[s] : GvMaterialId{});
         }
         Materials = std::move(kept);
     }
 
-    // Used vertices keep their order: used source vertices, then the added ones. Kept vertices
-    // come in long stretches (one side of the plane), so channels are copied stretch by stretch.
+    // Used vertices keep their order: used source vertices, the used added ones, then the cap
+    // faces' points, all of which are used.
     const std::int32_t total = VertexCount();
     MarkUsedVertices();
-    std::vector<std::int32_t>& remap = m_half.remap;
-    std::vector<GvGatherRun>& runs = m_half.runs;
-    runs.clear();
-    std::int32_t* mark = remap.data();
-    std::int32_t used = 0;
-    std::int32_t runStart = 0, runEnd = -1;  // the stretch being grown: [runStart, runEnd)
-    for (std::int32_t v = 0; v < total; ++v) {
-        if (mark[v] < 0) continue;
-        if (v != runEnd || v == m_srcCount) {
-            if (runEnd >= 0) runs.push_back({runStart, runEnd - runStart});
-            runStart = v;
-        }
-        runEnd = v + 1;
-        mark[v] = used++;
-    }
-    if (runEnd >= 0) runs.push_back({runStart, runEnd - runStart});
-    const std::size_t kept = std::size_t(used);
+    std::int32_t* mark = m_half.remap.data();
+    m_half.kept.resize(std::size_t(total));
+    const GatherPlan plan = PlanGather(mark, m_srcCount, total, m_half.kept.data(), m_half.runs);
+    const std::int32_t keptAll = std::int32_t(plan.source + plan.added);
+    const std::size_t size = std::size_t(keptAll) + capVertices;
 
     out = GvMeshData();
-    Gather(out.Vertices, &m_src.Vertices, m_half.positions, runs, kept, m_srcCount);
-    auto channel = [&](auto& dst, const auto& src, const auto& extra) {
+    using Poly = Polygon::PolyMeshData;
+    GatherChannel(out.Vertices, m_src.Vertices.data(), m_half.positions, plan, size, caps,
+                  &Poly::vertices);
+    auto channel = [&](auto& dst, const auto& src, const auto& added, auto capValues) {
         if (!src) return;
         dst.emplace();
-        Gather(*dst, &*src, extra, runs, kept, m_srcCount);
+        GatherChannel(*dst, src->data(), added, plan, size, caps, capValues);
         if (dst->empty()) dst.reset();  // an absent channel is never an empty list
     };
-    channel(out.Normals, m_src.Normals, m_half.normals);
-    channel(out.Colors, m_src.Colors, m_half.colors);
-    channel(out.Colors32, m_src.Colors32, m_half.colors32);
-    channel(out.UV, m_src.UV, m_half.uv[0]);
-    channel(out.UV2, m_src.UV2, m_half.uv[1]);
-    channel(out.UV3, m_src.UV3, m_half.uv[2]);
-    channel(out.UV4, m_src.UV4, m_half.uv[3]);
-    channel(out.Tangents, m_src.Tangents, m_half.tangents);
-    channel(out.BoneWeights, m_src.BoneWeights, m_half.boneWeights);
+    channel(out.Normals, m_src.Normals, m_half.normals, &Poly::normals);
+    channel(out.Colors, m_src.Colors, m_half.colors, nullptr);
+    channel(out.Colors32, m_src.Colors32, m_half.colors32, nullptr);
+    channel(out.UV, m_src.UV, m_half.uv[0], &Poly::uv);
+    channel(out.UV2, m_src.UV2, m_half.uv[1], nullptr);
+    channel(out.UV3, m_src.UV3, m_half.uv[2], nullptr);
+    channel(out.UV4, m_src.UV4, m_half.uv[3], nullptr);
+    channel(out.Tangents, m_src.Tangents, m_half.tangents, &Poly::tangents);
+    channel(out.BoneWeights, m_src.BoneWeights, m_half.boneWeights, &Poly::boneWeights);
     out.Bindposes = m_src.Bindposes;
     out.Materials = Materials;
     out.SubMeshes.reserve(keptCount);
     for (std::size_t s = 0; s < count; ++s) {
-        if (lists[s].empty()) continue;
-        const RenumberIterator first{lists[s].data(), mark, 0};
+        if (empty(s)) continue;
+        if (s == capSubMesh) {
+            // The faces' points follow the kept vertices, face by face.
+            std::vector<std::int32_t>& list = out.SubMeshes.emplace_back();
+            list.reserve(capIndices);
+            std::int32_t base = keptAll;
+            for (Polygon::PolyMeshData& cap : caps) {
+                for (std::int32_t& index : cap.triangles) index += base;
+                list.insert(list.end(), cap.triangles.begin(), cap.triangles.end());
+                base += std::int32_t(cap.vertices.size());
+            }
+            continue;
+        }
+        const PickIterator<std::int32_t> first{mark, lists[s].data(), 0};
         out.SubMeshes.emplace_back(first, first + std::ptrdiff_t(lists[s].size()));
-    }
-    for (Polygon::PolyMeshData& cap : caps) {
-        for (std::int32_t& index : cap.triangles) index = remap[std::size_t(index)];
     }
 }
 

@@ -139,13 +139,14 @@ public:
     /// Closes the half: one cap face per outer loop, all in one new submesh drawn with
     /// `capMaterial`. Returns the faces added.
     std::vector<Polygon::PolyMeshData> CapSlice(GvMaterialId capMaterial);
-    void AddMeshes(std::vector<Polygon::PolyMeshData>& caps);
-    /// Appends a cap face's vertices, every channel in one block; channels the half has but the
-    /// face gives no value for get zero. Returns the index of the first one.
-    std::int32_t AddVertices(const Polygon::PolyMeshData& cap);
+    /// Adds the cap submesh made of `caps`. Their vertices are not copied here: BuildResult writes
+    /// them once, straight from the faces, after the half's kept vertices (every channel the half
+    /// has; zero where a face gives no value).
+    void AddMeshes(const std::vector<Polygon::PolyMeshData>& caps);
 
     /// Drops empty submeshes (and their materials) and unused vertices, and writes the half into
-    /// `out`. Cap triangles are renumbered too, so they index `out`'s vertex list.
+    /// `out`. `caps` are the faces CapSlice returned; their triangles are renumbered too, so they
+    /// index `out`'s vertex list.
     void BuildResult(GvMeshData& out, std::vector<Polygon::PolyMeshData>& caps);
 
     /// Positions equal within about 0.00001 (squared distance below 9.99999944e-11).
@@ -177,6 +178,9 @@ private:
     int m_srcCount;
     std::size_t m_markedSubMeshes = 0;
     bool m_usedNearPlaneBuilt = false;  ///< submeshes whose vertices MarkUsedVertices has marked
+    // Compaction: whether the last submesh is the cap one, which BuildResult writes straight from
+    // the faces (its list stays empty here).
+    bool m_capSubMesh = false;
     // Crossings: whether the source has a channel besides positions, normals and the first UV set.
     bool m_extraChannels = false;
 };

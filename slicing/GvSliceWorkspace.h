@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "slicing/GvCompaction.h"
 #include "slicing/GvEdgeVertexCache.h"
 #include "slicing/GvMeshData.h"
 #include "slicing/GvPositionHash.h"
@@ -47,13 +48,6 @@ struct GvNoInitAllocator : std::allocator<T> {
 /// One submesh's triangle list of a half under construction.
 using GvIndexList = std::vector<std::int32_t, GvNoInitAllocator<std::int32_t>>;
 
-/// A stretch of consecutive kept vertices of a half: source vertices, or added ones (from the
-/// source count on); never both.
-struct GvGatherRun {
-    std::int32_t start;
-    std::int32_t count;
-};
-
 /// One half under construction: the vertices it adds after the source ones (new vertices on
 /// crossing edges, then cap vertices), its raw triangle lists and its cut edges.
 struct GvHalfBuffers {
@@ -69,6 +63,9 @@ struct GvHalfBuffers {
     GvEdgeVertexCache cache;
     std::vector<std::int32_t> remap;
     std::vector<GvGatherRun> runs;
+    // Compaction: the kept vertices by number (the source ones, then the added ones counted from
+    // the first added one).
+    GvIndexList kept;
     // Chaining by index: the chains of `chainedEdges` (a copy of the cut edges they were made
     // from), chain c being chainPoints[chainStarts[c], chainStarts[c + 1]). The optimiser's and
     // the cap's chaining of the same cut edges make them once.

@@ -1,0 +1,171 @@
+#pragma once
+// The compaction of a half: which vertices the result keeps, numbered in order, and the copying of
+// each channel's kept entries, stretch by stretch where they come in long stretches.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+namespace Gorvane::ObjectSlicer {
+
+/// A stretch of consecutive kept vertices of a half: source vertices, or added ones (counted from
+/// the first added one); never both.
+struct GvGatherRun {
+    std::int32_t start;
+    std::int32_t count;
+};
+
+namespace Compaction {
+
+/// values[at[i]] for entry i: a random-access iterator, so that a list filled from it is
+/// allocated once and written once, without a fill first.
+template <class T>
+struct PickIterator {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+
+    const T* values;
+    const std::int32_t* at;
+    std::ptrdiff_t i;
+
+    T operator*() const { return values[at[i]]; }
+    PickIterator& operator++() {
+        ++i;
+        return *this;
+    }
+    PickIterator& operator--() {
+        --i;
+        return *this;
+    }
+    PickIterator& operator+=(std::ptrdiff_t k) {
+        i += k;
+        return *this;
+    }
+    PickIterator& operator-=(std::ptrdiff_t k) {
+        i -= k;
+        return *this;
+    }
+    bool operator<(const PickIterator& o) const { return i < o.i; }
+    PickIterator operator++(int) {
+        PickIterator old = *this;
+        ++i;
+        return old;
+    }
+    PickIterator operator+(std::ptrdiff_t k) const { return {values, at, i + k}; }
+    std::ptrdiff_t operator-(const PickIterator& o) const { return i - o.i; }
+    bool operator==(const PickIterator& o) const { return i == o.i; }
+    bool operator!=(const PickIterator& o) const { return i != o.i; }
+};
+
+/// Numbers the kept vertices among marks[0 ... n) (0 kept, -1 not) in order from `used` on: the
+/// mark of a kept vertex becomes its number (other marks are left meaningless) and kept[number]
+/// its place in the range. Returns the next number. No branch on the marks: kept and dropped
+/// vertices alternate in short stretches where split vertices are cut.
+inline std::int32_t NumberKept(std::int32_t* marks, std::ptrdiff_t n, std::ptrdiff_t used,
+                               std::int32_t* kept) {
+    // 1 for a kept vertex, 0 for a dropped one.
+    auto keep = [](std::int32_t mark) { return 1 + (mark >> 31); };
+    auto take = [&](std::ptrdiff_t v, std::int32_t mark) {
+        marks[v] = std::int32_t(used);
+        kept[used] = std::int32_t(v);
+        used += keep(mark);
+    };
+    std::ptrdiff_t v = 0;
+    for (; v + 4 <= n; v += 4) {
+        // All four marks are read first: `kept` may be written over the marks' place in the
+        // compiler's eyes, and four at a time halves the loop's own work.
+        const std::int32_t m0 = marks[v], m1 = marks[v + 1], m2 = marks[v + 2], m3 = marks[v + 3];
+        take(v, m0);
+        take(v + 1, m1);
+        take(v + 2, m2);
+        take(v + 3, m3);
+    }
+    for (; v < n; ++v) take(v, marks[v]);
+    return std::int32_t(used);
+}
+
+/// Cuts kept[0 ... n) (rising numbers) into stretches of consecutive numbers, appended to `runs`.
+/// Gives up (false) as soon as they prove short: then copying entry by entry is cheaper than
+/// a block copy per stretch. `covered` counts the entries cut so far, over calls.
+inline bool FindRuns(const std::int32_t* kept, std::size_t n, std::vector<GvGatherRun>& runs,
+                     std::size_t& covered) {
+    std::size_t i = 0;
+    while (i < n) {
+        // kept[j] - j is the same for every j of the stretch and grows after it (the numbers
+        // rise), so the stretch's end is found by doubling steps and then halving them.
+        const std::int32_t key = kept[i] - std::int32_t(i);
+        std::size_t in = i, step = 1;
+        while (in + step < n && kept[in + step] - std::int32_t(in + step) == key) {
+            in += step;
+            step *= 2;
+        }
+        std::size_t out = std::min(in + step, n);
+        while (out - in > 1) {
+            const std::size_t mid = in + (out - in) / 2;
+            (kept[mid] - std::int32_t(mid) == key ? in : out) = mid;
+        }
+        runs.push_back({kept[i], std::int32_t(out - i)});
+        covered += out - i;
+        if (runs.size() * 8 > covered + 64) return false;
+        i = out;
+    }
+    return true;
+}
+
+/// Which vertices of a half the result keeps, in order: `source` source vertices, then `added`
+/// added ones, by number in `kept`; and, when the stretches of consecutive kept vertices are
+/// long, those stretches (`sourceRuns` source ones first).
+struct GatherPlan {
+    const std::int32_t* kept;
+    std::size_t source, added;
+    const GvGatherRun* runs;  ///< null when the stretches are short
+    std::size_t sourceRuns, runCount;
+};
+
+/// Numbers the kept vertices of a half, marks[0 ... sourceCount) the source ones and the rest up
+/// to `total` the added ones, into the marks (see NumberKept; `kept` holds `total` entries), and
+/// plans the copy of their channels. Kept vertices mostly come in long stretches (one side of the
+/// plane): then every channel is copied stretch by stretch.
+inline GatherPlan PlanGather(std::int32_t* marks, std::int32_t sourceCount, std::int32_t total,
+                             std::int32_t* kept, std::vector<GvGatherRun>& runs) {
+    const std::int32_t keptSource = NumberKept(marks, sourceCount, 0, kept);
+    const std::int32_t keptAll =
+        NumberKept(marks + sourceCount, total - sourceCount, keptSource, kept);
+    GatherPlan plan{kept, std::size_t(keptSource), std::size_t(keptAll - keptSource), nullptr, 0,
+                    0};
+    runs.clear();
+    std::size_t covered = 0;
+    if (FindRuns(kept, plan.source, runs, covered)) {
+        plan.sourceRuns = runs.size();
+        if (FindRuns(kept + keptSource, plan.added, runs, covered)) {
+            plan.runs = runs.data();
+            plan.runCount = runs.size();
+        }
+    }
+    return plan;
+}
+
+/// Appends the kept entries of one channel, its source values first.
+template <class T>
+void GatherKept(std::vector<T>& out, const T* source, const T* added, const GatherPlan& plan) {
+    if (plan.runs != nullptr) {
+        for (std::size_t r = 0; r < plan.runCount; ++r) {
+            const T* first = (r < plan.sourceRuns ? source : added) + plan.runs[r].start;
+            out.insert(out.end(), first, first + plan.runs[r].count);
+        }
+        return;
+    }
+    const std::int32_t* addedKept = plan.kept + plan.source;
+    out.insert(out.end(), PickIterator<T>{source, plan.kept, 0},
+               PickIterator<T>{source, plan.kept, std::ptrdiff_t(plan.source)});
+    out.insert(out.end(), PickIterator<T>{added, addedKept, 0},
+               PickIterator<T>{added, addedKept, std::ptrdiff_t(plan.added)});
+}
+
+}  // namespace Compaction
+}  // namespace Gorvane::ObjectSlicer
