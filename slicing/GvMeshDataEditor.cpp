@@ -393,10 +393,7 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
     const std::vector<std::int32_t>& starts = m_half.chainStarts;
     chains.reserve(starts.size() - 1);
     for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
-        LinkedLoop<std::int32_t>* chain = m_ws.intPool.NewList();
-        for (std::int32_t k = starts[c], end = starts[c + 1]; k < end; ++k)
-            chain->AddLast(points[k]);
-        chains.push_back(chain);
+        chains.push_back(m_ws.intPool.NewList(points + starts[c], starts[c + 1] - starts[c]));
     }
 }
 
@@ -607,23 +604,31 @@ bool GvMeshDataEditor::PositionUsedBySurface(std::int32_t v) {
     // Split vertices (faceted or UV-seamed meshes) give one position several indices: a cut point
     // may carry a copy that no triangle of the half uses (its own triangle lay along the cut or
     // snapped away) while a neighbour's copy at the same place is used.
-    GvPositionHash& used = m_ws.usedNearPlane;
-    if (!m_usedNearPlaneBuilt) {
-        m_usedNearPlaneBuilt = true;
-        used.Reset(m_ws.nearPlane.size() + std::size_t(VertexCount() - m_srcCount));
-        for (std::int32_t s : m_ws.nearPlane) {
-            if (UsedBySurface(s)) used.Add(LocalPosition(s), s);
-        }
-        for (std::int32_t k = m_srcCount, end = VertexCount(); k < end; ++k) {
-            if (UsedBySurface(k)) used.Add(LocalPosition(k), k);
-        }
-    }
+    if (!m_usedNearPlaneBuilt) FileUsedNearPlane();
     const glm::vec3 p = LocalPosition(v);
     bool found = false;
-    used.ForNear(p, [&](std::int32_t, const glm::vec3& at) {
+    m_ws.usedNearPlane.ForNear(p, [&](std::int32_t, const glm::vec3& at) {
         if (!found && SamePosition(p, at)) found = true;
     });
     return found;
+}
+
+void GvMeshDataEditor::FileUsedNearPlane() {
+    m_usedNearPlaneBuilt = true;
+    GvPositionHash& used = m_ws.usedNearPlane;
+    const std::int32_t total = VertexCount();
+    used.Reset(m_ws.nearPlane.size() + std::size_t(total - m_srcCount));
+    for (std::int32_t s : m_ws.nearPlane) {
+        if (UsedBySurface(s)) used.Add(LocalPosition(s), s);
+    }
+    // The added vertices, through plain pointers: the marks cover every vertex here (the
+    // clean-up marked them all).
+    const std::int32_t added = std::min(total, std::int32_t(m_half.remap.size())) - m_srcCount;
+    const std::int32_t* mark = m_half.remap.data() + m_srcCount;
+    const glm::vec3* at = m_half.positions.data();
+    for (std::int32_t k = 0; k < added; ++k) {
+        if (mark[k] >= 0) used.Add(at[k], m_srcCount + k);
+    }
 }
 
 void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loops) {

@@ -52,8 +52,11 @@ public:
     /// Files `item` under `p`; a position that is not finite is never the same as any, so it is
     /// not filed.
     [[gnu::always_inline]] inline void Add(const glm::vec3& p, std::int32_t item) {
+        std::int32_t x, y, z;
+        if (!Own(p.x, x) || !Own(p.y, y) || !Own(p.z, z)) return;
         Cells c;
-        if (Locate(p, c)) Add(p, item, c);
+        c.own = Key(x, y, z);
+        Add(p, item, c);
     }
     /// Files `item` under `p`, whose cells `c` are (Locate gave true).
     [[gnu::always_inline]] inline void Add(const glm::vec3& p, std::int32_t item, const Cells& c) {
@@ -95,9 +98,12 @@ public:
     static constexpr float CELL_OFFSET = 0.3671875f;
 
 private:
-    /// REACH * INV_CELL (0.02048) and the rounding of the sums below, which stays under 0.006
-    /// while they are below 65536.
-    static constexpr float MARGIN = 0.03f;
+    /// Added to a scaled coordinate, makes the ones near the origin positive, so that rounding
+    /// down is a plain conversion, and puts the cell borders where CELL_OFFSET says.
+    static constexpr float BIAS = 32768.0f + CELL_OFFSET;
+    /// REACH * INV_CELL (0.02048) and the rounding of the sums below (under 0.006 for sums
+    /// below 65536).
+    static constexpr float MARGIN = 0.035f;
     struct Entry {
         glm::vec3 p;
         std::int32_t item;
@@ -124,33 +130,44 @@ private:
     }
     /// More items than `Reset` was told of: rare, so kept out of `Add`.
     [[gnu::noinline]] void Grow() { m_entries.resize(m_entries.size() * 2 + 16); }
+    /// The cell of one coordinate. Far coordinates share cells (neighbours beyond 2^13, all
+    /// beyond 2^20); a look-up then reads more items, never misses one. Rounding down is
+    /// monotone, so every coordinate within REACH of v lands in Cell(v - REACH) ... Cell(v +
+    /// REACH).
     static std::int32_t Cell(float v) {
-        // Far coordinates (beyond 2^20) share cells; a look-up then reads more items, never
-        // misses one. The clamp and the rounding down compile to a few instructions, no branch.
-        const float c =
-            std::min(std::max(v * INV_CELL + CELL_OFFSET, -1073741824.0f), 1073741824.0f);
+        const float c = std::min(std::max(v * INV_CELL + BIAS, -1073741824.0f), 1073741824.0f);
         const std::int32_t t = std::int32_t(c);
         return t - std::int32_t(float(t) > c);
     }
+    /// The scaled coordinate is positive and small: rounding down is a plain conversion.
+    [[gnu::always_inline]] static inline bool Near(float f) { return f > 1.0f && f < 65534.0f; }
     /// Cell(v) and a range holding Cell(v - REACH) ... Cell(v + REACH); false for a coordinate
-    /// that is not finite. Near the origin one rounding gives all three: v's distance from its
-    /// cell's borders decides, with a margin for rounding (Cell is monotone, so every position
-    /// within REACH of v lies in the range). Farther out Cell itself decides.
+    /// that is not finite. Near the origin one sum gives all three: its distance from a border,
+    /// with a margin for rounding, decides. Farther out Cell itself decides.
     [[gnu::always_inline]] static inline bool Span(float v, std::int32_t& lo, std::int32_t& own,
                                                    std::int32_t& hi) {
-        const float f = v * INV_CELL + CELL_OFFSET;
-        if (std::abs(f) < 65536.0f) [[likely]] {
-            const std::int32_t t = std::int32_t(f);
-            own = t - std::int32_t(float(t) > f);
-            const float frac = f - float(own);
-            lo = own - std::int32_t(frac < MARGIN);
-            hi = own + std::int32_t(frac > 1.0f - MARGIN);
+        const float f = v * INV_CELL + BIAS;
+        if (Near(f)) [[likely]] {
+            own = std::int32_t(f);
+            lo = std::int32_t(f - MARGIN);
+            hi = std::int32_t(f + MARGIN);
             return true;
         }
         if (!std::isfinite(v)) return false;
         lo = Cell(v - REACH);
         own = Cell(v);
         hi = Cell(v + REACH);
+        return true;
+    }
+    /// Cell(v); false for a coordinate that is not finite.
+    [[gnu::always_inline]] static inline bool Own(float v, std::int32_t& own) {
+        const float f = v * INV_CELL + BIAS;
+        if (Near(f)) [[likely]] {
+            own = std::int32_t(f);
+            return true;
+        }
+        if (!std::isfinite(v)) return false;
+        own = Cell(v);
         return true;
     }
     static std::uint64_t Key(std::int32_t x, std::int32_t y, std::int32_t z) {

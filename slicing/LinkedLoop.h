@@ -207,6 +207,30 @@ public:
         LinkedLoop<T>* list = m_lists.Take(*this);
         return list;
     }
+    /// A list holding values[0, count) in order, as AddLast one by one would make it, linked in
+    /// one pass.
+    LinkedLoop<T>* NewList(const T* values, int count) {
+        LinkedLoop<T>* list = m_lists.Take(*this);
+        if (count <= 0) return list;
+        LoopNode<T>* first = m_nodes.Take();
+        first->list = list;
+        first->value = values[0];
+        LoopNode<T>* previous = first;
+        for (int i = 1; i < count; ++i) {
+            LoopNode<T>* node = m_nodes.Take();
+            node->list = list;
+            node->value = values[i];
+            node->previous = previous;
+            previous->next = node;
+            previous = node;
+        }
+        previous->next = first;
+        first->previous = previous;
+        list->first = first;
+        list->last = previous;
+        list->size = count;
+        return list;
+    }
     void Reset() {
         m_nodes.Reset();
         m_lists.Reset();

@@ -231,6 +231,26 @@ TEST(LinkedLoop, APoolReusesItsStorageAfterReset) {
     }
 }
 
+TEST(LinkedLoop, AListFromValuesIsTheListThatAddLastMakes) {
+    // Lengths across the pool's chunks of nodes, in a pool already partly used.
+    LoopPool<int> pool;
+    std::vector<int> values;
+    for (int count : {0, 1, 2, 3, 255, 256, 257, 600}) {
+        values.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i) values[std::size_t(i)] = count * 1000 + i;
+        LinkedLoop<int>* plain = pool.NewList();
+        for (int v : values) plain->AddLast(v);
+        LinkedLoop<int>* list = pool.NewList(values.data(), count);
+        EXPECT_EQ(list->size, count);
+        EXPECT_EQ(Forward(*list), values) << count;
+        ExpectRing(*list);
+        EXPECT_NE(list, plain);
+        list->AddFirst(-1);  // and it goes on as any list
+        EXPECT_EQ(Forward(*list).front(), -1);
+        ExpectRing(*list);
+    }
+}
+
 TEST(IndexVector, DirectionMattersForEqualityAndHash) {
     EXPECT_NE(IndexVector(1, 2), IndexVector(2, 1));
     EXPECT_EQ(IndexVector(1, 2), IndexVector(1, 2));

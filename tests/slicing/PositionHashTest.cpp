@@ -41,7 +41,7 @@ TEST(PositionHash, FindsEveryItemWithinReachAndNothingFarther) {
             if (c % 5 == 0) centre.z = (float(cell(rng)) - border) / GvPositionHash::INV_CELL;
             if (round == 3) centre *= 1e20f;   // far coordinates share clamped cells
             if (round == 4) centre *= 100.0f;  // beyond the cells that one rounding places
-            if (round == 5) centre += glm::vec3(63.99f, -64.0f, 64.01f);  // and at their edge
+            if (round == 5) centre += glm::vec3(31.99f, -31.99f, 32.0f);  // and at their edge
             for (int k = 0; k < 4; ++k)
                 items.push_back(centre + glm::vec3(jitter(rng), jitter(rng), jitter(rng)));
         }
