@@ -68,6 +68,26 @@ bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
         back[begin] = end - 1;
     }
     if (!(m_area > 0.0)) return false;
+
+    // A triangulation of n points in `loops` loops has n + 2 loops - 4 triangles: the output is
+    // sized for them once and written in place; one more is a failure.
+    const std::size_t before = triangles.size();
+    const std::size_t expected = std::size_t(n + 2 * std::int32_t(loops) - 4) * 3;
+    triangles.resize(before + expected);
+    auto start = [&] {
+        m_out = triangles.data() + before;
+        m_outEnd = m_out + expected;
+        m_overflow = false;
+        m_sum = 0.0;
+    };
+    auto whole = [&] {
+        return !m_overflow && m_out == m_outEnd && std::abs(m_sum - m_area) <= 1e-6 * m_area;
+    };
+    if (stitchRings && loops == 2) {
+        start();
+        if (Stitch(loopStarts) && whole()) return true;
+    }
+
     SortByRuns(loopStarts);
     m_order.resize(std::size_t(n));
     m_rank.resize(std::size_t(n));
@@ -76,20 +96,74 @@ bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
         m_order[std::size_t(r)] = v;
         m_rank[std::size_t(v)] = r;
     }
-
-    // A triangulation of n points in `loops` loops has n + 2 loops - 4 triangles: the output is
-    // sized for them once and written in place; one more is a failure.
-    const std::size_t before = triangles.size();
-    const std::size_t expected = std::size_t(n + 2 * std::int32_t(loops) - 4) * 3;
-    triangles.resize(before + expected);
-    m_out = triangles.data() + before;
-    m_outEnd = m_out + expected;
-    m_overflow = false;
-    m_sum = 0.0;
-    const bool ok = Sweep() && Faces() && !m_overflow && m_out == m_outEnd &&
-                    std::abs(m_sum - m_area) <= 1e-6 * m_area;
+    start();
+    const bool ok = Sweep() && Faces() && whole();
     if (!ok) triangles.resize(before);
     return ok;
+}
+
+bool GvSweepTriangulator::Stitch(std::span<const std::int32_t> loopStarts) {
+    // A rung joins a point of the outer loop to one of the hole; from the rung between the two
+    // loops' first points in sweep order each step takes the next point round of one loop (the
+    // outer loop forward, counter-clockwise, the hole backward, counter-clockwise too): the one
+    // that comes first round the hole's centre of points, or the other one when that triangle
+    // would turn the wrong way.
+    // When every triangle turns counter-clockwise they cover the ring exactly once: each point
+    // lies inside as many of them as the loops wind around it (once around the outer loop,
+    // minus once around the hole), so no other test is needed, and a hole that is not inside
+    // the outer loop or a loop that crosses itself makes some triangle turn the wrong way.
+    const glm::dvec2* p = m_p.data();
+    const std::int32_t* next = m_next.data();
+    const std::int32_t* prev = m_prev.data();
+    const auto* keys = m_keys.data();
+    std::int32_t tops[2];
+    for (std::size_t k = 0; k < 2; ++k) {
+        std::int32_t top = loopStarts[k];
+        for (std::int32_t i = top + 1; i < loopStarts[k + 1]; ++i) {
+            if (KeyLess(keys[i], keys[top])) top = i;
+        }
+        tops[k] = top;
+    }
+    auto emit = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+        const glm::dvec2 ab = p[b] - p[a], ac = p[c] - p[a];
+        const double twice = ab.x * ac.y - ab.y * ac.x;
+        if (!(twice > 0.0) || m_out == m_outEnd) return false;
+        m_sum += twice * 0.5;
+        if (m_flip) std::swap(b, c);
+        m_out[0] = a;
+        m_out[1] = b;
+        m_out[2] = c;
+        m_out += 3;
+        return true;
+    };
+    glm::dvec2 c(0.0);
+    for (std::int32_t i = loopStarts[1]; i < loopStarts[2]; ++i) c += p[i];
+    c /= double(loopStarts[2] - loopStarts[1]);
+    std::int32_t o = tops[0], h = tops[1];
+    std::int32_t outerLeft = loopStarts[1] - loopStarts[0];
+    std::int32_t holeLeft = loopStarts[2] - loopStarts[1];
+    while (outerLeft > 0 || holeLeft > 0) {
+        const std::int32_t o2 = next[o], h2 = prev[h];
+        bool outer = holeLeft == 0;
+        if (outerLeft > 0 && holeLeft > 0) {
+            const glm::dvec2 a = p[o2] - c, b = p[h2] - c;
+            outer = a.x * b.y - a.y * b.x >= 0.0;
+        }
+        if (outer ? emit(o, o2, h) : emit(o, h2, h)) {
+        } else if (outerLeft > 0 && holeLeft > 0 && (outer ? emit(o, h2, h) : emit(o, o2, h))) {
+            outer = !outer;
+        } else {
+            return false;
+        }
+        if (outer) {
+            o = o2;
+            --outerLeft;
+        } else {
+            h = h2;
+            --holeLeft;
+        }
+    }
+    return true;
 }
 
 void GvSweepTriangulator::SortByRuns(std::span<const std::int32_t> loopStarts) {

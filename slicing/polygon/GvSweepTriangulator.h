@@ -5,6 +5,10 @@
 // bridges are searched. Costs a sort of the points plus, per point, a search of the edges that
 // the sweep line crosses (a handful for the loops a cut makes).
 //
+// An outer loop with a single hole (a ring, the cut of a tube or a torus) is first stitched: one
+// band of triangles round the hole, each a loop edge and a point of the other loop, in one pass
+// without the sort; it stands when every triangle turns the right way, else the sweep runs.
+//
 // The sweep answers false (and adds nothing) for a polygon it cannot take safely: touching or
 // crossing loops, spikes, a loop without area, or a result whose triangles do not add up to the
 // polygon's area. The caller then uses the ear clipper. Reused from cut to cut: once warm it
@@ -23,6 +27,9 @@ public:
     /// Off: the status lives in blocks from the first point on, not in one flat array while it
     /// is short (kept to compare the two; the triangles are the same).
     bool flatStatus = true;
+    /// Off: an outer loop with one hole goes through the sweep too, instead of being stitched
+    /// (kept to compare the two).
+    bool stitchRings = true;
 
     /// `points` holds the loops one after another: loop k is points[loopStarts[k] ..
     /// loopStarts[k + 1]); loop 0 is the outer loop, the others are holes inside it. Appends
@@ -35,6 +42,9 @@ private:
     /// Sorts m_keys, whose loops lie at `loopStarts`.
     void SortByRuns(std::span<const std::int32_t> loopStarts);
     bool Sweep();
+    /// An outer loop and one hole stitched into a ring of triangles; false when a step finds no
+    /// triangle that turns the right way (the sweep then takes the polygon).
+    bool Stitch(std::span<const std::int32_t> loopStarts);
     bool Faces();
     bool Monotone();
     void AddDiagonal(std::int32_t a, std::int32_t b);

@@ -24,6 +24,8 @@ const Family FAMILIES[] = {
     {"icosphere", [] { return M::Icosphere(3); }},
     {"uv_sphere", [] { return M::UvSphere(24, 12); }},
     {"torus", [] { return M::Torus(32, 12); }},
+    // Flat quads with their own vertices; cuts across the hole give an outer loop and a hole.
+    {"ring", [] { return M::Ring(40); }},
     {"subdivided_box", [] { return M::SubdividedBox(8); }},
     {"l_prism", [] { return M::LPrism(); }},
     {"star_prism", [] { return M::StarPrism(); }},

@@ -475,3 +475,67 @@ TEST(SweepTriangulator, TheFlatStatusGivesTheBlockStatusTriangles) {
     }
     EXPECT_GE(swept, int(cases.size()) - 3);
 }
+
+TEST(SweepTriangulator, RingsAreStitchedWholeAndBadRingsAreLeftToTheSweep) {
+    // An outer loop with one hole is stitched into one band of triangles, each with a loop edge
+    // and a point of the other loop, when every step finds a triangle that turns the right way;
+    // otherwise the sweep takes it. Rings of all kinds (stars around an off-centre hole, either
+    // winding, any first point) must come out whole; a hole outside the outer loop, crossing it
+    // or sharing a point with it must get the sweep's answer.
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> offset(-0.25f, 0.25f), squash(0.3f, 1.0f);
+    GvSweepTriangulator stitched, swept;
+    swept.stitchRings = false;
+    std::vector<glm::vec2> points;
+    std::vector<std::int32_t> starts, tris, sweptTris;
+    int banded = 0;
+    const int rounds = 300;
+    for (int round = 0; round < rounds; ++round) {
+        // From 12 outer points on, the outer edges stay outside radius 0.64, beyond any hole.
+        std::uniform_int_distribution<int> outerSize(12, round % 4 == 0 ? 400 : 40),
+            holeSize(3, round % 4 == 0 ? 400 : 40);
+        const float rMin = round % 2 == 0 ? 0.95f : 0.7f;
+        Loops loops{Star(rng, {0, 0}, outerSize(rng), rMin, 1.0f, round % 3 == 0)};
+        const glm::vec2 centre(offset(rng), offset(rng));
+        loops.push_back(Star(rng, centre, holeSize(rng), 0.1f, 0.3f, round % 5 == 0));
+        const float sy = squash(rng);
+        for (auto& loop : loops) {
+            for (auto& q : loop) q.y *= sy;
+            std::rotate(loop.begin(), loop.begin() + round % loop.size(), loop.end());
+        }
+        Flatten(loops, points, starts);
+        tris.clear();
+        const std::string what = "round " + std::to_string(round);
+        ASSERT_TRUE(stitched.Run(points, starts, tris)) << what;
+        ExpectTriangulates(loops, points, tris, what);
+        bool band = true;
+        for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+            int inHole = 0;
+            for (int c = 0; c < 3; ++c) inHole += tris[t + c] >= starts[1] ? 1 : 0;
+            band = band && (inHole == 1 || inHole == 2);
+        }
+        banded += band ? 1 : 0;
+    }
+    // Spiky holes far off centre defeat the stitch now and then; most rings are stitched.
+    EXPECT_GE(banded, rounds * 2 / 3);
+    const Loops bad[] = {
+        {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{5, 1}, {5, 2}, {6, 2}, {6, 1}}},  // outside
+        {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{3, 1}, {3, 2}, {5, 2}, {5, 1}}},  // crossing
+        {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{2, 0}, {1, 1}, {3, 1}}},          // touching
+        {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {1, 3}, {3, 3}, {3, 1}, {2, 2}}},
+    };
+    for (std::size_t c = 0; c < std::size(bad); ++c) {
+        Flatten(bad[c], points, starts);
+        tris.assign({7, 7, 7});
+        sweptTris.assign({7, 7, 7});
+        const bool ok = stitched.Run(points, starts, tris);
+        const std::string what = "bad ring " + std::to_string(c);
+        ASSERT_EQ(ok, swept.Run(points, starts, sweptTris)) << what;
+        if (ok) {
+            tris.erase(tris.begin(), tris.begin() + 3);
+            ExpectTriangulates(bad[c], points, tris, what);
+        } else {
+            EXPECT_EQ(tris, std::vector<std::int32_t>({7, 7, 7})) << what;
+        }
+    }
+}
