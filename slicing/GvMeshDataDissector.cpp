@@ -184,10 +184,7 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
         crossing.clear();
         skipped += SortTriangles(list.data(), triangles, flags, padded, negOut, posOut,
                                  neg.SourceMarks(), pos.SourceMarks(), crossing);
-        for (const GvTriangle& t : crossing) {
-            t.DivideByPlane(neg, pos, negSplit, posSplit, flags[t.i1] != 0, flags[t.i2] != 0,
-                            flags[t.i3] != 0);
-        }
+        GvMeshDataEditor::SplitCrossingTriangles(neg, pos, crossing, flags, negSplit, posSplit);
         negList.resize(std::size_t(negOut - negList.data()));
         posList.resize(std::size_t(posOut - posList.data()));
         loopTimer.Pause();

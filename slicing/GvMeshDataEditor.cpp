@@ -9,6 +9,7 @@
 
 #include "slicing/GvCompaction.h"
 #include "slicing/GvPositionHash.h"
+#include "slicing/SliceErrors.h"
 #include "slicing/polygon/GvPolyLoop.h"
 
 namespace Gorvane::ObjectSlicer {
@@ -287,18 +288,30 @@ void GvMeshDataEditor::EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std:
     editor.CapEdges().emplace_back(a, b);
 }
 
-// Flattened: the crossings' look-ups, arithmetic and channel writes inline into one body, which
-// the triangle pass calls once per crossing triangle instead of eight calls.
-[[gnu::flatten]] void GvMeshDataEditor::SplitCrossing(GvMeshDataEditor& one, GvMeshDataEditor& two,
+// Flattened: the crossings' look-ups, arithmetic and channel writes inline into one body.
+[[gnu::flatten]] void GvMeshDataEditor::SplitCrossing(GvMeshDataEditor& editorNeg,
+                                                      GvMeshDataEditor& editorPos,
                                                       std::int32_t lone, std::int32_t a,
-                                                      std::int32_t b,
-                                                      std::vector<GvTriangle>& oneList,
-                                                      std::vector<GvTriangle>& twoList) {
+                                                      std::int32_t b, bool loneNegative,
+                                                      std::vector<GvTriangle>& negList,
+                                                      std::vector<GvTriangle>& posList) {
+    // The halves are independent of each other, so the one holding the lone vertex may go first.
+    GvMeshDataEditor& one = loneNegative ? editorNeg : editorPos;
+    GvMeshDataEditor& two = loneNegative ? editorPos : editorNeg;
+    std::vector<GvTriangle>& oneList = loneNegative ? negList : posList;
+    std::vector<GvTriangle>& twoList = loneNegative ? posList : negList;
+    GvEdgeShare shares[2];  // the edges from the lone vertex, met by both halves
+    if (a == b) [[unlikely]] {
+        // A degenerate triangle meets one edge twice in a half: the second call must find the
+        // first one's vertex, so the crossings are taken one by one.
+        GvTriangle::CalculateOneTr(one, lone, a, b, oneList, shares);
+        GvTriangle::CalculateTwoTr(two, lone, a, b, twoList, shares);
+        return;
+    }
     // All four crossings are worked out before any is taken, so that their long chains of square
     // roots, divisions and arc cosines overlap; each half takes its two in the order of
     // GvTriangle::CalculateOneTr and CalculateTwoTr, which makes the same vertices in the same
     // order.
-    GvEdgeShare shares[2];  // the edges from the lone vertex, met by both halves
     GvCrossing crossings[4];
     one.PrepareCrossing(lone, b, &shares[1], crossings[0]);
     one.PrepareCrossing(lone, a, &shares[0], crossings[1]);
@@ -310,6 +323,21 @@ void GvMeshDataEditor::EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std:
     const std::int32_t twoA = two.TakeCrossing(a, lone, crossings[2]);
     const std::int32_t twoB = two.TakeCrossing(b, lone, crossings[3]);
     EmitTwo(two, lone, a, b, twoA, twoB, twoList);
+}
+
+// Flattened too: the whole list goes through one body, without a call per triangle.
+[[gnu::flatten]] void GvMeshDataEditor::SplitCrossingTriangles(
+    GvMeshDataEditor& editorNeg, GvMeshDataEditor& editorPos, std::span<const GvTriangle> crossing,
+    const std::uint8_t* flags, std::vector<GvTriangle>& negList, std::vector<GvTriangle>& posList) {
+    for (const GvTriangle& t : crossing) {
+        std::int32_t lone, a, b;
+        bool loneNegative;
+        if (!t.Lone(flags[t.i1] != 0, flags[t.i2] != 0, flags[t.i3] != 0, lone, a, b,
+                    loneNegative)) {
+            throw InvalidOperationError();
+        }
+        SplitCrossing(editorNeg, editorPos, lone, a, b, loneNegative, negList, posList);
+    }
 }
 
 namespace {

@@ -72,12 +72,20 @@ public:
     void PrepareCrossing(std::int32_t from, std::int32_t to, GvEdgeShare* share,
                          GvCrossing& out) const;
     std::int32_t TakeCrossing(std::int32_t from, std::int32_t to, const GvCrossing& crossing);
-    /// Splits a crossing triangle whose lone vertex lies on `one`'s side and whose other two, a
-    /// and b (a != b) in winding order after it, lie on `two`'s side: both halves' triangles and
-    /// cut edges, as GvTriangle::CalculateOneTr and CalculateTwoTr make them.
-    static void SplitCrossing(GvMeshDataEditor& one, GvMeshDataEditor& two, std::int32_t lone,
-                              std::int32_t a, std::int32_t b, std::vector<GvTriangle>& oneList,
-                              std::vector<GvTriangle>& twoList);
+    /// Splits a crossing triangle whose lone vertex lies alone on its side (the negative one when
+    /// `loneNegative`) and whose other two, a and b in winding order after it, lie on the other:
+    /// both halves' triangles and cut edges, as GvTriangle::CalculateOneTr and CalculateTwoTr
+    /// make them.
+    static void SplitCrossing(GvMeshDataEditor& editorNeg, GvMeshDataEditor& editorPos,
+                              std::int32_t lone, std::int32_t a, std::int32_t b, bool loneNegative,
+                              std::vector<GvTriangle>& negList, std::vector<GvTriangle>& posList);
+    /// GvTriangle::DivideByPlane for every triangle of `crossing`, in order, with the sides of the
+    /// vertices read from `flags` (non-zero: positive); throws InvalidOperationError for one that
+    /// does not cross.
+    static void SplitCrossingTriangles(GvMeshDataEditor& editorNeg, GvMeshDataEditor& editorPos,
+                                       std::span<const GvTriangle> crossing,
+                                       const std::uint8_t* flags, std::vector<GvTriangle>& negList,
+                                       std::vector<GvTriangle>& posList);
     /// The one triangle of the half that holds `inV` alone, from the crossing vertices a (towards
     /// the first far vertex) and b, and its cut edge.
     static void EmitOne(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t a, std::int32_t b,

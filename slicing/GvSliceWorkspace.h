@@ -98,7 +98,6 @@ struct GvOptimizerBuffers {
         std::int32_t next;
     };
     std::vector<Entry, GvNoInitAllocator<Entry>> entries;
-    std::vector<std::int32_t> middle;
 };
 
 struct GvSliceWorkspace {

@@ -16,9 +16,9 @@ class GvMeshDataEditor;
 /// and arc cosine. Lives for one split triangle.
 struct GvEdgeShare {
     bool lineKnown = false;
-    float length = 0.0f, slope = 0.0f;
+    float length, slope;  ///< read only when lineKnown
     bool turnKnown = false;
-    float cosine = 0.0f, angle = 0.0f, sine = 0.0f;
+    float cosine, angle, sine;  ///< read only when turnKnown
 };
 
 struct GvTriangle {
@@ -29,6 +29,23 @@ struct GvTriangle {
     bool operator==(const GvTriangle&) const = default;
     bool Has(std::int32_t v) const { return i1 == v || i2 == v || i3 == v; }
 
+    /// The vertex alone on its side (the sides of i1..i3 are side1..side3, true = positive) and
+    /// the other two in cyclic order after it, so the winding stays; false when all three sides
+    /// are equal.
+    bool Lone(bool side1, bool side2, bool side3, std::int32_t& lone, std::int32_t& a,
+              std::int32_t& b, bool& loneNegative) const {
+        if (side1 == side2 && side2 == side3) return false;
+        // The lone side is the one the other two do not share.
+        loneNegative = int(side1) + int(side2) + int(side3) == 2;
+        if (side2 == side3) {
+            lone = i1, a = i2, b = i3;
+        } else if (side1 == side3) {
+            lone = i2, a = i3, b = i1;
+        } else {
+            lone = i3, a = i1, b = i2;
+        }
+        return true;
+    }
     /// Splits this triangle, whose vertices lie on sides side1..side3 (true = positive), into both
     /// halves; the lone vertex goes first so the winding stays. Throws InvalidOperationError when
     /// all three sides are equal.

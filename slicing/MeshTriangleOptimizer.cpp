@@ -35,10 +35,13 @@ inline bool IsStraight(const glm::vec3& dir1, const glm::vec3& dir2) {
     // square roots and the division. The margin is several times the rounding of the quotient's
     // steps, which the range of the squares keeps free of underflow and overflow; outside that
     // range, and for every pair the first test lets through, the quotient decides.
-    const float s1 = glm::dot(dir1, dir1), s2 = glm::dot(dir2, dir2), dt = glm::dot(dir1, dir2);
+    // A quotient of 1 needs a positive dot product (else it is 0 or less, or no number), so a
+    // turn of a right angle or more goes first, whatever the lengths.
+    const float dt = glm::dot(dir1, dir2);
+    if (!(dt > 0.0f)) return false;
+    const float s1 = glm::dot(dir1, dir1), s2 = glm::dot(dir2, dir2);
     constexpr float LOW = 1e-18f, HIGH = 1e18f;
     if (s1 >= LOW && s1 <= HIGH && s2 >= LOW && s2 <= HIGH) {
-        if (!(dt > 0.0f)) return false;
         if (double(dt) * double(dt) < double(s1) * double(s2) * (1.0 - 1e-6)) return false;
     }
     return CosineQuotient(dir1, dir2) == 1.0f;
@@ -126,22 +129,24 @@ public:
         // The live triangles holding M, each once: the latest in list order that holds R is the
         // right one, the latest of the others that holds L the left one, and the rest are middle
         // triangles. The entries run newest first and may repeat a triangle, so the right and left
-        // ones are the largest indices and the middle ones are kept without duplicates.
+        // ones are the largest indices, and of the middle ones only the first two distinct ones
+        // matter (none, one to merge, or too many).
         std::int32_t right = -1, left = -1;
-        std::vector<std::int32_t>& middle = m_b.middle;
-        middle.clear();
+        std::int32_t middle[2] = {-1, -1};
+        int middleCount = 0;
         const GvOptimizerBuffers::Entry* entries = m_b.entries.data();
         const std::uint8_t* flags = m_b.flags.data();
+        const GvTriangle* tris = m_tris.data();
         for (std::int32_t e = Head(M); e >= 0; e = entries[e].next) {
             const std::int32_t t = entries[e].triangle;
-            const GvTriangle& tr = m_tris[std::size_t(t)];
+            const GvTriangle& tr = tris[t];
             if (flags[t] || !tr.Has(M)) continue;
             if (tr.Has(R)) {
                 right = std::max(right, t);
             } else if (tr.Has(L)) {
                 left = std::max(left, t);
-            } else if (std::find(middle.begin(), middle.end(), t) == middle.end()) {
-                middle.push_back(t);
+            } else if (middleCount < 2 && t != middle[0]) {
+                middle[middleCount++] = t;
             }
         }
         if (right < 0 || left < 0) return false;
@@ -149,7 +154,7 @@ public:
         GvTriangle& leftTr = m_tris[std::size_t(left)];
         const std::int32_t rootR = Before(rightTr, M);
         const std::int32_t rootL = After(leftTr, M);
-        if (middle.empty()) {
+        if (middleCount == 0) {
             if (rootR != rootL) return false;
             leftTr = GvTriangle(L, R, rootR);
             AddCorners(left);
@@ -164,7 +169,7 @@ public:
         // line; the merged triangles would run their edge past those points, which the triangles
         // beyond still use: a crack. Only a single middle triangle merges, and it must fan around M
         // from rootR to rootL.
-        if (middle.size() > 1) return false;
+        if (middleCount > 1) return false;
         const glm::vec3 vRootR = V(rootR), vRootL = V(rootL);
         const glm::vec3 dir = vRootL - vRootR;
         const GvTriangle& midTr = m_tris[std::size_t(middle[0])];
