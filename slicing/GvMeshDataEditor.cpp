@@ -379,21 +379,25 @@ void GvMeshDataEditor::AppendSplitTriangles(std::size_t s, const std::vector<GvT
 
 void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*>& chains) {
     chains.clear();
-    const std::vector<IndexVector>& edges = m_half.capEdges;
-    if (edges.empty()) return;
-    // The cap chains the same cut edges as the optimiser did before it: the chains made then
-    // are kept (the optimiser changes only its own lists), and taken again while the edges are
-    // the same.
-    const std::vector<IndexVector>& chained = m_half.chainedEdges;
-    if (chained.size() != edges.size() ||
-        std::memcmp(chained.data(), edges.data(), edges.size() * sizeof(IndexVector)) != 0) {
-        ChainByIndex();
-    }
+    if (m_half.capEdges.empty()) return;
+    ChainsByIndex();
     const std::int32_t* points = m_half.chainPoints.data();
     const std::vector<std::int32_t>& starts = m_half.chainStarts;
     chains.reserve(starts.size() - 1);
     for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
         chains.push_back(m_ws.intPool.NewList(points + starts[c], starts[c + 1] - starts[c]));
+    }
+}
+
+void GvMeshDataEditor::ChainsByIndex() {
+    // The cap chains the same cut edges as the optimiser did before it: the chains made then
+    // are kept (the optimiser changes only its own lists), and taken again while the edges are
+    // the same.
+    const std::vector<IndexVector>& edges = m_half.capEdges;
+    const std::vector<IndexVector>& chained = m_half.chainedEdges;
+    if (chained.size() != edges.size() ||
+        std::memcmp(chained.data(), edges.data(), edges.size() * sizeof(IndexVector)) != 0) {
+        ChainByIndex();
     }
 }
 
@@ -492,13 +496,59 @@ void GvMeshDataEditor::ChainByIndex() {
 }
 
 void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int32_t>*>& chains) {
+    if (chains.size() < 2) return;
+    // The lists as flat chains, joined, and handed out as lists again.
+    std::vector<std::int32_t>& points = m_ws.joinInput;
+    std::vector<std::int32_t>& starts = m_ws.joinInputStarts;
+    points.clear();
+    starts.clear();
+    for (const LinkedLoop<std::int32_t>* chain : chains) {
+        starts.push_back(std::int32_t(points.size()));
+        const LoopNode<std::int32_t>* node = chain->first;
+        for (int k = 0; k < chain->size; ++k, node = node->next) points.push_back(node->value);
+    }
+    starts.push_back(std::int32_t(points.size()));
+    JoinBySameValue(points, starts);
+    MakeJoinedLists(chains);
+}
+
+void GvMeshDataEditor::MakeJoinedLists(std::vector<LinkedLoop<std::int32_t>*>& loops) {
+    loops.clear();
+    const std::int32_t* points = m_ws.joinPoints.data();
+    const std::vector<std::int32_t>& starts = m_ws.joinStarts;
+    for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
+        loops.push_back(m_ws.intPool.NewList(points + starts[c], starts[c + 1] - starts[c]));
+    }
+}
+
+void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoints,
+                                       const std::vector<std::int32_t>& chainStarts) {
     // Every chain X is compared with the chains after it; the first one whose start sits on X's end
     // (or whose end sits on X's start) is joined to X and the comparison starts again. Chains after
     // X never change before their own turn, so their ends are filed by position once. X's ends are
     // always ends that were filed (its own, then those of the chains it took), so a look-up asks
     // about a filed end, whose cells are known.
-    const std::int32_t c = std::int32_t(chains.size());
-    if (c < 2) return;
+    //
+    // The chains stay where they are: a join links chain Y's stretch of points into X's sequence
+    // of stretches, and dropping a joined point moves a stretch's start; the joined chains are
+    // written out at the end, stretch by stretch.
+    const std::int32_t c = std::int32_t(chainStarts.size()) - 1;
+    std::vector<std::int32_t>& joined = m_ws.joinPoints;
+    std::vector<std::int32_t>& joinedStarts = m_ws.joinStarts;
+    joined.clear();
+    joinedStarts.clear();
+    if (c <= 0) {
+        joinedStarts.push_back(0);
+        return;
+    }
+    std::vector<std::int32_t>& values = m_ws.joinValues;  // the points, as joins keep them
+    values.assign(chainPoints.begin(), chainPoints.end());
+    std::int32_t* value = values.data();
+    m_ws.joinStretches.resize(std::size_t(c));
+    GvSliceWorkspace::JoinStretch* stretch = m_ws.joinStretches.data();
+    for (std::int32_t j = 0; j < c; ++j) {
+        stretch[j] = {chainStarts[std::size_t(j)], chainStarts[std::size_t(j) + 1], -1, j};
+    }
     GvPositionHash& ends = m_ws.chainEnds;
     ends.Reset(std::size_t(c) * 2);
     // endAt[2j] and endAt[2j + 1]: where chain j starts and ends, as filed; right for as long as
@@ -506,34 +556,40 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
     m_ws.chainEndAt.resize(std::size_t(c) * 2);
     GvSliceWorkspace::ChainEnd* endAt = m_ws.chainEndAt.data();
     for (std::int32_t j = 0; j < c; ++j) {
-        for (std::int32_t k = 0; k < 2; ++k) {
-            GvSliceWorkspace::ChainEnd& end = endAt[2 * j + k];
-            const LinkedLoop<std::int32_t>& chain = *chains[std::size_t(j)];
-            end.at = LocalPosition(k == 0 ? chain.first->value : chain.last->value);
-            end.filed = GvPositionHash::Locate(end.at, end.cells);
-            if (end.filed) ends.Add(end.at, 2 * j + k, end.cells);
-        }
+        const GvSliceWorkspace::JoinStretch& sj = stretch[j];
+        GvSliceWorkspace::ChainEnd& first = endAt[2 * j];
+        first.at = LocalPosition(value[sj.begin]);
+        first.filed = GvPositionHash::Locate(first.at, first.cells);
+        if (first.filed) ends.Add(first.at, 2 * j, first.cells);
+        GvSliceWorkspace::ChainEnd& last = endAt[2 * j + 1];
+        last.at = LocalPosition(value[sj.end - 1]);
+        last.filed = GvPositionHash::Locate(last.at, last.cells);
+        if (last.filed) ends.Add(last.at, 2 * j + 1, last.cells);
     }
     auto& alive = m_ws.chainAlive;
     alive.assign(std::size_t(c), 1);
-    const std::uint8_t* live = alive.data();
+    std::uint8_t* live = alive.data();
     // The first live chain after i whose start (isLast 0) or end (isLast 1) sits on end q.
     auto search = [&](std::int32_t i, std::int32_t q, std::int32_t isLast) {
         std::int32_t best = INT_MAX;
         const GvSliceWorkspace::ChainEnd& asked = endAt[q];
         if (!asked.filed) return best;
         // A live chain after i has not changed since its ends were filed, so the filed
-        // position is its end's.
-        ends.ForNear(asked.at, asked.cells, [&](std::int32_t end, const glm::vec3& at) {
+        // position is its end's. The same position lies within the hash's reach.
+        ends.ForCellsOf(asked.at, asked.cells, [&](std::int32_t end, const glm::vec3& at) {
             const std::int32_t j = end >> 1;
             if ((end & 1) != isLast || j <= i || j >= best || !live[j]) return;
             if (SamePosition(asked.at, at)) best = j;
         });
         return best;
     };
+    auto keep = [&](std::int32_t& kept, std::int32_t dropped) {
+        if (!UsedBySurface(kept) && UsedBySurface(dropped)) kept = dropped;
+    };
     for (std::int32_t i = 0; i < c; ++i) {
-        if (!alive[std::size_t(i)]) continue;
-        LinkedLoop<std::int32_t>* x = chains[std::size_t(i)];
+        if (!live[i]) continue;
+        // X: its stretches from `head` on, along `next`, to `tail`.
+        std::int32_t head = i, tail = i;
         std::int32_t xLast = 2 * i + 1, xFirst = 2 * i;  // the filed ends X's ends sit on
         // A join moves one end of X; the other end's answer stays right unless it named the
         // chain just joined (the only chain after i that changes), so only the moved end is
@@ -543,30 +599,44 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
         for (;;) {
             const std::int32_t best = std::min(onLast, onFirst);
             if (best == INT_MAX) break;
-            LinkedLoop<std::int32_t>* y = chains[std::size_t(best)];
-            alive[std::size_t(best)] = 0;
+            GvSliceWorkspace::JoinStretch& y = stretch[best];
+            live[best] = 0;
             if (SamePosition(endAt[xLast].at, endAt[2 * best].at)) {
-                KeepSurfaceVertex(*x->last, *y->first);
-                y->first->Remove();
-                x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(x, y);
+                // X then Y, without Y's first point (X's last one keeps the used index).
+                keep(value[stretch[tail].end - 1], value[y.begin]);
+                if (++y.begin < y.end) {
+                    stretch[tail].next = best;
+                    tail = best;
+                }
                 xLast = 2 * best + 1;  // Y's end is X's now
                 onLast = search(i, xLast, 0);
                 if (onFirst == best) onFirst = search(i, xFirst, 1);
             } else {
-                KeepSurfaceVertex(*y->last, *x->first);
-                x->first->Remove();
-                x = chains[std::size_t(i)] = LinkedLoop<std::int32_t>::Join(y, x);
+                // Y then X, without X's first point (Y's last one keeps the used index).
+                keep(value[y.end - 1], value[stretch[head].begin]);
+                GvSliceWorkspace::JoinStretch& h = stretch[head];
+                if (++h.begin == h.end) {
+                    // X was a single point: Y alone is left.
+                    head = h.next >= 0 ? h.next : best;
+                    if (h.next < 0) tail = best;
+                }
+                y.next = head == best ? -1 : head;
+                head = best;
                 xFirst = 2 * best;  // Y's start is X's now
                 onFirst = search(i, xFirst, 1);
                 if (onLast == best) onLast = search(i, xLast, 0);
             }
         }
+        stretch[i].chain = head;  // where chain i's joined sequence begins
     }
-    std::size_t out = 0;
     for (std::int32_t j = 0; j < c; ++j) {
-        if (alive[std::size_t(j)]) chains[out++] = chains[std::size_t(j)];
+        if (!live[j]) continue;
+        joinedStarts.push_back(std::int32_t(joined.size()));
+        for (std::int32_t k = stretch[j].chain; k >= 0; k = stretch[k].next) {
+            joined.insert(joined.end(), value + stretch[k].begin, value + stretch[k].end);
+        }
     }
-    chains.resize(out);
+    joinedStarts.push_back(std::int32_t(joined.size()));
 }
 
 void GvMeshDataEditor::KeepSurfaceVertex(LoopNode<std::int32_t>& kept,
@@ -634,8 +704,9 @@ void GvMeshDataEditor::FileUsedNearPlane() {
 void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loops) {
     MarkUsedVertices();
     m_usedNearPlaneBuilt = false;
-    GetEdgeLoopsByIndex(loops);
-    EdgeLoops_JoinBySameValue(loops);
+    ChainsByIndex();
+    JoinBySameValue(m_half.chainPoints, m_half.chainStarts);
+    MakeJoinedLists(loops);
     std::size_t kept = 0;
     for (LinkedLoop<std::int32_t>* chain : loops) {
         if (chain->size >= 2) {

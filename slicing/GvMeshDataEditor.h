@@ -158,6 +158,14 @@ public:
 private:
     /// Chains of the cut edges by vertex index, into the half's flat chain lists.
     void ChainByIndex();
+    /// ChainByIndex, unless the half's flat chain lists are of the cut edges as they are.
+    void ChainsByIndex();
+    /// EdgeLoops_JoinBySameValue of flat chains (chain c is chainPoints[chainStarts[c],
+    /// chainStarts[c + 1])), into the workspace's joined chains.
+    void JoinBySameValue(const std::vector<std::int32_t>& chainPoints,
+                         const std::vector<std::int32_t>& chainStarts);
+    /// The workspace's joined chains as lists.
+    void MakeJoinedLists(std::vector<LinkedLoop<std::int32_t>*>& loops);
     bool UsedBySurface(std::int32_t v) const;
     /// Whether a triangle of the half uses this vertex or another one at its position.
     bool PositionUsedBySurface(std::int32_t v);

@@ -77,16 +77,14 @@ public:
     /// ForNear for a position whose cells `c` are (Locate gave true).
     template <class F>
     [[gnu::always_inline]] inline void ForNear(const glm::vec3& p, const Cells& c, F&& f) const {
-        if (m_head.empty()) return;
-        if (c.single) [[likely]] {
-            ForCell(p, c.own, f);
-            return;
-        }
-        for (std::int32_t x = c.x0; x <= c.x1; ++x) {
-            for (std::int32_t y = c.y0; y <= c.y1; ++y) {
-                for (std::int32_t z = c.z0; z <= c.z1; ++z) ForCell(p, Key(x, y, z), f);
-            }
-        }
+        ForCells<true>(p, c, f);
+    }
+    /// Calls `f(item, filed position)` for every item filed in the cells of `c`: all those
+    /// within REACH of the position, and some farther, for an `f` that checks the position
+    /// more tightly anyway.
+    template <class F>
+    [[gnu::always_inline]] inline void ForCellsOf(const glm::vec3& p, const Cells& c, F&& f) const {
+        ForCells<false>(p, c, f);
     }
 
     /// Farther than any two positions the slicer takes for the same (about 0.00001 apart).
@@ -110,7 +108,20 @@ private:
         std::int32_t next;
         std::uint64_t key;  ///< the cell's hash, before it is cut to a bucket
     };
-    template <class F>
+    template <bool Reach, class F>
+    [[gnu::always_inline]] inline void ForCells(const glm::vec3& p, const Cells& c, F& f) const {
+        if (m_head.empty()) return;
+        if (c.single) [[likely]] {
+            ForCell<Reach>(p, c.own, f);
+            return;
+        }
+        for (std::int32_t x = c.x0; x <= c.x1; ++x) {
+            for (std::int32_t y = c.y0; y <= c.y1; ++y) {
+                for (std::int32_t z = c.z0; z <= c.z1; ++z) ForCell<Reach>(p, Key(x, y, z), f);
+            }
+        }
+    }
+    template <bool Reach, class F>
     [[gnu::always_inline]] inline void ForCell(const glm::vec3& p, std::uint64_t key, F& f) const {
         const Entry* entries = m_entries.data();
         for (std::int32_t k = m_head[std::size_t(key) & m_mask]; k >= 0;) {
@@ -118,13 +129,14 @@ private:
             k = e.next;
             // Another cell of the same bucket was or will be read on its own turn.
             if (e.key != key) continue;
-            const glm::vec3 d = glm::abs(e.p - p);
-            if (d.x <= REACH && d.y <= REACH && d.z <= REACH) {
-                if constexpr (std::is_invocable_v<F&, std::int32_t, const glm::vec3&>) {
-                    f(e.item, e.p);
-                } else {
-                    f(e.item);
-                }
+            if constexpr (Reach) {
+                const glm::vec3 d = glm::abs(e.p - p);
+                if (!(d.x <= REACH && d.y <= REACH && d.z <= REACH)) continue;
+            }
+            if constexpr (std::is_invocable_v<F&, std::int32_t, const glm::vec3&>) {
+                f(e.item, e.p);
+            } else {
+                f(e.item);
             }
         }
     }

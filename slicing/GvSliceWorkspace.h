@@ -139,6 +139,17 @@ struct GvSliceWorkspace {
         bool filed;                   ///< false for a position that is not finite
     };
     std::vector<ChainEnd> chainEndAt;  ///< by item
+    // Joining flat chains: chain j's points are joinValues[begin, end) of stretch j, the
+    // stretches of a joined chain follow `next` from the one its first chain's `chain` names.
+    struct JoinStretch {
+        std::int32_t begin, end;
+        std::int32_t next;
+        std::int32_t chain;
+    };
+    std::vector<JoinStretch> joinStretches;
+    std::vector<std::int32_t> joinValues;
+    std::vector<std::int32_t> joinPoints, joinStarts;      ///< the joined chains
+    std::vector<std::int32_t> joinInput, joinInputStarts;  ///< lists to join, flattened
     std::deque<Polygon::GvPolyLoop> polyLoops;
     std::vector<Polygon::GvPolyLoop*> outers, holes;
     std::vector<glm::vec3> loopWorld;

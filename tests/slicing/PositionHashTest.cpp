@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -73,6 +74,12 @@ TEST(PositionHash, FindsEveryItemWithinReachAndNothingFarther) {
             std::set<std::int32_t> foundByCells;
             hash.ForNear(p, cells, [&](std::int32_t item) { foundByCells.insert(item); });
             EXPECT_EQ(foundByCells, found) << "round " << round << " query " << q;
+            // Without the reach check the cells' items hold all of those.
+            std::set<std::int32_t> inCells;
+            hash.ForCellsOf(p, cells,
+                            [&](std::int32_t item, const glm::vec3&) { inCells.insert(item); });
+            EXPECT_TRUE(std::includes(inCells.begin(), inCells.end(), found.begin(), found.end()))
+                << "round " << round << " query " << q;
             if (testing::Test::HasFailure()) return;
         }
     }
