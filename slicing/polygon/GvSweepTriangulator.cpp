@@ -240,6 +240,21 @@ void GvSweepTriangulator::SortByRuns(std::span<const std::int32_t> loopStarts) {
     return a.x + t * (b.x - a.x);
 }
 
+[[gnu::always_inline]] inline std::size_t GvSweepTriangulator::FirstNotLeft(
+    const std::int32_t* edges, std::size_t count, std::int32_t v) const {
+    const double x = m_p[std::size_t(v)].x;
+    std::size_t l = 0, h = count;
+    while (l < h) {
+        const std::size_t mid = (l + h) / 2;
+        if (EdgeX(edges[mid], v) < x) {
+            l = mid + 1;
+        } else {
+            h = mid;
+        }
+    }
+    return l;
+}
+
 GvSweepTriangulator::Slot GvSweepTriangulator::InsertionSlot(std::int32_t v) const {
     if (m_blockCount == 0) return {0, 0};
     const double x = m_p[std::size_t(v)].x;
@@ -256,17 +271,7 @@ GvSweepTriangulator::Slot GvSweepTriangulator::InsertionSlot(std::int32_t v) con
         }
     }
     const std::size_t b = lo - 1;
-    const std::vector<std::int32_t>& block = m_blocks[b];
-    std::size_t l = 0, h = block.size();
-    while (l < h) {
-        const std::size_t mid = (l + h) / 2;
-        if (EdgeX(block[mid], v) < x) {
-            l = mid + 1;
-        } else {
-            h = mid;
-        }
-    }
-    return {b, l};
+    return {b, FirstNotLeft(m_blocks[b].data(), m_blocks[b].size(), v)};
 }
 
 std::int32_t GvSweepTriangulator::LeftOf(std::int32_t v) const {
@@ -362,17 +367,7 @@ bool GvSweepTriangulator::Replace(std::int32_t e, std::int32_t v) {
 }
 
 [[gnu::always_inline]] inline std::size_t GvSweepTriangulator::FlatSlot(std::int32_t v) const {
-    const double x = m_p[std::size_t(v)].x;
-    std::size_t l = 0, h = m_flatCount;
-    while (l < h) {
-        const std::size_t mid = (l + h) / 2;
-        if (EdgeX(m_flat[mid], v) < x) {
-            l = mid + 1;
-        } else {
-            h = mid;
-        }
-    }
-    return l;
+    return FirstNotLeft(m_flat, m_flatCount, v);
 }
 
 inline std::int32_t GvSweepTriangulator::FlatLeftOf(std::int32_t v) const {

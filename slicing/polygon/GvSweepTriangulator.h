@@ -68,6 +68,8 @@ private:
     struct Slot {
         std::size_t block, index;
     };
+    /// The first of `count` status edges (left to right) that is not left of point v.
+    std::size_t FirstNotLeft(const std::int32_t* edges, std::size_t count, std::int32_t v) const;
     /// Where point v would go in the status: before the first edge not left of it.
     Slot InsertionSlot(std::int32_t v) const;
     /// The status edge directly left of point v, or -1.
