@@ -8,6 +8,10 @@
 #include <iterator>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Gorvane::ObjectSlicer {
 
 /// A stretch of consecutive kept vertices of a half: source vertices, or added ones (counted from
@@ -62,30 +66,67 @@ struct PickIterator {
     bool operator!=(const PickIterator& o) const { return i != o.i; }
 };
 
+#if defined(__SSE2__)
+/// For each set of kept lanes among four (bit i: lane i kept): how many kept lanes come before
+/// each lane, which lanes are kept (in order, the rest 0), and how many.
+struct KeepTables {
+    alignas(16) std::int32_t before[16][4];
+    alignas(16) std::int32_t lane[16][4];
+    std::int32_t count[16];
+};
+constexpr KeepTables MakeKeepTables() {
+    KeepTables t{};
+    for (int k = 0; k < 16; ++k) {
+        int c = 0;
+        for (int i = 0; i < 4; ++i) {
+            t.before[k][i] = c;
+            if (k & (1 << i)) t.lane[k][c++] = i;
+        }
+        t.count[k] = c;
+    }
+    return t;
+}
+inline constexpr KeepTables KEEP_TABLES = MakeKeepTables();
+#endif
+
 /// Numbers the kept vertices among marks[0 ... n) (0 kept, -1 not) in order from `used` on: the
 /// mark of a kept vertex becomes its number (other marks are left meaningless) and kept[number]
-/// its place in the range. Returns the next number. No branch on the marks: kept and dropped
-/// vertices alternate in short stretches where split vertices are cut.
+/// its place in the range; `kept` may be written up to three entries past the last number, but
+/// never past kept[used + n - 1]. Returns the next number. No branch on the marks: kept and
+/// dropped vertices alternate in short stretches where split vertices are cut.
 inline std::int32_t NumberKept(std::int32_t* marks, std::ptrdiff_t n, std::ptrdiff_t used,
                                std::int32_t* kept) {
+    std::ptrdiff_t v = 0;
+#if defined(__SSE2__)
+    // Four marks at a time: their signs give the kept lanes, and tables give each lane's number
+    // and the kept lanes' places, written four at a time (the entries past the kept ones are
+    // written over next).
+    __m128i place = _mm_setzero_si128();
+    const __m128i four = _mm_set1_epi32(4);
+    for (; v + 4 <= n; v += 4) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + v));
+        const int k = ~_mm_movemask_ps(_mm_castsi128_ps(m)) & 15;
+        const __m128i number = _mm_set1_epi32(std::int32_t(used));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(marks + v),
+            _mm_add_epi32(number,
+                          _mm_load_si128(reinterpret_cast<const __m128i*>(KEEP_TABLES.before[k]))));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(kept + used),
+            _mm_add_epi32(place,
+                          _mm_load_si128(reinterpret_cast<const __m128i*>(KEEP_TABLES.lane[k]))));
+        place = _mm_add_epi32(place, four);
+        used += KEEP_TABLES.count[k];
+    }
+#endif
     // 1 for a kept vertex, 0 for a dropped one.
     auto keep = [](std::int32_t mark) { return 1 + (mark >> 31); };
-    auto take = [&](std::ptrdiff_t v, std::int32_t mark) {
+    for (; v < n; ++v) {
+        const std::int32_t mark = marks[v];
         marks[v] = std::int32_t(used);
         kept[used] = std::int32_t(v);
         used += keep(mark);
-    };
-    std::ptrdiff_t v = 0;
-    for (; v + 4 <= n; v += 4) {
-        // All four marks are read first: `kept` may be written over the marks' place in the
-        // compiler's eyes, and four at a time halves the loop's own work.
-        const std::int32_t m0 = marks[v], m1 = marks[v + 1], m2 = marks[v + 2], m3 = marks[v + 3];
-        take(v, m0);
-        take(v + 1, m1);
-        take(v + 2, m2);
-        take(v + 3, m3);
     }
-    for (; v < n; ++v) take(v, marks[v]);
     return std::int32_t(used);
 }
 

@@ -462,26 +462,39 @@ void GvPoly::SelectHoles(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners)
 }
 
 bool GvPoly::Sweep(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners) {
-    SelectHoles(outer, inners);
-    std::size_t total = outer.polyVertices2D.size();
-    for (GvPolyLoop* hole : m_inside) total += hole->polyVertices2D.size();
-    _loopPoints.resize(total);
-    m_points.resize(total);
-    m_starts.clear();
-    std::size_t at = 0;
-    auto add = [&](GvPolyLoop& loop) {
+    auto gather = [&] {
+        std::size_t total = outer.polyVertices2D.size();
+        for (GvPolyLoop* hole : m_inside) total += hole->polyVertices2D.size();
+        _loopPoints.resize(total);
+        m_points.resize(total);
+        m_starts.clear();
+        std::size_t at = 0;
+        auto add = [&](GvPolyLoop& loop) {
+            m_starts.push_back(std::int32_t(at));
+            LoopNode<std::int32_t>* node = loop.edgeLoop->first;
+            for (std::size_t i = 0; i < loop.polyVertices2D.size(); ++i, ++at, node = node->next) {
+                const glm::vec2 p = loop.polyVertices2D[i];
+                _loopPoints[at] = LoopIndex{&loop, node, p};
+                m_points[at] = p;
+            }
+        };
+        add(outer);
+        for (GvPolyLoop* hole : m_inside) add(*hole);
         m_starts.push_back(std::int32_t(at));
-        LoopNode<std::int32_t>* node = loop.edgeLoop->first;
-        for (std::size_t i = 0; i < loop.polyVertices2D.size(); ++i, ++at, node = node->next) {
-            const glm::vec2 p = loop.polyVertices2D[i];
-            _loopPoints[at] = LoopIndex{&loop, node, p};
-            m_points[at] = p;
-        }
     };
-    add(outer);
-    for (GvPolyLoop* hole : m_inside) add(*hole);
-    m_starts.push_back(std::int32_t(at));
-    return m_sweep.Run(m_points, m_starts, _newTriangles);
+    // A single hole is stitched to the outer loop before anything asks whether it lies inside:
+    // a stitch that stands covers the ring between them once, which it cannot do for a hole
+    // outside the outer loop.
+    bool stitched = false;
+    if (inners.size() == 1 && inners[0]->polyVertices2D.size() >= 3) {
+        m_inside.assign(1, inners[0]);
+        gather();
+        if (m_sweep.Stitch(m_points, m_starts, _newTriangles)) return true;
+        stitched = true;
+    }
+    SelectHoles(outer, inners);
+    gather();
+    return m_sweep.Run(m_points, m_starts, _newTriangles, !stitched);
 }
 
 void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,

@@ -24,25 +24,18 @@ inline std::uint32_t SortBits(float v) {
 }
 }  // namespace
 
-bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
-                              std::span<const std::int32_t> loopStarts,
-                              std::vector<std::int32_t>& triangles) {
+bool GvSweepTriangulator::Prepare(std::span<const glm::vec2> points,
+                                  std::span<const std::int32_t> loopStarts) {
     const std::int32_t n = std::int32_t(points.size());
     const std::size_t loops = loopStarts.size() < 2 ? 0 : loopStarts.size() - 1;
     if (loops == 0 || n < 3 || loopStarts[0] != 0 || loopStarts[loops] != n) return false;
     m_p.resize(std::size_t(n));
     m_next.resize(std::size_t(n));
     m_prev.resize(std::size_t(n));
-    // Sweep order: higher first, then further left, then lower position. The order of (y, x) is
-    // the order of one 64-bit key (the bits of a float, flipped so they sort as unsigned), so the
-    // sort compares plain integers.
-    m_keys.resize(std::size_t(n));
     for (std::int32_t i = 0; i < n; ++i) {
         const glm::vec2 p = points[std::size_t(i)];
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
         m_p[std::size_t(i)] = glm::dvec2(p);
-        const std::uint64_t down = std::uint32_t(~SortBits(p.y)), right = SortBits(p.x);
-        m_keys[std::size_t(i)] = {(down << 32) | right, i};
     }
     // The sweep wants the polygon's inside on the left of every edge: the outer loop counter-
     // clockwise, the holes clockwise. Loops that walk the other way are walked backwards.
@@ -67,27 +60,53 @@ bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
         ahead[end - 1] = begin;
         back[begin] = end - 1;
     }
-    if (!(m_area > 0.0)) return false;
+    return m_area > 0.0;
+}
+
+bool GvSweepTriangulator::Stitch(std::span<const glm::vec2> points,
+                                 std::span<const std::int32_t> loopStarts,
+                                 std::vector<std::int32_t>& triangles) {
+    if (!stitchRings || loopStarts.size() != 3 || !Prepare(points, loopStarts)) return false;
+    const std::size_t before = triangles.size();
+    triangles.resize(before + std::size_t(points.size()) * 3);
+    if (Band(triangles, before, loopStarts)) return true;
+    triangles.resize(before);
+    return false;
+}
+
+bool GvSweepTriangulator::Band(std::vector<std::int32_t>& triangles, std::size_t before,
+                               std::span<const std::int32_t> loopStarts) {
+    // n points in an outer loop and one hole: n triangles.
+    m_out = triangles.data() + before;
+    m_outEnd = triangles.data() + triangles.size();
+    m_overflow = false;
+    m_sum = 0.0;
+    return Stitch(loopStarts) && m_out == m_outEnd && std::abs(m_sum - m_area) <= 1e-6 * m_area;
+}
+
+bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
+                              std::span<const std::int32_t> loopStarts,
+                              std::vector<std::int32_t>& triangles, bool stitch) {
+    if (!Prepare(points, loopStarts)) return false;
+    const std::int32_t n = std::int32_t(points.size());
+    const std::size_t loops = loopStarts.size() - 1;
 
     // A triangulation of n points in `loops` loops has n + 2 loops - 4 triangles: the output is
     // sized for them once and written in place; one more is a failure.
     const std::size_t before = triangles.size();
     const std::size_t expected = std::size_t(n + 2 * std::int32_t(loops) - 4) * 3;
     triangles.resize(before + expected);
-    auto start = [&] {
-        m_out = triangles.data() + before;
-        m_outEnd = m_out + expected;
-        m_overflow = false;
-        m_sum = 0.0;
-    };
-    auto whole = [&] {
-        return !m_overflow && m_out == m_outEnd && std::abs(m_sum - m_area) <= 1e-6 * m_area;
-    };
-    if (stitchRings && loops == 2) {
-        start();
-        if (Stitch(loopStarts) && whole()) return true;
-    }
+    if (stitch && stitchRings && loops == 2 && Band(triangles, before, loopStarts)) return true;
 
+    // Sweep order: higher first, then further left, then lower position. The order of (y, x) is
+    // the order of one 64-bit key (the bits of a float, flipped so they sort as unsigned), so the
+    // sort compares plain integers.
+    m_keys.resize(std::size_t(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+        const glm::vec2 p = points[std::size_t(i)];
+        const std::uint64_t down = std::uint32_t(~SortBits(p.y)), right = SortBits(p.x);
+        m_keys[std::size_t(i)] = {(down << 32) | right, i};
+    }
     SortByRuns(loopStarts);
     m_order.resize(std::size_t(n));
     m_rank.resize(std::size_t(n));
@@ -96,8 +115,12 @@ bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
         m_order[std::size_t(r)] = v;
         m_rank[std::size_t(v)] = r;
     }
-    start();
-    const bool ok = Sweep() && Faces() && whole();
+    m_out = triangles.data() + before;
+    m_outEnd = m_out + expected;
+    m_overflow = false;
+    m_sum = 0.0;
+    const bool ok = Sweep() && Faces() && !m_overflow && m_out == m_outEnd &&
+                    std::abs(m_sum - m_area) <= 1e-6 * m_area;
     if (!ok) triangles.resize(before);
     return ok;
 }
@@ -115,12 +138,13 @@ bool GvSweepTriangulator::Stitch(std::span<const std::int32_t> loopStarts) {
     const glm::dvec2* p = m_p.data();
     const std::int32_t* next = m_next.data();
     const std::int32_t* prev = m_prev.data();
-    const auto* keys = m_keys.data();
+    // Each loop's first point in sweep order: highest, then furthest left, then first.
     std::int32_t tops[2];
     for (std::size_t k = 0; k < 2; ++k) {
         std::int32_t top = loopStarts[k];
         for (std::int32_t i = top + 1; i < loopStarts[k + 1]; ++i) {
-            if (KeyLess(keys[i], keys[top])) top = i;
+            const glm::dvec2 a = p[i], t = p[top];
+            if (a.y > t.y || (a.y == t.y && a.x < t.x)) top = i;
         }
         tops[k] = top;
     }
@@ -216,6 +240,21 @@ void GvSweepTriangulator::SortByRuns(std::span<const std::int32_t> loopStarts) {
     return a.x + t * (b.x - a.x);
 }
 
+[[gnu::always_inline]] inline std::size_t GvSweepTriangulator::FirstNotLeft(
+    const std::int32_t* edges, std::size_t count, std::int32_t v) const {
+    const double x = m_p[std::size_t(v)].x;
+    std::size_t l = 0, h = count;
+    while (l < h) {
+        const std::size_t mid = (l + h) / 2;
+        if (EdgeX(edges[mid], v) < x) {
+            l = mid + 1;
+        } else {
+            h = mid;
+        }
+    }
+    return l;
+}
+
 GvSweepTriangulator::Slot GvSweepTriangulator::InsertionSlot(std::int32_t v) const {
     if (m_blockCount == 0) return {0, 0};
     const double x = m_p[std::size_t(v)].x;
@@ -232,17 +271,7 @@ GvSweepTriangulator::Slot GvSweepTriangulator::InsertionSlot(std::int32_t v) con
         }
     }
     const std::size_t b = lo - 1;
-    const std::vector<std::int32_t>& block = m_blocks[b];
-    std::size_t l = 0, h = block.size();
-    while (l < h) {
-        const std::size_t mid = (l + h) / 2;
-        if (EdgeX(block[mid], v) < x) {
-            l = mid + 1;
-        } else {
-            h = mid;
-        }
-    }
-    return {b, l};
+    return {b, FirstNotLeft(m_blocks[b].data(), m_blocks[b].size(), v)};
 }
 
 std::int32_t GvSweepTriangulator::LeftOf(std::int32_t v) const {
@@ -338,17 +367,7 @@ bool GvSweepTriangulator::Replace(std::int32_t e, std::int32_t v) {
 }
 
 [[gnu::always_inline]] inline std::size_t GvSweepTriangulator::FlatSlot(std::int32_t v) const {
-    const double x = m_p[std::size_t(v)].x;
-    std::size_t l = 0, h = m_flatCount;
-    while (l < h) {
-        const std::size_t mid = (l + h) / 2;
-        if (EdgeX(m_flat[mid], v) < x) {
-            l = mid + 1;
-        } else {
-            h = mid;
-        }
-    }
-    return l;
+    return FirstNotLeft(m_flat, m_flatCount, v);
 }
 
 inline std::int32_t GvSweepTriangulator::FlatLeftOf(std::int32_t v) const {

@@ -35,10 +35,22 @@ public:
     /// loopStarts[k + 1]); loop 0 is the outer loop, the others are holes inside it. Appends
     /// three positions (into `points`) per triangle to `triangles`, wound like the outer loop's
     /// walk. False (nothing appended) when the sweep rejects the polygon.
+    /// `stitch` off: no stitch is tried (the caller has tried it).
     bool Run(std::span<const glm::vec2> points, std::span<const std::int32_t> loopStarts,
-             std::vector<std::int32_t>& triangles);
+             std::vector<std::int32_t>& triangles, bool stitch = true);
+
+    /// Only the stitch of an outer loop and one hole (loopStarts has three entries): appends one
+    /// triangle per point, or nothing and false when the stitch does not stand.
+    bool Stitch(std::span<const glm::vec2> points, std::span<const std::int32_t> loopStarts,
+                std::vector<std::int32_t>& triangles);
 
 private:
+    /// Checks the loops and sets m_p, m_next, m_prev, m_area and m_flip; false for loops that
+    /// no triangulation can take (too short, no area, not finite).
+    bool Prepare(std::span<const glm::vec2> points, std::span<const std::int32_t> loopStarts);
+    /// Stitch into triangles[before, end), which has room for exactly the band.
+    bool Band(std::vector<std::int32_t>& triangles, std::size_t before,
+              std::span<const std::int32_t> loopStarts);
     /// Sorts m_keys, whose loops lie at `loopStarts`.
     void SortByRuns(std::span<const std::int32_t> loopStarts);
     bool Sweep();
@@ -56,6 +68,8 @@ private:
     struct Slot {
         std::size_t block, index;
     };
+    /// The first of `count` status edges (left to right) that is not left of point v.
+    std::size_t FirstNotLeft(const std::int32_t* edges, std::size_t count, std::int32_t v) const;
     /// Where point v would go in the status: before the first edge not left of it.
     Slot InsertionSlot(std::int32_t v) const;
     /// The status edge directly left of point v, or -1.

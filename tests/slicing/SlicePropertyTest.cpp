@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -96,9 +97,46 @@ void CheckHalf(const GvMeshData& half, const std::vector<Polygon::PolyMeshData>&
             ASSERT_GT(glm::dot((*half.Normals)[std::size_t(v)], outward), 0.999f);
         }
     }
+    // Every vertex is in a triangle: the compaction drops the others, and a cap face's points all
+    // are in its triangles.
+    std::vector<bool> used(half.Vertices.size(), false);
+    for (const auto& list : half.SubMeshes) {
+        for (std::int32_t v : list) {
+            if (std::size_t(v) < used.size()) used[std::size_t(v)] = true;
+        }
+    }
+    EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << "vertices in no triangle";
+    if (!caps.empty()) {
+        // The cap submesh is the faces' triangles, and each face's points sit in the half in
+        // order, with the face's own values.
+        std::vector<std::int32_t> all;
+        for (const auto& cap : caps)
+            all.insert(all.end(), cap.triangles.begin(), cap.triangles.end());
+        EXPECT_EQ(half.SubMeshes.back(), all);
+    }
     for (const auto& cap : caps) {
         for (std::int32_t t : cap.triangles) {
             ASSERT_LT(std::size_t(t), half.Vertices.size());
+        }
+        if (!cap.triangles.empty()) {
+            const std::size_t first =
+                std::size_t(*std::min_element(cap.triangles.begin(), cap.triangles.end()));
+            ASSERT_LE(first + cap.vertices.size(), half.Vertices.size());
+            for (std::size_t i = 0; i < cap.vertices.size(); ++i) {
+                ASSERT_EQ(half.Vertices[first + i], cap.vertices[i]) << "cap point " << i;
+                if (half.Normals) {
+                    ASSERT_EQ((*half.Normals)[first + i], cap.normals[i]);
+                }
+                if (half.UV) {
+                    ASSERT_EQ((*half.UV)[first + i], cap.uv[i]);
+                }
+                if (half.Tangents && !cap.tangents.empty()) {
+                    ASSERT_EQ((*half.Tangents)[first + i], cap.tangents[i]);
+                }
+                if (half.Colors) {
+                    ASSERT_EQ((*half.Colors)[first + i], glm::vec4(0.0f));
+                }
+            }
         }
         for (std::size_t i = 0; i < cap.vertices.size(); ++i) {
             EXPECT_NEAR(glm::dot(cap.normals[i], negative ? plane.normal : -plane.normal), 1.0f,

@@ -524,6 +524,16 @@ TEST(SweepTriangulator, RingsAreStitchedWholeAndBadRingsAreLeftToTheSweep) {
         {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{2, 0}, {1, 1}, {3, 1}}},          // touching
         {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {1, 3}, {3, 3}, {3, 1}, {2, 2}}},
     };
+    // A cap face is offered every hole of the half; a hole of another face (here one beside the
+    // outer loop, and one in its notch) is tried for the stitch, fails it, and is left out of
+    // this face.
+    for (const Loops& beside :
+         {Loops{{{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {{5, 1}, {6, 1}, {6, 2}, {5, 2}}},
+          Loops{{{0, 0}, {0, 4}, {2, 2}, {4, 4}, {4, 0}}, {{1.5f, 3}, {2.5f, 3}, {2, 3.5f}}}}) {
+        CapLoops cap(beside);
+        const auto [facePoints, faceTris] = cap.Face(true);
+        EXPECT_NEAR(SignedSum(facePoints, faceTris), LoopArea(beside[0]), 1e-9);
+    }
     for (std::size_t c = 0; c < std::size(bad); ++c) {
         Flatten(bad[c], points, starts);
         tris.assign({7, 7, 7});
