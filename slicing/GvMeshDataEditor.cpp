@@ -555,8 +555,12 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     // the chain has not had its turn or been joined.
     m_ws.chainEndAt.resize(std::size_t(c) * 2);
     GvSliceWorkspace::ChainEnd* endAt = m_ws.chainEndAt.data();
+    m_ws.chainEndVertex.resize(std::size_t(c) * 2);
+    std::int32_t* endVertex = m_ws.chainEndVertex.data();
     for (std::int32_t j = 0; j < c; ++j) {
         const GvSliceWorkspace::JoinStretch& sj = stretch[j];
+        endVertex[2 * j] = value[sj.begin];
+        endVertex[2 * j + 1] = value[sj.end - 1];
         GvSliceWorkspace::ChainEnd& first = endAt[2 * j];
         first.at = LocalPosition(value[sj.begin]);
         first.filed = GvPositionHash::Locate(first.at, first.cells);
@@ -680,6 +684,13 @@ bool GvMeshDataEditor::PositionUsedBySurface(std::int32_t v) {
     m_ws.usedNearPlane.ForNear(p, [&](std::int32_t, const glm::vec3& at) {
         if (!found && SamePosition(p, at)) found = true;
     });
+    if (found || !m_chainEndsFiled) return found;
+    // The added vertices at chain ends, filed by the join.
+    const std::int32_t* endVertex = m_ws.chainEndVertex.data();
+    m_ws.chainEnds.ForNear(p, [&](std::int32_t end, const glm::vec3& at) {
+        const std::int32_t u = endVertex[end];
+        if (!found && u >= m_srcCount && UsedBySurface(u) && SamePosition(p, at)) found = true;
+    });
     return found;
 }
 
@@ -692,12 +703,28 @@ void GvMeshDataEditor::FileUsedNearPlane() {
         if (UsedBySurface(s)) used.Add(LocalPosition(s), s);
     }
     // The added vertices, through plain pointers: the marks cover every vertex here (the
-    // clean-up marked them all).
+    // clean-up marked them all). Those at the ends of the chains by index were filed by the
+    // join already, which PositionUsedBySurface reads too.
     const std::int32_t added = std::min(total, std::int32_t(m_half.remap.size())) - m_srcCount;
     const std::int32_t* mark = m_half.remap.data() + m_srcCount;
     const glm::vec3* at = m_half.positions.data();
+    if (!m_chainEndsFiled) {
+        for (std::int32_t k = 0; k < added; ++k) {
+            if (mark[k] >= 0) used.Add(at[k], m_srcCount + k);
+        }
+        return;
+    }
+    std::vector<std::uint32_t>& endMarks = m_ws.chainEndMarks;
+    if (endMarks.size() < std::size_t(total)) endMarks.resize(std::size_t(total), 0);
+    if (++m_ws.chainEndStamp == 0) {
+        std::fill(endMarks.begin(), endMarks.end(), 0u);
+        m_ws.chainEndStamp = 1;
+    }
+    const std::uint32_t stamp = m_ws.chainEndStamp;
+    for (const std::int32_t u : m_ws.chainEndVertex) endMarks[std::size_t(u)] = stamp;
+    const std::uint32_t* end = endMarks.data() + m_srcCount;
     for (std::int32_t k = 0; k < added; ++k) {
-        if (mark[k] >= 0) used.Add(at[k], m_srcCount + k);
+        if (mark[k] >= 0 && end[k] != stamp) used.Add(at[k], m_srcCount + k);
     }
 }
 
@@ -706,6 +733,10 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
     m_usedNearPlaneBuilt = false;
     ChainsByIndex();
     JoinBySameValue(m_half.chainPoints, m_half.chainStarts);
+    // The join filed the chain ends (when there were two chains or more); the used-position
+    // test reads them there instead of filing them again, when they are many (a second look-up
+    // per question costs more than filing a few).
+    m_chainEndsFiled = m_half.chainStarts.size() > 32;
     MakeJoinedLists(loops);
     std::size_t kept = 0;
     for (LinkedLoop<std::int32_t>* chain : loops) {

@@ -188,7 +188,9 @@ private:
     GvSliceWorkspace& m_ws;
     int m_srcCount;
     std::size_t m_markedSubMeshes = 0;
-    bool m_usedNearPlaneBuilt = false;  ///< submeshes whose vertices MarkUsedVertices has marked
+    bool m_usedNearPlaneBuilt = false;  ///< FileUsedNearPlane ran for this clean-up
+    /// The workspace's chain-end hash holds the ends of this half's chains by index.
+    bool m_chainEndsFiled = false;
     // Compaction: whether the last submesh is the cap one, which BuildResult writes straight from
     // the faces (its list stays empty here).
     bool m_capSubMesh = false;

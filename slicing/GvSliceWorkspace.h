@@ -138,7 +138,10 @@ struct GvSliceWorkspace {
         GvPositionHash::Cells cells;  ///< where it sits in chainEnds
         bool filed;                   ///< false for a position that is not finite
     };
-    std::vector<ChainEnd> chainEndAt;  ///< by item
+    std::vector<ChainEnd> chainEndAt;          ///< by item
+    std::vector<std::int32_t> chainEndVertex;  ///< the vertex at each chain end, by item
+    std::vector<std::uint32_t> chainEndMarks;  ///< per vertex: chainEndStamp at a chain end
+    std::uint32_t chainEndStamp = 0;
     // Joining flat chains: chain j's points are joinValues[begin, end) of stretch j, the
     // stretches of a joined chain follow `next` from the one its first chain's `chain` names.
     struct JoinStretch {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "SliceChecks.h"
@@ -190,5 +191,74 @@ TEST(ChainByIndex, MatchesAPlainWalkAndFollowsChangedEdges) {
         if (testing::Test::HasFailure()) return;
     }
 }
+
+struct StraightPointCase {
+    const char* name;
+    int extraChains;  ///< chains besides the straight one and the twin's
+    bool twinUsed;    ///< a triangle uses the twin of the straight line's middle point
+    bool twinInside;  ///< the twin lies inside its chain, not at its start
+};
+
+class CleanUpOfStraightPoints : public testing::TestWithParam<StraightPointCase> {};
+
+TEST_P(CleanUpOfStraightPoints, KeepAMiddlePointOnlyWhenAUsedTwinSharesItsPosition) {
+    // Split vertices: the middle point M of a straight run of cut points is a vertex no triangle
+    // uses, but its twin T (another added vertex at the same place, starting a chain of its own)
+    // may be used; then M must stay in the cap. Few or many chains take different look-ups.
+    const StraightPointCase& c = GetParam();
+    GvMeshData mesh;
+    auto pair = [&](glm::vec3 at) {  // a vertex below the plane and one above
+        mesh.Vertices.push_back(at - glm::vec3(0, 1, 0));
+        mesh.Vertices.push_back(at + glm::vec3(0, 1, 0));
+        return std::int32_t(mesh.Vertices.size()) - 2;
+    };
+    constexpr int RUN = 7, MIDDLE = 3;
+    std::vector<std::int32_t> run, extra;
+    for (int i = 0; i < RUN; ++i) run.push_back(pair({0.1f * float(i), 0, 0}));
+    const std::int32_t twin = pair({0.1f * float(MIDDLE), 0, 0});
+    const std::int32_t twinEnd = pair({0.3f, 0, 2.0f});
+    for (int e = 0; e < 2 * c.extraChains; ++e) extra.push_back(pair({float(e), 0, 5.0f}));
+
+    GvSliceWorkspace ws;
+    const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
+    auto adapter = Identity(mesh);
+    GvMeshDataEditor editor(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
+    editor.BeginSubMeshes(1);
+    auto cut = [&](std::int32_t below) { return editor.GetIndexFor(below, below + 1); };
+    std::vector<IndexVector>& edges = editor.CapEdges();
+    std::vector<std::int32_t> points;
+    for (std::int32_t below : run) points.push_back(cut(below));
+    for (int i = 0; i + 1 < RUN; ++i) edges.push_back({points[i], points[i + 1]});
+    const std::int32_t t = cut(twin), tEnd = cut(twinEnd);
+    if (c.twinInside) edges.push_back({cut(pair({0.3f, 0, -2.0f})), t});
+    edges.push_back({t, tEnd});
+    for (std::size_t e = 0; e + 1 < extra.size(); e += 2)
+        edges.push_back({cut(extra[e]), cut(extra[e + 1])});
+    // Only the twin's triangle (or none) uses an added vertex.
+    if (c.twinUsed) editor.SubMesh(0) = {t, tEnd, run[0]};
+
+    ws.intPool.Reset();
+    std::vector<LinkedLoop<std::int32_t>*> loops;
+    editor.GetEdgeLoops(loops);
+    bool middleKept = false, otherKept = false;
+    for (const auto* loop : loops) {
+        for (std::int32_t v : Values(*loop)) {
+            middleKept = middleKept || v == points[MIDDLE];
+            otherKept = otherKept || v == points[MIDDLE - 1] || v == points[MIDDLE + 1];
+        }
+    }
+    EXPECT_EQ(middleKept, c.twinUsed);
+    EXPECT_FALSE(otherKept);  // the other straight points go
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CleanUpOfStraightPoints,
+    testing::Values(StraightPointCase{"few_chains_twin_used", 0, true, false},
+                    StraightPointCase{"few_chains_twin_unused", 0, false, false},
+                    StraightPointCase{"many_chains_twin_used", 40, true, false},
+                    StraightPointCase{"many_chains_twin_unused", 40, false, false},
+                    StraightPointCase{"many_chains_twin_used_inside", 40, true, true},
+                    StraightPointCase{"few_chains_twin_used_inside", 0, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
