@@ -49,7 +49,8 @@ struct GvNoInitAllocator : std::allocator<T> {
 using GvIndexList = std::vector<std::int32_t, GvNoInitAllocator<std::int32_t>>;
 
 /// One half under construction: the vertices it adds after the source ones (new vertices on
-/// crossing edges, then cap vertices), its raw triangle lists and its cut edges.
+/// crossing edges; the cap faces' points go straight into the result), its raw triangle lists and
+/// its cut edges.
 struct GvHalfBuffers {
     std::vector<glm::vec3> positions, normals;
     std::vector<glm::vec4> colors, tangents;
