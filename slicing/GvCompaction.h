@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -195,9 +197,18 @@ inline GatherPlan PlanGather(std::int32_t* marks, std::int32_t sourceCount, std:
 template <class T>
 void GatherKept(std::vector<T>& out, const T* source, const T* added, const GatherPlan& plan) {
     if (plan.runs != nullptr) {
+        // One block copy per stretch, into entries made first. The vertex types are plain values
+        // (floats and integers) whose copy constructor is only spelled out, so copying their
+        // bytes is copying them; vector's own copy would go entry by entry.
+        static_assert(std::is_standard_layout_v<T> && std::is_trivially_destructible_v<T>);
+        const std::size_t at = out.size();
+        out.resize(at + plan.source + plan.added);
+        T* to = out.data() + at;
         for (std::size_t r = 0; r < plan.runCount; ++r) {
             const T* first = (r < plan.sourceRuns ? source : added) + plan.runs[r].start;
-            out.insert(out.end(), first, first + plan.runs[r].count);
+            const std::size_t count = std::size_t(plan.runs[r].count);
+            std::memcpy(static_cast<void*>(to), first, count * sizeof(T));
+            to += count;
         }
         return;
     }
