@@ -84,6 +84,7 @@ struct GvHalfBuffers {
         subMeshCount = 0;
         split.clear();
         capEdges.clear();
+        chainedEdges.clear();  // chains by index serve one cut only
     }
 };
 
