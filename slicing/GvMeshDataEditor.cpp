@@ -429,18 +429,6 @@ void GvMeshDataEditor::EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std:
     }
 }
 
-namespace {
-/// Appends `count` entries to a channel the half has: `values` when given, else zeros.
-template <class T>
-void AppendChannel(std::vector<T>& channel, const std::vector<T>* values, std::size_t count) {
-    if (values != nullptr && !values->empty()) {
-        channel.insert(channel.end(), values->begin(), values->begin() + std::ptrdiff_t(count));
-    } else {
-        channel.resize(channel.size() + count, T{});
-    }
-}
-}  // namespace
-
 void GvMeshDataEditor::BeginSubMeshes(std::size_t count) {
     if (m_half.subMeshes.size() < count + 1) m_half.subMeshes.resize(count + 1);
     for (std::size_t s = 0; s < count; ++s) m_half.subMeshes[s].clear();
@@ -904,18 +892,34 @@ void GvMeshDataEditor::AddMeshes(const std::vector<Polygon::PolyMeshData>& caps)
 namespace {
 using namespace Compaction;
 
+template <class T>
+using CapChannel = std::type_identity_t<std::vector<T> Polygon::PolyMeshData::*>;
+
+/// Appends each face's values of one channel, or zeros where the face gives none. The values are
+/// inserted from plain pointers, which makes one block copy of them.
+template <class T>
+void AppendCaps(std::vector<T>& out, const std::vector<Polygon::PolyMeshData>& caps,
+                CapChannel<T> capValues) {
+    for (const Polygon::PolyMeshData& cap : caps) {
+        const std::size_t count = cap.vertices.size();
+        const std::vector<T>* values = capValues ? &(cap.*capValues) : nullptr;
+        if (values != nullptr && !values->empty()) {
+            out.insert(out.end(), values->data(), values->data() + count);
+        } else {
+            out.resize(out.size() + count, T{});
+        }
+    }
+}
+
 /// One channel of the result: `size` entries, the kept ones and then, for faces written straight
 /// into the result, each face's values (zero where the face gives none).
 template <class T>
 void GatherChannel(std::vector<T>& out, const T* source, const std::vector<T>& added,
                    const GatherPlan& plan, std::size_t size,
-                   const std::vector<Polygon::PolyMeshData>& caps,
-                   std::type_identity_t<std::vector<T> Polygon::PolyMeshData::*> capValues) {
+                   const std::vector<Polygon::PolyMeshData>& caps, CapChannel<T> capValues) {
     out.reserve(size);
     GatherKept(out, source, added.data(), plan);
-    for (const Polygon::PolyMeshData& cap : caps) {
-        AppendChannel(out, capValues ? &(cap.*capValues) : nullptr, cap.vertices.size());
-    }
+    AppendCaps(out, caps, capValues);
 }
 }  // namespace
 
@@ -958,18 +962,18 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
 
     out = GvMeshData();
     using Poly = Polygon::PolyMeshData;
-    GatherChannel(out.Vertices, m_src.Vertices.data(), m_half.positions, plan, size, caps,
-                  &Poly::vertices);
     auto channel = [&](auto& dst, const auto& src, const auto& added, auto capValues) {
         if (!src) return;
         dst.emplace();
         GatherChannel(*dst, src->data(), added, plan, size, caps, capValues);
         if (dst->empty()) dst.reset();  // an absent channel is never an empty list
     };
+    GatherChannel(out.Vertices, m_src.Vertices.data(), m_half.positions, plan, size, caps,
+                  &Poly::vertices);
     channel(out.Normals, m_src.Normals, m_half.normals, &Poly::normals);
+    channel(out.UV, m_src.UV, m_half.uv[0], &Poly::uv);
     channel(out.Colors, m_src.Colors, m_half.colors, nullptr);
     channel(out.Colors32, m_src.Colors32, m_half.colors32, nullptr);
-    channel(out.UV, m_src.UV, m_half.uv[0], &Poly::uv);
     channel(out.UV2, m_src.UV2, m_half.uv[1], nullptr);
     channel(out.UV3, m_src.UV3, m_half.uv[2], nullptr);
     channel(out.UV4, m_src.UV4, m_half.uv[3], nullptr);
