@@ -535,14 +535,18 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     const std::int32_t c = std::int32_t(chainStarts.size()) - 1;
     std::vector<std::int32_t>& joined = m_ws.joinPoints;
     std::vector<std::int32_t>& joinedStarts = m_ws.joinStarts;
-    joined.clear();
     joinedStarts.clear();
     if (c <= 0) {
+        joined.clear();
         joinedStarts.push_back(0);
         return;
     }
+    // Sized, not cleared: a list as long as the last cut's is neither filled nor moved.
     std::vector<std::int32_t>& values = m_ws.joinValues;  // the points, as joins keep them
-    values.assign(chainPoints.begin(), chainPoints.end());
+    values.resize(chainPoints.size());
+    if (!values.empty()) {
+        std::memcpy(values.data(), chainPoints.data(), values.size() * sizeof(std::int32_t));
+    }
     std::int32_t* value = values.data();
     m_ws.joinStretches.resize(std::size_t(c));
     GvSliceWorkspace::JoinStretch* stretch = m_ws.joinStretches.data();
@@ -551,31 +555,61 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     }
     GvPositionHash& ends = m_ws.chainEnds;
     ends.Reset(std::size_t(c) * 2);
-    // endAt[2j] and endAt[2j + 1]: where chain j starts and ends, as filed; right for as long as
-    // the chain has not had its turn or been joined.
-    m_ws.chainEndAt.resize(std::size_t(c) * 2);
-    GvSliceWorkspace::ChainEnd* endAt = m_ws.chainEndAt.data();
     m_ws.chainEndVertex.resize(std::size_t(c) * 2);
     std::int32_t* endVertex = m_ws.chainEndVertex.data();
+    // The lasts are filed first; then each start, before it is filed, looks among them for
+    // those at its position. While every start meets at most one last and every last at most
+    // one start, that partner is the only chain a look-up for the end can name, and the joins
+    // read it instead of asking the hash; an end that meets two sends every look-up to the hash.
+    m_ws.chainPartner.assign(std::size_t(c) * 2, -1);
+    std::int32_t* partner = m_ws.chainPartner.data();
     for (std::int32_t j = 0; j < c; ++j) {
         const GvSliceWorkspace::JoinStretch& sj = stretch[j];
         endVertex[2 * j] = value[sj.begin];
-        endVertex[2 * j + 1] = value[sj.end - 1];
-        GvSliceWorkspace::ChainEnd& first = endAt[2 * j];
-        first.at = LocalPosition(value[sj.begin]);
-        first.filed = GvPositionHash::Locate(first.at, first.cells);
-        if (first.filed) ends.Add(first.at, 2 * j, first.cells);
-        GvSliceWorkspace::ChainEnd& last = endAt[2 * j + 1];
-        last.at = LocalPosition(value[sj.end - 1]);
-        last.filed = GvPositionHash::Locate(last.at, last.cells);
-        if (last.filed) ends.Add(last.at, 2 * j + 1, last.cells);
+        const std::int32_t last = value[sj.end - 1];
+        endVertex[2 * j + 1] = last;
+        ends.Add(LocalPosition(last), 2 * j + 1);
+    }
+    bool paired = true;
+    for (std::int32_t e = 0; e < 2 * c; e += 2) {
+        const glm::vec3 first = LocalPosition(endVertex[e]);
+        GvPositionHash::Cells cells;
+        if (!GvPositionHash::Locate(first, cells)) continue;
+        if (paired) {
+            ends.ForCellsOf(first, cells, [&](std::int32_t other, const glm::vec3& at) {
+                if (!(other & 1) || !SamePosition(first, at)) return;
+                if (partner[e] >= 0 || partner[other] >= 0) paired = false;
+                partner[e] = other;
+                partner[other] = e;
+            });
+        }
+        ends.Add(first, e, cells);
+    }
+    // endAt[2j] and endAt[2j + 1]: where chain j starts and ends, as filed; right for as long as
+    // the chain has not had its turn or been joined. Only the hash's look-ups read them.
+    GvSliceWorkspace::ChainEnd* endAt = nullptr;
+    if (!paired) {
+        m_ws.chainEndAt.resize(std::size_t(c) * 2);
+        endAt = m_ws.chainEndAt.data();
+        for (std::int32_t e = 0; e < 2 * c; ++e) {
+            endAt[e].at = LocalPosition(endVertex[e]);
+            endAt[e].filed = GvPositionHash::Locate(endAt[e].at, endAt[e].cells);
+        }
     }
     auto& alive = m_ws.chainAlive;
     alive.assign(std::size_t(c), 1);
     std::uint8_t* live = alive.data();
     // The first live chain after i whose start (isLast 0) or end (isLast 1) sits on end q.
-    auto search = [&](std::int32_t i, std::int32_t q, std::int32_t isLast) {
+    auto search = [&](std::int32_t i, std::int32_t q, std::int32_t isLast)
+        __attribute__((always_inline)) {
         std::int32_t best = INT_MAX;
+        if (paired) {
+            // q's partner is of the kind asked for: q is a last when a start is asked for.
+            const std::int32_t other = partner[q];
+            if (other < 0) return best;
+            const std::int32_t j = other >> 1;
+            return j > i && live[j] ? j : best;
+        }
         const GvSliceWorkspace::ChainEnd& asked = endAt[q];
         if (!asked.filed) return best;
         // A live chain after i has not changed since its ends were filed, so the filed
@@ -605,7 +639,9 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
             if (best == INT_MAX) break;
             GvSliceWorkspace::JoinStretch& y = stretch[best];
             live[best] = 0;
-            if (SamePosition(endAt[xLast].at, endAt[2 * best].at)) {
+            // Y's start sits on X's last exactly when the look-up from X's last names Y: both
+            // answers are the first live chain that fits.
+            if (onLast == best) {
                 // X then Y, without Y's first point (X's last one keeps the used index).
                 keep(value[stretch[tail].end - 1], value[y.begin]);
                 if (++y.begin < y.end) {
@@ -633,14 +669,19 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         }
         stretch[i].chain = head;  // where chain i's joined sequence begins
     }
+    // Joins only drop points: the joined chains fit in as many as there were.
+    joined.resize(values.size());
+    std::int32_t* const out = joined.data();
+    std::int32_t n = 0;
     for (std::int32_t j = 0; j < c; ++j) {
         if (!live[j]) continue;
-        joinedStarts.push_back(std::int32_t(joined.size()));
+        joinedStarts.push_back(n);
         for (std::int32_t k = stretch[j].chain; k >= 0; k = stretch[k].next) {
-            joined.insert(joined.end(), value + stretch[k].begin, value + stretch[k].end);
+            for (std::int32_t v = stretch[k].begin; v < stretch[k].end; ++v) out[n++] = value[v];
         }
     }
-    joinedStarts.push_back(std::int32_t(joined.size()));
+    joined.resize(std::size_t(n));
+    joinedStarts.push_back(n);
 }
 
 void GvMeshDataEditor::KeepSurfaceVertex(LoopNode<std::int32_t>& kept,
