@@ -7,6 +7,10 @@
 #include <iterator>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "slicing/GvCompaction.h"
 #include "slicing/GvPositionHash.h"
 #include "slicing/SliceErrors.h"
@@ -715,45 +719,61 @@ void GvMeshDataEditor::MarkUsedVertices() {
 }
 
 bool GvMeshDataEditor::PositionUsedBySurface(std::int32_t v) {
-    if (UsedBySurface(v)) return true;
+    return UsedBySurface(v) || UsedAtPositionOf(v);
+}
+
+bool GvMeshDataEditor::UsedAtPositionOf(std::int32_t v) {
     // Split vertices (faceted or UV-seamed meshes) give one position several indices: a cut point
     // may carry a copy that no triangle of the half uses (its own triangle lay along the cut or
     // snapped away) while a neighbour's copy at the same place is used.
     if (!m_usedNearPlaneBuilt) FileUsedNearPlane();
     const glm::vec3 p = LocalPosition(v);
     bool found = false;
-    m_ws.usedNearPlane.ForNear(p, [&](std::int32_t, const glm::vec3& at) {
-        if (!found && SamePosition(p, at)) found = true;
-    });
-    if (found || !m_chainEndsFiled) return found;
-    // The added vertices at chain ends, filed by the join.
+    if (!m_chainEndsFiled) {
+        m_ws.usedNearPlane.ForNear(p, [&](std::int32_t, const glm::vec3& at) {
+            if (!found && SamePosition(p, at)) found = true;
+        });
+        return found;
+    }
+    // The chain ends filed by the join (the used added vertices among them count), and the
+    // used vertices that FileUsedNearPlane filed there too (items ~vertex).
     const std::int32_t* endVertex = m_ws.chainEndVertex.data();
-    m_ws.chainEnds.ForNear(p, [&](std::int32_t end, const glm::vec3& at) {
-        const std::int32_t u = endVertex[end];
-        if (!found && u >= m_srcCount && UsedBySurface(u) && SamePosition(p, at)) found = true;
+    m_ws.chainEnds.ForNear(p, [&](std::int32_t item, const glm::vec3& at) {
+        if (found) return;
+        if (item >= 0) {
+            const std::int32_t u = endVertex[item];
+            if (u < m_srcCount || !UsedBySurface(u)) return;
+        }
+        if (SamePosition(p, at)) found = true;
     });
     return found;
 }
 
 void GvMeshDataEditor::FileUsedNearPlane() {
     m_usedNearPlaneBuilt = true;
-    GvPositionHash& used = m_ws.usedNearPlane;
     const std::int32_t total = VertexCount();
-    used.Reset(m_ws.nearPlane.size() + std::size_t(total - m_srcCount));
-    for (std::int32_t s : m_ws.nearPlane) {
-        if (UsedBySurface(s)) used.Add(LocalPosition(s), s);
-    }
-    // The added vertices, through plain pointers: the marks cover every vertex here (the
-    // clean-up marked them all). Those at the ends of the chains by index were filed by the
-    // join already, which PositionUsedBySurface reads too.
     const std::int32_t added = std::min(total, std::int32_t(m_half.remap.size())) - m_srcCount;
     const std::int32_t* mark = m_half.remap.data() + m_srcCount;
     const glm::vec3* at = m_half.positions.data();
     if (!m_chainEndsFiled) {
+        GvPositionHash& used = m_ws.usedNearPlane;
+        used.Reset(m_ws.nearPlane.size() + std::size_t(total - m_srcCount));
+        for (std::int32_t s : m_ws.nearPlane) {
+            if (UsedBySurface(s)) used.Add(LocalPosition(s), s);
+        }
+        // The added vertices, through plain pointers: the marks cover every vertex here (the
+        // clean-up marked them all).
         for (std::int32_t k = 0; k < added; ++k) {
             if (mark[k] >= 0) used.Add(at[k], m_srcCount + k);
         }
         return;
+    }
+    // Many chains: the used vertices go into the join's hash of chain ends, so that a question
+    // reads one hash. The ends themselves are there already (the used added ones count).
+    GvPositionHash& used = m_ws.chainEnds;
+    used.Reserve(m_ws.nearPlane.size() + std::size_t(std::max(added, 0)));
+    for (std::int32_t s : m_ws.nearPlane) {
+        if (UsedBySurface(s)) used.Add(LocalPosition(s), ~s);
     }
     std::vector<std::uint32_t>& endMarks = m_ws.chainEndMarks;
     if (endMarks.size() < std::size_t(total)) endMarks.resize(std::size_t(total), 0);
@@ -764,8 +784,23 @@ void GvMeshDataEditor::FileUsedNearPlane() {
     const std::uint32_t stamp = m_ws.chainEndStamp;
     for (const std::int32_t u : m_ws.chainEndVertex) endMarks[std::size_t(u)] = stamp;
     const std::uint32_t* end = endMarks.data() + m_srcCount;
-    for (std::int32_t k = 0; k < added; ++k) {
-        if (mark[k] >= 0 && end[k] != stamp) used.Add(at[k], m_srcCount + k);
+    std::int32_t k = 0;
+#if defined(__SSE2__)
+    // Four marks at a time: most added vertices are either unused or at a chain end.
+    const __m128i stamps = _mm_set1_epi32(std::int32_t(stamp));
+    const __m128i none = _mm_set1_epi32(-1);
+    for (; k + 4 <= added; k += 4) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mark + k));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end + k));
+        const __m128i file = _mm_andnot_si128(_mm_cmpeq_epi32(e, stamps), _mm_cmpgt_epi32(m, none));
+        for (int bits = _mm_movemask_ps(_mm_castsi128_ps(file)); bits != 0; bits &= bits - 1) {
+            const std::int32_t i = k + __builtin_ctz(unsigned(bits));
+            used.Add(at[i], ~(m_srcCount + i));
+        }
+    }
+#endif
+    for (; k < added; ++k) {
+        if (mark[k] >= 0 && end[k] != stamp) used.Add(at[k], ~(m_srcCount + k));
     }
 }
 

@@ -48,6 +48,11 @@ public:
         if (m_entries.size() < count) m_entries.resize(count);
     }
 
+    /// Room for `count` more items than are filed, so that filing them allocates nothing more.
+    void Reserve(std::size_t count) {
+        if (m_entries.size() < m_used + count) m_entries.resize(m_used + count);
+    }
+
     /// The cells of `p`; false for a position that is not finite, which is never the same as any
     /// and is neither filed nor found.
     [[gnu::always_inline]] static inline bool Locate(const glm::vec3& p, Cells& c) {

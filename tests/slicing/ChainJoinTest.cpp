@@ -311,9 +311,10 @@ TEST(ChainByIndex, MatchesAPlainWalkAndFollowsChangedEdges) {
 
 struct StraightPointCase {
     const char* name;
-    int extraChains;  ///< chains besides the straight one and the twin's
-    bool twinUsed;    ///< a triangle uses the twin of the straight line's middle point
-    bool twinInside;  ///< the twin lies inside its chain, not at its start
+    int extraChains;   ///< chains besides the straight one and the twin's
+    bool twinUsed;     ///< a triangle uses the twin of the straight line's middle point
+    bool twinInside;   ///< the twin lies inside its chain, not at its start
+    bool twinOnPlane;  ///< the twin is a source vertex on the plane, in no cut edge
 };
 
 class CleanUpOfStraightPoints : public testing::TestWithParam<StraightPointCase> {};
@@ -321,7 +322,8 @@ class CleanUpOfStraightPoints : public testing::TestWithParam<StraightPointCase>
 TEST_P(CleanUpOfStraightPoints, KeepAMiddlePointOnlyWhenAUsedTwinSharesItsPosition) {
     // Split vertices: the middle point M of a straight run of cut points is a vertex no triangle
     // uses, but its twin T (another added vertex at the same place, starting a chain of its own)
-    // may be used; then M must stay in the cap. Few or many chains take different look-ups.
+    // may be used; then M must stay in the cap. The twin may also be a source vertex lying on
+    // the plane that no cut edge reaches. Few or many chains take different look-ups.
     const StraightPointCase& c = GetParam();
     GvMeshData mesh;
     auto pair = [&](glm::vec3 at) {  // a vertex below the plane and one above
@@ -335,8 +337,11 @@ TEST_P(CleanUpOfStraightPoints, KeepAMiddlePointOnlyWhenAUsedTwinSharesItsPositi
     const std::int32_t twin = pair({0.1f * float(MIDDLE), 0, 0});
     const std::int32_t twinEnd = pair({0.3f, 0, 2.0f});
     for (int e = 0; e < 2 * c.extraChains; ++e) extra.push_back(pair({float(e), 0, 5.0f}));
+    mesh.Vertices.push_back({0.1f * float(MIDDLE), 0, 0});
+    const std::int32_t onPlane = std::int32_t(mesh.Vertices.size()) - 1;
 
     GvSliceWorkspace ws;
+    if (c.twinOnPlane) ws.nearPlane = {onPlane};
     const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
     auto adapter = Identity(mesh);
     GvMeshDataEditor editor(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
@@ -346,9 +351,9 @@ TEST_P(CleanUpOfStraightPoints, KeepAMiddlePointOnlyWhenAUsedTwinSharesItsPositi
     std::vector<std::int32_t> points;
     for (std::int32_t below : run) points.push_back(cut(below));
     for (int i = 0; i + 1 < RUN; ++i) edges.push_back({points[i], points[i + 1]});
-    const std::int32_t t = cut(twin), tEnd = cut(twinEnd);
+    const std::int32_t t = c.twinOnPlane ? onPlane : cut(twin), tEnd = cut(twinEnd);
     if (c.twinInside) edges.push_back({cut(pair({0.3f, 0, -2.0f})), t});
-    edges.push_back({t, tEnd});
+    if (!c.twinOnPlane) edges.push_back({t, tEnd});
     for (std::size_t e = 0; e + 1 < extra.size(); e += 2)
         edges.push_back({cut(extra[e]), cut(extra[e + 1])});
     // Only the twin's triangle (or none) uses an added vertex.
@@ -370,12 +375,15 @@ TEST_P(CleanUpOfStraightPoints, KeepAMiddlePointOnlyWhenAUsedTwinSharesItsPositi
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CleanUpOfStraightPoints,
-    testing::Values(StraightPointCase{"few_chains_twin_used", 0, true, false},
-                    StraightPointCase{"few_chains_twin_unused", 0, false, false},
-                    StraightPointCase{"many_chains_twin_used", 40, true, false},
-                    StraightPointCase{"many_chains_twin_unused", 40, false, false},
-                    StraightPointCase{"many_chains_twin_used_inside", 40, true, true},
-                    StraightPointCase{"few_chains_twin_used_inside", 0, true, true}),
+    testing::Values(StraightPointCase{"few_chains_twin_used", 0, true, false, false},
+                    StraightPointCase{"few_chains_twin_unused", 0, false, false, false},
+                    StraightPointCase{"many_chains_twin_used", 40, true, false, false},
+                    StraightPointCase{"many_chains_twin_unused", 40, false, false, false},
+                    StraightPointCase{"many_chains_twin_used_inside", 40, true, true, false},
+                    StraightPointCase{"few_chains_twin_used_inside", 0, true, true, false},
+                    StraightPointCase{"few_chains_twin_on_plane_used", 0, true, false, true},
+                    StraightPointCase{"many_chains_twin_on_plane_used", 40, true, false, true},
+                    StraightPointCase{"many_chains_twin_on_plane_unused", 40, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
