@@ -29,6 +29,95 @@ T Lerp(const T& a, const T& b, float t) {
     return a + (b - a) * t;
 }
 
+/// The walk of GvMeshDataEditor::ChainByIndex over filed edges: chain c's points go to
+/// points[starts[c], starts[c + 1]); returns the chains made. With `Single` no vertex has two
+/// edges leaving or two reaching it, and the vertex heads alone name an end's one edge. `front`
+/// holds a chain's points added at its start (room for every edge). The pointers name distinct
+/// arrays, so that the compiler keeps the heads and marks in registers across the point stores.
+template <bool Single>
+std::int32_t ChainEdges(const IndexVector* __restrict edges, std::int32_t e,
+                        const GvSliceWorkspace::ChainVertex* __restrict vertices,
+                        GvSliceWorkspace::ChainEdge* __restrict links,
+                        std::int32_t* __restrict points, std::int32_t* __restrict starts,
+                        std::int32_t* __restrict front) {
+    // Every chain end is an end of an edge, so its vertex carries this cut's stamp: no stamp test.
+    // The edge in `head`'s list of `vertex` nearest in walk order from walkFrom, if nearer than
+    // bestDistance.
+    auto nearest = [&](auto head, auto next, std::int32_t vertex, std::int32_t walkFrom,
+                       std::int32_t& best, std::int32_t& bestDistance) {
+        for (std::int32_t c = vertices[vertex].*head; c >= 0; c = links[c].*next) {
+            if (!links[c].alive) continue;
+            // Steps of the walk from walkFrom (both within 0 ... e) to c, without a division.
+            const std::int32_t dist = c >= walkFrom ? c - walkFrom : c - walkFrom + e;
+            if (dist < bestDistance) {
+                bestDistance = dist;
+                best = c;
+            }
+        }
+    };
+    using CV = GvSliceWorkspace::ChainVertex;
+    using CE = GvSliceWorkspace::ChainEdge;
+    std::int32_t* out = points;
+    std::int32_t chains = 0;
+    std::int32_t remaining = e, lowest = 0;
+    while (remaining > 0) {
+        while (!links[lowest].alive) ++lowest;
+        const std::int32_t e0 = lowest;
+        links[e0].alive = 0;
+        --remaining;
+        // The chain grows at both ends: points added at its start wait in `front` (in the order
+        // added, so backwards), those added at its end go straight after the first edge.
+        std::int32_t fronts = 0;
+        std::int32_t* const start = out;
+        starts[chains++] = std::int32_t(start - points);
+        std::int32_t first = edges[e0].From, last = edges[e0].To;
+        *out++ = first;
+        *out++ = last;
+        std::int32_t walkFrom = e0 + 1;
+        while (remaining > 0) {
+            std::int32_t best = -1;
+            if constexpr (Single) {
+                // The one edge reaching the start and the one leaving the end; on a tie (one
+                // edge closing a loop) the start takes it, as the lists' look-up does.
+                const std::int32_t f = vertices[first].toHead, b = vertices[last].fromHead;
+                const bool fa = f >= 0 && links[f].alive, ba = b >= 0 && links[b].alive;
+                if (fa && ba) {
+                    const std::int32_t df = f >= walkFrom ? f - walkFrom : f - walkFrom + e;
+                    const std::int32_t db = b >= walkFrom ? b - walkFrom : b - walkFrom + e;
+                    best = df <= db ? f : b;
+                } else {
+                    best = fa ? f : (ba ? b : -1);
+                }
+            } else {
+                std::int32_t bestDistance = INT_MAX;
+                nearest(&CV::toHead, &CE::toNext, first, walkFrom, best, bestDistance);
+                nearest(&CV::fromHead, &CE::fromNext, last, walkFrom, best, bestDistance);
+            }
+            if (best < 0) break;
+            // As TryAttachEdgeToList: the start first.
+            const IndexVector edge = edges[best];
+            if (edge.To == first) {
+                first = edge.From;
+                front[fronts++] = first;
+            } else {
+                last = edge.To;
+                *out++ = last;
+            }
+            links[best].alive = 0;
+            --remaining;
+            walkFrom = best + 1;
+        }
+        if (fronts > 0) {
+            // Short chains are the common case: a plain loop, backwards, beats a library call.
+            for (std::int32_t* p = out - 1; p >= start; --p) p[fronts] = *p;
+            for (std::int32_t k = 0; k < fronts; ++k) start[k] = front[fronts - 1 - k];
+            out += fronts;
+        }
+    }
+    starts[chains] = std::int32_t(out - points);
+    return chains;
+}
+
 }  // namespace
 
 GvMeshDataEditor::GvMeshDataEditor(const GvMeshData& source, std::span<const glm::vec3> sourceWorld,
@@ -430,18 +519,6 @@ void GvMeshDataEditor::EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std:
     }
 }
 
-namespace {
-/// Appends `count` entries to a channel the half has: `values` when given, else zeros.
-template <class T>
-void AppendChannel(std::vector<T>& channel, const std::vector<T>* values, std::size_t count) {
-    if (values != nullptr && !values->empty()) {
-        channel.insert(channel.end(), values->begin(), values->begin() + std::ptrdiff_t(count));
-    } else {
-        channel.resize(channel.size() + count, T{});
-    }
-}
-}  // namespace
-
 void GvMeshDataEditor::BeginSubMeshes(std::size_t count) {
     if (m_half.subMeshes.size() < count + 1) m_half.subMeshes.resize(count + 1);
     for (std::size_t s = 0; s < count; ++s) m_half.subMeshes[s].clear();
@@ -473,10 +550,7 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
     ChainsByIndex();
     const std::int32_t* points = m_half.chainPoints.data();
     const std::vector<std::int32_t>& starts = m_half.chainStarts;
-    chains.reserve(starts.size() - 1);
-    for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
-        chains.push_back(m_ws.intPool.NewList(points + starts[c], starts[c + 1] - starts[c]));
-    }
+    m_ws.intPool.NewLists(points, starts.data(), starts.size() - 1, chains);
 }
 
 void GvMeshDataEditor::ChainsByIndex() {
@@ -500,89 +574,64 @@ void GvMeshDataEditor::ChainByIndex() {
     m_half.chainedEdges.assign(edges.begin(), edges.end());
     std::vector<std::int32_t>& points = m_half.chainPoints;
     std::vector<std::int32_t>& starts = m_half.chainStarts;
-    points.clear();
-    starts.clear();
     const std::int32_t e = std::int32_t(edges.size());
-    // vertex -> edges leaving / reaching it, each list in edge order (built back to front).
+    // Every chain holds its edges and one point more: at most twice the edges, one start per
+    // chain and the end. Written through pointers, cut to length at the end.
+    points.resize(std::size_t(e) * 2);
+    starts.resize(std::size_t(e) + 1);
     const std::size_t vertexCount = std::size_t(VertexCount());
     if (m_ws.chainVertices.size() < vertexCount)
         m_ws.chainVertices.resize(vertexCount, {0, -1, -1});
-    if (++m_ws.stamp == 0) {
-        for (GvSliceWorkspace::ChainVertex& cv : m_ws.chainVertices) cv.stamp = 0;
-        m_ws.stamp = 1;
-    }
-    const std::uint32_t stamp = m_ws.stamp;
+    auto nextStamp = [&] {
+        if (++m_ws.stamp == 0) {
+            for (GvSliceWorkspace::ChainVertex& cv : m_ws.chainVertices) cv.stamp = 0;
+            m_ws.stamp = 1;
+        }
+        return m_ws.stamp;
+    };
+    std::uint32_t stamp = nextStamp();
     GvSliceWorkspace::ChainVertex* vertices = m_ws.chainVertices.data();
     m_ws.chainEdges.resize(std::size_t(e));
     GvSliceWorkspace::ChainEdge* links = m_ws.chainEdges.data();
+    // Most cuts leave at most one edge leaving and one reaching each vertex (a closed surface
+    // with shared vertices, or split vertices): then an end of a chain has at most one edge to
+    // take and the heads are all the look-up needs. A second edge at a vertex files the lists.
+    bool single = true;
     for (std::int32_t i = e - 1; i >= 0; --i) {
         const IndexVector& edge = edges[std::size_t(i)];
         GvSliceWorkspace::ChainVertex& from = vertices[edge.From];
         if (from.stamp != stamp) from = {stamp, -1, -1};
-        links[i].fromNext = from.fromHead;
+        single = single && from.fromHead < 0;
         from.fromHead = i;
         GvSliceWorkspace::ChainVertex& to = vertices[edge.To];
         if (to.stamp != stamp) to = {stamp, -1, -1};
-        links[i].toNext = to.toHead;
+        single = single && to.toHead < 0;
         to.toHead = i;
         links[i].alive = 1;
     }
-    std::int32_t remaining = e, lowest = 0;
-    // The edge in `head`'s list of `vertex` nearest in walk order from walkFrom, if nearer than
-    // bestDistance.
-    auto nearest = [&](auto head, auto next, std::int32_t vertex, std::int32_t walkFrom,
-                       std::int32_t& best, std::int32_t& bestDistance) {
-        const GvSliceWorkspace::ChainVertex& cv = vertices[vertex];
-        if (cv.stamp != stamp) return;
-        for (std::int32_t c = cv.*head; c >= 0; c = links[c].*next) {
-            if (!links[c].alive) continue;
-            // Steps of the walk from walkFrom (both within 0 ... e) to c, without a division.
-            const std::int32_t dist = c >= walkFrom ? c - walkFrom : c - walkFrom + e;
-            if (dist < bestDistance) {
-                bestDistance = dist;
-                best = c;
-            }
+    if (!single) {
+        // vertex -> edges leaving / reaching it, each list in edge order (built back to front).
+        stamp = nextStamp();
+        for (std::int32_t i = e - 1; i >= 0; --i) {
+            const IndexVector& edge = edges[std::size_t(i)];
+            GvSliceWorkspace::ChainVertex& from = vertices[edge.From];
+            if (from.stamp != stamp) from = {stamp, -1, -1};
+            links[i].fromNext = from.fromHead;
+            from.fromHead = i;
+            GvSliceWorkspace::ChainVertex& to = vertices[edge.To];
+            if (to.stamp != stamp) to = {stamp, -1, -1};
+            links[i].toNext = to.toHead;
+            to.toHead = i;
         }
-    };
-    using CV = GvSliceWorkspace::ChainVertex;
-    using CE = GvSliceWorkspace::ChainEdge;
-    std::vector<std::int32_t>& front = m_ws.chainFront;
-    while (remaining > 0) {
-        while (!links[lowest].alive) ++lowest;
-        const std::int32_t e0 = lowest;
-        links[e0].alive = 0;
-        --remaining;
-        // The chain grows at both ends: points added at its start wait in `front` (in the order
-        // added, so backwards), those added at its end go straight after the first edge.
-        front.clear();
-        const std::size_t start = points.size();
-        starts.push_back(std::int32_t(start));
-        std::int32_t first = edges[std::size_t(e0)].From, last = edges[std::size_t(e0)].To;
-        points.push_back(first);
-        points.push_back(last);
-        std::int32_t walkFrom = e0 + 1;
-        while (remaining > 0) {
-            std::int32_t best = -1, bestDistance = INT_MAX;
-            nearest(&CV::toHead, &CE::toNext, first, walkFrom, best, bestDistance);
-            nearest(&CV::fromHead, &CE::fromNext, last, walkFrom, best, bestDistance);
-            if (best < 0) break;
-            // As TryAttachEdgeToList: the start first.
-            const IndexVector& edge = edges[std::size_t(best)];
-            if (edge.To == first) {
-                first = edge.From;
-                front.push_back(first);
-            } else {
-                last = edge.To;
-                points.push_back(last);
-            }
-            links[best].alive = 0;
-            --remaining;
-            walkFrom = best + 1;
-        }
-        if (!front.empty())
-            points.insert(points.begin() + std::ptrdiff_t(start), front.rbegin(), front.rend());
     }
-    starts.push_back(std::int32_t(points.size()));
+    m_ws.chainFront.resize(std::size_t(e));
+    const std::int32_t chains =
+        single ? ChainEdges<true>(edges.data(), e, vertices, links, points.data(), starts.data(),
+                                  m_ws.chainFront.data())
+               : ChainEdges<false>(edges.data(), e, vertices, links, points.data(), starts.data(),
+                                   m_ws.chainFront.data());
+    points.resize(std::size_t(starts[std::size_t(chains)]));
+    starts.resize(std::size_t(chains) + 1);
 }
 
 void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int32_t>*>& chains) {
@@ -933,18 +982,34 @@ void GvMeshDataEditor::AddMeshes(const std::vector<Polygon::PolyMeshData>& caps)
 namespace {
 using namespace Compaction;
 
+template <class T>
+using CapChannel = std::type_identity_t<std::vector<T> Polygon::PolyMeshData::*>;
+
+/// Appends each face's values of one channel, or zeros where the face gives none. The values are
+/// inserted from plain pointers, which makes one block copy of them.
+template <class T>
+void AppendCaps(std::vector<T>& out, const std::vector<Polygon::PolyMeshData>& caps,
+                CapChannel<T> capValues) {
+    for (const Polygon::PolyMeshData& cap : caps) {
+        const std::size_t count = cap.vertices.size();
+        const std::vector<T>* values = capValues ? &(cap.*capValues) : nullptr;
+        if (values != nullptr && !values->empty()) {
+            out.insert(out.end(), values->data(), values->data() + count);
+        } else {
+            out.resize(out.size() + count, T{});
+        }
+    }
+}
+
 /// One channel of the result: `size` entries, the kept ones and then, for faces written straight
 /// into the result, each face's values (zero where the face gives none).
 template <class T>
 void GatherChannel(std::vector<T>& out, const T* source, const std::vector<T>& added,
                    const GatherPlan& plan, std::size_t size,
-                   const std::vector<Polygon::PolyMeshData>& caps,
-                   std::type_identity_t<std::vector<T> Polygon::PolyMeshData::*> capValues) {
+                   const std::vector<Polygon::PolyMeshData>& caps, CapChannel<T> capValues) {
     out.reserve(size);
     GatherKept(out, source, added.data(), plan);
-    for (const Polygon::PolyMeshData& cap : caps) {
-        AppendChannel(out, capValues ? &(cap.*capValues) : nullptr, cap.vertices.size());
-    }
+    AppendCaps(out, caps, capValues);
 }
 }  // namespace
 
@@ -987,18 +1052,18 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
 
     out = GvMeshData();
     using Poly = Polygon::PolyMeshData;
-    GatherChannel(out.Vertices, m_src.Vertices.data(), m_half.positions, plan, size, caps,
-                  &Poly::vertices);
     auto channel = [&](auto& dst, const auto& src, const auto& added, auto capValues) {
         if (!src) return;
         dst.emplace();
         GatherChannel(*dst, src->data(), added, plan, size, caps, capValues);
         if (dst->empty()) dst.reset();  // an absent channel is never an empty list
     };
+    GatherChannel(out.Vertices, m_src.Vertices.data(), m_half.positions, plan, size, caps,
+                  &Poly::vertices);
     channel(out.Normals, m_src.Normals, m_half.normals, &Poly::normals);
+    channel(out.UV, m_src.UV, m_half.uv[0], &Poly::uv);
     channel(out.Colors, m_src.Colors, m_half.colors, nullptr);
     channel(out.Colors32, m_src.Colors32, m_half.colors32, nullptr);
-    channel(out.UV, m_src.UV, m_half.uv[0], &Poly::uv);
     channel(out.UV2, m_src.UV2, m_half.uv[1], nullptr);
     channel(out.UV3, m_src.UV3, m_half.uv[2], nullptr);
     channel(out.UV4, m_src.UV4, m_half.uv[3], nullptr);

@@ -59,6 +59,9 @@ public:
     void LocalPositions(std::span<const Polygon::LoopIndex> points, glm::vec3* out) const override {
         for (const Polygon::LoopIndex& p : points) *out++ = LocalPosition(p.VertexIndex());
     }
+    void LocalPositionsOf(std::span<const std::int32_t> vertices, glm::vec3* out) const override {
+        for (const std::int32_t v : vertices) *out++ = LocalPosition(v);
+    }
 
     /// Index of the vertex where the edge from `from` (this side) to `to` (other side) crosses the
     /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge. `share`, when

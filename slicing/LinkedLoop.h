@@ -7,6 +7,8 @@
 // Nodes and lists come from a `LoopPool`, which owns them until it is reset: a cut allocates its
 // nodes from a pool that is reused from cut to cut, so chaining allocates nothing once warm.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,6 +233,57 @@ public:
         list->size = count;
         return list;
     }
+    /// NewList(values + starts[c], starts[c + 1] - starts[c]) for every c below `count`, appended
+    /// to `out` in order: many short lists without a call and a capacity test each.
+    void NewLists(const T* values, const std::int32_t* starts, std::size_t count,
+                  std::vector<LinkedLoop<T>*>& out) {
+        const std::size_t base = out.size();
+        out.resize(base + count);
+        LinkedLoop<T>** const lists = out.data() + base;
+        m_lists.Reserve(*this, count);
+        LinkedLoop<T>* const* const reserved = m_lists.TakeReserved(count);
+        // The free nodes in locals: the link stores could otherwise alias the pool's own
+        // pointers and make every take go through memory.
+        LoopNode<T>* next = m_nodes.next;
+        LoopNode<T>* end = m_nodes.end;
+        auto take = [&] {
+            if (next == end) {
+                m_nodes.next = next;
+                m_nodes.NextChunk();
+                next = m_nodes.next;
+                end = m_nodes.end;
+            }
+            return next++;
+        };
+        for (std::size_t c = 0; c < count; ++c) {
+            LinkedLoop<T>* const list = reserved[c];
+            lists[c] = list;
+            const std::int32_t begin = starts[c], stop = starts[c + 1];
+            if (begin == stop) {
+                list->size = 0;
+                list->first = list->last = nullptr;
+                continue;
+            }
+            LoopNode<T>* const first = take();
+            first->list = list;
+            first->value = values[begin];
+            LoopNode<T>* previous = first;
+            for (std::int32_t i = begin + 1; i < stop; ++i) {
+                LoopNode<T>* const node = take();
+                node->list = list;
+                node->value = values[i];
+                node->previous = previous;
+                previous->next = node;
+                previous = node;
+            }
+            previous->next = first;
+            first->previous = previous;
+            list->first = first;
+            list->last = previous;
+            list->size = stop - begin;
+        }
+        m_nodes.next = next;
+    }
     void Reset() {
         m_nodes.Reset();
         m_lists.Reset();
@@ -264,6 +317,7 @@ private:
         // Each list on its own, so that a growing pool never moves one; reading a slot is one
         // index, where a deque's costs a division.
         std::vector<std::unique_ptr<LinkedLoop<T>>> lists;
+        std::vector<LinkedLoop<T>*> handles;  ///< lists[i].get(), for taking many at once
         std::size_t used = 0;
 
         LinkedLoop<T>* Take(LoopPool& pool) {
@@ -275,6 +329,21 @@ private:
             list->size = 0;
             list->first = list->last = nullptr;
             return list;
+        }
+        /// Makes sure that `count` more lists can be taken with TakeReserved.
+        void Reserve(LoopPool& pool, std::size_t count) {
+            while (lists.size() < used + count)
+                lists.push_back(std::make_unique<LinkedLoop<T>>(pool));
+        }
+        /// The next `count` lists, reserved before; their fields are for the caller to set.
+        LinkedLoop<T>* const* TakeReserved(std::size_t count) {
+            if (handles.size() < lists.size()) {
+                for (std::size_t i = handles.size(); i < lists.size(); ++i)
+                    handles.push_back(lists[i].get());
+            }
+            LinkedLoop<T>* const* taken = handles.data() + used;
+            used += count;
+            return taken;
         }
         void Reset() { used = 0; }
     };

@@ -467,20 +467,32 @@ bool GvPoly::Sweep(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners) {
         for (GvPolyLoop* hole : m_inside) total += hole->polyVertices2D.size();
         _loopPoints.resize(total);
         m_points.resize(total);
+        m_vertexOf.resize(total);
         m_starts.clear();
         std::size_t at = 0;
+        std::int32_t top = -1;
+        glm::vec2 lo(FLT_MAX), hi(-FLT_MAX);
         auto add = [&](GvPolyLoop& loop) {
             m_starts.push_back(std::int32_t(at));
             LoopNode<std::int32_t>* node = loop.edgeLoop->first;
+            const glm::vec2* from = loop.polyVertices2D.data();
             for (std::size_t i = 0; i < loop.polyVertices2D.size(); ++i, ++at, node = node->next) {
-                const glm::vec2 p = loop.polyVertices2D[i];
+                const glm::vec2 p = from[i];
+                const std::int32_t vertex = node->value;
                 _loopPoints[at] = LoopIndex{&loop, node, p};
                 m_points[at] = p;
+                m_vertexOf[at] = vertex;
+                top = std::max(top, vertex);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
             }
         };
         add(outer);
         for (GvPolyLoop* hole : m_inside) add(*hole);
         m_starts.push_back(std::int32_t(at));
+        m_gatheredTop = top;
+        m_gatheredLo = lo;
+        m_gatheredHi = hi;
     };
     // A single hole is stitched to the outer loop before anything asks whether it lies inside:
     // a stitch that stands covers the ring between them once, which it cannot do for a hole
@@ -553,13 +565,16 @@ std::span<const LoopIndex> GvPoly::MergedPoints(std::vector<LoopIndex>& newLoopI
     // index whose slots count as empty unless stamped by this call, so nothing is cleared.
     const std::size_t m = _newTriangles.size();
     const std::size_t n = _loopPoints.size();
-    m_vertexOf.resize(n);
-    std::int32_t* const vertexOf = m_vertexOf.data();
-    std::int32_t top = -1;
-    for (std::size_t i = 0; i < n; ++i) {
-        vertexOf[i] = _loopPoints[i].VertexIndex();
-        top = std::max(top, vertexOf[i]);
+    std::int32_t top = m_gatheredTop;
+    if (!m_swept) {
+        m_vertexOf.resize(n);
+        top = -1;
+        for (std::size_t i = 0; i < n; ++i) {
+            m_vertexOf[i] = _loopPoints[i].VertexIndex();
+            top = std::max(top, m_vertexOf[i]);
+        }
     }
+    std::int32_t* const vertexOf = m_vertexOf.data();
     const std::size_t slots = std::size_t(top + 1);
     if (m_firstStamp.size() < slots) {
         m_firstStamp.resize(slots, 0);
@@ -637,8 +652,15 @@ void GvPoly::GetMeshData(const IGvCapVertexSource& half, PolyMeshData& mesh) {
     if (!Created) throw InvalidOperationError("You cannot get mesh if Created == False");
     const std::span<const LoopIndex> points = MergedPoints(m_points3, mesh.triangles);
     const std::size_t n = points.size();
+    // A swept face that keeps its points as gathered (every one) has their vertex indices, 2D
+    // points and box filed already.
+    const bool gathered = m_swept && points.data() == _loopPoints.data();
     mesh.vertices.resize(n);
-    half.LocalPositions(points, mesh.vertices.data());
+    if (gathered) {
+        half.LocalPositionsOf(m_vertexOf, mesh.vertices.data());
+    } else {
+        half.LocalPositions(points, mesh.vertices.data());
+    }
     const auto& V = mesh.vertices;
     const auto& tris = mesh.triangles;
 
@@ -662,15 +684,26 @@ void GvPoly::GetMeshData(const IGvCapVertexSource& half, PolyMeshData& mesh) {
     // Square planar mapping: the longer side of the bounding box spans 0 to 1, the shorter one is
     // centred.
     glm::vec2 lo(FLT_MAX), hi(-FLT_MAX);
-    for (const LoopIndex& p : points) {
-        lo = glm::min(lo, p.vector2d);
-        hi = glm::max(hi, p.vector2d);
+    if (gathered) {
+        lo = m_gatheredLo;
+        hi = m_gatheredHi;
+    } else {
+        for (const LoopIndex& p : points) {
+            lo = glm::min(lo, p.vector2d);
+            hi = glm::max(hi, p.vector2d);
+        }
     }
     const float w = hi.x - lo.x, h = hi.y - lo.y, size = std::max(w, h);
     const glm::vec2 origin(lo.x + (w - size) / 2, lo.y + (h - size) / 2);
     mesh.uv.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        mesh.uv[i] = size > 0.0f ? (points[i].vector2d - origin) / size : glm::vec2(0.0f);
+    glm::vec2* const uv = mesh.uv.data();
+    if (!(size > 0.0f)) {
+        std::fill(uv, uv + n, glm::vec2(0.0f));
+    } else if (gathered) {
+        const glm::vec2* const from = m_points.data();
+        for (std::size_t i = 0; i < n; ++i) uv[i] = (from[i] - origin) / size;
+    } else {
+        for (std::size_t i = 0; i < n; ++i) uv[i] = (points[i].vector2d - origin) / size;
     }
 
     if (half.HasTangents()) {

@@ -29,6 +29,10 @@ public:
     virtual void LocalPositions(std::span<const LoopIndex> points, glm::vec3* out) const {
         for (const LoopIndex& p : points) *out++ = LocalPosition(p.VertexIndex());
     }
+    /// The same by vertex index: LocalPosition of each of `vertices`, in order, into `out`.
+    virtual void LocalPositionsOf(std::span<const std::int32_t> vertices, glm::vec3* out) const {
+        for (const std::int32_t v : vertices) *out++ = LocalPosition(v);
+    }
     /// The vertex's bone weight, or null when the half has no bone weights.
     virtual const GvBoneWeight* BoneWeightOf(std::int32_t vertex) const = 0;
     virtual bool HasTangents() const = 0;
@@ -96,6 +100,10 @@ private:
     std::vector<std::int32_t> m_remap;
     std::vector<std::int32_t> m_vertexOf;  ///< per entry of _loopPoints: its vertex index
     bool m_swept = false;                  ///< _newTriangles came from the sweep
+    // A swept face's points were gathered once, loop after loop: m_vertexOf, the largest vertex
+    // index and the bounding box of m_points were filed then, for MergedPoints and GetMeshData.
+    std::int32_t m_gatheredTop = -1;
+    glm::vec2 m_gatheredLo{0.0f}, m_gatheredHi{0.0f};
     struct BridgePair {
         float d;
         std::int32_t order;  ///< position in the outer-by-hole walk, for ties

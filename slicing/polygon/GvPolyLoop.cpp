@@ -35,20 +35,27 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
     if (loop == nullptr || loop->size <= 2) return;
     const glm::quat r = ProjectionRotation(normal);
     const glm::mat3 m = glm::mat3_cast(r);
-    polyVertices2D.resize(worldPositions.size());
-    for (std::size_t i = 0; i < worldPositions.size(); ++i) {
-        const glm::vec3 p = m * worldPositions[i];
-        polyVertices2D[i] = glm::vec2(p.x, p.y);
-    }
+    const std::size_t n = worldPositions.size();
+    polyVertices2D.resize(n);
     // A simple loop that walks clockwise (its convex corners turn right) bounds the face, one
     // that walks counter-clockwise is a hole: the right-turning ear-clipping pass takes the first
     // apart and barely touches the second, so the sign of the area says which pass would cut
     // more, at a fraction of the cost. A loop without area is neither; a tie counts as a hole.
+    // The area is summed as the points are projected, from the closing edge (last point to
+    // first) on.
+    auto project = [&m](const glm::vec3& world) {
+        const glm::vec3 p = m * world;
+        return glm::vec2(p.x, p.y);
+    };
     double twice = 0.0;
-    const std::size_t n = polyVertices2D.size();
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const glm::dvec2 a(polyVertices2D[j]), b(polyVertices2D[i]);
+    glm::vec2* const out = polyVertices2D.data();
+    glm::dvec2 a(n > 0 ? project(worldPositions[n - 1]) : glm::vec2(0.0f));
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec2 q = project(worldPositions[i]);
+        out[i] = q;
+        const glm::dvec2 b(q);
         twice += a.x * b.y - a.y * b.x;
+        a = b;
     }
     if (!std::isfinite(twice) || twice == 0.0) return;
     Created = true;

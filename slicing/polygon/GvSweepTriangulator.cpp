@@ -66,10 +66,53 @@ bool GvSweepTriangulator::Prepare(std::span<const glm::vec2> points,
 bool GvSweepTriangulator::Stitch(std::span<const glm::vec2> points,
                                  std::span<const std::int32_t> loopStarts,
                                  std::vector<std::int32_t>& triangles) {
-    if (!stitchRings || loopStarts.size() != 3 || !Prepare(points, loopStarts)) return false;
+    if (!stitchRings || loopStarts.size() != 3) return false;
+    // What Prepare and the band's set-up find, in one pass per loop and without the neighbour
+    // lists (the band steps along the loops by position): the points in double, whether they
+    // are finite, each loop's area and first point in sweep order, and the hole's centre. The
+    // sums run in the same order, so the answers are the same to the bit.
+    const std::int32_t n = std::int32_t(points.size());
+    if (n < 3 || loopStarts[0] != 0 || loopStarts[2] != n) return false;
+    m_p.resize(std::size_t(n));
+    glm::dvec2* const p = m_p.data();
+    const glm::vec2* const in = points.data();
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (!std::isfinite(in[i].x) || !std::isfinite(in[i].y)) return false;
+        p[i] = glm::dvec2(in[i]);
+    }
+    std::int32_t tops[2];
+    double twice[2];
+    glm::dvec2 c(0.0);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::int32_t begin = loopStarts[k], end = loopStarts[k + 1];
+        if (end - begin < 3) return false;
+        double sum = 0.0;
+        std::int32_t top = begin;
+        for (std::int32_t i = begin + 1; i < end; ++i) {
+            sum += Cross(p[i - 1], p[i]);
+            const glm::dvec2 a = p[i], t = p[top];
+            if (a.y > t.y || (a.y == t.y && a.x < t.x)) top = i;
+        }
+        sum += Cross(p[end - 1], p[begin]);
+        if (!(sum != 0.0) || !std::isfinite(sum)) return false;
+        twice[k] = sum;
+        tops[k] = top;
+    }
+    m_flip = twice[0] < 0.0;
+    m_area = std::abs(twice[0]) * 0.5 + -std::abs(twice[1]) * 0.5;
+    if (!(m_area > 0.0)) return false;
+    for (std::int32_t i = loopStarts[1]; i < loopStarts[2]; ++i) c += p[i];
+    c /= double(loopStarts[2] - loopStarts[1]);
     const std::size_t before = triangles.size();
-    triangles.resize(before + std::size_t(points.size()) * 3);
-    if (Band(triangles, before, loopStarts)) return true;
+    triangles.resize(before + std::size_t(n) * 3);
+    m_out = triangles.data() + before;
+    m_outEnd = triangles.data() + triangles.size();
+    m_overflow = false;
+    m_sum = 0.0;
+    // The sweep walks the outer loop counter-clockwise and the hole clockwise (see Prepare).
+    if (StitchBand(loopStarts, tops, twice[0]<0.0, twice[1]> 0.0, c) && m_out == m_outEnd &&
+        std::abs(m_sum - m_area) <= 1e-6 * m_area)
+        return true;
     triangles.resize(before);
     return false;
 }
@@ -126,18 +169,7 @@ bool GvSweepTriangulator::Run(std::span<const glm::vec2> points,
 }
 
 bool GvSweepTriangulator::Stitch(std::span<const std::int32_t> loopStarts) {
-    // A rung joins a point of the outer loop to one of the hole; from the rung between the two
-    // loops' first points in sweep order each step takes the next point round of one loop (the
-    // outer loop forward, counter-clockwise, the hole backward, counter-clockwise too): the one
-    // that comes first round the hole's centre of points, or the other one when that triangle
-    // would turn the wrong way.
-    // When every triangle turns counter-clockwise they cover the ring exactly once: each point
-    // lies inside as many of them as the loops wind around it (once around the outer loop,
-    // minus once around the hole), so no other test is needed, and a hole that is not inside
-    // the outer loop or a loop that crosses itself makes some triangle turn the wrong way.
     const glm::dvec2* p = m_p.data();
-    const std::int32_t* next = m_next.data();
-    const std::int32_t* prev = m_prev.data();
     // Each loop's first point in sweep order: highest, then furthest left, then first.
     std::int32_t tops[2];
     for (std::size_t k = 0; k < 2; ++k) {
@@ -148,46 +180,101 @@ bool GvSweepTriangulator::Stitch(std::span<const std::int32_t> loopStarts) {
         }
         tops[k] = top;
     }
-    auto emit = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
-        const glm::dvec2 ab = p[b] - p[a], ac = p[c] - p[a];
-        const double twice = ab.x * ac.y - ab.y * ac.x;
-        if (!(twice > 0.0) || m_out == m_outEnd) return false;
-        m_sum += twice * 0.5;
-        if (m_flip) std::swap(b, c);
-        m_out[0] = a;
-        m_out[1] = b;
-        m_out[2] = c;
-        m_out += 3;
-        return true;
-    };
     glm::dvec2 c(0.0);
     for (std::int32_t i = loopStarts[1]; i < loopStarts[2]; ++i) c += p[i];
     c /= double(loopStarts[2] - loopStarts[1]);
+    // Prepare walks a loop backwards by swapping its neighbour lists; a loop of three points or
+    // more walked forwards has its second point after its first.
+    const bool outerBackwards = m_next[std::size_t(loopStarts[0])] != loopStarts[0] + 1;
+    const bool holeBackwards = m_next[std::size_t(loopStarts[1])] != loopStarts[1] + 1;
+    return StitchBand(loopStarts, tops, outerBackwards, holeBackwards, c);
+}
+
+bool GvSweepTriangulator::StitchBand(std::span<const std::int32_t> loopStarts,
+                                     const std::int32_t tops[2], bool outerBackwards,
+                                     bool holeBackwards, const glm::dvec2& c) {
+    // A rung joins a point of the outer loop to one of the hole; from the rung between the two
+    // loops' first points in sweep order each step takes the next point round of one loop (the
+    // outer loop forward, counter-clockwise, the hole backward, counter-clockwise too): the one
+    // that comes first round the hole's centre of points, or the other one when that triangle
+    // would turn the wrong way.
+    // When every triangle turns counter-clockwise they cover the ring exactly once: each point
+    // lies inside as many of them as the loops wind around it (once around the outer loop,
+    // minus once around the hole), so no other test is needed, and a hole that is not inside
+    // the outer loop or a loop that crosses itself makes some triangle turn the wrong way.
+    // The loops are stepped by position (the outer loop's step and the hole's follow the way the
+    // sweep walks them), and the four points of a step are carried over to the next one, which
+    // moves one of them on.
+    const glm::dvec2* p = m_p.data();
+    const std::int32_t oBegin = loopStarts[0], oEnd = loopStarts[1];
+    const std::int32_t hBegin = loopStarts[1], hEnd = loopStarts[2];
+    const std::int32_t oStep = outerBackwards ? -1 : 1, hStep = holeBackwards ? 1 : -1;
+    const std::int32_t oPast = outerBackwards ? oBegin - 1 : oEnd;
+    const std::int32_t oWrap = outerBackwards ? oEnd - 1 : oBegin;
+    const std::int32_t hPast = holeBackwards ? hEnd : hBegin - 1;
+    const std::int32_t hWrap = holeBackwards ? hBegin : hEnd - 1;
+    auto nextOuter = [&](std::int32_t i) {
+        const std::int32_t j = i + oStep;
+        return j == oPast ? oWrap : j;
+    };
+    auto nextHole = [&](std::int32_t i) {
+        const std::int32_t j = i + hStep;
+        return j == hPast ? hWrap : j;
+    };
+    const bool flip = m_flip;
+    std::int32_t* out = m_out;
+    std::int32_t* const outEnd = m_outEnd;
+    double sum = m_sum;
+    // Triangle a, b, c when it turns counter-clockwise, written wound like the outer loop.
+    auto emit = [&](std::int32_t a, const glm::dvec2& pa, std::int32_t b, const glm::dvec2& pb,
+                    std::int32_t cc, const glm::dvec2& pc) {
+        const glm::dvec2 ab = pb - pa, ac = pc - pa;
+        const double twice = ab.x * ac.y - ab.y * ac.x;
+        if (!(twice > 0.0) || out == outEnd) return false;
+        sum += twice * 0.5;
+        out[0] = a;
+        out[1] = flip ? cc : b;
+        out[2] = flip ? b : cc;
+        out += 3;
+        return true;
+    };
     std::int32_t o = tops[0], h = tops[1];
-    std::int32_t outerLeft = loopStarts[1] - loopStarts[0];
-    std::int32_t holeLeft = loopStarts[2] - loopStarts[1];
+    std::int32_t o2 = nextOuter(o), h2 = nextHole(h);
+    glm::dvec2 po = p[o], ph = p[h], po2 = p[o2], ph2 = p[h2];
+    std::int32_t outerLeft = oEnd - oBegin;
+    std::int32_t holeLeft = hEnd - hBegin;
+    bool ok = true;
     while (outerLeft > 0 || holeLeft > 0) {
-        const std::int32_t o2 = next[o], h2 = prev[h];
         bool outer = holeLeft == 0;
         if (outerLeft > 0 && holeLeft > 0) {
-            const glm::dvec2 a = p[o2] - c, b = p[h2] - c;
+            const glm::dvec2 a = po2 - c, b = ph2 - c;
             outer = a.x * b.y - a.y * b.x >= 0.0;
         }
-        if (outer ? emit(o, o2, h) : emit(o, h2, h)) {
-        } else if (outerLeft > 0 && holeLeft > 0 && (outer ? emit(o, h2, h) : emit(o, o2, h))) {
+        if (outer ? emit(o, po, o2, po2, h, ph) : emit(o, po, h2, ph2, h, ph)) {
+        } else if (outerLeft > 0 && holeLeft > 0 &&
+                   (outer ? emit(o, po, h2, ph2, h, ph) : emit(o, po, o2, po2, h, ph))) {
             outer = !outer;
         } else {
-            return false;
+            ok = false;
+            break;
         }
         if (outer) {
             o = o2;
+            po = po2;
+            o2 = nextOuter(o2);
+            po2 = p[o2];
             --outerLeft;
         } else {
             h = h2;
+            ph = ph2;
+            h2 = nextHole(h2);
+            ph2 = p[h2];
             --holeLeft;
         }
     }
-    return true;
+    m_out = out;
+    m_sum = sum;
+    return ok;
 }
 
 void GvSweepTriangulator::SortByRuns(std::span<const std::int32_t> loopStarts) {

@@ -57,6 +57,10 @@ private:
     /// An outer loop and one hole stitched into a ring of triangles; false when a step finds no
     /// triangle that turns the right way (the sweep then takes the polygon).
     bool Stitch(std::span<const std::int32_t> loopStarts);
+    /// The band itself, from the loops' first points in sweep order, with each loop's way round
+    /// (backwards: the sweep walks it against the order of its points) and the hole's centre.
+    bool StitchBand(std::span<const std::int32_t> loopStarts, const std::int32_t tops[2],
+                    bool outerBackwards, bool holeBackwards, const glm::dvec2& c);
     bool Faces();
     bool Monotone();
     void AddDiagonal(std::int32_t a, std::int32_t b);

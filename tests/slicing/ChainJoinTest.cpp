@@ -192,6 +192,45 @@ TEST(ChainByIndex, MatchesAPlainWalkAndFollowsChangedEdges) {
     }
 }
 
+TEST(ChainByIndex, OneEdgeInAndOutPerVertexMatchesThePlainWalk) {
+    // Cut edges of closed loops and open runs over distinct vertices (as a closed surface or
+    // split vertices give): no vertex has two edges leaving or reaching it, in random edge order,
+    // so the walk order decides where each loop closes. A last round adds one edge at a used
+    // vertex, and the same edges must chain as the walk has them then.
+    std::mt19937 rng(21);
+    GvSliceWorkspace ws;
+    for (int round = 0; round < 120; ++round) {
+        std::vector<std::int32_t> order(std::size_t(4 + round % 37));
+        for (std::size_t v = 0; v < order.size(); ++v) order[v] = std::int32_t(v);
+        std::shuffle(order.begin(), order.end(), rng);
+        std::vector<IndexVector> edges;
+        std::uniform_int_distribution<int> length(1, 9), kind(0, 2);
+        for (std::size_t at = 0; at + 1 < order.size();) {
+            const std::size_t n = std::min(std::size_t(length(rng)), order.size() - 1 - at);
+            const bool closed = n >= 2 && kind(rng) == 0;  // a loop of n + 1 edges
+            for (std::size_t k = 0; k < n; ++k) edges.push_back({order[at + k], order[at + k + 1]});
+            if (closed) edges.push_back({order[at + n], order[at]});
+            at += n + 1;
+        }
+        std::shuffle(edges.begin(), edges.end(), rng);
+        if (round % 10 == 9) edges.push_back({edges[0].From, edges[1].To});  // a second edge
+        GvMeshData mesh;
+        for (std::size_t v = 0; v < order.size(); ++v) mesh.Vertices.push_back({float(v), 0, 0});
+        const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
+        auto adapter = Identity(mesh);
+        GvMeshDataEditor editor(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
+        editor.BeginSubMeshes(0);
+        editor.CapEdges() = edges;
+        ws.intPool.Reset();
+        std::vector<LinkedLoop<std::int32_t>*> chains;
+        editor.GetEdgeLoopsByIndex(chains);
+        std::vector<Chain> got;
+        for (const auto* chain : chains) got.push_back(Values(*chain));
+        EXPECT_EQ(got, PlainByIndex(edges)) << "round " << round;
+        if (testing::Test::HasFailure()) return;
+    }
+}
+
 struct StraightPointCase {
     const char* name;
     int extraChains;  ///< chains besides the straight one and the twin's

@@ -251,6 +251,42 @@ TEST(LinkedLoop, AListFromValuesIsTheListThatAddLastMakes) {
     }
 }
 
+TEST(LinkedLoop, ManyListsFromFlatChainsAreTheListsThatNewListMakes) {
+    // Chains of every short length, empty ones, and long ones across the chunks of nodes, taken
+    // twice into the same list vector, the second time after single lists and a reset.
+    std::vector<int> values, starts{0};
+    for (int count : {3, 0, 1, 2, 3, 3, 255, 0, 256, 2, 257, 600, 1}) {
+        for (int i = 0; i < count; ++i) values.push_back(int(starts.size()) * 1000 + i);
+        starts.push_back(int(values.size()));
+    }
+    const std::size_t chains = starts.size() - 1;
+    LoopPool<int> pool;
+    std::vector<LinkedLoop<int>*> lists;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            pool.Reset();
+            pool.NewList(values.data(), 5);
+            pool.NewList();
+        }
+        const std::size_t before = lists.size();
+        pool.NewLists(values.data(), starts.data(), chains, lists);
+        ASSERT_EQ(lists.size(), before + chains);
+        for (std::size_t c = 0; c < chains; ++c) {
+            LinkedLoop<int>& list = *lists[before + c];
+            const std::vector<int> expected(values.begin() + starts[c],
+                                            values.begin() + starts[c + 1]);
+            EXPECT_EQ(list.size, int(expected.size())) << "round " << round << " chain " << c;
+            EXPECT_EQ(Forward(list), expected) << "round " << round << " chain " << c;
+            ExpectRing(list);
+        }
+        // The lists are distinct and go on as any list.
+        lists[before]->AddLast(-1);
+        EXPECT_EQ(Forward(*lists[before]).back(), -1);
+        EXPECT_EQ(lists[before + 1]->size, 0);
+        ExpectRing(*lists[before + 1]);
+    }
+}
+
 TEST(IndexVector, DirectionMattersForEqualityAndHash) {
     EXPECT_NE(IndexVector(1, 2), IndexVector(2, 1));
     EXPECT_EQ(IndexVector(1, 2), IndexVector(1, 2));

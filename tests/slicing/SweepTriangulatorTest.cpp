@@ -549,3 +549,63 @@ TEST(SweepTriangulator, RingsAreStitchedWholeAndBadRingsAreLeftToTheSweep) {
         }
     }
 }
+
+TEST(SweepTriangulator, TheStitchAloneGivesTheSweepsOwnStitch) {
+    // The stitch on its own (the cap's first try for an outer loop with one hole) sets itself up
+    // without the sweep's neighbour lists: it must stand exactly when the sweep's own stitch
+    // does, with the same triangles, and otherwise leave the list as it was (the sweep's answer
+    // is then the one without a stitch). Rings of either winding and any first point, holes off
+    // centre, outside, crossing or touching, and loops the sweep refuses.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> offset(-0.6f, 0.6f), squash(0.3f, 1.0f);
+    std::vector<Loops> cases;
+    for (int round = 0; round < 200; ++round) {
+        std::uniform_int_distribution<int> outerSize(3, round % 4 == 0 ? 300 : 30),
+            holeSize(3, round % 4 == 0 ? 300 : 30);
+        Loops loops{
+            Star(rng, {0, 0}, outerSize(rng), round % 2 == 0 ? 0.9f : 0.5f, 1.0f, round % 3 == 0)};
+        const glm::vec2 centre(offset(rng), offset(rng));
+        loops.push_back(Star(rng, centre, holeSize(rng), 0.1f, 0.4f, round % 5 == 0));
+        const float sy = squash(rng);
+        for (auto& loop : loops) {
+            for (auto& q : loop) q.y *= sy;
+            std::rotate(loop.begin(), loop.begin() + round % loop.size(), loop.end());
+        }
+        cases.push_back(loops);
+    }
+    const float nan = std::nanf("");
+    cases.push_back({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {1, 3}, {3, 3}, {3, 1}}});
+    cases.push_back({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {3, 1}, {3, 3}, {1, 3}}});
+    cases.push_back({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{5, 1}, {5, 2}, {6, 2}, {6, 1}}});
+    cases.push_back({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{2, 0}, {1, 1}, {3, 1}}});
+    cases.push_back({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {1, 3}}});          // short hole
+    cases.push_back({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {2, 2}, {3, 3}}});  // no area
+    cases.push_back({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {1, nan}, {3, 3}}});
+    cases.push_back({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}});
+    GvSweepTriangulator alone, withSweep, withoutStitch;
+    withoutStitch.stitchRings = false;
+    std::vector<glm::vec2> points;
+    std::vector<std::int32_t> starts, aloneTris, sweepTris, plainTris;
+    int stood = 0;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const std::string what = "case " + std::to_string(c);
+        Flatten(cases[c], points, starts);
+        aloneTris.assign({7, 7, 7});
+        sweepTris.assign({7, 7, 7});
+        plainTris.assign({7, 7, 7});
+        const bool ok = alone.Stitch(points, starts, aloneTris);
+        const bool swept = withSweep.Run(points, starts, sweepTris);
+        if (ok) {
+            ++stood;
+            ASSERT_TRUE(swept) << what;
+            ASSERT_EQ(aloneTris, sweepTris) << what;
+            aloneTris.erase(aloneTris.begin(), aloneTris.begin() + 3);
+            ExpectTriangulates(cases[c], points, aloneTris, what);
+        } else {
+            ASSERT_EQ(aloneTris, std::vector<std::int32_t>({7, 7, 7})) << what;
+            ASSERT_EQ(swept, withoutStitch.Run(points, starts, plainTris)) << what;
+            ASSERT_EQ(sweepTris, plainTris) << what;
+        }
+    }
+    EXPECT_GE(stood, 50);
+}
