@@ -674,14 +674,18 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     const std::int32_t c = std::int32_t(chainStarts.size()) - 1;
     std::vector<std::int32_t>& joined = m_ws.joinPoints;
     std::vector<std::int32_t>& joinedStarts = m_ws.joinStarts;
-    joined.clear();
     joinedStarts.clear();
     if (c <= 0) {
+        joined.clear();
         joinedStarts.push_back(0);
         return;
     }
+    // Sized, not cleared: a list as long as the last cut's is neither filled nor moved.
     std::vector<std::int32_t>& values = m_ws.joinValues;  // the points, as joins keep them
-    values.assign(chainPoints.begin(), chainPoints.end());
+    values.resize(chainPoints.size());
+    if (!values.empty()) {
+        std::memcpy(values.data(), chainPoints.data(), values.size() * sizeof(std::int32_t));
+    }
     std::int32_t* value = values.data();
     m_ws.joinStretches.resize(std::size_t(c));
     GvSliceWorkspace::JoinStretch* stretch = m_ws.joinStretches.data();
@@ -690,31 +694,61 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     }
     GvPositionHash& ends = m_ws.chainEnds;
     ends.Reset(std::size_t(c) * 2);
-    // endAt[2j] and endAt[2j + 1]: where chain j starts and ends, as filed; right for as long as
-    // the chain has not had its turn or been joined.
-    m_ws.chainEndAt.resize(std::size_t(c) * 2);
-    GvSliceWorkspace::ChainEnd* endAt = m_ws.chainEndAt.data();
     m_ws.chainEndVertex.resize(std::size_t(c) * 2);
     std::int32_t* endVertex = m_ws.chainEndVertex.data();
+    // The lasts are filed first; then each start, before it is filed, looks among them for
+    // those at its position. While every start meets at most one last and every last at most
+    // one start, that partner is the only chain a look-up for the end can name, and the joins
+    // read it instead of asking the hash; an end that meets two sends every look-up to the hash.
+    m_ws.chainPartner.assign(std::size_t(c) * 2, -1);
+    std::int32_t* partner = m_ws.chainPartner.data();
     for (std::int32_t j = 0; j < c; ++j) {
         const GvSliceWorkspace::JoinStretch& sj = stretch[j];
         endVertex[2 * j] = value[sj.begin];
-        endVertex[2 * j + 1] = value[sj.end - 1];
-        GvSliceWorkspace::ChainEnd& first = endAt[2 * j];
-        first.at = LocalPosition(value[sj.begin]);
-        first.filed = GvPositionHash::Locate(first.at, first.cells);
-        if (first.filed) ends.Add(first.at, 2 * j, first.cells);
-        GvSliceWorkspace::ChainEnd& last = endAt[2 * j + 1];
-        last.at = LocalPosition(value[sj.end - 1]);
-        last.filed = GvPositionHash::Locate(last.at, last.cells);
-        if (last.filed) ends.Add(last.at, 2 * j + 1, last.cells);
+        const std::int32_t last = value[sj.end - 1];
+        endVertex[2 * j + 1] = last;
+        ends.Add(LocalPosition(last), 2 * j + 1);
+    }
+    bool paired = true;
+    for (std::int32_t e = 0; e < 2 * c; e += 2) {
+        const glm::vec3 first = LocalPosition(endVertex[e]);
+        GvPositionHash::Cells cells;
+        if (!GvPositionHash::Locate(first, cells)) continue;
+        if (paired) {
+            ends.ForCellsOf(first, cells, [&](std::int32_t other, const glm::vec3& at) {
+                if (!(other & 1) || !SamePosition(first, at)) return;
+                if (partner[e] >= 0 || partner[other] >= 0) paired = false;
+                partner[e] = other;
+                partner[other] = e;
+            });
+        }
+        ends.Add(first, e, cells);
+    }
+    // endAt[2j] and endAt[2j + 1]: where chain j starts and ends, as filed; right for as long as
+    // the chain has not had its turn or been joined. Only the hash's look-ups read them.
+    GvSliceWorkspace::ChainEnd* endAt = nullptr;
+    if (!paired) {
+        m_ws.chainEndAt.resize(std::size_t(c) * 2);
+        endAt = m_ws.chainEndAt.data();
+        for (std::int32_t e = 0; e < 2 * c; ++e) {
+            endAt[e].at = LocalPosition(endVertex[e]);
+            endAt[e].filed = GvPositionHash::Locate(endAt[e].at, endAt[e].cells);
+        }
     }
     auto& alive = m_ws.chainAlive;
     alive.assign(std::size_t(c), 1);
     std::uint8_t* live = alive.data();
     // The first live chain after i whose start (isLast 0) or end (isLast 1) sits on end q.
-    auto search = [&](std::int32_t i, std::int32_t q, std::int32_t isLast) {
+    auto search = [&](std::int32_t i, std::int32_t q, std::int32_t isLast)
+        __attribute__((always_inline)) {
         std::int32_t best = INT_MAX;
+        if (paired) {
+            // q's partner is of the kind asked for: q is a last when a start is asked for.
+            const std::int32_t other = partner[q];
+            if (other < 0) return best;
+            const std::int32_t j = other >> 1;
+            return j > i && live[j] ? j : best;
+        }
         const GvSliceWorkspace::ChainEnd& asked = endAt[q];
         if (!asked.filed) return best;
         // A live chain after i has not changed since its ends were filed, so the filed
@@ -744,7 +778,9 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
             if (best == INT_MAX) break;
             GvSliceWorkspace::JoinStretch& y = stretch[best];
             live[best] = 0;
-            if (SamePosition(endAt[xLast].at, endAt[2 * best].at)) {
+            // Y's start sits on X's last exactly when the look-up from X's last names Y: both
+            // answers are the first live chain that fits.
+            if (onLast == best) {
                 // X then Y, without Y's first point (X's last one keeps the used index).
                 keep(value[stretch[tail].end - 1], value[y.begin]);
                 if (++y.begin < y.end) {
@@ -772,14 +808,19 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         }
         stretch[i].chain = head;  // where chain i's joined sequence begins
     }
+    // Joins only drop points: the joined chains fit in as many as there were.
+    joined.resize(values.size());
+    std::int32_t* const out = joined.data();
+    std::int32_t n = 0;
     for (std::int32_t j = 0; j < c; ++j) {
         if (!live[j]) continue;
-        joinedStarts.push_back(std::int32_t(joined.size()));
+        joinedStarts.push_back(n);
         for (std::int32_t k = stretch[j].chain; k >= 0; k = stretch[k].next) {
-            joined.insert(joined.end(), value + stretch[k].begin, value + stretch[k].end);
+            for (std::int32_t v = stretch[k].begin; v < stretch[k].end; ++v) out[n++] = value[v];
         }
     }
-    joinedStarts.push_back(std::int32_t(joined.size()));
+    joined.resize(std::size_t(n));
+    joinedStarts.push_back(n);
 }
 
 void GvMeshDataEditor::KeepSurfaceVertex(LoopNode<std::int32_t>& kept,
@@ -813,45 +854,61 @@ void GvMeshDataEditor::MarkUsedVertices() {
 }
 
 bool GvMeshDataEditor::PositionUsedBySurface(std::int32_t v) {
-    if (UsedBySurface(v)) return true;
+    return UsedBySurface(v) || UsedAtPositionOf(v);
+}
+
+bool GvMeshDataEditor::UsedAtPositionOf(std::int32_t v) {
     // Split vertices (faceted or UV-seamed meshes) give one position several indices: a cut point
     // may carry a copy that no triangle of the half uses (its own triangle lay along the cut or
     // snapped away) while a neighbour's copy at the same place is used.
     if (!m_usedNearPlaneBuilt) FileUsedNearPlane();
     const glm::vec3 p = LocalPosition(v);
     bool found = false;
-    m_ws.usedNearPlane.ForNear(p, [&](std::int32_t, const glm::vec3& at) {
-        if (!found && SamePosition(p, at)) found = true;
-    });
-    if (found || !m_chainEndsFiled) return found;
-    // The added vertices at chain ends, filed by the join.
+    if (!m_chainEndsFiled) {
+        m_ws.usedNearPlane.ForNear(p, [&](std::int32_t, const glm::vec3& at) {
+            if (!found && SamePosition(p, at)) found = true;
+        });
+        return found;
+    }
+    // The chain ends filed by the join (the used added vertices among them count), and the
+    // used vertices that FileUsedNearPlane filed there too (items ~vertex).
     const std::int32_t* endVertex = m_ws.chainEndVertex.data();
-    m_ws.chainEnds.ForNear(p, [&](std::int32_t end, const glm::vec3& at) {
-        const std::int32_t u = endVertex[end];
-        if (!found && u >= m_srcCount && UsedBySurface(u) && SamePosition(p, at)) found = true;
+    m_ws.chainEnds.ForNear(p, [&](std::int32_t item, const glm::vec3& at) {
+        if (found) return;
+        if (item >= 0) {
+            const std::int32_t u = endVertex[item];
+            if (u < m_srcCount || !UsedBySurface(u)) return;
+        }
+        if (SamePosition(p, at)) found = true;
     });
     return found;
 }
 
 void GvMeshDataEditor::FileUsedNearPlane() {
     m_usedNearPlaneBuilt = true;
-    GvPositionHash& used = m_ws.usedNearPlane;
     const std::int32_t total = VertexCount();
-    used.Reset(m_ws.nearPlane.size() + std::size_t(total - m_srcCount));
-    for (std::int32_t s : m_ws.nearPlane) {
-        if (UsedBySurface(s)) used.Add(LocalPosition(s), s);
-    }
-    // The added vertices, through plain pointers: the marks cover every vertex here (the
-    // clean-up marked them all). Those at the ends of the chains by index were filed by the
-    // join already, which PositionUsedBySurface reads too.
     const std::int32_t added = std::min(total, std::int32_t(m_half.remap.size())) - m_srcCount;
     const std::int32_t* mark = m_half.remap.data() + m_srcCount;
     const glm::vec3* at = m_half.positions.data();
     if (!m_chainEndsFiled) {
+        GvPositionHash& used = m_ws.usedNearPlane;
+        used.Reset(m_ws.nearPlane.size() + std::size_t(total - m_srcCount));
+        for (std::int32_t s : m_ws.nearPlane) {
+            if (UsedBySurface(s)) used.Add(LocalPosition(s), s);
+        }
+        // The added vertices, through plain pointers: the marks cover every vertex here (the
+        // clean-up marked them all).
         for (std::int32_t k = 0; k < added; ++k) {
             if (mark[k] >= 0) used.Add(at[k], m_srcCount + k);
         }
         return;
+    }
+    // Many chains: the used vertices go into the join's hash of chain ends, so that a question
+    // reads one hash. The ends themselves are there already (the used added ones count).
+    GvPositionHash& used = m_ws.chainEnds;
+    used.Reserve(m_ws.nearPlane.size() + std::size_t(std::max(added, 0)));
+    for (std::int32_t s : m_ws.nearPlane) {
+        if (UsedBySurface(s)) used.Add(LocalPosition(s), ~s);
     }
     std::vector<std::uint32_t>& endMarks = m_ws.chainEndMarks;
     if (endMarks.size() < std::size_t(total)) endMarks.resize(std::size_t(total), 0);
@@ -862,8 +919,23 @@ void GvMeshDataEditor::FileUsedNearPlane() {
     const std::uint32_t stamp = m_ws.chainEndStamp;
     for (const std::int32_t u : m_ws.chainEndVertex) endMarks[std::size_t(u)] = stamp;
     const std::uint32_t* end = endMarks.data() + m_srcCount;
-    for (std::int32_t k = 0; k < added; ++k) {
-        if (mark[k] >= 0 && end[k] != stamp) used.Add(at[k], m_srcCount + k);
+    std::int32_t k = 0;
+#if defined(__SSE2__)
+    // Four marks at a time: most added vertices are either unused or at a chain end.
+    const __m128i stamps = _mm_set1_epi32(std::int32_t(stamp));
+    const __m128i none = _mm_set1_epi32(-1);
+    for (; k + 4 <= added; k += 4) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mark + k));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end + k));
+        const __m128i file = _mm_andnot_si128(_mm_cmpeq_epi32(e, stamps), _mm_cmpgt_epi32(m, none));
+        for (int bits = _mm_movemask_ps(_mm_castsi128_ps(file)); bits != 0; bits &= bits - 1) {
+            const std::int32_t i = k + __builtin_ctz(unsigned(bits));
+            used.Add(at[i], ~(m_srcCount + i));
+        }
+    }
+#endif
+    for (; k < added; ++k) {
+        if (mark[k] >= 0 && end[k] != stamp) used.Add(at[k], ~(m_srcCount + k));
     }
 }
 

@@ -172,8 +172,10 @@ private:
     bool UsedBySurface(std::int32_t v) const;
     /// Whether a triangle of the half uses this vertex or another one at its position.
     bool PositionUsedBySurface(std::int32_t v);
+    /// Whether a triangle of the half uses another vertex at v's position.
+    [[gnu::noinline]] bool UsedAtPositionOf(std::int32_t v);
     /// Files the used vertices near the plane and the used added ones by position, for
-    /// PositionUsedBySurface.
+    /// UsedAtPositionOf: into the join's hash of chain ends when it holds this half's ends.
     [[gnu::noinline]] void FileUsedNearPlane();
     /// Two chain points at one position merge into `kept`: it takes the index that the half's
     /// triangles use, when only `dropped`'s is.

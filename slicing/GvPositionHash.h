@@ -11,6 +11,11 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define GV_POSITION_HASH_SSE2 1
+#endif
+
 namespace Gorvane::ObjectSlicer {
 
 class GvPositionHash {
@@ -19,39 +24,74 @@ public:
     /// the reach around it touches (one cell for most positions). Worked out once, it serves both
     /// filing the position and looking it up.
     struct Cells {
-        std::uint64_t own;  ///< the hash of the cell the position lies in
-        std::int32_t x0, x1, y0, y1, z0, z1;
+        std::uint64_t own;  ///< the key of the cell the position lies in
+        /// Per axis (x, y, z; the fourth is unused) the first and last cell of the reach.
+        std::int32_t lo[4], hi[4];
         bool single;  ///< the reach stays inside the own cell
     };
 
     /// Empties the hash for about `count` items.
     void Reset(std::size_t count) {
         std::size_t buckets = 16;
-        while (buckets < count * 2) buckets <<= 1;
+        unsigned bits = 4;
+        while (buckets < count * 2) {
+            buckets <<= 1;
+            ++bits;
+        }
         if (m_head.size() != buckets) {
-            m_mask = buckets - 1;
+            m_shift = 64 - bits;
             m_head.assign(buckets, -1);
         } else {
-            for (std::size_t k = 0; k < m_used; ++k) m_head[m_entries[k].key & m_mask] = -1;
+            for (std::size_t k = 0; k < m_used; ++k) m_head[Bucket(m_entries[k].key)] = -1;
         }
         m_used = 0;
         if (m_entries.size() < count) m_entries.resize(count);
     }
 
+    /// Room for `count` more items than are filed, so that filing them allocates nothing more.
+    void Reserve(std::size_t count) {
+        if (m_entries.size() < m_used + count) m_entries.resize(m_used + count);
+    }
+
     /// The cells of `p`; false for a position that is not finite, which is never the same as any
     /// and is neither filed nor found.
     [[gnu::always_inline]] static inline bool Locate(const glm::vec3& p, Cells& c) {
+#ifdef GV_POSITION_HASH_SSE2
+        // All three axes at once while every one is near the origin; the same sums and roundings
+        // as Span's, so the same cells.
+        const __m128 f = Scaled(p);
+        if (AllNear(f)) [[likely]] {
+            const __m128i own = _mm_cvttps_epi32(f);
+            const __m128i lo = _mm_cvttps_epi32(_mm_sub_ps(f, _mm_set1_ps(MARGIN)));
+            const __m128i hi = _mm_cvttps_epi32(_mm_add_ps(f, _mm_set1_ps(MARGIN)));
+            c.own = NearKey(own);
+            c.single = _mm_movemask_epi8(_mm_cmpeq_epi32(lo, hi)) == 0xFFFF;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c.lo), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c.hi), hi);
+            return true;
+        }
+#endif
         std::int32_t ox, oy, oz;
-        if (!Span(p.x, c.x0, ox, c.x1) || !Span(p.y, c.y0, oy, c.y1) || !Span(p.z, c.z0, oz, c.z1))
+        if (!Span(p.x, c.lo[0], ox, c.hi[0]) || !Span(p.y, c.lo[1], oy, c.hi[1]) ||
+            !Span(p.z, c.lo[2], oz, c.hi[2]))
             return false;
         c.own = Key(ox, oy, oz);
-        c.single = c.x0 == c.x1 && c.y0 == c.y1 && c.z0 == c.z1;
+        c.single = c.lo[0] == c.hi[0] && c.lo[1] == c.hi[1] && c.lo[2] == c.hi[2];
         return true;
     }
 
     /// Files `item` under `p`; a position that is not finite is never the same as any, so it is
     /// not filed.
     [[gnu::always_inline]] inline void Add(const glm::vec3& p, std::int32_t item) {
+#ifdef GV_POSITION_HASH_SSE2
+        const __m128 f = Scaled(p);
+        if (AllNear(f)) [[likely]] {
+            Cells c;
+            c.own = NearKey(_mm_cvttps_epi32(f));
+            Add(p, item, c);
+            return;
+        }
+#endif
         std::int32_t x, y, z;
         if (!Own(p.x, x) || !Own(p.y, y) || !Own(p.z, z)) return;
         Cells c;
@@ -60,7 +100,7 @@ public:
     }
     /// Files `item` under `p`, whose cells `c` are (Locate gave true).
     [[gnu::always_inline]] inline void Add(const glm::vec3& p, std::int32_t item, const Cells& c) {
-        const std::size_t b = std::size_t(c.own) & m_mask;
+        const std::size_t b = Bucket(c.own);
         if (m_used == m_entries.size()) Grow();
         m_entries[m_used] = {p, item, m_head[b], c.own};
         m_head[b] = std::int32_t(m_used++);
@@ -115,16 +155,17 @@ private:
             ForCell<Reach>(p, c.own, f);
             return;
         }
-        for (std::int32_t x = c.x0; x <= c.x1; ++x) {
-            for (std::int32_t y = c.y0; y <= c.y1; ++y) {
-                for (std::int32_t z = c.z0; z <= c.z1; ++z) ForCell<Reach>(p, Key(x, y, z), f);
+        for (std::int32_t x = c.lo[0]; x <= c.hi[0]; ++x) {
+            for (std::int32_t y = c.lo[1]; y <= c.hi[1]; ++y) {
+                for (std::int32_t z = c.lo[2]; z <= c.hi[2]; ++z)
+                    ForCell<Reach>(p, Key(x, y, z), f);
             }
         }
     }
     template <bool Reach, class F>
     [[gnu::always_inline]] inline void ForCell(const glm::vec3& p, std::uint64_t key, F& f) const {
         const Entry* entries = m_entries.data();
-        for (std::int32_t k = m_head[std::size_t(key) & m_mask]; k >= 0;) {
+        for (std::int32_t k = m_head[Bucket(key)]; k >= 0;) {
             const Entry& e = entries[k];
             k = e.next;
             // Another cell of the same bucket was or will be read on its own turn.
@@ -141,7 +182,9 @@ private:
         }
     }
     /// More items than `Reset` was told of: rare, so kept out of `Add`.
-    [[gnu::noinline]] void Grow() { m_entries.resize(m_entries.size() * 2 + 16); }
+    [[gnu::noinline]] void Grow() {
+        m_entries.resize(m_entries.size() * 2 + 16);
+    }
     /// The cell of one coordinate. Far coordinates share cells (neighbours beyond 2^13, all
     /// beyond 2^20); a look-up then reads more items, never misses one. Rounding down is
     /// monotone, so every coordinate within REACH of v lands in Cell(v - REACH) ... Cell(v +
@@ -152,7 +195,9 @@ private:
         return t - std::int32_t(float(t) > c);
     }
     /// The scaled coordinate is positive and small: rounding down is a plain conversion.
-    [[gnu::always_inline]] static inline bool Near(float f) { return f > 1.0f && f < 65534.0f; }
+    [[gnu::always_inline]] static inline bool Near(float f) {
+        return f > 1.0f && f < 65534.0f;
+    }
     /// Cell(v) and a range holding Cell(v - REACH) ... Cell(v + REACH); false for a coordinate
     /// that is not finite. Near the origin one sum gives all three: its distance from a border,
     /// with a margin for rounding, decides. Farther out Cell itself decides.
@@ -182,14 +227,44 @@ private:
         own = Cell(v);
         return true;
     }
+    /// The cell's key: the cell numbers themselves while they fit in 16 bits (every cell near
+    /// the origin), else a hash of them with the top bit set, which no cell near the origin has.
     static std::uint64_t Key(std::int32_t x, std::int32_t y, std::int32_t z) {
+        if ((std::uint32_t(x) | std::uint32_t(y) | std::uint32_t(z)) <= 0xFFFFu) {
+            return std::uint64_t(std::uint32_t(x)) | std::uint64_t(std::uint32_t(z)) << 16 |
+                   std::uint64_t(std::uint32_t(y)) << 32;
+        }
         const std::uint64_t h = std::uint64_t(std::uint32_t(x)) * 0x9E3779B97F4A7C15ull ^
                                 std::uint64_t(std::uint32_t(y)) * 0xC2B2AE3D27D4EB4Full ^
                                 std::uint64_t(std::uint32_t(z)) * 0x165667B19E3779F9ull;
-        return h ^ (h >> 32);
+        return (h ^ (h >> 32)) | 1ull << 63;
     }
+    /// The key's bucket: the top bits of a multiplicative hash, so that neighbouring cells
+    /// spread.
+    std::size_t Bucket(std::uint64_t key) const {
+        return std::size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+#ifdef GV_POSITION_HASH_SSE2
+    /// The scaled coordinates of Span, x, y, z and a zero lane that is always near.
+    [[gnu::always_inline]] static inline __m128 Scaled(const glm::vec3& p) {
+        return _mm_add_ps(_mm_mul_ps(_mm_setr_ps(p.x, p.y, p.z, 0.0f), _mm_set1_ps(INV_CELL)),
+                          _mm_set1_ps(BIAS));
+    }
+    /// Near holds on every lane (false for a lane that is not a number).
+    [[gnu::always_inline]] static inline bool AllNear(__m128 f) {
+        const __m128 inside =
+            _mm_and_ps(_mm_cmpgt_ps(f, _mm_set1_ps(1.0f)), _mm_cmplt_ps(f, _mm_set1_ps(65534.0f)));
+        return _mm_movemask_ps(inside) == 0xF;
+    }
+    /// Key of the cell numbers x, y, z in the low lanes, each below 65534: x | y << 32 is the
+    /// low half as it stands.
+    [[gnu::always_inline]] static inline std::uint64_t NearKey(__m128i own) {
+        const std::uint32_t z = std::uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(own, 2)));
+        return std::uint64_t(_mm_cvtsi128_si64(own)) | std::uint64_t(z) << 16;
+    }
+#endif
 
-    std::size_t m_mask = 0;
+    unsigned m_shift = 60;
     std::vector<std::int32_t> m_head;
     std::vector<Entry> m_entries;  ///< the filed items are m_entries[0, m_used)
     std::size_t m_used = 0;

@@ -142,6 +142,8 @@ struct GvSliceWorkspace {
     };
     std::vector<ChainEnd> chainEndAt;          ///< by item
     std::vector<std::int32_t> chainEndVertex;  ///< the vertex at each chain end, by item
+    // Joining: per chain end (by item), the one end of the other kind at its position, or -1.
+    std::vector<std::int32_t> chainPartner;
     std::vector<std::uint32_t> chainEndMarks;  ///< per vertex: chainEndStamp at a chain end
     std::uint32_t chainEndStamp = 0;
     // Joining flat chains: chain j's points are joinValues[begin, end) of stretch j, the

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,9 +23,16 @@ namespace {
 
 using Chain = std::vector<std::int32_t>;
 
-std::vector<Chain> Plain(std::vector<Chain> chains, const std::vector<glm::vec3>& at) {
+/// `used` (when given) marks the vertices a triangle uses: a joined point keeps the used index
+/// of the two.
+std::vector<Chain> Plain(std::vector<Chain> chains, const std::vector<glm::vec3>& at,
+                         const std::vector<bool>& used = {}) {
     auto same = [&](std::int32_t a, std::int32_t b) {
         return GvMeshDataEditor::SamePosition(at[std::size_t(a)], at[std::size_t(b)]);
+    };
+    auto isUsed = [&](std::int32_t v) { return std::size_t(v) < used.size() && used[v]; };
+    auto keep = [&](std::int32_t kept, std::int32_t dropped) {
+        return !isUsed(kept) && isUsed(dropped) ? dropped : kept;
     };
     std::vector<bool> alive(chains.size(), true);
     for (std::size_t i = 0; i < chains.size(); ++i) {
@@ -38,9 +46,11 @@ std::vector<Chain> Plain(std::vector<Chain> chains, const std::vector<glm::vec3>
             if (j == chains.size()) break;
             Chain& y = chains[j];
             if (same(x.back(), y.front())) {
+                x.back() = keep(x.back(), y.front());
                 x.insert(x.end(), y.begin() + 1, y.end());
             } else {
                 Chain joined = y;
+                joined.back() = keep(y.back(), x.front());
                 joined.insert(joined.end(), x.begin() + 1, x.end());
                 x = joined;
             }
@@ -149,6 +159,113 @@ TEST(ChainJoin, MatchesAPlainScanOnClustersOfSplitCutPoints) {
     }
 }
 
+struct PairedJoinCase {
+    const char* name;
+    bool onBorders;   ///< junctions on cell borders of the position hash, twins straddling them
+    bool open;        ///< the loops are open paths: their outer ends meet nothing
+    bool nearMisses;  ///< extra chains start a hair too far from a junction to join
+    bool thirdEnd;    ///< one more chain starts on a junction: a last meets two starts
+    bool notFinite;   ///< one more chain starts at a position that is not a number
+};
+
+class ChainJoinOfPairedEnds : public testing::TestWithParam<PairedJoinCase> {};
+
+TEST_P(ChainJoinOfPairedEnds, MatchesAPlainScan) {
+    // Split vertices as faceted solids give them: each chain's last point sits on the next
+    // chain's first (another index, the same position or 3e-6 off), so every end meets one end
+    // of the other kind, as in a cut through a faceted ring. The chains come shuffled and some
+    // reversed loops run the other way, so joins happen at both ends. Half the vertices are used
+    // by a triangle, so the kept index of a joined point matters.
+    const PairedJoinCase& c = GetParam();
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> kind(0, 9), cell(-900, 900);
+    GvSliceWorkspace ws;
+    for (int round = 0; round < 40; ++round) {
+        GvMeshData mesh;
+        auto vertex = [&](glm::vec3 p) {
+            mesh.Vertices.push_back(p);
+            return std::int32_t(mesh.Vertices.size()) - 1;
+        };
+        auto twin = [&](glm::vec3 p) {  // the same position, or 3e-6 off on one axis
+            const int k = kind(rng);
+            if (k < 3) p[k] += k == 1 ? -3e-6f : 3e-6f;
+            return vertex(p);
+        };
+        std::vector<Chain> chains;
+        std::vector<glm::vec3> junctions;
+        const int loops = 1 + round % 4, perLoop = 2 + round % 9;
+        for (int l = 0; l < loops; ++l) {
+            std::vector<glm::vec3> at;
+            for (int t = 0; t < perLoop; ++t) {
+                glm::vec3 p(u(rng), u(rng), u(rng));
+                if (c.onBorders) {
+                    const float border = GvPositionHash::CELL_OFFSET;
+                    p.x = (float(cell(rng)) - border) / GvPositionHash::INV_CELL;
+                    if (t % 2) p.z = (float(cell(rng)) - border) / GvPositionHash::INV_CELL;
+                }
+                at.push_back(p);
+                junctions.push_back(p);
+            }
+            const int count = c.open ? perLoop - 1 : perLoop;
+            for (int t = 0; t < count; ++t) {
+                Chain chain{twin(at[std::size_t(t)])};
+                for (int k = kind(rng) % 3; k > 0; --k)
+                    chain.push_back(vertex({u(rng), u(rng), 5}));
+                chain.push_back(twin(at[std::size_t((t + 1) % perLoop)]));
+                if (l % 2) std::reverse(chain.begin(), chain.end());
+                chains.push_back(chain);
+            }
+        }
+        auto extra = [&](glm::vec3 start) {
+            chains.push_back({vertex(start), vertex({u(rng), u(rng), -5})});
+        };
+        const glm::vec3 some = junctions[std::size_t(round) % junctions.size()];
+        if (c.nearMisses) {
+            // Within the hash's reach, but farther than the same position (twins included): by
+            // the first path's outer last, which meets nothing else, and by some junction.
+            extra(junctions[std::size_t(perLoop) - 1] + glm::vec3(1.5e-5f, 0, 0));
+            extra(some + glm::vec3(0, 0, -1.4e-5f));
+        }
+        if (c.thirdEnd) extra(some);
+        if (c.notFinite) extra({std::nanf(""), 0, 0});
+        std::shuffle(chains.begin(), chains.end(), rng);
+
+        const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
+        auto adapter = Identity(mesh);
+        GvMeshDataEditor editor(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
+        editor.BeginSubMeshes(0);
+        std::vector<bool> used(mesh.Vertices.size());
+        for (std::size_t v = 0; v < used.size(); ++v) {
+            used[v] = kind(rng) < 5;
+            if (used[v]) editor.SourceMarks()[v] = 0;
+        }
+        ws.intPool.Reset();
+        std::vector<LinkedLoop<std::int32_t>*> lists;
+        for (const Chain& chain : chains) {
+            lists.push_back(ws.intPool.NewList(chain.data(), int(chain.size())));
+        }
+        editor.EdgeLoops_JoinBySameValue(lists);
+
+        const std::vector<Chain> expected = Plain(chains, mesh.Vertices, used);
+        ASSERT_EQ(lists.size(), expected.size()) << "round " << round;
+        for (std::size_t l = 0; l < lists.size(); ++l) {
+            EXPECT_EQ(Values(*lists[l]), expected[l]) << "round " << round << " chain " << l;
+        }
+        if (testing::Test::HasFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChainJoinOfPairedEnds,
+    testing::Values(PairedJoinCase{"closed_loops", false, false, false, false, false},
+                    PairedJoinCase{"open_paths", false, true, false, false, false},
+                    PairedJoinCase{"on_cell_borders", true, false, false, false, false},
+                    PairedJoinCase{"near_misses", true, true, true, false, false},
+                    PairedJoinCase{"a_last_meets_two_starts", false, false, false, true, false},
+                    PairedJoinCase{"a_start_not_finite", true, true, true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ChainByIndex, MatchesAPlainWalkAndFollowsChangedEdges) {
     // Random cut edges over few vertices: runs that chain forwards and backwards, vertices with
     // several edges leaving or reaching them (the walk order decides), closed loops. The same
@@ -233,9 +350,10 @@ TEST(ChainByIndex, OneEdgeInAndOutPerVertexMatchesThePlainWalk) {
 
 struct StraightPointCase {
     const char* name;
-    int extraChains;  ///< chains besides the straight one and the twin's
-    bool twinUsed;    ///< a triangle uses the twin of the straight line's middle point
-    bool twinInside;  ///< the twin lies inside its chain, not at its start
+    int extraChains;   ///< chains besides the straight one and the twin's
+    bool twinUsed;     ///< a triangle uses the twin of the straight line's middle point
+    bool twinInside;   ///< the twin lies inside its chain, not at its start
+    bool twinOnPlane;  ///< the twin is a source vertex on the plane, in no cut edge
 };
 
 class CleanUpOfStraightPoints : public testing::TestWithParam<StraightPointCase> {};
@@ -243,7 +361,8 @@ class CleanUpOfStraightPoints : public testing::TestWithParam<StraightPointCase>
 TEST_P(CleanUpOfStraightPoints, KeepAMiddlePointOnlyWhenAUsedTwinSharesItsPosition) {
     // Split vertices: the middle point M of a straight run of cut points is a vertex no triangle
     // uses, but its twin T (another added vertex at the same place, starting a chain of its own)
-    // may be used; then M must stay in the cap. Few or many chains take different look-ups.
+    // may be used; then M must stay in the cap. The twin may also be a source vertex lying on
+    // the plane that no cut edge reaches. Few or many chains take different look-ups.
     const StraightPointCase& c = GetParam();
     GvMeshData mesh;
     auto pair = [&](glm::vec3 at) {  // a vertex below the plane and one above
@@ -257,8 +376,11 @@ TEST_P(CleanUpOfStraightPoints, KeepAMiddlePointOnlyWhenAUsedTwinSharesItsPositi
     const std::int32_t twin = pair({0.1f * float(MIDDLE), 0, 0});
     const std::int32_t twinEnd = pair({0.3f, 0, 2.0f});
     for (int e = 0; e < 2 * c.extraChains; ++e) extra.push_back(pair({float(e), 0, 5.0f}));
+    mesh.Vertices.push_back({0.1f * float(MIDDLE), 0, 0});
+    const std::int32_t onPlane = std::int32_t(mesh.Vertices.size()) - 1;
 
     GvSliceWorkspace ws;
+    if (c.twinOnPlane) ws.nearPlane = {onPlane};
     const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
     auto adapter = Identity(mesh);
     GvMeshDataEditor editor(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
@@ -268,9 +390,9 @@ TEST_P(CleanUpOfStraightPoints, KeepAMiddlePointOnlyWhenAUsedTwinSharesItsPositi
     std::vector<std::int32_t> points;
     for (std::int32_t below : run) points.push_back(cut(below));
     for (int i = 0; i + 1 < RUN; ++i) edges.push_back({points[i], points[i + 1]});
-    const std::int32_t t = cut(twin), tEnd = cut(twinEnd);
+    const std::int32_t t = c.twinOnPlane ? onPlane : cut(twin), tEnd = cut(twinEnd);
     if (c.twinInside) edges.push_back({cut(pair({0.3f, 0, -2.0f})), t});
-    edges.push_back({t, tEnd});
+    if (!c.twinOnPlane) edges.push_back({t, tEnd});
     for (std::size_t e = 0; e + 1 < extra.size(); e += 2)
         edges.push_back({cut(extra[e]), cut(extra[e + 1])});
     // Only the twin's triangle (or none) uses an added vertex.
@@ -292,12 +414,15 @@ TEST_P(CleanUpOfStraightPoints, KeepAMiddlePointOnlyWhenAUsedTwinSharesItsPositi
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CleanUpOfStraightPoints,
-    testing::Values(StraightPointCase{"few_chains_twin_used", 0, true, false},
-                    StraightPointCase{"few_chains_twin_unused", 0, false, false},
-                    StraightPointCase{"many_chains_twin_used", 40, true, false},
-                    StraightPointCase{"many_chains_twin_unused", 40, false, false},
-                    StraightPointCase{"many_chains_twin_used_inside", 40, true, true},
-                    StraightPointCase{"few_chains_twin_used_inside", 0, true, true}),
+    testing::Values(StraightPointCase{"few_chains_twin_used", 0, true, false, false},
+                    StraightPointCase{"few_chains_twin_unused", 0, false, false, false},
+                    StraightPointCase{"many_chains_twin_used", 40, true, false, false},
+                    StraightPointCase{"many_chains_twin_unused", 40, false, false, false},
+                    StraightPointCase{"many_chains_twin_used_inside", 40, true, true, false},
+                    StraightPointCase{"few_chains_twin_used_inside", 0, true, true, false},
+                    StraightPointCase{"few_chains_twin_on_plane_used", 0, true, false, true},
+                    StraightPointCase{"many_chains_twin_on_plane_used", 40, true, false, true},
+                    StraightPointCase{"many_chains_twin_on_plane_unused", 40, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
