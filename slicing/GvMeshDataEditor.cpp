@@ -24,6 +24,48 @@ namespace {
     return len > 0.00001f ? v / len : glm::vec3(0.0f);
 }
 
+// The straight-line clean-up's vector arithmetic: a position in four lanes (the last one zero)
+// where SSE2 is there, else glm; the same operations and sums, in the same order, as glm's.
+#if defined(__SSE2__)
+using CleanVec = __m128;
+[[gnu::always_inline]] inline CleanVec ToCleanVec(const glm::vec3& p) {
+    return _mm_setr_ps(p.x, p.y, p.z, 0.0f);
+}
+[[gnu::always_inline]] inline CleanVec Minus(CleanVec a, CleanVec b) {
+    return _mm_sub_ps(a, b);
+}
+/// glm::dot(d, d): (x * x + y * y) + z * z.
+[[gnu::always_inline]] inline float SquaredLength(CleanVec d) {
+    const __m128 sq = _mm_mul_ps(d, d);
+    const float y = _mm_cvtss_f32(_mm_shuffle_ps(sq, sq, _MM_SHUFFLE(1, 1, 1, 1)));
+    return (_mm_cvtss_f32(sq) + y) + _mm_cvtss_f32(_mm_movehl_ps(sq, sq));
+}
+[[gnu::always_inline]] inline CleanVec Divided(CleanVec v, float len) {
+    return _mm_div_ps(v, _mm_set1_ps(len));
+}
+#else
+using CleanVec = glm::vec3;
+inline CleanVec ToCleanVec(const glm::vec3& p) {
+    return p;
+}
+inline CleanVec Minus(CleanVec a, CleanVec b) {
+    return a - b;
+}
+inline float SquaredLength(CleanVec d) {
+    return glm::dot(d, d);
+}
+inline CleanVec Divided(CleanVec v, float len) {
+    return v / len;
+}
+#endif
+/// SamePosition's limit of the squared distance.
+constexpr float SAME_POSITION_LIMIT = 9.99999944e-11f;
+/// Unit(v) of CleanVec.
+[[gnu::always_inline]] inline CleanVec UnitOf(CleanVec v) {
+    const float len = std::sqrt(SquaredLength(v));
+    return len > 0.00001f ? Divided(v, len) : CleanVec{};
+}
+
 template <class T>
 T Lerp(const T& a, const T& b, float t) {
     return a + (b - a) * t;
@@ -567,11 +609,8 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
 
 void GvMeshDataEditor::MakeJoinedLists(std::vector<LinkedLoop<std::int32_t>*>& loops) {
     loops.clear();
-    const std::int32_t* points = m_ws.joinPoints.data();
     const std::vector<std::int32_t>& starts = m_ws.joinStarts;
-    for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
-        loops.push_back(m_ws.intPool.NewList(points + starts[c], starts[c + 1] - starts[c]));
-    }
+    m_ws.intPool.NewLists(m_ws.joinPoints.data(), starts.data(), starts.size() - 1, loops);
 }
 
 void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoints,
@@ -866,30 +905,31 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
     std::size_t kept = 0;
     for (LinkedLoop<std::int32_t>* chain : loops) {
         if (chain->size >= 2) {
-            glm::vec3 a = LocalPosition(chain->last->value);
-            glm::vec3 b = LocalPosition(chain->last->previous->value);
+            CleanVec a = ToCleanVec(LocalPosition(chain->last->value));
+            CleanVec b = ToCleanVec(LocalPosition(chain->last->previous->value));
             // Unit(a - b), kept from the step before while a and b move along together.
-            glm::vec3 along = Unit(a - b);
+            CleanVec along = UnitOf(Minus(a, b));
             const int count = chain->size;
             LoopNode<std::int32_t>* node = chain->first;
             for (int k = 0; k < count && chain->size > 0; ++k) {
                 LoopNode<std::int32_t>* next = node->next;
-                const glm::vec3 p = LocalPosition(node->value);
-                if (SamePosition(p, a)) {
+                const CleanVec p = ToCleanVec(LocalPosition(node->value));
+                const CleanVec fromA = Minus(p, a);
+                if (SquaredLength(fromA) < SAME_POSITION_LIMIT) {  // SamePosition(p, a)
                     KeepSurfaceVertex(*node->previous, *node);
                     node->Remove();  // a repeated point
                 } else {
-                    const glm::vec3 onward = Unit(p - a);
-                    const glm::vec3 turn = along - onward;
+                    const CleanVec onward = UnitOf(fromA);
+                    const CleanVec turn = Minus(along, onward);
                     // A point on a straight line goes only when no triangle of the half uses it
                     // any more (the optimiser merged it away): a point that the surface keeps must
                     // stay in the cap too, or the seam between them would crack. With split
                     // vertices another index at the same position may be the one in use.
-                    if (glm::dot(turn, turn) < 0.00001f &&
+                    if (SquaredLength(turn) < 0.00001f &&
                         !PositionUsedBySurface(node->previous->value)) {
                         node->previous->Remove();  // the point at a lies on a straight line
                         a = p;
-                        along = Unit(a - b);
+                        along = UnitOf(Minus(a, b));
                     } else {
                         b = a;
                         a = p;
