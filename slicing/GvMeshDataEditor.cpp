@@ -633,18 +633,11 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         joinedStarts.push_back(0);
         return;
     }
-    // Sized, not cleared: a list as long as the last cut's is neither filled nor moved.
-    std::vector<std::int32_t>& values = m_ws.joinValues;  // the points, as joins keep them
-    values.resize(chainPoints.size());
-    if (!values.empty()) {
-        std::memcpy(values.data(), chainPoints.data(), values.size() * sizeof(std::int32_t));
-    }
-    std::int32_t* value = values.data();
+    // The points stay in chainPoints: a join changes only the index of a stretch's last point
+    // (the one that keeps the used index of two), which the stretch holds.
+    const std::int32_t* const value = chainPoints.data();
     m_ws.joinStretches.resize(std::size_t(c));
     GvSliceWorkspace::JoinStretch* stretch = m_ws.joinStretches.data();
-    for (std::int32_t j = 0; j < c; ++j) {
-        stretch[j] = {chainStarts[std::size_t(j)], chainStarts[std::size_t(j) + 1], -1, j};
-    }
     GvPositionHash& ends = m_ws.chainEnds;
     ends.Reset(std::size_t(c) * 2);
     m_ws.chainEndVertex.resize(std::size_t(c) * 2);
@@ -656,9 +649,11 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     m_ws.chainPartner.assign(std::size_t(c) * 2, -1);
     std::int32_t* partner = m_ws.chainPartner.data();
     for (std::int32_t j = 0; j < c; ++j) {
-        const GvSliceWorkspace::JoinStretch& sj = stretch[j];
-        endVertex[2 * j] = value[sj.begin];
-        const std::int32_t last = value[sj.end - 1];
+        const std::int32_t begin = chainStarts[std::size_t(j)];
+        const std::int32_t end = chainStarts[std::size_t(j) + 1];
+        const std::int32_t last = value[end - 1];
+        stretch[j] = {begin, end, -1, j, last};
+        endVertex[2 * j] = value[begin];
         endVertex[2 * j + 1] = last;
         ends.Add(LocalPosition(last), 2 * j + 1);
     }
@@ -716,6 +711,10 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     auto keep = [&](std::int32_t& kept, std::int32_t dropped) {
         if (!UsedBySurface(kept) && UsedBySurface(dropped)) kept = dropped;
     };
+    // A stretch's first point as joins keep it: its last one when that is all it has.
+    auto firstOf = [&](const GvSliceWorkspace::JoinStretch& st) {
+        return st.begin == st.end - 1 ? st.last : value[st.begin];
+    };
     for (std::int32_t i = 0; i < c; ++i) {
         if (!live[i]) continue;
         // X: its stretches from `head` on, along `next`, to `tail`.
@@ -735,7 +734,8 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
             // answers are the first live chain that fits.
             if (onLast == best) {
                 // X then Y, without Y's first point (X's last one keeps the used index).
-                keep(value[stretch[tail].end - 1], value[y.begin]);
+                // Y has not been joined yet: its points are as they were.
+                keep(stretch[tail].last, value[y.begin]);
                 if (++y.begin < y.end) {
                     stretch[tail].next = best;
                     tail = best;
@@ -745,7 +745,7 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
                 if (onFirst == best) onFirst = search(i, xFirst, 1);
             } else {
                 // Y then X, without X's first point (Y's last one keeps the used index).
-                keep(value[y.end - 1], value[stretch[head].begin]);
+                keep(y.last, firstOf(stretch[head]));
                 GvSliceWorkspace::JoinStretch& h = stretch[head];
                 if (++h.begin == h.end) {
                     // X was a single point: Y alone is left.
@@ -762,14 +762,18 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         stretch[i].chain = head;  // where chain i's joined sequence begins
     }
     // Joins only drop points: the joined chains fit in as many as there were.
-    joined.resize(values.size());
+    // Sized, not cleared: a list as long as the last cut's is neither filled nor moved.
+    joined.resize(chainPoints.size());
     std::int32_t* const out = joined.data();
     std::int32_t n = 0;
     for (std::int32_t j = 0; j < c; ++j) {
         if (!live[j]) continue;
         joinedStarts.push_back(n);
         for (std::int32_t k = stretch[j].chain; k >= 0; k = stretch[k].next) {
-            for (std::int32_t v = stretch[k].begin; v < stretch[k].end; ++v) out[n++] = value[v];
+            const GvSliceWorkspace::JoinStretch& st = stretch[k];
+            if (st.begin == st.end) continue;
+            for (std::int32_t v = st.begin; v < st.end - 1; ++v) out[n++] = value[v];
+            out[n++] = st.last;
         }
     }
     joined.resize(std::size_t(n));
