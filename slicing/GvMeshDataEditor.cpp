@@ -776,7 +776,7 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
             out[n++] = st.last;
         }
     }
-    joined.resize(std::size_t(n));
+    // Not cut to n: the next cut would fill the rest again; the lists end where the starts say.
     joinedStarts.push_back(n);
 }
 

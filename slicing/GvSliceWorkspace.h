@@ -156,7 +156,8 @@ struct GvSliceWorkspace {
         std::int32_t last;
     };
     std::vector<JoinStretch> joinStretches;
-    std::vector<std::int32_t> joinPoints, joinStarts;      ///< the joined chains
+    /// The joined chains, in joinPoints[0, joinStarts.back()).
+    std::vector<std::int32_t> joinPoints, joinStarts;
     std::vector<std::int32_t> joinInput, joinInputStarts;  ///< lists to join, flattened
     std::deque<Polygon::GvPolyLoop> polyLoops;
     std::vector<Polygon::GvPolyLoop*> outers, holes;
