@@ -22,7 +22,7 @@ public:
             std::fill(m_heads.begin(), m_heads.end(), Head{});
             m_stamp = 1;
         }
-        m_entries.clear();
+        m_count = 0;
     }
     /// The cached index, or -1.
     std::int32_t Find(const IndexVector& key) const {
@@ -36,32 +36,31 @@ public:
         return -1;
     }
     void Insert(const IndexVector& key, std::int32_t value) {
-        if (std::size_t(key.From) >= m_heads.size()) m_heads.resize(std::size_t(key.From) + 1);
-        Head& h = m_heads[std::size_t(key.From)];
-        if (h.stamp != m_stamp) {
-            h.stamp = m_stamp;
-            h.first = -1;
-        }
-        for (std::int32_t e = h.first; e >= 0; e = m_entries[std::size_t(e)].next) {
-            Entry& entry = m_entries[std::size_t(e)];
-            if (entry.to == key.To) {
-                entry.value = value;
-                return;
+        if (std::size_t(key.From) < m_heads.size()) {
+            Head& h = m_heads[std::size_t(key.From)];
+            if (h.stamp == m_stamp) {
+                for (std::int32_t e = h.first; e >= 0; e = m_entries[std::size_t(e)].next) {
+                    Entry& entry = m_entries[std::size_t(e)];
+                    if (entry.to == key.To) {
+                        entry.value = value;
+                        return;
+                    }
+                }
             }
         }
-        m_entries.push_back({key.To, value, h.first});
-        h.first = std::int32_t(m_entries.size() - 1);
+        InsertAbsent(key, value);
     }
     /// Insert for a key that Find has just reported missing: no search for an entry to replace.
     void InsertAbsent(const IndexVector& key, std::int32_t value) {
-        if (std::size_t(key.From) >= m_heads.size()) m_heads.resize(std::size_t(key.From) + 1);
+        if (std::size_t(key.From) >= m_heads.size() || m_count == m_room) [[unlikely]]
+            Grow(key.From);
         Head& h = m_heads[std::size_t(key.From)];
         const std::int32_t next = h.stamp == m_stamp ? h.first : -1;
         h.stamp = m_stamp;
-        h.first = std::int32_t(m_entries.size());
-        m_entries.push_back({key.To, value, next});
+        h.first = std::int32_t(m_count);
+        m_entries[m_count++] = {key.To, value, next};
     }
-    std::size_t Count() const { return m_entries.size(); }
+    std::size_t Count() const { return m_count; }
 
 private:
     struct Head {
@@ -73,8 +72,20 @@ private:
         std::int32_t value;
         std::int32_t next;
     };
+    /// Room for one more entry and a head for `from`; off the look-up path, so that an insert
+    /// stays a few instructions.
+    [[gnu::noinline]] void Grow(std::int32_t from) {
+        if (std::size_t(from) >= m_heads.size()) m_heads.resize(std::size_t(from) + 1);
+        if (m_count == m_room) {
+            m_entries.resize(std::max<std::size_t>(64, 2 * m_count));
+            m_room = m_entries.size();
+        }
+    }
+
     std::vector<Head> m_heads;
-    std::vector<Entry> m_entries;
+    std::vector<Entry> m_entries;  ///< the first m_count are in use; the list only grows
+    std::size_t m_count = 0;
+    std::size_t m_room = 0;  ///< m_entries.size(), kept apart so an insert needs no division
     std::uint32_t m_stamp = 0;
 };
 

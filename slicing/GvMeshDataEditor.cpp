@@ -175,6 +175,7 @@ GvMeshDataEditor::GvMeshDataEditor(const GvMeshData& source, std::span<const glm
       m_srcCount(source.VertexCount()) {
     m_half.Reset();
     m_half.cache.Clear(std::size_t(m_srcCount));
+    m_nextVertex = m_srcCount;
     m_extraChannels = source.Colors || source.Colors32 || source.UV2 || source.UV3 || source.UV4 ||
                       source.Tangents || source.BoneWeights;
 }
@@ -349,10 +350,86 @@ std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to, G
     return TakeCrossing(from, to, crossing);
 }
 
+#if defined(__SSE2__)
+namespace {
+// The crossing arithmetic with a vec3 in lanes 0-2 of a register (lane 3 zero): every lane does
+// the float operation the glm code does, and the dot products add in glm's order ((x + y) + z),
+// so the results are the same bits with a third of the instructions.
+[[gnu::always_inline]] inline __m128 Load3(const glm::vec3& v) {
+    const __m128 xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.x)));
+    return _mm_movelh_ps(xy, _mm_load_ss(&v.z));
+}
+[[gnu::always_inline]] inline __m128 Load2(const glm::vec2& v) {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.x)));
+}
+[[gnu::always_inline]] inline glm::vec3 Vec3(__m128 v) {
+    return glm::vec3(_mm_cvtss_f32(v), _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))),
+                     _mm_cvtss_f32(_mm_movehl_ps(v, v)));
+}
+[[gnu::always_inline]] inline glm::vec2 Vec2(__m128 v) {
+    return glm::vec2(_mm_cvtss_f32(v),
+                     _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))));
+}
+[[gnu::always_inline]] inline float Dot3(__m128 a, __m128 b) {
+    const __m128 m = _mm_mul_ps(a, b);
+    const __m128 y = _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1));
+    return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(m, y), _mm_movehl_ps(m, m)));
+}
+/// a + (b - a) * t, as Lerp.
+[[gnu::always_inline]] inline __m128 Lerp4(__m128 a, __m128 b, float t) {
+    return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(t)));
+}
+/// WithinSnapDistance(x, p).
+[[gnu::always_inline]] inline bool WithinSnap4(__m128 x, __m128 p) {
+    const __m128 d = _mm_sub_ps(p, x);
+    return Dot3(d, d) <= SQUARED_SNAP_LIMIT;
+}
+}  // namespace
+#endif
+
 void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvEdgeShare* share,
                                        GvCrossing& out) const {
     out.index = m_half.cache.Find(IndexVector(from, to));
     if (out.index >= 0) return;
+#if defined(__SSE2__)
+    // CrossingRatio, lane-wise.
+    const __m128 p1 = Load3(m_world[std::size_t(from)]), p2 = Load3(m_world[std::size_t(to)]);
+    const __m128 normal = Load3(m_plane.normal);
+    const __m128 edge = _mm_sub_ps(p2, p1);
+    float len, s;
+    if (share != nullptr && share->lineKnown) {
+        len = share->length;
+        s = share->slope;
+    } else {
+        len = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(Dot3(edge, edge))));
+        const __m128 u = len > 0.00001f ? _mm_div_ps(edge, _mm_set1_ps(len)) : _mm_setzero_ps();
+        s = Dot3(u, normal);
+        if (share != nullptr) {
+            share->lineKnown = true;
+            share->length = len;
+            share->slope = s;
+        }
+    }
+    const float along = s == 0.0f ? 0.0f : -(Dot3(normal, p1) + m_plane.distance) / s;
+    const float ratio = len > 0.0f ? along / len : 0.0f;
+    const __m128 x = _mm_add_ps(p1, _mm_mul_ps(edge, _mm_set1_ps(ratio)));
+    if (WithinSnap4(x, p1)) {
+        out.index = from;
+    } else if (WithinSnap4(x, p2)) {
+        out.index = to;
+    } else {
+        out.t = std::clamp(ratio, 0.0f, 1.0f);
+        if (m_src.Normals) {
+            // Equal normals (flat faces) stay as they are: Slerp's first test, without the call.
+            const glm::vec3& a = (*m_src.Normals)[std::size_t(from)];
+            const glm::vec3& b = (*m_src.Normals)[std::size_t(to)];
+            const __m128 na = Load3(a), nb = Load3(b);
+            out.normal = (_mm_movemask_ps(_mm_cmpeq_ps(na, nb)) & 7) == 7
+                             ? Vec3(na)
+                             : Slerp(a, b, out.t, share);
+        }
+    }
+#else
     const glm::vec3 p1 = m_world[std::size_t(from)], p2 = m_world[std::size_t(to)];
     glm::vec3 x;
     const float ratio = CrossingRatio(m_plane, p1, p2, x, share);
@@ -369,18 +446,27 @@ void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvEdg
             out.normal = a == b ? a : Slerp(a, b, out.t, share);
         }
     }
+#endif
 }
 
 std::int32_t GvMeshDataEditor::TakeCrossing(std::int32_t from, std::int32_t to,
                                             const GvCrossing& crossing) {
     if (crossing.index >= 0) return crossing.index;
-    const std::int32_t k = VertexCount();
+    const std::int32_t k = m_nextVertex++;
     m_half.cache.InsertAbsent(IndexVector(from, to), k);
     const float t = crossing.t;
     const std::size_t f = std::size_t(from), o = std::size_t(to);
+#if defined(__SSE2__)
+    m_half.positions.push_back(Vec3(Lerp4(Load3(m_src.Vertices[f]), Load3(m_src.Vertices[o]), t)));
+    if (m_src.Normals) m_half.normals.push_back(crossing.normal);
+    if (m_src.UV) {
+        m_half.uv[0].push_back(Vec2(Lerp4(Load2((*m_src.UV)[f]), Load2((*m_src.UV)[o]), t)));
+    }
+#else
     m_half.positions.push_back(Lerp(m_src.Vertices[f], m_src.Vertices[o], t));
     if (m_src.Normals) m_half.normals.push_back(crossing.normal);
     if (m_src.UV) m_half.uv[0].push_back(Lerp((*m_src.UV)[f], (*m_src.UV)[o], t));
+#endif
     if (m_extraChannels) TakeExtraChannels(f, o, t);
     return k;
 }

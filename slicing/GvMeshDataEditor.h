@@ -201,6 +201,8 @@ private:
     bool m_capSubMesh = false;
     // Crossings: whether the source has a channel besides positions, normals and the first UV set.
     bool m_extraChannels = false;
+    // Crossings: the index of the next new vertex (VertexCount(), without a division).
+    std::int32_t m_nextVertex = 0;
 };
 
 }  // namespace Gorvane::ObjectSlicer
