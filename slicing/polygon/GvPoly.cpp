@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "slicing/SliceErrors.h"
 
@@ -26,8 +27,9 @@ glm::vec3 FaceSum(const glm::vec3* V, const std::int32_t* tris, std::size_t coun
     // of u * rotate(v) - rotate(u) * v is component i + 2 (mod 3) of u x v, with the products
     // taken in glm's order up to commuting, which is exact. x - x is 0 for a finite x.
     auto load = [](const glm::vec3& p) {
-        const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&p.x)));
-        return _mm_movelh_ps(xy, _mm_load_ss(&p.z));
+        double xyBits;  // x and y in one 8-byte load (a vec3 is only 4-byte aligned)
+        std::memcpy(&xyBits, &p.x, sizeof xyBits);
+        return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xyBits)), _mm_load_ss(&p.z));
     };
     __m128 sum = _mm_setzero_ps();  // (z, x, y) of the sum
     const __m128 zero = _mm_setzero_ps();
