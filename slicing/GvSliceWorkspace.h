@@ -91,9 +91,8 @@ struct GvHalfBuffers {
 /// Working state of the edge-triangle optimisation.
 struct GvOptimizerBuffers {
     std::vector<std::uint8_t> flags;
-    /// vertex -> first entry: for added vertices always, for source ones when the stamp matches
-    std::vector<std::int32_t> head;
-    std::vector<std::uint32_t> headStamp;  ///< per source vertex: the stamp when it ends a cut edge
+    std::vector<std::int32_t> head;        ///< vertex -> first entry, for the filed vertices
+    std::vector<std::uint32_t> headStamp;  ///< per vertex: `stamp` while its corners are filed
     std::uint32_t stamp = 0;
     struct Entry {
         std::int32_t triangle;

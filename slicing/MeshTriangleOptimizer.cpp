@@ -77,52 +77,40 @@ bool MeshTriangleOptimizer::GetIndexesOrdered(const GvTriangle& tr, std::int32_t
 // The triangles around a vertex are found through a vertex -> triangles index instead of a scan of
 // the whole list, so a long straight cut over a flat face costs linear time. Entries go stale when
 // a triangle is rewritten or flagged; every lookup re-checks, and rewrites add entries for the new
-// corners. Only cut points are ever looked up, so only corners that can be one are filed: the
-// vertices the cut added, and the source vertices that end a cut edge (a crossing snapped onto
-// them). The added vertices' heads are a plain list from the source count on; a source vertex's
-// head is valid while its stamp is the cut's, so a cut never clears a list as long as the mesh.
+// corners. A lookup asks only which live triangles hold the vertex, so filing a corner twice, or
+// corners nobody asks about, changes no answer.
+// Only cut points that lie straight between their neighbours are ever looked up, and only chain
+// points: the index is made at the first such point (many cuts have none). Most are points inside
+// a chain (its ends meet only when the walk goes round the ring, and a closed loop's ends are one
+// vertex twice, never straight), so at first only the inner points are filed (a vertex is filed
+// while its stamp is the current one); a lookup of any other point files every chain point.
 class MeshTriangleOptimizer::Context {
 public:
-    Context(const GvMeshDataEditor& mesh, std::vector<GvTriangle>& tris, GvOptimizerBuffers& b)
-        : m_mesh(mesh), m_tris(tris), m_b(b), m_srcCount(mesh.SourceVertexCount()) {
+    Context(const GvMeshDataEditor& mesh, std::vector<GvTriangle>& tris, GvOptimizerBuffers& b,
+            const std::vector<LinkedLoop<std::int32_t>*>& chains)
+        : m_mesh(mesh), m_tris(tris), m_b(b), m_chains(chains) {
         m_b.flags.assign(tris.size(), 0);
         const std::size_t vertexCount = std::size_t(mesh.VertexCount());
         if (m_b.head.size() < vertexCount) m_b.head.resize(vertexCount);
-        std::fill(m_b.head.begin() + m_srcCount, m_b.head.begin() + std::ptrdiff_t(vertexCount),
-                  -1);
-        // The chains' points are the ends of the half's cut edges: the source ones among them are
-        // stamped, when there are any.
-        const std::vector<IndexVector>& edges = mesh.CapEdges();
-        std::int32_t lowest = INT32_MAX;
-        for (const IndexVector& edge : edges)
-            lowest = std::min(lowest, std::min(edge.From, edge.To));
-        m_sourcePoints = lowest < m_srcCount;
-        if (m_sourcePoints) {
-            if (m_b.headStamp.size() < std::size_t(m_srcCount))
-                m_b.headStamp.resize(std::size_t(m_srcCount), 0);
-            if (++m_b.stamp == 0) {
-                std::fill(m_b.headStamp.begin(), m_b.headStamp.end(), 0u);
-                m_b.stamp = 1;
-            }
-            for (const IndexVector& edge : edges) {
-                for (const std::int32_t v : {edge.From, edge.To}) {
-                    if (v >= m_srcCount) continue;
-                    m_b.headStamp[std::size_t(v)] = m_b.stamp;
-                    m_b.head[std::size_t(v)] = -1;
-                }
+        if (m_b.headStamp.size() < vertexCount) m_b.headStamp.resize(vertexCount, 0);
+    }
+
+    /// Whether a lookup of v can go ahead: the index is made and files v.
+    bool Ready(std::int32_t v) const { return m_built && Filed(v); }
+    /// Makes the index so that it files v (a point of a chain the walk takes).
+    [[gnu::noinline]] void FileFor(std::int32_t v) {
+        if (!m_built) {
+            m_built = true;
+            NextStamp();
+            MarkPoints(true);
+            if (Filed(v)) {
+                Build();
+                return;
             }
         }
-        // Every filed corner of every triangle, written in place; rewrites append after them.
-        if (m_b.entries.size() < tris.size() * 3) m_b.entries.resize(tris.size() * 3);
-        const std::int32_t srcCount = m_srcCount;
-        if (!m_sourcePoints) {
-            m_used = FileCorners([srcCount](std::int32_t v) { return v >= srcCount; });
-        } else {
-            const std::uint32_t* stamps = m_b.headStamp.data();
-            const std::uint32_t stamp = m_b.stamp;
-            m_used =
-                FileCorners([=](std::int32_t v) { return v >= srcCount || stamps[v] == stamp; });
-        }
+        NextStamp();
+        MarkPoints(false);
+        Build();
     }
 
     bool EmptyRedundantIndex(std::int32_t L, std::int32_t M, std::int32_t R) {
@@ -194,6 +182,35 @@ public:
     glm::vec3 V(std::int32_t v) const { return m_mesh.LocalPosition(v); }
 
 private:
+    void NextStamp() {
+        if (++m_b.stamp == 0) {
+            std::fill(m_b.headStamp.begin(), m_b.headStamp.end(), 0u);
+            m_b.stamp = 1;
+        }
+    }
+    bool Filed(std::int32_t v) const { return m_b.headStamp[std::size_t(v)] == m_b.stamp; }
+    /// Marks the points of the chains of three or more (only those the walk takes), or only their
+    /// inner points.
+    void MarkPoints(bool innerOnly) {
+        for (const LinkedLoop<std::int32_t>* chain : m_chains) {
+            if (chain->size < 3) continue;
+            const LoopNode<std::int32_t>* node = innerOnly ? chain->first->next : chain->first;
+            const int count = innerOnly ? chain->size - 2 : chain->size;
+            for (int k = 0; k < count; ++k, node = node->next) Mark(node->value);
+        }
+    }
+    void Mark(std::int32_t v) {
+        m_b.headStamp[std::size_t(v)] = m_b.stamp;
+        m_b.head[std::size_t(v)] = -1;
+    }
+    /// Files the corners of the marked vertices of every triangle, in place of any before.
+    void Build() {
+        // Every filed corner of every triangle; rewrites append after them.
+        if (m_b.entries.size() < m_tris.size() * 3) m_b.entries.resize(m_tris.size() * 3);
+        const std::uint32_t* stamps = m_b.headStamp.data();
+        const std::uint32_t stamp = m_b.stamp;
+        m_used = FileCorners([=](std::int32_t v) { return stamps[v] == stamp; });
+    }
     /// Files the corners of every triangle for which `filed` holds; returns the entries made.
     template <class Filed>
     std::int32_t FileCorners(Filed filed) {
@@ -222,10 +239,6 @@ private:
         add(tr.i2);
         add(tr.i3);
     }
-    /// Whether the vertex's corners are filed: whether it can be a cut point.
-    bool Filed(std::int32_t v) const {
-        return v >= m_srcCount || (m_sourcePoints && m_b.headStamp[std::size_t(v)] == m_b.stamp);
-    }
     std::int32_t Head(std::int32_t v) const { return Filed(v) ? m_b.head[std::size_t(v)] : -1; }
     void AddCorners(std::int32_t t) {
         const GvTriangle tr = m_tris[std::size_t(t)];
@@ -241,8 +254,8 @@ private:
     const GvMeshDataEditor& m_mesh;
     std::vector<GvTriangle>& m_tris;
     GvOptimizerBuffers& m_b;
-    std::int32_t m_srcCount;
-    bool m_sourcePoints = false;  ///< whether a source vertex ends a cut edge
+    const std::vector<LinkedLoop<std::int32_t>*>& m_chains;
+    bool m_built = false;     ///< whether the index is made
     std::int32_t m_used = 0;  ///< entries in use; the list is longer, so rewrites rarely grow it
 };
 
@@ -250,7 +263,7 @@ void MeshTriangleOptimizer::OptimizeEdgeTriangles(
     std::vector<LinkedLoop<std::int32_t>*>& edgeLoopsByIndex, const GvMeshDataEditor& meshData,
     std::vector<GvTriangle>& gvTriangles, GvOptimizerBuffers& buffers) {
     if (gvTriangles.empty()) return;  // no triangle to merge: nothing can change
-    Context ctx(meshData, gvTriangles, buffers);
+    Context ctx(meshData, gvTriangles, buffers, edgeLoopsByIndex);
     for (LinkedLoop<std::int32_t>* chain : edgeLoopsByIndex) {
         if (chain->size < 3) continue;
         LoopNode<std::int32_t>* node = chain->first;
@@ -261,7 +274,9 @@ void MeshTriangleOptimizer::OptimizeEdgeTriangles(
         for (;;) {
             LoopNode<std::int32_t>* middle = node->next;
             const std::int32_t R = node->value, M = middle->value, L = middle->next->value;
-            if (IsStraight(vm - vr, vl - vm) && ctx.EmptyRedundantIndex(L, M, R)) {
+            bool merge = IsStraight(vm - vr, vl - vm);
+            if (merge && !ctx.Ready(M)) ctx.FileFor(M);
+            if (merge && ctx.EmptyRedundantIndex(L, M, R)) {
                 middle->Remove();
                 if (chain->size < 3) break;
                 vm = vl;

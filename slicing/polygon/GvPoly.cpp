@@ -497,21 +497,25 @@ bool GvPoly::Sweep(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners) {
     // A single hole is stitched to the outer loop before anything asks whether it lies inside:
     // a stitch that stands covers the ring between them once, which it cannot do for a hole
     // outside the outer loop.
+    // The stitch writes over the last face's triangles in place (a cap face of the same size, as
+    // the other half's is, needs no new entries); the sweep appends to none.
     bool stitched = false;
     if (inners.size() == 1 && inners[0]->polyVertices2D.size() >= 3) {
         m_inside.assign(1, inners[0]);
         gather();
-        if (m_sweep.Stitch(m_points, m_starts, _newTriangles)) return true;
+        if (m_sweep.Stitch(m_points, m_starts, _newTriangles, false)) return true;
         stitched = true;
     }
     SelectHoles(outer, inners);
     gather();
+    _newTriangles.clear();
     return m_sweep.Run(m_points, m_starts, _newTriangles, !stitched);
 }
 
 void GvPoly::Build(GvPolyLoop& outer, std::span<GvPolyLoop* const> inners,
                    LoopPool<LoopIndex>& pool, GvEarClipper& clipper, GvSliceProfile* profile) {
-    _newTriangles.clear();
+    // _newTriangles is set by each way below (the sweep, the ear clipper, the touching loops'
+    // faces), not cleared here: the sweep's stitch reuses its entries.
     Created = false;
     m_swept = false;
     // A strictly convex outer loop without holes is ear-clipped in one lap with no inside tests,

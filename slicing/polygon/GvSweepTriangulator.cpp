@@ -65,7 +65,15 @@ bool GvSweepTriangulator::Prepare(std::span<const glm::vec2> points,
 
 bool GvSweepTriangulator::Stitch(std::span<const glm::vec2> points,
                                  std::span<const std::int32_t> loopStarts,
-                                 std::vector<std::int32_t>& triangles) {
+                                 std::vector<std::int32_t>& triangles, bool append) {
+    const bool ok = StitchPoints(points, loopStarts, triangles, append);
+    if (!ok && !append) triangles.clear();
+    return ok;
+}
+
+bool GvSweepTriangulator::StitchPoints(std::span<const glm::vec2> points,
+                                       std::span<const std::int32_t> loopStarts,
+                                       std::vector<std::int32_t>& triangles, bool append) {
     if (!stitchRings || loopStarts.size() != 3) return false;
     // What Prepare and the band's set-up find, in one pass per loop and without the neighbour
     // lists (the band steps along the loops by position): the points in double, whether they
@@ -76,41 +84,53 @@ bool GvSweepTriangulator::Stitch(std::span<const glm::vec2> points,
     m_p.resize(std::size_t(n));
     glm::dvec2* const p = m_p.data();
     const glm::vec2* const in = points.data();
-    for (std::int32_t i = 0; i < n; ++i) {
-        if (!std::isfinite(in[i].x) || !std::isfinite(in[i].y)) return false;
-        p[i] = glm::dvec2(in[i]);
-    }
     std::int32_t tops[2];
     double twice[2];
     glm::dvec2 c(0.0);
     for (std::size_t k = 0; k < 2; ++k) {
         const std::int32_t begin = loopStarts[k], end = loopStarts[k + 1];
         if (end - begin < 3) return false;
+        // x - x is 0 for a finite x and NaN otherwise.
+        auto finite = [](glm::vec2 q) { return (q.x - q.x) + (q.y - q.y) == 0.0f; };
+        if (!finite(in[begin])) return false;
+        const glm::dvec2 first(in[begin]);
+        p[begin] = first;
+        glm::dvec2 last = first, top = first;
+        std::int32_t topAt = begin;
         double sum = 0.0;
-        std::int32_t top = begin;
+        glm::dvec2 centre = glm::dvec2(0.0) + first;  // as a sum from zero has it
         for (std::int32_t i = begin + 1; i < end; ++i) {
-            sum += Cross(p[i - 1], p[i]);
-            const glm::dvec2 a = p[i], t = p[top];
-            if (a.y > t.y || (a.y == t.y && a.x < t.x)) top = i;
+            if (!finite(in[i])) return false;
+            const glm::dvec2 a(in[i]);
+            p[i] = a;
+            sum += Cross(last, a);
+            last = a;
+            centre += a;
+            if (a.y > top.y || (a.y == top.y && a.x < top.x)) {
+                top = a;
+                topAt = i;
+            }
         }
-        sum += Cross(p[end - 1], p[begin]);
+        sum += Cross(last, first);
         if (!(sum != 0.0) || !std::isfinite(sum)) return false;
         twice[k] = sum;
-        tops[k] = top;
+        tops[k] = topAt;
+        if (k == 1) c = centre;
     }
-    m_flip = twice[0] < 0.0;
+    const bool outerBackwards = twice[0]<0.0, holeBackwards = twice[1]> 0.0;
+    m_flip = outerBackwards;
     m_area = std::abs(twice[0]) * 0.5 + -std::abs(twice[1]) * 0.5;
     if (!(m_area > 0.0)) return false;
-    for (std::int32_t i = loopStarts[1]; i < loopStarts[2]; ++i) c += p[i];
     c /= double(loopStarts[2] - loopStarts[1]);
-    const std::size_t before = triangles.size();
+    // Replacing, the list keeps what it had up to the band's size, which is written over.
+    const std::size_t before = append ? triangles.size() : 0;
     triangles.resize(before + std::size_t(n) * 3);
     m_out = triangles.data() + before;
     m_outEnd = triangles.data() + triangles.size();
     m_overflow = false;
     m_sum = 0.0;
     // The sweep walks the outer loop counter-clockwise and the hole clockwise (see Prepare).
-    if (StitchBand(loopStarts, tops, twice[0]<0.0, twice[1]> 0.0, c) && m_out == m_outEnd &&
+    if (StitchBand(loopStarts, tops, outerBackwards, holeBackwards, c) && m_out == m_outEnd &&
         std::abs(m_sum - m_area) <= 1e-6 * m_area)
         return true;
     triangles.resize(before);
@@ -223,14 +243,15 @@ bool GvSweepTriangulator::StitchBand(std::span<const std::int32_t> loopStarts,
     };
     const bool flip = m_flip;
     std::int32_t* out = m_out;
-    std::int32_t* const outEnd = m_outEnd;
     double sum = m_sum;
-    // Triangle a, b, c when it turns counter-clockwise, written wound like the outer loop.
+    // Triangle a, b, c when it turns counter-clockwise, written wound like the outer loop. The
+    // band has exactly one triangle per step and room for exactly that many, so no step runs out
+    // of room.
     auto emit = [&](std::int32_t a, const glm::dvec2& pa, std::int32_t b, const glm::dvec2& pb,
                     std::int32_t cc, const glm::dvec2& pc) {
         const glm::dvec2 ab = pb - pa, ac = pc - pa;
         const double twice = ab.x * ac.y - ab.y * ac.x;
-        if (!(twice > 0.0) || out == outEnd) return false;
+        if (!(twice > 0.0)) return false;
         sum += twice * 0.5;
         out[0] = a;
         out[1] = flip ? cc : b;
@@ -238,39 +259,54 @@ bool GvSweepTriangulator::StitchBand(std::span<const std::int32_t> loopStarts,
         out += 3;
         return true;
     };
+    if (m_outEnd - m_out != 3 * std::ptrdiff_t(hEnd - oBegin)) return false;
     std::int32_t o = tops[0], h = tops[1];
     std::int32_t o2 = nextOuter(o), h2 = nextHole(h);
     glm::dvec2 po = p[o], ph = p[h], po2 = p[o2], ph2 = p[h2];
+    // The next points seen from the hole's centre.
+    glm::dvec2 qo2 = po2 - c, qh2 = ph2 - c;
     std::int32_t outerLeft = oEnd - oBegin;
     std::int32_t holeLeft = hEnd - hBegin;
+    auto stepOuter = [&] {
+        o = o2;
+        po = po2;
+        o2 = nextOuter(o2);
+        po2 = p[o2];
+        qo2 = po2 - c;
+        --outerLeft;
+    };
+    auto stepHole = [&] {
+        h = h2;
+        ph = ph2;
+        h2 = nextHole(h2);
+        ph2 = p[h2];
+        qh2 = ph2 - c;
+        --holeLeft;
+    };
     bool ok = true;
-    while (outerLeft > 0 || holeLeft > 0) {
-        bool outer = holeLeft == 0;
-        if (outerLeft > 0 && holeLeft > 0) {
-            const glm::dvec2 a = po2 - c, b = ph2 - c;
-            outer = a.x * b.y - a.y * b.x >= 0.0;
-        }
+    while (outerLeft > 0 && holeLeft > 0) {
+        bool outer = qo2.x * qh2.y - qo2.y * qh2.x >= 0.0;
         if (outer ? emit(o, po, o2, po2, h, ph) : emit(o, po, h2, ph2, h, ph)) {
-        } else if (outerLeft > 0 && holeLeft > 0 &&
-                   (outer ? emit(o, po, h2, ph2, h, ph) : emit(o, po, o2, po2, h, ph))) {
+        } else if (outer ? emit(o, po, h2, ph2, h, ph) : emit(o, po, o2, po2, h, ph)) {
             outer = !outer;
         } else {
             ok = false;
             break;
         }
         if (outer) {
-            o = o2;
-            po = po2;
-            o2 = nextOuter(o2);
-            po2 = p[o2];
-            --outerLeft;
+            stepOuter();
         } else {
-            h = h2;
-            ph = ph2;
-            h2 = nextHole(h2);
-            ph2 = p[h2];
-            --holeLeft;
+            stepHole();
         }
+    }
+    // One loop is done: the rest of the other closes the band.
+    while (ok && outerLeft > 0) {
+        ok = emit(o, po, o2, po2, h, ph);
+        stepOuter();
+    }
+    while (ok && holeLeft > 0) {
+        ok = emit(o, po, h2, ph2, h, ph);
+        stepHole();
     }
     m_out = out;
     m_sum = sum;

@@ -40,11 +40,17 @@ public:
              std::vector<std::int32_t>& triangles, bool stitch = true);
 
     /// Only the stitch of an outer loop and one hole (loopStarts has three entries): appends one
-    /// triangle per point, or nothing and false when the stitch does not stand.
+    /// triangle per point, or nothing and false when the stitch does not stand. `append` off:
+    /// `triangles` is replaced by them (empty when the stitch does not stand), its entries
+    /// written over in place.
     bool Stitch(std::span<const glm::vec2> points, std::span<const std::int32_t> loopStarts,
-                std::vector<std::int32_t>& triangles);
+                std::vector<std::int32_t>& triangles, bool append = true);
 
 private:
+    /// Stitch, except that replacing, a stitch that does not stand may leave `triangles` as it
+    /// was.
+    bool StitchPoints(std::span<const glm::vec2> points, std::span<const std::int32_t> loopStarts,
+                      std::vector<std::int32_t>& triangles, bool append);
     /// Checks the loops and sets m_p, m_next, m_prev, m_area and m_flip; false for loops that
     /// no triangulation can take (too short, no area, not finite).
     bool Prepare(std::span<const glm::vec2> points, std::span<const std::int32_t> loopStarts);

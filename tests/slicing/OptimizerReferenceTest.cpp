@@ -142,6 +142,40 @@ std::vector<Chain> AsVectors(const std::vector<LinkedLoop<std::int32_t>*>& chain
     return out;
 }
 
+TEST(OptimiserLookups, MergeAPointThatIsStraightOnlyWhereTheWalkGoesRoundTheRing) {
+    // Chain a, b, c on one line with c behind a: the only straight point is a, between c and b,
+    // which the walk meets when it goes round the ring, after an inner point and with chains
+    // before it. Around a: one triangle with c (apex r), one with b (apex r): they merge into
+    // (b, c, r), as the plain rules have it.
+    GvMeshData mesh;
+    mesh.Vertices = {{1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {1, 1, 0}, {5, 5, 5}, {6, 5, 5}, {7, 6, 5}};
+    const std::int32_t a = 0, b = 1, c = 2, r = 3;
+    mesh.SubMeshes = {{a, c, r, a, r, b}};
+    std::vector<glm::vec3> world = mesh.Vertices;
+    auto adapter = Identity(mesh);
+    GvSliceWorkspace ws;
+    const GvPlane plane(glm::vec3(0, 0, 1), 0.0f);
+    GvMeshDataEditor editor(mesh, world, plane, *adapter, ws.neg, ws);
+    for (const bool bentChainFirst : {false, true}) {
+        std::vector<LinkedLoop<std::int32_t>*> chains;
+        ws.intPool.Reset();
+        if (bentChainFirst) chains.push_back(ws.intPool.NewList());
+        if (bentChainFirst) {
+            for (std::int32_t v : {4, 5, 6}) chains.back()->AddLast(v);
+        }
+        chains.push_back(ws.intPool.NewList());
+        for (std::int32_t v : {a, b, c}) chains.back()->AddLast(v);
+        std::vector<GvTriangle> tris = {GvTriangle(a, c, r), GvTriangle(a, r, b)};
+        std::vector<GvTriangle> plainTris = tris;
+        std::vector<Chain> plainChains = AsVectors(chains);
+        PlainOptimiser(editor, plainTris).Run(plainChains);
+        MeshTriangleOptimizer::OptimizeEdgeTriangles(chains, editor, tris, ws.optimizer);
+        EXPECT_EQ(tris, (std::vector<GvTriangle>{GvTriangle(b, c, r)}));
+        EXPECT_EQ(tris, plainTris);
+        EXPECT_EQ(AsVectors(chains), plainChains);
+    }
+}
+
 TEST(StraightTest, AnswersAsTheArcCosineDoesForNearlyStraightBentAndExtremePairs) {
     // Directions along one line (scaled copies, which are often exactly straight), the same moved
     // by a few float steps, clearly bent and opposite ones, at lengths from far below to far above

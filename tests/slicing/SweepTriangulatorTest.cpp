@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <random>
@@ -554,7 +556,8 @@ TEST(SweepTriangulator, TheStitchAloneGivesTheSweepsOwnStitch) {
     // The stitch on its own (the cap's first try for an outer loop with one hole) sets itself up
     // without the sweep's neighbour lists: it must stand exactly when the sweep's own stitch
     // does, with the same triangles, and otherwise leave the list as it was (the sweep's answer
-    // is then the one without a stitch). Rings of either winding and any first point, holes off
+    // is then the one without a stitch); told to replace the list, it leaves just the band, or
+    // nothing, whatever the list held. Rings of either winding and any first point, holes off
     // centre, outside, crossing or touching, and loops the sweep refuses.
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> offset(-0.6f, 0.6f), squash(0.3f, 1.0f);
@@ -585,7 +588,7 @@ TEST(SweepTriangulator, TheStitchAloneGivesTheSweepsOwnStitch) {
     GvSweepTriangulator alone, withSweep, withoutStitch;
     withoutStitch.stitchRings = false;
     std::vector<glm::vec2> points;
-    std::vector<std::int32_t> starts, aloneTris, sweepTris, plainTris;
+    std::vector<std::int32_t> starts, aloneTris, sweepTris, plainTris, replaced;
     int stood = 0;
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const std::string what = "case " + std::to_string(c);
@@ -593,19 +596,107 @@ TEST(SweepTriangulator, TheStitchAloneGivesTheSweepsOwnStitch) {
         aloneTris.assign({7, 7, 7});
         sweepTris.assign({7, 7, 7});
         plainTris.assign({7, 7, 7});
+        // Left over from another face: shorter, as long as, or longer than the band.
+        replaced.assign(points.size() * 3 + c % 3 * 6 - 6 + (c % 3 == 0 ? 3 : 0), 9);
         const bool ok = alone.Stitch(points, starts, aloneTris);
         const bool swept = withSweep.Run(points, starts, sweepTris);
+        ASSERT_EQ(alone.Stitch(points, starts, replaced, false), ok) << what;
         if (ok) {
             ++stood;
             ASSERT_TRUE(swept) << what;
             ASSERT_EQ(aloneTris, sweepTris) << what;
             aloneTris.erase(aloneTris.begin(), aloneTris.begin() + 3);
+            ASSERT_EQ(replaced, aloneTris) << what;
             ExpectTriangulates(cases[c], points, aloneTris, what);
         } else {
+            ASSERT_TRUE(replaced.empty()) << what;
             ASSERT_EQ(aloneTris, std::vector<std::int32_t>({7, 7, 7})) << what;
             ASSERT_EQ(swept, withoutStitch.Run(points, starts, plainTris)) << what;
             ASSERT_EQ(sweepTris, plainTris) << what;
         }
     }
     EXPECT_GE(stood, 50);
+}
+
+namespace {
+/// The cap loops' points by vertex id (as CapLoops numbers them), at z = 0.5 in the cut mesh.
+struct PlaneSource : IGvCapVertexSource {
+    std::vector<glm::vec3> at;
+    bool tangents = false;
+    explicit PlaneSource(const Loops& loops) {
+        for (const auto& loop : loops) {
+            for (const glm::vec2& p : loop) at.emplace_back(p.x, p.y, 0.5f);
+        }
+    }
+    glm::vec3 LocalPosition(std::int32_t v) const override { return at[std::size_t(v)]; }
+    const GvBoneWeight* BoneWeightOf(std::int32_t) const override { return nullptr; }
+    bool HasTangents() const override { return tangents; }
+};
+}  // namespace
+
+TEST(SweepTriangulator, AReusedFaceGivesAFreshFacesMeshAndThePlainMapping) {
+    // One GvPoly serves every face of a cut: what it keeps from the last face (the stitch's
+    // triangles, the points' vertex indices and box filed by the gather) must never show in the
+    // next. Faces of every kind in a row (rings of different sizes, one ring twice, polygons
+    // with several holes, concave ones the ear clipper takes, swept or not) get from the
+    // reused poly exactly the mesh a fresh poly gives, and the mesh is the plain one: each
+    // point's own position, one texture square over the points' box.
+    std::mt19937 rng(17);
+    std::vector<Loops> faces;
+    for (int round = 0; round < 40; ++round) {
+        std::uniform_int_distribution<int> size(3, round % 3 == 0 ? 200 : 20);
+        if (round % 4 == 3) {
+            faces.push_back(RandomPolygon(rng, round % 2 == 0, round % 3 != 0));
+        } else {
+            Loops ring{Star(rng, {0, 0}, size(rng) + 9, 0.8f, 1.0f, round % 2 == 0)};
+            ring.push_back(Star(rng, {0.05f, -0.05f}, size(rng), 0.1f, 0.3f, round % 5 == 0));
+            faces.push_back(ring);
+            if (round % 6 == 0) faces.push_back(ring);  // the same size twice
+        }
+    }
+    faces.push_back({{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {4, 3}, {4, 4}, {0, 4}}});
+    GvPoly reused;
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        for (const bool sweep : {true, false}) {
+            const std::string what =
+                "face " + std::to_string(f) + (sweep ? " swept" : " ear-clipped");
+            CapLoops cap(faces[f]), fresh(faces[f]);
+            PlaneSource source(faces[f]);
+            source.tangents = f % 2 == 0;
+            reused.sweep = sweep;
+            reused.Build(cap.loops[0], cap.holes, cap.indices, cap.clipper);
+            GvPoly once;
+            once.sweep = sweep;
+            once.Build(fresh.loops[0], fresh.holes, fresh.indices, fresh.clipper);
+            ASSERT_EQ(reused.Created, once.Created) << what;
+            ASSERT_EQ(reused._newTriangles, once._newTriangles) << what;
+            if (!reused.Created) continue;
+            const PolyMeshData mesh = reused.GetMeshData(source);
+            const PolyMeshData expected = once.GetMeshData(source);
+            ASSERT_EQ(mesh.triangles, expected.triangles) << what;
+            ASSERT_EQ(mesh.vertices, expected.vertices) << what;
+            ASSERT_EQ(mesh.normals, expected.normals) << what;
+            ASSERT_EQ(mesh.uv, expected.uv) << what;
+            ASSERT_EQ(mesh.tangents, expected.tangents) << what;
+            // The plain mapping of the face's points (after merging).
+            std::vector<LoopIndex> points;
+            std::vector<std::int32_t> tris;
+            once.OptimizeData(points, tris);
+            ASSERT_EQ(tris, mesh.triangles) << what;
+            ASSERT_EQ(points.size(), mesh.vertices.size()) << what;
+            glm::vec2 lo(FLT_MAX), hi(-FLT_MAX);
+            for (const LoopIndex& p : points) {
+                lo = glm::min(lo, p.vector2d);
+                hi = glm::max(hi, p.vector2d);
+            }
+            const float w = hi.x - lo.x, h = hi.y - lo.y, side = std::max(w, h);
+            const glm::vec2 origin(lo.x + (w - side) / 2, lo.y + (h - side) / 2);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                ASSERT_EQ(mesh.vertices[i], source.LocalPosition(points[i].VertexIndex()))
+                    << what << " point " << i;
+                ASSERT_EQ(mesh.uv[i], (points[i].vector2d - origin) / side)
+                    << what << " point " << i;
+            }
+        }
+    }
 }
