@@ -24,6 +24,48 @@ namespace {
     return len > 0.00001f ? v / len : glm::vec3(0.0f);
 }
 
+// The straight-line clean-up's vector arithmetic: a position in four lanes (the last one zero)
+// where SSE2 is there, else glm; the same operations and sums, in the same order, as glm's.
+#if defined(__SSE2__)
+using CleanVec = __m128;
+[[gnu::always_inline]] inline CleanVec ToCleanVec(const glm::vec3& p) {
+    return _mm_setr_ps(p.x, p.y, p.z, 0.0f);
+}
+[[gnu::always_inline]] inline CleanVec Minus(CleanVec a, CleanVec b) {
+    return _mm_sub_ps(a, b);
+}
+/// glm::dot(d, d): (x * x + y * y) + z * z.
+[[gnu::always_inline]] inline float SquaredLength(CleanVec d) {
+    const __m128 sq = _mm_mul_ps(d, d);
+    const float y = _mm_cvtss_f32(_mm_shuffle_ps(sq, sq, _MM_SHUFFLE(1, 1, 1, 1)));
+    return (_mm_cvtss_f32(sq) + y) + _mm_cvtss_f32(_mm_movehl_ps(sq, sq));
+}
+[[gnu::always_inline]] inline CleanVec Divided(CleanVec v, float len) {
+    return _mm_div_ps(v, _mm_set1_ps(len));
+}
+#else
+using CleanVec = glm::vec3;
+inline CleanVec ToCleanVec(const glm::vec3& p) {
+    return p;
+}
+inline CleanVec Minus(CleanVec a, CleanVec b) {
+    return a - b;
+}
+inline float SquaredLength(CleanVec d) {
+    return glm::dot(d, d);
+}
+inline CleanVec Divided(CleanVec v, float len) {
+    return v / len;
+}
+#endif
+/// SamePosition's limit of the squared distance.
+constexpr float SAME_POSITION_LIMIT = 9.99999944e-11f;
+/// Unit(v) of CleanVec.
+[[gnu::always_inline]] inline CleanVec UnitOf(CleanVec v) {
+    const float len = std::sqrt(SquaredLength(v));
+    return len > 0.00001f ? Divided(v, len) : CleanVec{};
+}
+
 template <class T>
 T Lerp(const T& a, const T& b, float t) {
     return a + (b - a) * t;
@@ -653,11 +695,8 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
 
 void GvMeshDataEditor::MakeJoinedLists(std::vector<LinkedLoop<std::int32_t>*>& loops) {
     loops.clear();
-    const std::int32_t* points = m_ws.joinPoints.data();
     const std::vector<std::int32_t>& starts = m_ws.joinStarts;
-    for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
-        loops.push_back(m_ws.intPool.NewList(points + starts[c], starts[c + 1] - starts[c]));
-    }
+    m_ws.intPool.NewLists(m_ws.joinPoints.data(), starts.data(), starts.size() - 1, loops);
 }
 
 void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoints,
@@ -680,18 +719,11 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         joinedStarts.push_back(0);
         return;
     }
-    // Sized, not cleared: a list as long as the last cut's is neither filled nor moved.
-    std::vector<std::int32_t>& values = m_ws.joinValues;  // the points, as joins keep them
-    values.resize(chainPoints.size());
-    if (!values.empty()) {
-        std::memcpy(values.data(), chainPoints.data(), values.size() * sizeof(std::int32_t));
-    }
-    std::int32_t* value = values.data();
+    // The points stay in chainPoints: a join changes only the index of a stretch's last point
+    // (the one that keeps the used index of two), which the stretch holds.
+    const std::int32_t* const value = chainPoints.data();
     m_ws.joinStretches.resize(std::size_t(c));
     GvSliceWorkspace::JoinStretch* stretch = m_ws.joinStretches.data();
-    for (std::int32_t j = 0; j < c; ++j) {
-        stretch[j] = {chainStarts[std::size_t(j)], chainStarts[std::size_t(j) + 1], -1, j};
-    }
     GvPositionHash& ends = m_ws.chainEnds;
     ends.Reset(std::size_t(c) * 2);
     m_ws.chainEndVertex.resize(std::size_t(c) * 2);
@@ -703,9 +735,11 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     m_ws.chainPartner.assign(std::size_t(c) * 2, -1);
     std::int32_t* partner = m_ws.chainPartner.data();
     for (std::int32_t j = 0; j < c; ++j) {
-        const GvSliceWorkspace::JoinStretch& sj = stretch[j];
-        endVertex[2 * j] = value[sj.begin];
-        const std::int32_t last = value[sj.end - 1];
+        const std::int32_t begin = chainStarts[std::size_t(j)];
+        const std::int32_t end = chainStarts[std::size_t(j) + 1];
+        const std::int32_t last = value[end - 1];
+        stretch[j] = {begin, end, -1, j, last};
+        endVertex[2 * j] = value[begin];
         endVertex[2 * j + 1] = last;
         ends.Add(LocalPosition(last), 2 * j + 1);
     }
@@ -763,6 +797,10 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     auto keep = [&](std::int32_t& kept, std::int32_t dropped) {
         if (!UsedBySurface(kept) && UsedBySurface(dropped)) kept = dropped;
     };
+    // A stretch's first point as joins keep it: its last one when that is all it has.
+    auto firstOf = [&](const GvSliceWorkspace::JoinStretch& st) {
+        return st.begin == st.end - 1 ? st.last : value[st.begin];
+    };
     for (std::int32_t i = 0; i < c; ++i) {
         if (!live[i]) continue;
         // X: its stretches from `head` on, along `next`, to `tail`.
@@ -782,7 +820,8 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
             // answers are the first live chain that fits.
             if (onLast == best) {
                 // X then Y, without Y's first point (X's last one keeps the used index).
-                keep(value[stretch[tail].end - 1], value[y.begin]);
+                // Y has not been joined yet: its points are as they were.
+                keep(stretch[tail].last, value[y.begin]);
                 if (++y.begin < y.end) {
                     stretch[tail].next = best;
                     tail = best;
@@ -792,7 +831,7 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
                 if (onFirst == best) onFirst = search(i, xFirst, 1);
             } else {
                 // Y then X, without X's first point (Y's last one keeps the used index).
-                keep(value[y.end - 1], value[stretch[head].begin]);
+                keep(y.last, firstOf(stretch[head]));
                 GvSliceWorkspace::JoinStretch& h = stretch[head];
                 if (++h.begin == h.end) {
                     // X was a single point: Y alone is left.
@@ -809,17 +848,21 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         stretch[i].chain = head;  // where chain i's joined sequence begins
     }
     // Joins only drop points: the joined chains fit in as many as there were.
-    joined.resize(values.size());
+    // Sized, not cleared: a list as long as the last cut's is neither filled nor moved.
+    joined.resize(chainPoints.size());
     std::int32_t* const out = joined.data();
     std::int32_t n = 0;
     for (std::int32_t j = 0; j < c; ++j) {
         if (!live[j]) continue;
         joinedStarts.push_back(n);
         for (std::int32_t k = stretch[j].chain; k >= 0; k = stretch[k].next) {
-            for (std::int32_t v = stretch[k].begin; v < stretch[k].end; ++v) out[n++] = value[v];
+            const GvSliceWorkspace::JoinStretch& st = stretch[k];
+            if (st.begin == st.end) continue;
+            for (std::int32_t v = st.begin; v < st.end - 1; ++v) out[n++] = value[v];
+            out[n++] = st.last;
         }
     }
-    joined.resize(std::size_t(n));
+    // Not cut to n: the next cut would fill the rest again; the lists end where the starts say.
     joinedStarts.push_back(n);
 }
 
@@ -952,30 +995,31 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
     std::size_t kept = 0;
     for (LinkedLoop<std::int32_t>* chain : loops) {
         if (chain->size >= 2) {
-            glm::vec3 a = LocalPosition(chain->last->value);
-            glm::vec3 b = LocalPosition(chain->last->previous->value);
+            CleanVec a = ToCleanVec(LocalPosition(chain->last->value));
+            CleanVec b = ToCleanVec(LocalPosition(chain->last->previous->value));
             // Unit(a - b), kept from the step before while a and b move along together.
-            glm::vec3 along = Unit(a - b);
+            CleanVec along = UnitOf(Minus(a, b));
             const int count = chain->size;
             LoopNode<std::int32_t>* node = chain->first;
             for (int k = 0; k < count && chain->size > 0; ++k) {
                 LoopNode<std::int32_t>* next = node->next;
-                const glm::vec3 p = LocalPosition(node->value);
-                if (SamePosition(p, a)) {
+                const CleanVec p = ToCleanVec(LocalPosition(node->value));
+                const CleanVec fromA = Minus(p, a);
+                if (SquaredLength(fromA) < SAME_POSITION_LIMIT) {  // SamePosition(p, a)
                     KeepSurfaceVertex(*node->previous, *node);
                     node->Remove();  // a repeated point
                 } else {
-                    const glm::vec3 onward = Unit(p - a);
-                    const glm::vec3 turn = along - onward;
+                    const CleanVec onward = UnitOf(fromA);
+                    const CleanVec turn = Minus(along, onward);
                     // A point on a straight line goes only when no triangle of the half uses it
                     // any more (the optimiser merged it away): a point that the surface keeps must
                     // stay in the cap too, or the seam between them would crack. With split
                     // vertices another index at the same position may be the one in use.
-                    if (glm::dot(turn, turn) < 0.00001f &&
+                    if (SquaredLength(turn) < 0.00001f &&
                         !PositionUsedBySurface(node->previous->value)) {
                         node->previous->Remove();  // the point at a lies on a straight line
                         a = p;
-                        along = Unit(a - b);
+                        along = UnitOf(Minus(a, b));
                     } else {
                         b = a;
                         a = p;

@@ -2,7 +2,8 @@
 // Items by position, found again by any position within the slicer's "same position" distance:
 // cells far larger than that distance, hashed into buckets, so a look-up reads the one or few
 // cells the query's reach touches. Reused from cut to cut: once warm it allocates nothing, and a
-// reset for as many items as before clears only the buckets that were used.
+// reset for as many items as before touches no bucket (a bucket counts only with the current
+// stamp).
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ public:
         bool single;  ///< the reach stays inside the own cell
     };
 
-    /// Empties the hash for about `count` items.
+    /// Empties the hash for about `count` items, without visiting the buckets.
     void Reset(std::size_t count) {
         std::size_t buckets = 16;
         unsigned bits = 4;
@@ -38,11 +39,14 @@ public:
             buckets <<= 1;
             ++bits;
         }
+        // A new stamp empties every bucket at once; the stamps are cleared only when it wraps.
+        if (++m_stamp == 0) {
+            std::fill(m_head.begin(), m_head.end(), Head{0, -1});
+            m_stamp = 1;
+        }
         if (m_head.size() != buckets) {
             m_shift = 64 - bits;
-            m_head.assign(buckets, -1);
-        } else {
-            for (std::size_t k = 0; k < m_used; ++k) m_head[Bucket(m_entries[k].key)] = -1;
+            m_head.assign(buckets, Head{0, -1});
         }
         m_used = 0;
         if (m_entries.size() < count) m_entries.resize(count);
@@ -102,8 +106,9 @@ public:
     [[gnu::always_inline]] inline void Add(const glm::vec3& p, std::int32_t item, const Cells& c) {
         const std::size_t b = Bucket(c.own);
         if (m_used == m_entries.size()) Grow();
-        m_entries[m_used] = {p, item, m_head[b], c.own};
-        m_head[b] = std::int32_t(m_used++);
+        Head& head = m_head[b];
+        m_entries[m_used] = {p, item, First(head), c.own};
+        head = {m_stamp, std::int32_t(m_used++)};
     }
 
     /// Calls `f(item)`, or `f(item, filed position)`, once for every item filed within REACH of
@@ -165,7 +170,7 @@ private:
     template <bool Reach, class F>
     [[gnu::always_inline]] inline void ForCell(const glm::vec3& p, std::uint64_t key, F& f) const {
         const Entry* entries = m_entries.data();
-        for (std::int32_t k = m_head[Bucket(key)]; k >= 0;) {
+        for (std::int32_t k = First(m_head[Bucket(key)]); k >= 0;) {
             const Entry& e = entries[k];
             k = e.next;
             // Another cell of the same bucket was or will be read on its own turn.
@@ -230,10 +235,13 @@ private:
     /// The cell's key: the cell numbers themselves while they fit in 16 bits (every cell near
     /// the origin), else a hash of them with the top bit set, which no cell near the origin has.
     static std::uint64_t Key(std::int32_t x, std::int32_t y, std::int32_t z) {
-        if ((std::uint32_t(x) | std::uint32_t(y) | std::uint32_t(z)) <= 0xFFFFu) {
+        if ((std::uint32_t(x) | std::uint32_t(y) | std::uint32_t(z)) <= 0xFFFFu) [[likely]] {
             return std::uint64_t(std::uint32_t(x)) | std::uint64_t(std::uint32_t(z)) << 16 |
                    std::uint64_t(std::uint32_t(y)) << 32;
         }
+        return FarKey(x, y, z);
+    }
+    [[gnu::noinline]] static std::uint64_t FarKey(std::int32_t x, std::int32_t y, std::int32_t z) {
         const std::uint64_t h = std::uint64_t(std::uint32_t(x)) * 0x9E3779B97F4A7C15ull ^
                                 std::uint64_t(std::uint32_t(y)) * 0xC2B2AE3D27D4EB4Full ^
                                 std::uint64_t(std::uint32_t(z)) * 0x165667B19E3779F9ull;
@@ -265,7 +273,16 @@ private:
 #endif
 
     unsigned m_shift = 60;
-    std::vector<std::int32_t> m_head;
+    /// A bucket's first entry, valid while its stamp is the hash's.
+    struct Head {
+        std::uint32_t stamp;
+        std::int32_t first;
+    };
+    std::int32_t First(const Head& head) const {
+        return head.stamp == m_stamp ? head.first : -1;
+    }
+    std::vector<Head> m_head;
+    std::uint32_t m_stamp = 0;
     std::vector<Entry> m_entries;  ///< the filed items are m_entries[0, m_used)
     std::size_t m_used = 0;
 };

@@ -145,16 +145,18 @@ struct GvSliceWorkspace {
     std::vector<std::int32_t> chainPartner;
     std::vector<std::uint32_t> chainEndMarks;  ///< per vertex: chainEndStamp at a chain end
     std::uint32_t chainEndStamp = 0;
-    // Joining flat chains: chain j's points are joinValues[begin, end) of stretch j, the
-    // stretches of a joined chain follow `next` from the one its first chain's `chain` names.
+    // Joining flat chains: chain j's points are the flat chains' [begin, end) of stretch j (its
+    // last one `last`, which a join may change), the stretches of a joined chain follow `next`
+    // from the one its first chain's `chain` names.
     struct JoinStretch {
         std::int32_t begin, end;
         std::int32_t next;
         std::int32_t chain;
+        std::int32_t last;
     };
     std::vector<JoinStretch> joinStretches;
-    std::vector<std::int32_t> joinValues;
-    std::vector<std::int32_t> joinPoints, joinStarts;      ///< the joined chains
+    /// The joined chains, in joinPoints[0, joinStarts.back()).
+    std::vector<std::int32_t> joinPoints, joinStarts;
     std::vector<std::int32_t> joinInput, joinInputStarts;  ///< lists to join, flattened
     std::deque<Polygon::GvPolyLoop> polyLoops;
     std::vector<Polygon::GvPolyLoop*> outers, holes;

@@ -166,6 +166,7 @@ struct PairedJoinCase {
     bool nearMisses;  ///< extra chains start a hair too far from a junction to join
     bool thirdEnd;    ///< one more chain starts on a junction: a last meets two starts
     bool notFinite;   ///< one more chain starts at a position that is not a number
+    bool onePoint;    ///< chains of a single point sit on junctions
 };
 
 class ChainJoinOfPairedEnds : public testing::TestWithParam<PairedJoinCase> {};
@@ -229,6 +230,15 @@ TEST_P(ChainJoinOfPairedEnds, MatchesAPlainScan) {
         }
         if (c.thirdEnd) extra(some);
         if (c.notFinite) extra({std::nanf(""), 0, 0});
+        // One-point chains use no vertex a triangle uses, so that a join hands them the
+        // neighbour's index, which a later join at their other end must see.
+        std::vector<std::int32_t> unused;
+        if (c.onePoint) {
+            for (int k = 0; k < 6; ++k) {
+                unused.push_back(twin(junctions[std::size_t(round + 5 * k) % junctions.size()]));
+                chains.push_back({unused.back()});
+            }
+        }
         std::shuffle(chains.begin(), chains.end(), rng);
 
         const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
@@ -237,7 +247,8 @@ TEST_P(ChainJoinOfPairedEnds, MatchesAPlainScan) {
         editor.BeginSubMeshes(0);
         std::vector<bool> used(mesh.Vertices.size());
         for (std::size_t v = 0; v < used.size(); ++v) {
-            used[v] = kind(rng) < 5;
+            used[v] = kind(rng) < 5 &&
+                      std::find(unused.begin(), unused.end(), std::int32_t(v)) == unused.end();
             if (used[v]) editor.SourceMarks()[v] = 0;
         }
         ws.intPool.Reset();
@@ -258,12 +269,14 @@ TEST_P(ChainJoinOfPairedEnds, MatchesAPlainScan) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChainJoinOfPairedEnds,
-    testing::Values(PairedJoinCase{"closed_loops", false, false, false, false, false},
-                    PairedJoinCase{"open_paths", false, true, false, false, false},
-                    PairedJoinCase{"on_cell_borders", true, false, false, false, false},
-                    PairedJoinCase{"near_misses", true, true, true, false, false},
-                    PairedJoinCase{"a_last_meets_two_starts", false, false, false, true, false},
-                    PairedJoinCase{"a_start_not_finite", true, true, true, false, true}),
+    testing::Values(PairedJoinCase{"closed_loops", false, false, false, false, false, false},
+                    PairedJoinCase{"open_paths", false, true, false, false, false, false},
+                    PairedJoinCase{"on_cell_borders", true, false, false, false, false, false},
+                    PairedJoinCase{"near_misses", true, true, true, false, false, false},
+                    PairedJoinCase{"a_last_meets_two_starts", false, false, false, true, false,
+                                   false},
+                    PairedJoinCase{"a_start_not_finite", true, true, true, false, true, false},
+                    PairedJoinCase{"one_point_chains", false, false, false, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChainByIndex, MatchesAPlainWalkAndFollowsChangedEdges) {
