@@ -103,8 +103,7 @@ class MeshTriangleOptimizer::Context {
 public:
     Context(const GvMeshDataEditor& mesh, std::vector<GvTriangle>& tris, GvOptimizerBuffers& b,
             const std::vector<LinkedLoop<std::int32_t>*>& chains)
-        : m_mesh(mesh),
-          m_tris(tris),
+        : m_tris(tris),
           m_b(b),
           m_chains(chains),
           m_srcCount(mesh.SourceVertexCount()),
@@ -179,15 +178,15 @@ public:
         // beyond still use: a crack. Only a single middle triangle merges, and it must fan around M
         // from rootR to rootL.
         if (middleCount > 1) return false;
-        const glm::vec3 vRootR = V(rootR), vRootL = V(rootL);
+        const glm::vec3 vRootR = *At(rootR), vRootL = *At(rootL);
         const glm::vec3 dir = vRootL - vRootR;
         const GvTriangle& midTr = m_tris[std::size_t(middle[0])];
         const std::int32_t p = Before(midTr, M), q = After(midTr, M);
-        if (Bent(dir, V(p) - vRootR)) return false;
+        if (Bent(dir, *At(p) - vRootR)) return false;
         if (q != rootR || p != rootL) return false;
         m_b.flags[std::size_t(middle[0])] = 1;
-        const float angleL = AngleRad(vRootL - V(L), vRootR - vRootL);
-        const float angleR = AngleRad(vRootR - V(R), vRootL - vRootR);
+        const float angleL = AngleRad(vRootL - *At(L), vRootR - vRootL);
+        const float angleR = AngleRad(vRootR - *At(R), vRootL - vRootR);
         if (angleL <= angleR) {
             leftTr = GvTriangle(L, R, rootL);
             rightTr = GvTriangle(R, rootR, rootL);
@@ -200,7 +199,6 @@ public:
         return true;
     }
 
-    glm::vec3 V(std::int32_t v) const { return m_mesh.LocalPosition(v); }
     /// LocalPosition, in place.
     const glm::vec3* At(std::int32_t v) const {
         return v < m_srcCount ? m_srcPos + v : m_addedPos + (v - m_srcCount);
@@ -277,7 +275,6 @@ private:
         m_used = e;
     }
 
-    const GvMeshDataEditor& m_mesh;
     std::vector<GvTriangle>& m_tris;
     GvOptimizerBuffers& m_b;
     const std::vector<LinkedLoop<std::int32_t>*>& m_chains;
