@@ -115,6 +115,45 @@ std::int32_t ChainEdges(const IndexVector* __restrict edges, std::int32_t e,
         std::int32_t first = edges[e0].From, last = edges[e0].To;
         *out++ = first;
         *out++ = last;
+        if constexpr (Single) {
+            // An open run comes out the same whichever end grows first: follow it backwards to
+            // its start, then forwards to its end, writing it in order. Only a closed loop, where
+            // the order decides where it closes, needs the walk below; the edges taken so far go
+            // back for it.
+            bool closed = false;
+            for (std::int32_t at = first;;) {
+                const std::int32_t f = vertices[at].toHead;
+                if (f < 0 || !links[f].alive) break;
+                if (edges[f].From == last) {
+                    closed = true;
+                    break;
+                }
+                links[f].alive = 0;
+                --remaining;
+                at = edges[f].From;
+                front[fronts++] = at;
+            }
+            if (!closed) {
+                out = start;
+                for (std::int32_t k = fronts - 1; k >= 0; --k) *out++ = front[k];
+                *out++ = first;
+                *out++ = last;
+                for (;;) {
+                    const std::int32_t b = vertices[last].fromHead;
+                    if (b < 0 || !links[b].alive) break;
+                    links[b].alive = 0;
+                    --remaining;
+                    last = edges[b].To;
+                    *out++ = last;
+                }
+                continue;
+            }
+            for (std::int32_t k = 0, at = first; k < fronts; at = front[k++]) {
+                links[vertices[at].toHead].alive = 1;
+                ++remaining;
+            }
+            fronts = 0;
+        }
         std::int32_t walkFrom = e0 + 1;
         while (remaining > 0) {
             std::int32_t best = -1;

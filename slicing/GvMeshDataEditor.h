@@ -60,7 +60,11 @@ public:
         for (const Polygon::LoopIndex& p : points) *out++ = LocalPosition(p.VertexIndex());
     }
     void LocalPositionsOf(std::span<const std::int32_t> vertices, glm::vec3* out) const override {
-        for (const std::int32_t v : vertices) *out++ = LocalPosition(v);
+        const glm::vec3* const source = m_src.Vertices.data();
+        const glm::vec3* const added = m_half.positions.data();
+        const std::int32_t sourceCount = m_srcCount;
+        for (const std::int32_t v : vertices)
+            *out++ = v < sourceCount ? source[v] : added[v - sourceCount];
     }
 
     /// Index of the vertex where the edge from `from` (this side) to `to` (other side) crosses the

@@ -47,6 +47,11 @@ inline bool IsStraight(const glm::vec3& dir1, const glm::vec3& dir2) {
     return CosineQuotient(dir1, dir2) == 1.0f;
 }
 
+/// MeshTriangleOptimizer::GetAngleRad, visible to the compiler where triangles merge.
+[[gnu::always_inline]] inline float AngleRad(const glm::vec3& dir1, const glm::vec3& dir2) {
+    return std::acos(glm::dot(dir1, dir2) / (glm::length(dir1) * glm::length(dir2)));
+}
+
 /// GetAngleRad(dir1, dir2) > _angleTrashold.
 bool Bent(const glm::vec3& dir1, const glm::vec3& dir2) {
     const float q = CosineQuotient(dir1, dir2);
@@ -59,7 +64,7 @@ bool MeshTriangleOptimizer::Straight(const glm::vec3& dir1, const glm::vec3& dir
 }
 
 float MeshTriangleOptimizer::GetAngleRad(const glm::vec3& dir1, const glm::vec3& dir2) {
-    return std::acos(glm::dot(dir1, dir2) / (glm::length(dir1) * glm::length(dir2)));
+    return AngleRad(dir1, dir2);
 }
 
 bool MeshTriangleOptimizer::GetIndexesOrdered(const GvTriangle& tr, std::int32_t i1,
@@ -165,8 +170,8 @@ public:
         if (Bent(dir, V(p) - vRootR)) return false;
         if (q != rootR || p != rootL) return false;
         m_b.flags[std::size_t(middle[0])] = 1;
-        const float angleL = GetAngleRad(vRootL - V(L), vRootR - vRootL);
-        const float angleR = GetAngleRad(vRootR - V(R), vRootL - vRootR);
+        const float angleL = AngleRad(vRootL - V(L), vRootR - vRootL);
+        const float angleR = AngleRad(vRootR - V(R), vRootL - vRootR);
         if (angleL <= angleR) {
             leftTr = GvTriangle(L, R, rootL);
             rightTr = GvTriangle(R, rootR, rootL);
@@ -242,6 +247,7 @@ private:
     std::int32_t Head(std::int32_t v) const { return Filed(v) ? m_b.head[std::size_t(v)] : -1; }
     void AddCorners(std::int32_t t) {
         const GvTriangle tr = m_tris[std::size_t(t)];
+        if (!Filed(tr.i1) && !Filed(tr.i2) && !Filed(tr.i3)) return;  // often so: no entry
         if (std::size_t(m_used) + 3 > m_b.entries.size()) {
             m_b.entries.resize(m_b.entries.size() * 2 + 3);
         }

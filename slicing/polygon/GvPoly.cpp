@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "slicing/SliceErrors.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Gorvane::ObjectSlicer::Polygon {
 namespace {
@@ -12,6 +17,43 @@ constexpr float TWO_PI = 6.2831855f;
 
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+/// The sum of the cross products (b - a) x (c - a) of the triangles that are finite: twice the
+/// face's vector area.
+glm::vec3 FaceSum(const glm::vec3* V, const std::int32_t* tris, std::size_t count) {
+#if defined(__SSE2__)
+    // Four lanes at a time, each lane rounded as glm's cross product and sums round it: lane i
+    // of u * rotate(v) - rotate(u) * v is component i + 2 (mod 3) of u x v, with the products
+    // taken in glm's order up to commuting, which is exact. x - x is 0 for a finite x.
+    auto load = [](const glm::vec3& p) {
+        double xyBits;  // x and y in one 8-byte load (a vec3 is only 4-byte aligned)
+        std::memcpy(&xyBits, &p.x, sizeof xyBits);
+        return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xyBits)), _mm_load_ss(&p.z));
+    };
+    __m128 sum = _mm_setzero_ps();  // (z, x, y) of the sum
+    const __m128 zero = _mm_setzero_ps();
+    for (std::size_t t = 0; t + 2 < count; t += 3) {
+        const __m128 a = load(V[tris[t]]);
+        const __m128 u = _mm_sub_ps(load(V[tris[t + 1]]), a);
+        const __m128 v = _mm_sub_ps(load(V[tris[t + 2]]), a);
+        const __m128 uYzx = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 0, 2, 1));
+        const __m128 vYzx = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1));
+        const __m128 f = _mm_sub_ps(_mm_mul_ps(u, vYzx), _mm_mul_ps(uYzx, v));
+        if ((_mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(f, f), zero)) & 7) == 7)
+            sum = _mm_add_ps(sum, f);
+    }
+    alignas(16) float out[4];
+    _mm_store_ps(out, sum);
+    return glm::vec3(out[1], out[2], out[0]);
+#else
+    glm::vec3 faceSum(0.0f);
+    for (std::size_t t = 0; t + 2 < count; t += 3) {
+        const glm::vec3 f = glm::cross(V[tris[t + 1]] - V[tris[t]], V[tris[t + 2]] - V[tris[t]]);
+        if (Finite(f)) faceSum += f;
+    }
+    return faceSum;
+#endif
 }
 
 /// Any unit vector perpendicular to `n` (n is a unit vector).
@@ -673,13 +715,7 @@ void GvPoly::GetMeshData(const IGvCapVertexSource& half, PolyMeshData& mesh) {
     // triangle at a crossing that snapped onto a nearby vertex (up to 0.0001 off the plane) tilt
     // its points' normals, so the face normal weighs each triangle by its area; degenerate
     // triangles add nothing, and nothing is ever NaN.
-    glm::vec3 faceSum(0.0f);
-    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
-        const std::size_t a = std::size_t(tris[t]), b = std::size_t(tris[t + 1]),
-                          c = std::size_t(tris[t + 2]);
-        const glm::vec3 f = glm::cross(V[b] - V[a], V[c] - V[a]);
-        if (Finite(f)) faceSum += f;
-    }
+    const glm::vec3 faceSum = FaceSum(V.data(), tris.data(), tris.size());
     const float faceLen = glm::length(faceSum);
     const glm::vec3 faceNormal =
         faceLen > 0.0f && std::isfinite(faceLen) ? faceSum / faceLen : glm::vec3(0.0f, 0.0f, 1.0f);

@@ -28,14 +28,18 @@ void GvPolyLoop::MakeMesh(bool right, GvEarClipper& clipper, std::vector<std::in
 void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3> worldPositions,
                        const glm::vec3& normal, GvEarClipper& /*clipper*/) {
     edgeLoop = loop;
-    polyVertices2D.clear();
     OuterLoop = false;
     Created = false;
     m_convex = 0;
-    if (loop == nullptr || loop->size <= 2) return;
+    if (loop == nullptr || loop->size <= 2) {
+        polyVertices2D.clear();
+        return;
+    }
     const glm::quat r = ProjectionRotation(normal);
     const glm::mat3 m = glm::mat3_cast(r);
     const std::size_t n = worldPositions.size();
+    // Every entry is written below: a loop of the size this one had last cut (each cut of a
+    // mesh makes the same loops) keeps its entries as they are until then.
     polyVertices2D.resize(n);
     // A simple loop that walks clockwise (its convex corners turn right) bounds the face, one
     // that walks counter-clockwise is a hole: the right-turning ear-clipping pass takes the first
@@ -43,9 +47,12 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
     // more, at a fraction of the cost. A loop without area is neither; a tie counts as a hole.
     // The area is summed as the points are projected, from the closing edge (last point to
     // first) on.
-    auto project = [&m](const glm::vec3& world) {
-        const glm::vec3 p = m * world;
-        return glm::vec2(p.x, p.y);
+    // The first two rows of m * world, summed as the matrix product sums them.
+    const float m00 = m[0][0], m10 = m[1][0], m20 = m[2][0];
+    const float m01 = m[0][1], m11 = m[1][1], m21 = m[2][1];
+    auto project = [=](const glm::vec3& world) {
+        return glm::vec2(m00 * world.x + m10 * world.y + m20 * world.z,
+                         m01 * world.x + m11 * world.y + m21 * world.z);
     };
     double twice = 0.0;
     glm::vec2* const out = polyVertices2D.data();

@@ -243,7 +243,8 @@ bool GvSweepTriangulator::StitchBand(std::span<const std::int32_t> loopStarts,
     };
     const bool flip = m_flip;
     std::int32_t* out = m_out;
-    double sum = m_sum;
+    // Twice the area, halved at the end: halving is exact, so the sum is the sum of the halves.
+    double sum = m_sum * 2.0;
     // Triangle a, b, c when it turns counter-clockwise, written wound like the outer loop. The
     // band has exactly one triangle per step and room for exactly that many, so no step runs out
     // of room.
@@ -252,7 +253,7 @@ bool GvSweepTriangulator::StitchBand(std::span<const std::int32_t> loopStarts,
         const glm::dvec2 ab = pb - pa, ac = pc - pa;
         const double twice = ab.x * ac.y - ab.y * ac.x;
         if (!(twice > 0.0)) return false;
-        sum += twice * 0.5;
+        sum += twice;
         out[0] = a;
         out[1] = flip ? cc : b;
         out[2] = flip ? b : cc;
@@ -309,7 +310,7 @@ bool GvSweepTriangulator::StitchBand(std::span<const std::int32_t> loopStarts,
         stepHole();
     }
     m_out = out;
-    m_sum = sum;
+    m_sum = sum * 0.5;
     return ok;
 }
 

@@ -619,13 +619,20 @@ TEST(SweepTriangulator, TheStitchAloneGivesTheSweepsOwnStitch) {
 }
 
 namespace {
-/// The cap loops' points by vertex id (as CapLoops numbers them), at z = 0.5 in the cut mesh.
+/// The cap loops' points by vertex id (as CapLoops numbers them), in the cut mesh: off the plane
+/// by a little bend, so that the face normal's sums round; `far` moves the first two points far
+/// out along two axes, so that the cross products of the triangles with both overflow (those add
+/// nothing) and the others' do not.
 struct PlaneSource : IGvCapVertexSource {
     std::vector<glm::vec3> at;
     bool tangents = false;
-    explicit PlaneSource(const Loops& loops) {
+    explicit PlaneSource(const Loops& loops, bool far = false) {
         for (const auto& loop : loops) {
-            for (const glm::vec2& p : loop) at.emplace_back(p.x, p.y, 0.5f);
+            for (const glm::vec2& p : loop) at.emplace_back(p.x, p.y, 0.5f + 0.1f * p.x * p.y);
+        }
+        if (far) {
+            at[0].z = 3e19f;
+            at[1].x = 3e19f;
         }
     }
     glm::vec3 LocalPosition(std::int32_t v) const override { return at[std::size_t(v)]; }
@@ -640,7 +647,8 @@ TEST(SweepTriangulator, AReusedFaceGivesAFreshFacesMeshAndThePlainMapping) {
     // next. Faces of every kind in a row (rings of different sizes, one ring twice, polygons
     // with several holes, concave ones the ear clipper takes, swept or not) get from the
     // reused poly exactly the mesh a fresh poly gives, and the mesh is the plain one: each
-    // point's own position, one texture square over the points' box.
+    // point's own position, the normal of the summed triangle cross products, one texture
+    // square over the points' box.
     std::mt19937 rng(17);
     std::vector<Loops> faces;
     for (int round = 0; round < 40; ++round) {
@@ -661,7 +669,7 @@ TEST(SweepTriangulator, AReusedFaceGivesAFreshFacesMeshAndThePlainMapping) {
             const std::string what =
                 "face " + std::to_string(f) + (sweep ? " swept" : " ear-clipped");
             CapLoops cap(faces[f]), fresh(faces[f]);
-            PlaneSource source(faces[f]);
+            PlaneSource source(faces[f], f % 7 == 3);
             source.tangents = f % 2 == 0;
             reused.sweep = sweep;
             reused.Build(cap.loops[0], cap.holes, cap.indices, cap.clipper);
@@ -689,6 +697,19 @@ TEST(SweepTriangulator, AReusedFaceGivesAFreshFacesMeshAndThePlainMapping) {
                 lo = glm::min(lo, p.vector2d);
                 hi = glm::max(hi, p.vector2d);
             }
+            // The normal: the finite cross products of the triangles summed, normalised.
+            glm::vec3 sum(0.0f);
+            for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+                const glm::vec3 a = mesh.vertices[std::size_t(tris[t])],
+                                b = mesh.vertices[std::size_t(tris[t + 1])],
+                                c = mesh.vertices[std::size_t(tris[t + 2])];
+                const glm::vec3 n = glm::cross(b - a, c - a);
+                if (std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z)) sum += n;
+            }
+            const float len = glm::length(sum);
+            const glm::vec3 normal =
+                len > 0.0f && std::isfinite(len) ? sum / len : glm::vec3(0, 0, 1);
+            for (const glm::vec3& n : mesh.normals) ASSERT_EQ(n, normal) << what;
             const float w = hi.x - lo.x, h = hi.y - lo.y, side = std::max(w, h);
             const glm::vec2 origin(lo.x + (w - side) / 2, lo.y + (h - side) / 2);
             for (std::size_t i = 0; i < points.size(); ++i) {
