@@ -136,15 +136,12 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
     const std::size_t n = src.Vertices.size();
     GvPhaseTimer loopTimer(&ws.profile, GvSlicePhase::TriangleLoop);
 
-    // World position and side of every source vertex, once.
+    // World position and side of every source vertex, once. The flag list is padded to a power
+    // of two with unusable entries: a triangle whose indices OR to less than that size has all
+    // three inside the list, and one naming a missing vertex meets an unusable flag, so one compare
+    // replaces three bounds checks.
     ws.world.resize(n);
     const std::size_t known = std::min(n, std::size_t(std::max(0, m_adapter->SourceVertexCount())));
-    m_adapter->GetWorldPositions(std::span<glm::vec3>(ws.world.data(), known));
-    for (std::size_t i = known; i < n; ++i)
-        ws.world[i] = glm::vec3(std::numeric_limits<float>::quiet_NaN());
-    // The flag list is padded to a power of two with unusable entries: a triangle whose indices
-    // OR to less than that size has all three inside the list, and one naming a missing vertex
-    // meets an unusable flag, so one compare replaces three bounds checks.
     std::size_t padded = 1;
     while (padded < n) padded <<= 1;
     ws.flags.resize(padded);
@@ -152,8 +149,17 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
     ws.nearPlane.clear();
     // Cut points are new vertices or vertices that a crossing snapped onto, which lie within the
     // snapping distance of the plane (a little more for rounding).
-    ClassifyVertices(m_plane, std::span<const glm::vec3>(ws.world.data(), n),
-                     GvMeshDataEditor::SNAP_DISTANCE * 1.5f, ws.flags.data(), ws.nearPlane);
+    const float nearDistance = GvMeshDataEditor::SNAP_DISTANCE * 1.5f;
+    if (known == n) {
+        m_adapter->GetWorldPositionsAndSides(std::span<glm::vec3>(ws.world.data(), n), m_plane,
+                                             nearDistance, ws.flags.data(), ws.nearPlane);
+    } else {
+        m_adapter->GetWorldPositions(std::span<glm::vec3>(ws.world.data(), known));
+        for (std::size_t i = known; i < n; ++i)
+            ws.world[i] = glm::vec3(std::numeric_limits<float>::quiet_NaN());
+        ClassifyVertices(m_plane, std::span<const glm::vec3>(ws.world.data(), n), nearDistance,
+                         ws.flags.data(), ws.nearPlane);
+    }
 
     GvMeshDataEditor neg(src, ws.world, m_plane, *m_adapter, ws.neg, ws);
     GvMeshDataEditor pos(src, ws.world, m_plane.Flipped(), *m_adapter, ws.pos, ws);

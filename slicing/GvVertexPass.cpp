@@ -88,41 +88,55 @@ void TransformAffine(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z,
     }
 }
 
-void ClassifyVertices(const GvPlane& plane, std::span<const glm::vec3> world, float nearDistance,
-                      std::uint8_t* flags, std::vector<std::int32_t>& nearPlane) {
-    const std::size_t n = world.size();
-    if (n == 0) return;  // the list may be null then
-    // The plane in locals, so that the flag stores (bytes, which may alias anything) do not make
-    // the compiler read it again for every vertex.
-    const glm::vec3 normal = plane.normal;
-    const float distance = plane.distance;
-    std::size_t i = 0;
+namespace {
+/// The plane and the output lists of ClassifyVertices, held in locals, so that the flag stores
+/// (bytes, which may alias anything) do not make the compiler read them again for every vertex.
+struct Classifier {
+    glm::vec3 normal;
+    float distance, nearDistance;
+    std::uint8_t* flags;
+    std::vector<std::int32_t>& nearPlane;
 #if defined(__SSE2__)
-    const __m128 nx = _mm_set1_ps(normal.x), ny = _mm_set1_ps(normal.y), nz = _mm_set1_ps(normal.z),
-                 dd = _mm_set1_ps(distance);
-    const __m128 zero = _mm_setzero_ps(), near = _mm_set1_ps(nearDistance);
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    // The four flag bytes of each positive-side pattern, lane 0 first.
-    static constexpr std::uint32_t SIDES[16] = {0x00000000, 0x00000001, 0x00000100, 0x00000101,
-                                                0x00010000, 0x00010001, 0x00010100, 0x00010101,
-                                                0x01000000, 0x01000001, 0x01000100, 0x01000101,
-                                                0x01010000, 0x01010001, 0x01010100, 0x01010101};
-    const float* src = &world[0].x;
-    for (; i + 4 <= n; i += 4, src += 12) {
-        __m128 x, y, z;
-        Load4(src, x, y, z);
+    __m128 nx, ny, nz, dd, near, magnitude;
+#endif
+
+    Classifier(const GvPlane& plane, float nearDist, std::uint8_t* f, std::vector<std::int32_t>& n)
+        : normal(plane.normal),
+          distance(plane.distance),
+          nearDistance(nearDist),
+          flags(f),
+          nearPlane(n) {
+#if defined(__SSE2__)
+        nx = _mm_set1_ps(normal.x);
+        ny = _mm_set1_ps(normal.y);
+        nz = _mm_set1_ps(normal.z);
+        dd = _mm_set1_ps(distance);
+        near = _mm_set1_ps(nearDistance);
+        magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+#endif
+    }
+    void One(const glm::vec3& w, std::size_t i) {
+        ClassifyOne(normal, distance, nearDistance, w, i, flags, nearPlane);
+    }
+#if defined(__SSE2__)
+    /// Vertices i to i + 3, whose coordinates are the lanes of x, y and z (world[i] on).
+    [[gnu::always_inline]] void Four(__m128 x, __m128 y, __m128 z, const glm::vec3* world,
+                                     std::size_t i) {
+        // The four flag bytes of each positive-side pattern, lane 0 first.
+        static constexpr std::uint32_t SIDES[16] = {0x00000000, 0x00000001, 0x00000100, 0x00000101,
+                                                    0x00010000, 0x00010001, 0x00010100, 0x00010101,
+                                                    0x01000000, 0x01000001, 0x01000100, 0x01000101,
+                                                    0x01010000, 0x01010001, 0x01010100, 0x01010101};
         // glm::dot(normal, w) + distance, lane by lane.
         const __m128 d = _mm_add_ps(
             _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, x), _mm_mul_ps(ny, y)), _mm_mul_ps(nz, z)), dd);
-        if (_mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(d, d), zero)) != 0xf) [[unlikely]] {
+        if (_mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(d, d), _mm_setzero_ps())) != 0xf) [[unlikely]] {
             // A distance that is not finite: its coordinates decide, one vertex at a time.
-            for (std::size_t k = i; k < i + 4; ++k) {
-                ClassifyOne(normal, distance, nearDistance, world[k], k, flags, nearPlane);
-            }
-            continue;
+            for (std::size_t k = 0; k < 4; ++k) One(world[k], i + k);
+            return;
         }
         // Little-endian byte order puts lane 0's flag first.
-        const std::uint32_t sides = SIDES[_mm_movemask_ps(_mm_cmpgt_ps(d, zero))];
+        const std::uint32_t sides = SIDES[_mm_movemask_ps(_mm_cmpgt_ps(d, _mm_setzero_ps()))];
         std::memcpy(flags + i, &sides, sizeof sides);
         const int nearMask = _mm_movemask_ps(_mm_cmple_ps(_mm_and_ps(d, magnitude), near));
         if (nearMask != 0) [[unlikely]] {
@@ -132,7 +146,59 @@ void ClassifyVertices(const GvPlane& plane, std::span<const glm::vec3> world, fl
         }
     }
 #endif
-    for (; i < n; ++i) ClassifyOne(normal, distance, nearDistance, world[i], i, flags, nearPlane);
+};
+}  // namespace
+
+void ClassifyVertices(const GvPlane& plane, std::span<const glm::vec3> world, float nearDistance,
+                      std::uint8_t* flags, std::vector<std::int32_t>& nearPlane) {
+    const std::size_t n = world.size();
+    if (n == 0) return;  // the list may be null then
+    Classifier classify(plane, nearDistance, flags, nearPlane);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const float* src = &world[0].x;
+    for (; i + 4 <= n; i += 4, src += 12) {
+        __m128 x, y, z;
+        Load4(src, x, y, z);
+        classify.Four(x, y, z, &world[i], i);
+    }
+#endif
+    for (; i < n; ++i) classify.One(world[i], i);
+}
+
+void TransformAndClassify(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z,
+                          const glm::vec3& w, const glm::vec3* in, glm::vec3* out,
+                          std::size_t count, const GvPlane& plane, float nearDistance,
+                          std::uint8_t* flags, std::vector<std::int32_t>& nearPlane) {
+    if (count == 0) return;  // the lists may be null then
+    Classifier classify(plane, nearDistance, flags, nearPlane);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // TransformAffine's block, and the sides of the four results while they are in registers.
+    const __m128 xx = _mm_set1_ps(x.x), xy = _mm_set1_ps(x.y), xz = _mm_set1_ps(x.z);
+    const __m128 yx = _mm_set1_ps(y.x), yy = _mm_set1_ps(y.y), yz = _mm_set1_ps(y.z);
+    const __m128 zx = _mm_set1_ps(z.x), zy = _mm_set1_ps(z.y), zz = _mm_set1_ps(z.z);
+    const __m128 wx = _mm_set1_ps(w.x), wy = _mm_set1_ps(w.y), wz = _mm_set1_ps(w.z);
+    const float* src = &in[0].x;
+    float* dst = &out[0].x;
+    for (; i + 4 <= count; i += 4, src += 12, dst += 12) {
+        __m128 px, py, pz;
+        Load4(src, px, py, pz);
+        const __m128 ox = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(xx, px), _mm_mul_ps(yx, py)), _mm_mul_ps(zx, pz)), wx);
+        const __m128 oy = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(xy, px), _mm_mul_ps(yy, py)), _mm_mul_ps(zy, pz)), wy);
+        const __m128 oz = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(xz, px), _mm_mul_ps(yz, py)), _mm_mul_ps(zz, pz)), wz);
+        Store4(dst, ox, oy, oz);
+        classify.Four(ox, oy, oz, out + i, i);
+    }
+#endif
+    for (; i < count; ++i) {
+        const glm::vec3 p = in[i];
+        out[i] = x * p.x + y * p.y + z * p.z + w;
+        classify.One(out[i], i);
+    }
 }
 
 }  // namespace Gorvane::ObjectSlicer

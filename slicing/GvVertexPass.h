@@ -29,4 +29,11 @@ void TransformAffine(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z,
 void ClassifyVertices(const GvPlane& plane, std::span<const glm::vec3> world, float nearDistance,
                       std::uint8_t* flags, std::vector<std::int32_t>& nearPlane);
 
+/// TransformAffine, then ClassifyVertices of the `count` positions written, in one pass over them:
+/// the same positions, flags and near-plane list as the two calls.
+void TransformAndClassify(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z,
+                          const glm::vec3& w, const glm::vec3* in, glm::vec3* out,
+                          std::size_t count, const GvPlane& plane, float nearDistance,
+                          std::uint8_t* flags, std::vector<std::int32_t>& nearPlane);
+
 }  // namespace Gorvane::ObjectSlicer

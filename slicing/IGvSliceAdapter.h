@@ -34,6 +34,14 @@ public:
     virtual void GetWorldPositions(std::span<glm::vec3> out) const {
         for (std::size_t i = 0; i < out.size(); ++i) out[i] = GetWorldPos(int(i));
     }
+    /// GetWorldPositions, then ClassifyVertices of the positions written (out.size() of them, no
+    /// more than SourceVertexCount()); an adapter may do both in one pass.
+    virtual void GetWorldPositionsAndSides(std::span<glm::vec3> out, const GvPlane& plane,
+                                           float nearDistance, std::uint8_t* flags,
+                                           std::vector<std::int32_t>& nearPlane) const {
+        GetWorldPositions(out);
+        ClassifyVertices(plane, out, nearDistance, flags, nearPlane);
+    }
 };
 
 /// The geometry of both adapters of the game (mesh renderer and collider): the vertex array and the
@@ -58,6 +66,19 @@ public:
         TransformAffine(glm::vec3(m_l2w[0]), glm::vec3(m_l2w[1]), glm::vec3(m_l2w[2]),
                         glm::vec3(m_l2w[3]), m_vertices.data(), out.data(),
                         std::min(out.size(), m_vertices.size()));
+    }
+    /// The transform and the sides in one pass. A subclass that places the vertices otherwise
+    /// (GetWorldPositions overridden) overrides this too.
+    void GetWorldPositionsAndSides(std::span<glm::vec3> out, const GvPlane& plane,
+                                   float nearDistance, std::uint8_t* flags,
+                                   std::vector<std::int32_t>& nearPlane) const override {
+        if (out.size() > m_vertices.size()) {
+            IGvSliceAdapter::GetWorldPositionsAndSides(out, plane, nearDistance, flags, nearPlane);
+            return;
+        }
+        TransformAndClassify(glm::vec3(m_l2w[0]), glm::vec3(m_l2w[1]), glm::vec3(m_l2w[2]),
+                             glm::vec3(m_l2w[3]), m_vertices.data(), out.data(), out.size(), plane,
+                             nearDistance, flags, nearPlane);
     }
     const glm::mat4& LocalToWorld() const { return m_l2w; }
     const std::vector<glm::vec3>& Vertices() const { return m_vertices; }

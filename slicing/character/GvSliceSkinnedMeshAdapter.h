@@ -23,6 +23,12 @@ public:
 
     glm::vec3 GetWorldPos(int index) const override;
     void GetWorldPositions(std::span<glm::vec3> out) const override;
+    /// The posed positions, then their sides (not the affine base's one pass).
+    void GetWorldPositionsAndSides(std::span<glm::vec3> out, const ObjectSlicer::GvPlane& plane,
+                                   float nearDistance, std::uint8_t* flags,
+                                   std::vector<std::int32_t>& nearPlane) const override {
+        IGvSliceAdapter::GetWorldPositionsAndSides(out, plane, nearDistance, flags, nearPlane);
+    }
     glm::vec3 GetObjectCenterInWorldSpace() const override { return _position; }
     /// Makes `mesh` the skinned renderer's shared mesh and sets its materials.
     void RebuildMesh(std::shared_ptr<Engine::Mesh> mesh,

@@ -118,3 +118,33 @@ TEST(VertexPass, SidesAndNearPointsMatchThePlainTestOnEveryLength) {
     EXPECT_GT(unusable, 50);
     EXPECT_GT(nearCount, 20);
 }
+
+TEST(VertexPass, TransformAndSidesInOnePassMatchTheTwoPasses) {
+    // A matrix that keeps some awkward inputs awkward (a NaN stays one) and makes new ones (huge
+    // products overflow), so the fused pass meets the per-vertex fallback in its blocks too.
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> unit(-2.0f, 2.0f);
+    constexpr float NEAR = 1.5e-4f;
+    for (std::size_t count : Lengths()) {
+        const GvPlane plane(glm::normalize(glm::vec3(unit(rng), 1.0f, unit(rng))), 0.05f);
+        const glm::vec3 x(1.0f, unit(rng) * 0.01f, 0.0f), y(0.0f, 1.0f, unit(rng) * 0.01f),
+            z(unit(rng) * 0.01f, 0.0f, 1.0f), w(unit(rng) * 0.1f, unit(rng) * 0.1f, 0.0f);
+        const std::vector<glm::vec3> in = Positions(count, plane, rng);
+        std::vector<glm::vec3> twoWorld(count + 1, glm::vec3(7.0f)), oneWorld = twoWorld;
+        std::vector<std::uint8_t> twoFlags(count + 1, 0xee), oneFlags = twoFlags;
+        std::vector<std::int32_t> twoNear = {-5}, oneNear = {-5};
+        TransformAffine(x, y, z, w, in.data(), twoWorld.data(), count);
+        ClassifyVertices(plane, std::span<const glm::vec3>(twoWorld.data(), count), NEAR,
+                         twoFlags.data(), twoNear);
+        TransformAndClassify(x, y, z, w, in.data(), oneWorld.data(), count, plane, NEAR,
+                             oneFlags.data(), oneNear);
+        for (std::size_t i = 0; i <= count; ++i) {
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_TRUE(SameFloat(oneWorld[i][c], twoWorld[i][c]))
+                    << "length " << count << " vertex " << i << " coordinate " << c;
+            }
+            ASSERT_EQ(oneFlags[i], twoFlags[i]) << "length " << count << " vertex " << i;
+        }
+        EXPECT_EQ(oneNear, twoNear) << "length " << count;
+    }
+}
