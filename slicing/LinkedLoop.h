@@ -214,23 +214,7 @@ public:
     LinkedLoop<T>* NewList(const T* values, int count) {
         LinkedLoop<T>* list = m_lists.Take(*this);
         if (count <= 0) return list;
-        LoopNode<T>* first = m_nodes.Take();
-        first->list = list;
-        first->value = values[0];
-        LoopNode<T>* previous = first;
-        for (int i = 1; i < count; ++i) {
-            LoopNode<T>* node = m_nodes.Take();
-            node->list = list;
-            node->value = values[i];
-            node->previous = previous;
-            previous->next = node;
-            previous = node;
-        }
-        previous->next = first;
-        first->previous = previous;
-        list->first = first;
-        list->last = previous;
-        list->size = count;
+        Link(list, values, count, [this] { return m_nodes.Take(); });
         return list;
     }
     /// NewList(values + starts[c], starts[c + 1] - starts[c]) for every c below `count`, appended
@@ -285,23 +269,7 @@ public:
                 list->size = n;
                 continue;
             }
-            LoopNode<T>* const first = take();
-            first->list = list;
-            first->value = values[begin];
-            LoopNode<T>* previous = first;
-            for (std::int32_t i = begin + 1; i < stop; ++i) {
-                LoopNode<T>* const node = take();
-                node->list = list;
-                node->value = values[i];
-                node->previous = previous;
-                previous->next = node;
-                previous = node;
-            }
-            previous->next = first;
-            first->previous = previous;
-            list->first = first;
-            list->last = previous;
-            list->size = stop - begin;
+            Link(list, values + begin, stop - begin, take);
         }
         m_nodes.next = next;
     }
@@ -311,6 +279,29 @@ public:
     }
 
 private:
+    /// Makes `list` hold values[0, count) (count > 0), with nodes from `take`.
+    template <class Take>
+    [[gnu::always_inline]] static void Link(LinkedLoop<T>* list, const T* values, int count,
+                                            Take&& take) {
+        LoopNode<T>* const first = take();
+        first->list = list;
+        first->value = values[0];
+        LoopNode<T>* previous = first;
+        for (int i = 1; i < count; ++i) {
+            LoopNode<T>* const node = take();
+            node->list = list;
+            node->value = values[i];
+            node->previous = previous;
+            previous->next = node;
+            previous = node;
+        }
+        previous->next = first;
+        first->previous = previous;
+        list->first = first;
+        list->last = previous;
+        list->size = count;
+    }
+
     template <class U>
     struct Chunks {
         static constexpr std::size_t CHUNK = 256;
