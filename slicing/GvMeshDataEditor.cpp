@@ -794,15 +794,17 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         const glm::vec3 first = LocalPosition(endVertex[e]);
         GvPositionHash::Cells cells;
         if (!GvPositionHash::Locate(first, cells)) continue;
-        if (paired) {
-            ends.ForCellsOf(first, cells, [&](std::int32_t other, const glm::vec3& at) {
-                if (!(other & 1) || !SamePosition(first, at)) return;
-                if (partner[e] >= 0 || partner[other] >= 0) paired = false;
-                partner[e] = other;
-                partner[other] = e;
-            });
+        if (!paired) {
+            ends.Add(first, e, cells);
+            continue;
         }
-        ends.Add(first, e, cells);
+        ends.LookThenAdd(first, e, cells, [&](std::int32_t other, const glm::vec3& at) {
+            if (!(other & 1) || !SamePosition(first, at)) return;
+            // Either of them met one before (both are -1 only when neither did).
+            if ((partner[e] & partner[other]) >= 0) paired = false;
+            partner[e] = other;
+            partner[other] = e;
+        });
     }
     // endAt[2j] and endAt[2j + 1]: where chain j starts and ends, as filed; right for as long as
     // the chain has not had its turn or been joined. Only the hash's look-ups read them.

@@ -49,6 +49,10 @@ public:
         return v < m_srcCount ? m_src.Vertices[std::size_t(v)]
                               : m_half.positions[std::size_t(v - m_srcCount)];
     }
+    // The optimiser reads positions in place: the source's, and the added ones from vertex
+    // SourceVertexCount() on (valid until the half adds a vertex).
+    const glm::vec3* SourcePositions() const { return m_src.Vertices.data(); }
+    const glm::vec3* AddedPositions() const { return m_half.positions.data(); }
     glm::vec3 WorldPos(std::int32_t v) const {
         return v < m_srcCount ? m_world[std::size_t(v)]
                               : m_adapter.TransformPoint(LocalPosition(v));

@@ -111,6 +111,24 @@ public:
         head = {m_stamp, std::int32_t(m_used++)};
     }
 
+    /// ForCellsOf(p, c, f), then Add(p, item, c), reading the own cell's bucket once when the
+    /// reach stays in it.
+    template <class F>
+    [[gnu::always_inline]] inline void LookThenAdd(const glm::vec3& p, std::int32_t item,
+                                                   const Cells& c, F&& f) {
+        if (!c.single) {
+            ForCells<false>(p, c, f);
+            Add(p, item, c);
+            return;
+        }
+        Head& head = m_head[Bucket(c.own)];
+        const std::int32_t first = First(head);
+        ForChain<false>(p, c.own, first, f);
+        if (m_used == m_entries.size()) Grow();
+        m_entries[m_used] = {p, item, first, c.own};
+        head = {m_stamp, std::int32_t(m_used++)};
+    }
+
     /// Calls `f(item)`, or `f(item, filed position)`, once for every item filed within REACH of
     /// `p` on each axis: `f` checks the position. The filed position is compared here, so `f`
     /// only sees items that may be the same; handing it on spares `f` a look-up of its own.
@@ -169,8 +187,14 @@ private:
     }
     template <bool Reach, class F>
     [[gnu::always_inline]] inline void ForCell(const glm::vec3& p, std::uint64_t key, F& f) const {
+        ForChain<Reach>(p, key, First(m_head[Bucket(key)]), f);
+    }
+    /// ForCell from the bucket's first entry `k`.
+    template <bool Reach, class F>
+    [[gnu::always_inline]] inline void ForChain(const glm::vec3& p, std::uint64_t key,
+                                                std::int32_t k, F& f) const {
         const Entry* entries = m_entries.data();
-        for (std::int32_t k = First(m_head[Bucket(key)]); k >= 0;) {
+        for (; k >= 0;) {
             const Entry& e = entries[k];
             k = e.next;
             // Another cell of the same bucket was or will be read on its own turn.

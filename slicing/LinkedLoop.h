@@ -264,6 +264,27 @@ public:
                 list->first = list->last = nullptr;
                 continue;
             }
+            if (end - next >= stop - begin) {
+                // The whole list fits in the current chunk: its nodes side by side.
+                LoopNode<T>* const nodes = next;
+                const std::int32_t n = stop - begin;
+                next += n;
+                const T* const v = values + begin;
+                nodes[0].list = list;
+                nodes[0].value = v[0];
+                for (std::int32_t i = 1; i < n; ++i) {
+                    nodes[i].list = list;
+                    nodes[i].value = v[i];
+                    nodes[i].previous = &nodes[i - 1];
+                    nodes[i - 1].next = &nodes[i];
+                }
+                nodes[0].previous = &nodes[n - 1];
+                nodes[n - 1].next = &nodes[0];
+                list->first = &nodes[0];
+                list->last = &nodes[n - 1];
+                list->size = n;
+                continue;
+            }
             LoopNode<T>* const first = take();
             first->list = list;
             first->value = values[begin];

@@ -28,8 +28,11 @@ float CosineQuotient(const glm::vec3& dir1, const glm::vec3& dir2) {
 // two threshold tests need no arc cosine and answer exactly as GetAngleRad would.
 static_assert(MeshTriangleOptimizer::_angleTrashold < 3e-4f);
 
-/// MeshTriangleOptimizer::Straight, visible to the compiler at the chain walk.
-inline bool IsStraight(const glm::vec3& dir1, const glm::vec3& dir2) {
+/// MeshTriangleOptimizer::Straight for the directions (ax, ay, az) and (bx, by, bz), in plain
+/// floats: the same operations in the same order as glm's dot and length, so the same answer,
+/// without packing vectors into registers.
+[[gnu::always_inline]] inline bool StraightDirections(float ax, float ay, float az, float bx,
+                                                      float by, float bz) {
     // The quotient rounds to exactly 1 only when dot(d1, d2) is within a few float steps of
     // |d1| |d2|, so products of the squares (exact in doubles) rule out most bent pairs without the
     // square roots and the division. The margin is several times the rounding of the quotient's
@@ -37,14 +40,21 @@ inline bool IsStraight(const glm::vec3& dir1, const glm::vec3& dir2) {
     // range, and for every pair the first test lets through, the quotient decides.
     // A quotient of 1 needs a positive dot product (else it is 0 or less, or no number), so a
     // turn of a right angle or more goes first, whatever the lengths.
-    const float dt = glm::dot(dir1, dir2);
+    const float dt = (ax * bx + ay * by) + az * bz;
     if (!(dt > 0.0f)) return false;
-    const float s1 = glm::dot(dir1, dir1), s2 = glm::dot(dir2, dir2);
+    const float s1 = (ax * ax + ay * ay) + az * az, s2 = (bx * bx + by * by) + bz * bz;
     constexpr float LOW = 1e-18f, HIGH = 1e18f;
     if (s1 >= LOW && s1 <= HIGH && s2 >= LOW && s2 <= HIGH) {
         if (double(dt) * double(dt) < double(s1) * double(s2) * (1.0 - 1e-6)) return false;
     }
-    return CosineQuotient(dir1, dir2) == 1.0f;
+    return dt / (std::sqrt(s1) * std::sqrt(s2)) == 1.0f;
+}
+
+/// Whether m lies straight between r and l: MeshTriangleOptimizer::Straight(m - r, l - m), on
+/// positions read in place.
+[[gnu::always_inline]] inline bool StraightAt(const glm::vec3& r, const glm::vec3& m,
+                                              const glm::vec3& l) {
+    return StraightDirections(m.x - r.x, m.y - r.y, m.z - r.z, l.x - m.x, l.y - m.y, l.z - m.z);
 }
 
 /// MeshTriangleOptimizer::GetAngleRad, visible to the compiler where triangles merge.
@@ -60,7 +70,7 @@ bool Bent(const glm::vec3& dir1, const glm::vec3& dir2) {
 }  // namespace
 
 bool MeshTriangleOptimizer::Straight(const glm::vec3& dir1, const glm::vec3& dir2) {
-    return IsStraight(dir1, dir2);
+    return StraightDirections(dir1.x, dir1.y, dir1.z, dir2.x, dir2.y, dir2.z);
 }
 
 float MeshTriangleOptimizer::GetAngleRad(const glm::vec3& dir1, const glm::vec3& dir2) {
@@ -93,7 +103,12 @@ class MeshTriangleOptimizer::Context {
 public:
     Context(const GvMeshDataEditor& mesh, std::vector<GvTriangle>& tris, GvOptimizerBuffers& b,
             const std::vector<LinkedLoop<std::int32_t>*>& chains)
-        : m_mesh(mesh), m_tris(tris), m_b(b), m_chains(chains) {
+        : m_tris(tris),
+          m_b(b),
+          m_chains(chains),
+          m_srcCount(mesh.SourceVertexCount()),
+          m_srcPos(mesh.SourcePositions()),
+          m_addedPos(mesh.AddedPositions()) {
         m_b.flags.assign(tris.size(), 0);
         const std::size_t vertexCount = std::size_t(mesh.VertexCount());
         if (m_b.head.size() < vertexCount) m_b.head.resize(vertexCount);
@@ -163,15 +178,15 @@ public:
         // beyond still use: a crack. Only a single middle triangle merges, and it must fan around M
         // from rootR to rootL.
         if (middleCount > 1) return false;
-        const glm::vec3 vRootR = V(rootR), vRootL = V(rootL);
+        const glm::vec3 vRootR = *At(rootR), vRootL = *At(rootL);
         const glm::vec3 dir = vRootL - vRootR;
         const GvTriangle& midTr = m_tris[std::size_t(middle[0])];
         const std::int32_t p = Before(midTr, M), q = After(midTr, M);
-        if (Bent(dir, V(p) - vRootR)) return false;
+        if (Bent(dir, *At(p) - vRootR)) return false;
         if (q != rootR || p != rootL) return false;
         m_b.flags[std::size_t(middle[0])] = 1;
-        const float angleL = AngleRad(vRootL - V(L), vRootR - vRootL);
-        const float angleR = AngleRad(vRootR - V(R), vRootL - vRootR);
+        const float angleL = AngleRad(vRootL - *At(L), vRootR - vRootL);
+        const float angleR = AngleRad(vRootR - *At(R), vRootL - vRootR);
         if (angleL <= angleR) {
             leftTr = GvTriangle(L, R, rootL);
             rightTr = GvTriangle(R, rootR, rootL);
@@ -184,7 +199,10 @@ public:
         return true;
     }
 
-    glm::vec3 V(std::int32_t v) const { return m_mesh.LocalPosition(v); }
+    /// LocalPosition, in place.
+    const glm::vec3* At(std::int32_t v) const {
+        return v < m_srcCount ? m_srcPos + v : m_addedPos + (v - m_srcCount);
+    }
 
 private:
     void NextStamp() {
@@ -257,11 +275,13 @@ private:
         m_used = e;
     }
 
-    const GvMeshDataEditor& m_mesh;
     std::vector<GvTriangle>& m_tris;
     GvOptimizerBuffers& m_b;
     const std::vector<LinkedLoop<std::int32_t>*>& m_chains;
-    bool m_built = false;     ///< whether the index is made
+    std::int32_t m_srcCount;
+    const glm::vec3* m_srcPos;    ///< the source's positions
+    const glm::vec3* m_addedPos;  ///< the added ones, from vertex m_srcCount on
+    bool m_built = false;         ///< whether the index is made
     std::int32_t m_used = 0;  ///< entries in use; the list is longer, so rewrites rarely grow it
 };
 
@@ -275,18 +295,19 @@ void MeshTriangleOptimizer::OptimizeEdgeTriangles(
         LoopNode<std::int32_t>* node = chain->first;
         int steps = chain->size;
         // The positions of the three points move along with them: each step reads one new one.
-        glm::vec3 vr = ctx.V(node->value), vm = ctx.V(node->next->value),
-                  vl = ctx.V(node->next->next->value);
+        const glm::vec3* vr = ctx.At(node->value);
+        const glm::vec3* vm = ctx.At(node->next->value);
+        const glm::vec3* vl = ctx.At(node->next->next->value);
         for (;;) {
             LoopNode<std::int32_t>* middle = node->next;
             const std::int32_t R = node->value, M = middle->value, L = middle->next->value;
-            bool merge = IsStraight(vm - vr, vl - vm);
+            bool merge = StraightAt(*vr, *vm, *vl);
             if (merge && !ctx.Ready(M)) ctx.FileFor(M);
             if (merge && ctx.EmptyRedundantIndex(L, M, R)) {
                 middle->Remove();
                 if (chain->size < 3) break;
                 vm = vl;
-                vl = ctx.V(node->next->next->value);
+                vl = ctx.At(node->next->next->value);
                 continue;
             }
             if (steps >= 2 && chain->size >= 3) {
@@ -294,7 +315,7 @@ void MeshTriangleOptimizer::OptimizeEdgeTriangles(
                 node = node->next;
                 vr = vm;
                 vm = vl;
-                vl = ctx.V(node->next->next->value);
+                vl = ctx.At(node->next->next->value);
                 continue;
             }
             break;

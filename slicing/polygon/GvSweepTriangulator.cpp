@@ -117,7 +117,8 @@ bool GvSweepTriangulator::StitchPoints(std::span<const glm::vec2> points,
         tops[k] = topAt;
         if (k == 1) c = centre;
     }
-    const bool outerBackwards = twice[0]<0.0, holeBackwards = twice[1]> 0.0;
+    const bool outerBackwards = twice[0] < 0.0;
+    const bool holeBackwards = twice[1] > 0.0;
     m_flip = outerBackwards;
     m_area = std::abs(twice[0]) * 0.5 + -std::abs(twice[1]) * 0.5;
     if (!(m_area > 0.0)) return false;
@@ -268,22 +269,18 @@ bool GvSweepTriangulator::StitchBand(std::span<const std::int32_t> loopStarts,
     glm::dvec2 qo2 = po2 - c, qh2 = ph2 - c;
     std::int32_t outerLeft = oEnd - oBegin;
     std::int32_t holeLeft = hEnd - hBegin;
-    auto stepOuter = [&] {
-        o = o2;
-        po = po2;
-        o2 = nextOuter(o2);
-        po2 = p[o2];
-        qo2 = po2 - c;
-        --outerLeft;
+    // Moves one loop's end of the rung on to that loop's next point.
+    auto step = [&](std::int32_t& at, std::int32_t& ahead, glm::dvec2& pAt, glm::dvec2& pAhead,
+                    glm::dvec2& qAhead, std::int32_t& left, auto next) {
+        at = ahead;
+        pAt = pAhead;
+        ahead = next(ahead);
+        pAhead = p[ahead];
+        qAhead = pAhead - c;
+        --left;
     };
-    auto stepHole = [&] {
-        h = h2;
-        ph = ph2;
-        h2 = nextHole(h2);
-        ph2 = p[h2];
-        qh2 = ph2 - c;
-        --holeLeft;
-    };
+    auto stepOuter = [&] { step(o, o2, po, po2, qo2, outerLeft, nextOuter); };
+    auto stepHole = [&] { step(h, h2, ph, ph2, qh2, holeLeft, nextHole); };
     bool ok = true;
     while (outerLeft > 0 && holeLeft > 0) {
         bool outer = qo2.x * qh2.y - qo2.y * qh2.x >= 0.0;

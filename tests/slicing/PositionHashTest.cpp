@@ -85,6 +85,51 @@ TEST(PositionHash, FindsEveryItemWithinReachAndNothingFarther) {
     }
 }
 
+TEST(PositionHash, LookingWhileFilingSeesTheItemsFiledBeforeAndFilesLikeAdd) {
+    // Items in clusters on and beside cell borders, filed one by one with LookThenAdd: each
+    // look sees every earlier item within reach and no later one, and the hash answers as one
+    // filled with Add.
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f), jitter(-2.0f * R, 2.0f * R);
+    std::uniform_int_distribution<int> cell(-3000, 3000);
+    const float border = GvPositionHash::CELL_OFFSET;
+    std::vector<glm::vec3> items;
+    for (int c = 0; c < 400; ++c) {
+        glm::vec3 centre(u(rng), u(rng), u(rng));
+        if (c % 2 == 0) centre.y = (float(cell(rng)) - border) / GvPositionHash::INV_CELL;
+        if (c % 7 == 0) centre *= 100.0f;  // beyond the cells that one rounding places
+        for (int k = 0; k < 3; ++k)
+            items.push_back(centre + glm::vec3(jitter(rng), jitter(rng), jitter(rng)));
+    }
+    GvPositionHash looked, added;
+    looked.Reset(items.size());
+    added.Reset(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        GvPositionHash::Cells cells;
+        ASSERT_TRUE(GvPositionHash::Locate(items[i], cells));
+        std::set<std::int32_t> seen;
+        looked.LookThenAdd(items[i], std::int32_t(i), cells,
+                           [&](std::int32_t item, const glm::vec3& at) {
+                               EXPECT_LT(std::size_t(item), i) << "item " << i;
+                               EXPECT_EQ(at, items[std::size_t(item)]);
+                               EXPECT_TRUE(seen.insert(item).second) << "item " << i;
+                           });
+        for (std::size_t j = 0; j < i; ++j) {
+            if (WithinReach(items[j], items[i])) {
+                EXPECT_TRUE(seen.count(std::int32_t(j))) << "item " << i << " missed " << j;
+            }
+        }
+        added.Add(items[i], std::int32_t(i), cells);
+        if (testing::Test::HasFailure()) return;
+    }
+    for (const glm::vec3& p : items) {
+        std::set<std::int32_t> a, b;
+        looked.ForNear(p, [&](std::int32_t item) { a.insert(item); });
+        added.ForNear(p, [&](std::int32_t item) { b.insert(item); });
+        EXPECT_EQ(a, b);
+    }
+}
+
 TEST(PositionHash, PositionsThatAreNotFiniteAreNeitherFiledNorFound) {
     const float nan = std::nanf(""), inf = INFINITY;
     GvPositionHash hash;
