@@ -226,32 +226,6 @@ const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
 }
 
 namespace {
-/// CalcGetRatio, visible to the compiler at the crossing code. `share`, when given, holds or
-/// receives the edge's length and slope; it may come from the other half (edge and normal both
-/// reversed), for which they are the same.
-inline float CrossingRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
-                           glm::vec3& enter, GvEdgeShare* share = nullptr) {
-    const glm::vec3 edge = p2 - p1;
-    float len, s;
-    if (share != nullptr && share->lineKnown) {
-        len = share->length;
-        s = share->slope;
-    } else {
-        len = glm::length(edge);  // once: the unit vector and the fraction share it
-        const glm::vec3 u = len > 0.00001f ? edge / len : glm::vec3(0.0f);
-        s = glm::dot(u, plane.normal);
-        if (share != nullptr) {
-            share->lineKnown = true;
-            share->length = len;
-            share->slope = s;
-        }
-    }
-    const float along = s == 0.0f ? 0.0f : -(glm::dot(plane.normal, p1) + plane.distance) / s;
-    const float t = len > 0.0f ? along / len : 0.0f;
-    enter = p1 + edge * t;
-    return t;
-}
-
 /// The largest squared length whose square root is SNAP_DISTANCE or less (a test checks it). The
 /// square root is correctly rounded and never decreases, so comparing squared lengths with it
 /// answers exactly as comparing lengths with SNAP_DISTANCE, without the root.
@@ -262,11 +236,6 @@ static_assert(GvMeshDataEditor::SNAP_DISTANCE == 0.0001f, "SQUARED_SNAP_LIMIT be
 bool GvMeshDataEditor::WithinSnapDistance(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = b - a;  // as glm::distance(a, b) forms it
     return glm::dot(d, d) <= SQUARED_SNAP_LIMIT;
-}
-
-float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
-                                     glm::vec3& enter) {
-    return CrossingRatio(plane, p1, p2, enter);
 }
 
 namespace {
@@ -389,59 +358,103 @@ std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to, G
     return TakeCrossing(from, to, crossing);
 }
 
-#if defined(__SSE2__)
 namespace {
-// The crossing arithmetic with a vec3 in lanes 0-2 of a register (lane 3 zero): every lane does
-// the float operation the glm code does, and the dot products add in glm's order ((x + y) + z),
-// so the results are the same bits with a third of the instructions.
-[[gnu::always_inline]] inline __m128 Load3(const glm::vec3& v) {
+// The crossing arithmetic on a position in lanes 0-2 of a register (lane 3 zero) where SSE2 is
+// there, else on glm vectors: every lane does the float operation the glm code does, and the dot
+// products add in glm's order ((x + y) + z), so the results are the same bits either way, with a
+// third of the instructions on SSE2.
+#if defined(__SSE2__)
+using Lanes = __m128;
+[[gnu::always_inline]] inline Lanes Load3(const glm::vec3& v) {
     const __m128 xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.x)));
     return _mm_movelh_ps(xy, _mm_load_ss(&v.z));
 }
-[[gnu::always_inline]] inline __m128 Load2(const glm::vec2& v) {
+[[gnu::always_inline]] inline Lanes Load2(const glm::vec2& v) {
     return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.x)));
 }
-[[gnu::always_inline]] inline glm::vec3 Vec3(__m128 v) {
+[[gnu::always_inline]] inline glm::vec3 Vec3(Lanes v) {
     return glm::vec3(_mm_cvtss_f32(v), _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))),
                      _mm_cvtss_f32(_mm_movehl_ps(v, v)));
 }
-[[gnu::always_inline]] inline glm::vec2 Vec2(__m128 v) {
+[[gnu::always_inline]] inline glm::vec2 Vec2(Lanes v) {
     return glm::vec2(_mm_cvtss_f32(v),
                      _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))));
 }
-[[gnu::always_inline]] inline float Dot3(__m128 a, __m128 b) {
+[[gnu::always_inline]] inline float Dot3(Lanes a, Lanes b) {
     const __m128 m = _mm_mul_ps(a, b);
     const __m128 y = _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1));
     return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(m, y), _mm_movehl_ps(m, m)));
 }
-/// a + (b - a) * t, as Lerp.
-[[gnu::always_inline]] inline __m128 Lerp4(__m128 a, __m128 b, float t) {
-    return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(t)));
+[[gnu::always_inline]] inline Lanes AddScaled(Lanes a, Lanes b, float t) {
+    return _mm_add_ps(a, _mm_mul_ps(b, _mm_set1_ps(t)));
 }
-/// WithinSnapDistance(x, p).
-[[gnu::always_inline]] inline bool WithinSnap4(__m128 x, __m128 p) {
-    const __m128 d = _mm_sub_ps(p, x);
+[[gnu::always_inline]] inline Lanes Zero() {
+    return _mm_setzero_ps();
+}
+[[gnu::always_inline]] inline float Sqrt(float v) {
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(v)));
+}
+[[gnu::always_inline]] inline bool SameLanes(Lanes a, Lanes b) {
+    return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 7) == 7;
+}
+/// Lerp on lanes: a + (b - a) * t.
+[[gnu::always_inline]] inline Lanes LerpLanes(Lanes a, Lanes b, float t) {
+    return AddScaled(a, Minus(b, a), t);
+}
+#else
+using Lanes = glm::vec3;
+inline const glm::vec3& Load3(const glm::vec3& v) {
+    return v;
+}
+inline const glm::vec2& Load2(const glm::vec2& v) {
+    return v;
+}
+inline glm::vec3 Vec3(const glm::vec3& v) {
+    return v;
+}
+inline glm::vec2 Vec2(const glm::vec2& v) {
+    return v;
+}
+inline float Dot3(const Lanes& a, const Lanes& b) {
+    return glm::dot(a, b);
+}
+inline Lanes AddScaled(const Lanes& a, const Lanes& b, float t) {
+    return a + b * t;
+}
+inline Lanes Zero() {
+    return Lanes(0.0f);
+}
+inline float Sqrt(float v) {
+    return std::sqrt(v);
+}
+inline bool SameLanes(const Lanes& a, const Lanes& b) {
+    return a == b;
+}
+template <class V>
+inline V LerpLanes(const V& a, const V& b, float t) {
+    return Lerp(a, b, t);
+}
+#endif
+/// WithinSnapDistance(x, p) on lanes.
+[[gnu::always_inline]] inline bool WithinSnapLanes(const Lanes& x, const Lanes& p) {
+    const Lanes d = Minus(p, x);
     return Dot3(d, d) <= SQUARED_SNAP_LIMIT;
 }
-}  // namespace
-#endif
-
-void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvEdgeShare* share,
-                                       GvCrossing& out) const {
-    out.index = m_half.cache.Find(IndexVector(from, to));
-    if (out.index >= 0) return;
-#if defined(__SSE2__)
-    // CrossingRatio, lane-wise.
-    const __m128 p1 = Load3(m_world[std::size_t(from)]), p2 = Load3(m_world[std::size_t(to)]);
-    const __m128 normal = Load3(m_plane.normal);
-    const __m128 edge = _mm_sub_ps(p2, p1);
+/// CalcGetRatio on lanes. `share`, when given, holds or receives the edge's length and slope; it
+/// may come from the other half (edge and normal both reversed), for which they are the same.
+[[gnu::always_inline]] inline float CrossingRatioLanes(const GvPlane& plane, const Lanes& p1,
+                                                       const Lanes& p2, Lanes& enter,
+                                                       GvEdgeShare* share) {
+    const Lanes normal = Load3(plane.normal);
+    const Lanes edge = Minus(p2, p1);
     float len, s;
     if (share != nullptr && share->lineKnown) {
         len = share->length;
         s = share->slope;
     } else {
-        len = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(Dot3(edge, edge))));
-        const __m128 u = len > 0.00001f ? _mm_div_ps(edge, _mm_set1_ps(len)) : _mm_setzero_ps();
+        len =
+            Sqrt(Dot3(edge, edge));  // glm::length: once, the unit vector and the fraction share it
+        const Lanes u = len > 0.00001f ? Divided(edge, len) : Zero();
         s = Dot3(u, normal);
         if (share != nullptr) {
             share->lineKnown = true;
@@ -449,12 +462,31 @@ void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvEdg
             share->slope = s;
         }
     }
-    const float along = s == 0.0f ? 0.0f : -(Dot3(normal, p1) + m_plane.distance) / s;
-    const float ratio = len > 0.0f ? along / len : 0.0f;
-    const __m128 x = _mm_add_ps(p1, _mm_mul_ps(edge, _mm_set1_ps(ratio)));
-    if (WithinSnap4(x, p1)) {
+    const float along = s == 0.0f ? 0.0f : -(Dot3(normal, p1) + plane.distance) / s;
+    const float t = len > 0.0f ? along / len : 0.0f;
+    enter = AddScaled(p1, edge, t);
+    return t;
+}
+}  // namespace
+
+float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
+                                     glm::vec3& enter) {
+    Lanes x;
+    const float t = CrossingRatioLanes(plane, Load3(p1), Load3(p2), x, nullptr);
+    enter = Vec3(x);
+    return t;
+}
+
+void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvEdgeShare* share,
+                                       GvCrossing& out) const {
+    out.index = m_half.cache.Find(IndexVector(from, to));
+    if (out.index >= 0) return;
+    const Lanes p1 = Load3(m_world[std::size_t(from)]), p2 = Load3(m_world[std::size_t(to)]);
+    Lanes x;
+    const float ratio = CrossingRatioLanes(m_plane, p1, p2, x, share);
+    if (WithinSnapLanes(x, p1)) {
         out.index = from;
-    } else if (WithinSnap4(x, p2)) {
+    } else if (WithinSnapLanes(x, p2)) {
         out.index = to;
     } else {
         out.t = std::clamp(ratio, 0.0f, 1.0f);
@@ -462,30 +494,10 @@ void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvEdg
             // Equal normals (flat faces) stay as they are: Slerp's first test, without the call.
             const glm::vec3& a = (*m_src.Normals)[std::size_t(from)];
             const glm::vec3& b = (*m_src.Normals)[std::size_t(to)];
-            const __m128 na = Load3(a), nb = Load3(b);
-            out.normal = (_mm_movemask_ps(_mm_cmpeq_ps(na, nb)) & 7) == 7
-                             ? Vec3(na)
-                             : Slerp(a, b, out.t, share);
+            const Lanes na = Load3(a);
+            out.normal = SameLanes(na, Load3(b)) ? Vec3(na) : Slerp(a, b, out.t, share);
         }
     }
-#else
-    const glm::vec3 p1 = m_world[std::size_t(from)], p2 = m_world[std::size_t(to)];
-    glm::vec3 x;
-    const float ratio = CrossingRatio(m_plane, p1, p2, x, share);
-    if (WithinSnapDistance(x, p1)) {
-        out.index = from;
-    } else if (WithinSnapDistance(x, p2)) {
-        out.index = to;
-    } else {
-        out.t = std::clamp(ratio, 0.0f, 1.0f);
-        if (m_src.Normals) {
-            // Equal normals (flat faces) stay as they are: Slerp's first test, without the call.
-            const glm::vec3& a = (*m_src.Normals)[std::size_t(from)];
-            const glm::vec3& b = (*m_src.Normals)[std::size_t(to)];
-            out.normal = a == b ? a : Slerp(a, b, out.t, share);
-        }
-    }
-#endif
 }
 
 std::int32_t GvMeshDataEditor::TakeCrossing(std::int32_t from, std::int32_t to,
@@ -495,17 +507,12 @@ std::int32_t GvMeshDataEditor::TakeCrossing(std::int32_t from, std::int32_t to,
     m_half.cache.InsertAbsent(IndexVector(from, to), k);
     const float t = crossing.t;
     const std::size_t f = std::size_t(from), o = std::size_t(to);
-#if defined(__SSE2__)
-    m_half.positions.push_back(Vec3(Lerp4(Load3(m_src.Vertices[f]), Load3(m_src.Vertices[o]), t)));
+    m_half.positions.push_back(
+        Vec3(LerpLanes(Load3(m_src.Vertices[f]), Load3(m_src.Vertices[o]), t)));
     if (m_src.Normals) m_half.normals.push_back(crossing.normal);
     if (m_src.UV) {
-        m_half.uv[0].push_back(Vec2(Lerp4(Load2((*m_src.UV)[f]), Load2((*m_src.UV)[o]), t)));
+        m_half.uv[0].push_back(Vec2(LerpLanes(Load2((*m_src.UV)[f]), Load2((*m_src.UV)[o]), t)));
     }
-#else
-    m_half.positions.push_back(Lerp(m_src.Vertices[f], m_src.Vertices[o], t));
-    if (m_src.Normals) m_half.normals.push_back(crossing.normal);
-    if (m_src.UV) m_half.uv[0].push_back(Lerp((*m_src.UV)[f], (*m_src.UV)[o], t));
-#endif
     if (m_extraChannels) TakeExtraChannels(f, o, t);
     return k;
 }

@@ -57,9 +57,14 @@ inline void Store4(float* p, __m128 x, __m128 y, __m128 z) {
 #endif
 }  // namespace
 
-void TransformAffine(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z, const glm::vec3& w,
-                     const glm::vec3* in, glm::vec3* out, std::size_t count) {
-    if (count == 0) return;  // the lists may be null then
+namespace {
+/// TransformAffine's loop; `block(ox, oy, oz, i)` sees each block of four results (vertices i to
+/// i + 3, one coordinate a register) and `one(i)` each single one, after they are written.
+template <class Block, class One>
+[[gnu::always_inline]] inline void TransformEach(const glm::vec3& x, const glm::vec3& y,
+                                                 const glm::vec3& z, const glm::vec3& w,
+                                                 const glm::vec3* in, glm::vec3* out,
+                                                 std::size_t count, Block&& block, One&& one) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     // Lane k of each row holds one coordinate of four vertices; each output coordinate is the same
@@ -80,12 +85,22 @@ void TransformAffine(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z,
         const __m128 oz = _mm_add_ps(
             _mm_add_ps(_mm_add_ps(_mm_mul_ps(xz, px), _mm_mul_ps(yz, py)), _mm_mul_ps(zz, pz)), wz);
         Store4(dst, ox, oy, oz);
+        block(ox, oy, oz, i);
     }
 #endif
     for (; i < count; ++i) {
         const glm::vec3 p = in[i];
         out[i] = x * p.x + y * p.y + z * p.z + w;
+        one(i);
     }
+}
+}  // namespace
+
+void TransformAffine(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z, const glm::vec3& w,
+                     const glm::vec3* in, glm::vec3* out, std::size_t count) {
+    if (count == 0) return;  // the lists may be null then
+    TransformEach(
+        x, y, z, w, in, out, count, [](auto, auto, auto, std::size_t) {}, [](std::size_t) {});
 }
 
 namespace {
@@ -171,34 +186,12 @@ void TransformAndClassify(const glm::vec3& x, const glm::vec3& y, const glm::vec
                           std::size_t count, const GvPlane& plane, float nearDistance,
                           std::uint8_t* flags, std::vector<std::int32_t>& nearPlane) {
     if (count == 0) return;  // the lists may be null then
+    // The sides of four transformed positions while they are still in registers.
     Classifier classify(plane, nearDistance, flags, nearPlane);
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // TransformAffine's block, and the sides of the four results while they are in registers.
-    const __m128 xx = _mm_set1_ps(x.x), xy = _mm_set1_ps(x.y), xz = _mm_set1_ps(x.z);
-    const __m128 yx = _mm_set1_ps(y.x), yy = _mm_set1_ps(y.y), yz = _mm_set1_ps(y.z);
-    const __m128 zx = _mm_set1_ps(z.x), zy = _mm_set1_ps(z.y), zz = _mm_set1_ps(z.z);
-    const __m128 wx = _mm_set1_ps(w.x), wy = _mm_set1_ps(w.y), wz = _mm_set1_ps(w.z);
-    const float* src = &in[0].x;
-    float* dst = &out[0].x;
-    for (; i + 4 <= count; i += 4, src += 12, dst += 12) {
-        __m128 px, py, pz;
-        Load4(src, px, py, pz);
-        const __m128 ox = _mm_add_ps(
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(xx, px), _mm_mul_ps(yx, py)), _mm_mul_ps(zx, pz)), wx);
-        const __m128 oy = _mm_add_ps(
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(xy, px), _mm_mul_ps(yy, py)), _mm_mul_ps(zy, pz)), wy);
-        const __m128 oz = _mm_add_ps(
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(xz, px), _mm_mul_ps(yz, py)), _mm_mul_ps(zz, pz)), wz);
-        Store4(dst, ox, oy, oz);
-        classify.Four(ox, oy, oz, out + i, i);
-    }
-#endif
-    for (; i < count; ++i) {
-        const glm::vec3 p = in[i];
-        out[i] = x * p.x + y * p.y + z * p.z + w;
-        classify.One(out[i], i);
-    }
+    TransformEach(
+        x, y, z, w, in, out, count,
+        [&](auto ox, auto oy, auto oz, std::size_t i) { classify.Four(ox, oy, oz, out + i, i); },
+        [&](std::size_t i) { classify.One(out[i], i); });
 }
 
 }  // namespace Gorvane::ObjectSlicer
