@@ -1082,6 +1082,40 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
     loops.resize(kept);
 }
 
+void GvMeshDataEditor::LoopWorldPositions(const LinkedLoop<std::int32_t>& loop,
+                                          std::vector<glm::vec3>& out) {
+    // Most points of a long cap loop were added by the cut: one adapter call for all of them
+    // instead of a virtual call per point. The buffers only grow (growing fills them).
+    const std::size_t n = std::size_t(loop.size);
+    out.resize(n);
+    if (m_ws.loopAddedLocal.size() < n) {
+        m_ws.loopAddedLocal.resize(n);
+        m_ws.loopAddedWorld.resize(n);
+        m_ws.loopAddedAt.resize(n);
+    }
+    glm::vec3* const world = out.data();
+    glm::vec3* const local = m_ws.loopAddedLocal.data();
+    std::int32_t* const at = m_ws.loopAddedAt.data();
+    const glm::vec3* const source = m_world.data();
+    const glm::vec3* const added = m_half.positions.data();
+    const std::int32_t sourceCount = m_srcCount;
+    std::size_t count = 0;
+    const LoopNode<std::int32_t>* node = loop.first;
+    for (std::size_t i = 0; i < n; ++i, node = node->next) {
+        const std::int32_t v = node->value;
+        if (v < sourceCount) {
+            world[i] = source[v];
+        } else {
+            local[count] = added[v - sourceCount];
+            at[count++] = std::int32_t(i);
+        }
+    }
+    if (count == 0) return;
+    glm::vec3* const transformed = m_ws.loopAddedWorld.data();
+    m_adapter.TransformPoints(std::span<const glm::vec3>(local, count), transformed);
+    for (std::size_t k = 0; k < count; ++k) world[at[k]] = transformed[k];
+}
+
 std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMaterial) {
     std::vector<Polygon::PolyMeshData> result;
     m_ws.intPool.Reset();
@@ -1099,11 +1133,7 @@ std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMa
     if (m_ws.polyLoops.size() < loops.size()) m_ws.polyLoops.resize(loops.size());
     for (std::size_t l = 0; l < loops.size(); ++l) {
         LinkedLoop<std::int32_t>* loop = loops[l];
-        m_ws.loopWorld.resize(std::size_t(loop->size));
-        LoopNode<std::int32_t>* node = loop->first;
-        for (int i = 0; i < loop->size; ++i, node = node->next) {
-            m_ws.loopWorld[std::size_t(i)] = WorldPos(node->value);
-        }
+        LoopWorldPositions(*loop, m_ws.loopWorld);
         Polygon::GvPolyLoop& polyLoop = m_ws.polyLoops[l];
         GvPhaseTimer timer(profile, GvSlicePhase::EarClipping);
         polyLoop.Build(loop, m_ws.loopWorld, m_plane.normal, m_ws.clipper);

@@ -53,10 +53,6 @@ public:
     // SourceVertexCount() on (valid until the half adds a vertex).
     const glm::vec3* SourcePositions() const { return m_src.Vertices.data(); }
     const glm::vec3* AddedPositions() const { return m_half.positions.data(); }
-    glm::vec3 WorldPos(std::int32_t v) const {
-        return v < m_srcCount ? m_world[std::size_t(v)]
-                              : m_adapter.TransformPoint(LocalPosition(v));
-    }
     const GvBoneWeight* BoneWeightOf(std::int32_t v) const override;
     bool HasTangents() const override { return m_src.Tangents.has_value(); }
     // Cap faces: the positions of a face's points in one call.
@@ -150,6 +146,9 @@ public:
     /// Closes the half: one cap face per outer loop, all in one new submesh drawn with
     /// `capMaterial`. Returns the faces added.
     std::vector<Polygon::PolyMeshData> CapSlice(GvMaterialId capMaterial);
+    /// The world position of each point of `loop`, in order, into out (resized): a source
+    /// vertex's from the vertex pass, the added ones through the adapter in one call.
+    void LoopWorldPositions(const LinkedLoop<std::int32_t>& loop, std::vector<glm::vec3>& out);
     /// Adds the cap submesh made of `caps`. Their vertices are not copied here: BuildResult writes
     /// them once, straight from the faces, after the half's kept vertices (every channel the half
     /// has; zero where a face gives no value).

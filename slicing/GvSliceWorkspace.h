@@ -161,6 +161,9 @@ struct GvSliceWorkspace {
     std::deque<Polygon::GvPolyLoop> polyLoops;
     std::vector<Polygon::GvPolyLoop*> outers, holes;
     std::vector<glm::vec3> loopWorld;
+    /// A cap loop's added points: their local positions, world positions and places in the loop.
+    std::vector<glm::vec3> loopAddedLocal, loopAddedWorld;
+    std::vector<std::int32_t> loopAddedAt;
     Polygon::GvPoly poly;
     Polygon::GvEarClipper clipper;
     GvOptimizerBuffers optimizer;

@@ -21,6 +21,10 @@ public:
     virtual glm::vec3 GetWorldPos(int index) const = 0;
     /// World position of a point given in the mesh's local space.
     virtual glm::vec3 TransformPoint(const glm::vec3& local) const = 0;
+    /// TransformPoint of each of `local` into out[0, local.size()); `out` does not overlap `local`.
+    virtual void TransformPoints(std::span<const glm::vec3> local, glm::vec3* out) const {
+        for (const glm::vec3& p : local) *out++ = TransformPoint(p);
+    }
     /// World position of vertex `index` of a mesh data set (a half of the cut).
     glm::vec3 GetWorldPos(const GvMeshData& meshData, int index) const {
         return TransformPoint(meshData.Vertices[std::size_t(index)]);
@@ -59,6 +63,11 @@ public:
         // Affine only (3x4): the bottom row is never applied.
         return glm::vec3(m_l2w[0]) * p.x + glm::vec3(m_l2w[1]) * p.y + glm::vec3(m_l2w[2]) * p.z +
                glm::vec3(m_l2w[3]);
+    }
+    void TransformPoints(std::span<const glm::vec3> local, glm::vec3* out) const override {
+        // Same arithmetic, in the same order, as TransformPoint.
+        TransformAffine(glm::vec3(m_l2w[0]), glm::vec3(m_l2w[1]), glm::vec3(m_l2w[2]),
+                        glm::vec3(m_l2w[3]), local.data(), out, local.size());
     }
     glm::vec3 GetObjectCenterInWorldSpace() const override { return glm::vec3(m_l2w[3]); }
     void GetWorldPositions(std::span<glm::vec3> out) const override {

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "slicing/GvVertexPass.h"
+#include "slicing/IGvSliceAdapter.h"
 
 using namespace Gorvane::ObjectSlicer;
 
@@ -146,5 +147,31 @@ TEST(VertexPass, TransformAndSidesInOnePassMatchTheTwoPasses) {
             ASSERT_EQ(oneFlags[i], twoFlags[i]) << "length " << count << " vertex " << i;
         }
         EXPECT_EQ(oneNear, twoNear) << "length " << count;
+    }
+}
+
+TEST(VertexPass, AffineAdapterTransformsManyPointsAsItTransformsOne) {
+    // The cap's world positions go through the adapter in one call; each must be the point's own
+    // TransformPoint, bit for bit, under a matrix that rotates, scales and moves.
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<float> unit(-2.0f, 2.0f);
+    glm::mat4 m(1.0f);
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 3; ++r) m[c][r] = unit(rng);
+    }
+    const GvAffineSliceAdapter adapter(m, {});
+    const GvPlane plane(glm::vec3(0.0f, 1.0f, 0.0f), 0.0f);
+    for (std::size_t count : Lengths()) {
+        const std::vector<glm::vec3> in = Positions(count, plane, rng);
+        std::vector<glm::vec3> out(count + 1, glm::vec3(7.0f));
+        adapter.TransformPoints(in, out.data());
+        for (std::size_t i = 0; i < count; ++i) {
+            const glm::vec3 one = adapter.TransformPoint(in[i]);
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_TRUE(SameFloat(out[i][c], one[c]))
+                    << "length " << count << " point " << i << " coordinate " << c;
+            }
+        }
+        EXPECT_EQ(out[count], glm::vec3(7.0f)) << "length " << count << ": wrote past the end";
     }
 }
