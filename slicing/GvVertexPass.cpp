@@ -188,10 +188,15 @@ void TransformAndClassify(const glm::vec3& x, const glm::vec3& y, const glm::vec
     if (count == 0) return;  // the lists may be null then
     // The sides of four transformed positions while they are still in registers.
     Classifier classify(plane, nearDistance, flags, nearPlane);
-    TransformEach(
-        x, y, z, w, in, out, count,
-        [&](auto ox, auto oy, auto oz, std::size_t i) { classify.Four(ox, oy, oz, out + i, i); },
-        [&](std::size_t i) { classify.One(out[i], i); });
+#if defined(__SSE2__)
+    auto four = [&](__m128 ox, __m128 oy, __m128 oz, std::size_t i) {
+        classify.Four(ox, oy, oz, out + i, i);
+    };
+#else
+    auto four = [](auto, auto, auto, std::size_t) {};  // without SSE2 there are no blocks
+#endif
+    TransformEach(x, y, z, w, in, out, count, four,
+                  [&](std::size_t i) { classify.One(out[i], i); });
 }
 
 }  // namespace Gorvane::ObjectSlicer
