@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "LoopbackBackend.h"
 #include "ScreenFlowSupport.h"
 #include "core/Locator/MarketAccess.h"
@@ -66,6 +68,20 @@ protected:
         m_backend->AnswerAll("bank", EconomyTests::BankResources(100, 1'700'000'000'000));
         m_backend->AnswerAll("products", CATALOGUE);
     }
+    /// StepUntil for a condition that waits on an exchange with the image host: between frames a
+    /// running exchange gets up to a millisecond, so a slow handshake on a loaded machine does not
+    /// use up the frames (which run far faster than 60 a second here) before the server hears it.
+    template <class F>
+    bool StepUntilHeard(F condition, int maxFrames) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < giveUp; ++i) {
+            if (condition()) return true;
+            Step();
+            Engine::WebClient& client = Engine::WebClient::Of(*m_world);
+            if (client.PendingCount() > 0) client.WaitForActivity(1);
+        }
+        return condition();
+    }
     TNCore::Revovavo::MarketAccess& Market() { return *TNCore::Revovavo::Instance().Market(); }
     TNMarket::SpecialOfferPopup* Offer() {
         return Engine::FindObjectOfType<TNMarket::SpecialOfferPopup>();
@@ -83,13 +99,16 @@ TEST_F(ShopFlowTest, AnOfferAtHomeIsBoughtWithCoinsAndTheItemIsOwnedAfterARestar
     AnswerStartUp();
     ASSERT_EQ(Market().GetBalanceForCurrency("coin"), 100);
     // The image arrives from the image host; until then the offer waits.
-    ASSERT_TRUE(StepUntil(
+    ASSERT_TRUE(StepUntilHeard(
         [this] {
             for (const auto& r : m_imageHost->Requests())
                 if (r.path == "/media/puzzle.png") return true;
             return false;
         },
         600));
+    // Its answer delivered (nothing left in flight), then a second of play.
+    ASSERT_TRUE(StepUntilHeard(
+        [this] { return Engine::WebClient::Of(*m_world).PendingCount() == 0; }, 600));
     StepSeconds(1.f);
 
     // Play a level and restart it: the home screen comes back and shows the offer.
