@@ -1054,8 +1054,20 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
                 const CleanVec p = ToCleanVec(LocalPosition(node->value));
                 const CleanVec fromA = Minus(p, a);
                 if (SquaredLength(fromA) < SAME_POSITION_LIMIT) {  // SamePosition(p, a)
-                    KeepSurfaceVertex(*node->previous, *node);
-                    node->Remove();  // a repeated point
+                    if (SameLanes(p, a)) {
+                        KeepSurfaceVertex(*node->previous, *node);
+                        node->Remove();  // a repeated point
+                    } else {
+                        // Two points a little apart (a sliver left by an earlier cut): the
+                        // earlier one goes, after the point before it was judged against it, so
+                        // that the point after the pair is judged against its own neighbour too.
+                        // Kept the other way, the straight-line test would measure that point
+                        // from the wrong place and keep a point the surface no longer has.
+                        KeepSurfaceVertex(*node, *node->previous);
+                        node->previous->Remove();
+                        a = p;
+                        along = UnitOf(Minus(a, b));
+                    }
                 } else {
                     const CleanVec onward = UnitOf(fromA);
                     const CleanVec turn = Minus(along, onward);
