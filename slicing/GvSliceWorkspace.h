@@ -100,6 +100,7 @@ struct GvOptimizerBuffers {
     };
     std::vector<Entry, GvNoInitAllocator<Entry>> entries;
     std::vector<std::int32_t> chainNext;  ///< the walked chain's points linked round its ring
+    std::vector<std::int32_t> dropped;    ///< the triangles merged away
 };
 
 struct GvSliceWorkspace {
