@@ -117,7 +117,7 @@ std::int32_t ChainEdges(const IndexVector* __restrict edges, std::int32_t e,
     std::int32_t remaining = e, lowest = 0;
     while (remaining > 0) {
         while (!links[lowest].alive) ++lowest;
-        const std::int32_t e0 = lowest;
+        const std::int32_t e0 = lowest++;  // taken: the next chain starts after it
         links[e0].alive = 0;
         --remaining;
         // The chain grows at both ends: points added at its start wait in `front` (in the order
@@ -658,7 +658,8 @@ void GvMeshDataEditor::ChainsByIndex() {
     // The cap chains the same cut edges as the optimiser did before it: the chains made then
     // are kept (the optimiser only reads them), and taken again while the edges are the same.
     const std::vector<IndexVector>& edges = m_half.capEdges;
-    const std::vector<IndexVector>& chained = m_half.chainedEdges;
+    const auto& chained = m_half.chainedEdges;
+    static_assert(sizeof(IndexVector) == sizeof(chained[0]));
     // No edges: the chains are made anew (at no cost), as the lists may hold an earlier cut's.
     if (edges.empty() || chained.size() != edges.size() ||
         std::memcmp(chained.data(), edges.data(), edges.size() * sizeof(IndexVector)) != 0) {
@@ -672,7 +673,6 @@ void GvMeshDataEditor::ChainByIndex() {
     // chain. Instead of walking, look up the edges that can attach to either end of the chain and
     // take the first of them in walk order: the same edge the walk would reach first.
     const std::vector<IndexVector>& edges = m_half.capEdges;
-    m_half.chainedEdges.assign(edges.begin(), edges.end());
     std::vector<std::int32_t>& points = m_half.chainPoints;
     std::vector<std::int32_t>& starts = m_half.chainStarts;
     const std::int32_t e = std::int32_t(edges.size());
@@ -697,19 +697,34 @@ void GvMeshDataEditor::ChainByIndex() {
     // Most cuts leave at most one edge leaving and one reaching each vertex (a closed surface
     // with shared vertices, or split vertices): then an end of a chain has at most one edge to
     // take and the heads are all the look-up needs. A second edge at a vertex files the lists.
-    bool single = true;
+    // The heads found before filing stay negative (none) at every vertex exactly while no
+    // vertex has a second edge: their AND keeps the sign bit, without a test per edge. The edges
+    // are copied for ChainsByIndex on the way.
+    m_half.chainedEdges.resize(std::size_t(e));
+    std::uint64_t* const chained = m_half.chainedEdges.data();
+    std::int32_t before = -1;
     for (std::int32_t i = e - 1; i >= 0; --i) {
-        const IndexVector& edge = edges[std::size_t(i)];
+        const IndexVector edge = edges[std::size_t(i)];
+        std::memcpy(chained + i, &edge, sizeof(edge));
         GvSliceWorkspace::ChainVertex& from = vertices[edge.From];
-        if (from.stamp != stamp) from = {stamp, -1, -1};
-        single = single && from.fromHead < 0;
+        if (from.stamp != stamp) {
+            from.stamp = stamp;
+            from.toHead = -1;
+        } else {
+            before &= from.fromHead;
+        }
         from.fromHead = i;
         GvSliceWorkspace::ChainVertex& to = vertices[edge.To];
-        if (to.stamp != stamp) to = {stamp, -1, -1};
-        single = single && to.toHead < 0;
+        if (to.stamp != stamp) {
+            to.stamp = stamp;
+            to.fromHead = -1;
+        } else {
+            before &= to.toHead;
+        }
         to.toHead = i;
         links[i].alive = 1;
     }
+    const bool single = before < 0;
     if (!single) {
         // vertex -> edges leaving / reaching it, each list in edge order (built back to front).
         stamp = nextStamp();

@@ -69,10 +69,18 @@ struct PositionsOf {
 [[gnu::always_inline]] inline float AngleRad(const glm::vec3& dir1, const glm::vec3& dir2) {
     return std::acos(glm::dot(dir1, dir2) / (glm::length(dir1) * glm::length(dir2)));
 }
-/// AngleRad(dir1, dir2) where glm::length(dir2) is known: `length2`.
-[[gnu::always_inline]] inline float AngleRad(const glm::vec3& dir1, const glm::vec3& dir2,
-                                             float length2) {
-    return std::acos(glm::dot(dir1, dir2) / (glm::length(dir1) * length2));
+/// AngleRad(a1, a2) <= AngleRad(b1, b2), where a2 and b2 both have the length `length2`.
+[[gnu::always_inline]] inline bool NotWider(const glm::vec3& a1, const glm::vec3& a2,
+                                            const glm::vec3& b1, const glm::vec3& b2,
+                                            float length2) {
+    const float qa = glm::dot(a1, a2) / (glm::length(a1) * length2);
+    const float qb = glm::dot(b1, b2) / (glm::length(b1) * length2);
+    // The arc cosine falls as its argument grows (the library's too: checked for every float
+    // in [-1, 1]), so a cosine at least as large gives an angle at most as large; only an
+    // argument outside [-1, 1] (no angle) or a smaller cosine, whose angle may round to the same
+    // float, needs the angles themselves.
+    if (qa >= qb && qa <= 1.0f && qb >= -1.0f) return true;
+    return std::acos(qa) <= std::acos(qb);
 }
 
 /// GetAngleRad(dir, dir) > _angleTrashold, with glm::length(dir) known: its cosine quotient
@@ -229,9 +237,7 @@ public:
         const float lengthDir = glm::length(dir);
         if (BentAgainstItself(dir, lengthDir)) return false;
         Flag(middle[0]);
-        const float angleL = AngleRad(vRootL - *At(L), vRootR - vRootL, lengthDir);
-        const float angleR = AngleRad(vRootR - *At(R), dir, lengthDir);
-        if (angleL <= angleR) {
+        if (NotWider(vRootL - *At(L), vRootR - vRootL, vRootR - *At(R), dir, lengthDir)) {
             leftTr = GvTriangle(L, R, rootL);
             rightTr = GvTriangle(R, rootR, rootL);
         } else {
