@@ -1282,7 +1282,7 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
             }
             continue;
         }
-        const PickIterator<std::int32_t> first{mark, lists[s].data(), 0};
+        const MadeIterator<Pick<std::int32_t>> first{{mark, lists[s].data()}, 0};
         out.SubMeshes.emplace_back(first, first + std::ptrdiff_t(lists[s].size()));
     }
 }
