@@ -197,16 +197,14 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
         {
             GvPhaseTimer optimiserTimer(&ws.profile, GvSlicePhase::Optimiser);
             if (m_optimise && !negSplit.empty()) {
-                ws.intPool.Reset();
-                neg.GetEdgeLoopsByIndex(ws.chains);
-                MeshTriangleOptimizer::OptimizeEdgeTriangles(ws.chains, neg, negSplit,
-                                                             ws.optimizer);
+                neg.ChainsByIndex();
+                MeshTriangleOptimizer::OptimizeEdgeTriangles(neg.ChainPoints(), neg.ChainStarts(),
+                                                             neg, negSplit, ws.optimizer);
             }
             if (m_optimise && !posSplit.empty()) {
-                ws.intPool.Reset();
-                pos.GetEdgeLoopsByIndex(ws.chains);
-                MeshTriangleOptimizer::OptimizeEdgeTriangles(ws.chains, pos, posSplit,
-                                                             ws.optimizer);
+                pos.ChainsByIndex();
+                MeshTriangleOptimizer::OptimizeEdgeTriangles(pos.ChainPoints(), pos.ChainStarts(),
+                                                             pos, posSplit, ws.optimizer);
             }
         }
         loopTimer.Resume();

@@ -643,11 +643,11 @@ void GvMeshDataEditor::GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*
 
 void GvMeshDataEditor::ChainsByIndex() {
     // The cap chains the same cut edges as the optimiser did before it: the chains made then
-    // are kept (the optimiser changes only its own lists), and taken again while the edges are
-    // the same.
+    // are kept (the optimiser only reads them), and taken again while the edges are the same.
     const std::vector<IndexVector>& edges = m_half.capEdges;
     const std::vector<IndexVector>& chained = m_half.chainedEdges;
-    if (chained.size() != edges.size() ||
+    // No edges: the chains are made anew (at no cost), as the lists may hold an earlier cut's.
+    if (edges.empty() || chained.size() != edges.size() ||
         std::memcmp(chained.data(), edges.data(), edges.size() * sizeof(IndexVector)) != 0) {
         ChainByIndex();
     }

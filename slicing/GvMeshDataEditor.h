@@ -135,6 +135,12 @@ public:
 
     /// Chains of the cut edges by vertex index (nodes from the workspace's int pool).
     void GetEdgeLoopsByIndex(std::vector<LinkedLoop<std::int32_t>*>& chains);
+    /// Chains the cut edges by vertex index into ChainPoints / ChainStarts (chain c is
+    /// ChainPoints()[ChainStarts()[c], ChainStarts()[c + 1])), unless they hold the chains of the
+    /// cut edges as they are.
+    void ChainsByIndex();
+    const std::vector<std::int32_t>& ChainPoints() const { return m_half.chainPoints; }
+    const std::vector<std::int32_t>& ChainStarts() const { return m_half.chainStarts; }
     /// Adds the edge's free end to the chain when the edge starts at its last point or ends at its
     /// first one.
     static bool TryAttachEdgeToList(const IndexVector& segment, LinkedLoop<std::int32_t>& chain) {
@@ -178,8 +184,6 @@ public:
 private:
     /// Chains of the cut edges by vertex index, into the half's flat chain lists.
     void ChainByIndex();
-    /// ChainByIndex, unless the half's flat chain lists are of the cut edges as they are.
-    void ChainsByIndex();
     /// EdgeLoops_JoinBySameValue of flat chains (chain c is chainPoints[chainStarts[c],
     /// chainStarts[c + 1])), into the workspace's joined chains.
     void JoinBySameValue(const std::vector<std::int32_t>& chainPoints,

@@ -99,6 +99,7 @@ struct GvOptimizerBuffers {
         std::int32_t next;
     };
     std::vector<Entry, GvNoInitAllocator<Entry>> entries;
+    std::vector<std::int32_t> chainNext;  ///< the walked chain's points linked round its ring
 };
 
 struct GvSliceWorkspace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/io/Log.h"
 #include "slicing/GvMeshDataEditor.h"
@@ -57,6 +58,16 @@ static_assert(MeshTriangleOptimizer::_angleTrashold < 3e-4f);
     return StraightDirections(m.x - r.x, m.y - r.y, m.z - r.z, l.x - m.x, l.y - m.y, l.z - m.z);
 }
 
+/// A half's positions in place: the source's, and the added ones from vertex srcCount on.
+struct PositionsOf {
+    std::int32_t srcCount;
+    const glm::vec3* src;
+    const glm::vec3* added;
+    const glm::vec3* operator()(std::int32_t v) const {
+        return v < srcCount ? src + v : added + (v - srcCount);
+    }
+};
+
 /// MeshTriangleOptimizer::GetAngleRad, visible to the compiler where triangles merge.
 [[gnu::always_inline]] inline float AngleRad(const glm::vec3& dir1, const glm::vec3& dir2) {
     return std::acos(glm::dot(dir1, dir2) / (glm::length(dir1) * glm::length(dir2)));
@@ -102,13 +113,13 @@ bool MeshTriangleOptimizer::GetIndexesOrdered(const GvTriangle& tr, std::int32_t
 class MeshTriangleOptimizer::Context {
 public:
     Context(const GvMeshDataEditor& mesh, std::vector<GvTriangle>& tris, GvOptimizerBuffers& b,
-            const std::vector<LinkedLoop<std::int32_t>*>& chains)
+            std::span<const std::int32_t> points, std::span<const std::int32_t> starts)
         : m_tris(tris),
           m_b(b),
-          m_chains(chains),
-          m_srcCount(mesh.SourceVertexCount()),
-          m_srcPos(mesh.SourcePositions()),
-          m_addedPos(mesh.AddedPositions()) {
+          m_points(points.data()),
+          m_starts(starts.data()),
+          m_chainCount(starts.empty() ? 0 : starts.size() - 1),
+          m_at{mesh.SourceVertexCount(), mesh.SourcePositions(), mesh.AddedPositions()} {
         m_b.flags.assign(tris.size(), 0);
         const std::size_t vertexCount = std::size_t(mesh.VertexCount());
         if (m_b.head.size() < vertexCount) m_b.head.resize(vertexCount);
@@ -131,6 +142,15 @@ public:
         NextStamp();
         MarkPoints(false);
         Build();
+    }
+
+    /// Whether M, straight between R and L (at r, m and l), merges away.
+    [[gnu::always_inline]] inline bool Merges(std::int32_t R, std::int32_t M, std::int32_t L,
+                                              const glm::vec3& r, const glm::vec3& m,
+                                              const glm::vec3& l) {
+        if (!StraightAt(r, m, l)) return false;
+        if (!Ready(M)) FileFor(M);
+        return EmptyRedundantIndex(L, M, R);
     }
 
     bool EmptyRedundantIndex(std::int32_t L, std::int32_t M, std::int32_t R) {
@@ -166,7 +186,7 @@ public:
             if (rootR != rootL) return false;
             leftTr = GvTriangle(L, R, rootR);
             AddCorners(left);
-            m_b.flags[std::size_t(right)] = 1;
+            Flag(right);
             return true;
         }
         if (rootR == rootL) {
@@ -184,7 +204,7 @@ public:
         const std::int32_t p = Before(midTr, M), q = After(midTr, M);
         if (Bent(dir, *At(p) - vRootR)) return false;
         if (q != rootR || p != rootL) return false;
-        m_b.flags[std::size_t(middle[0])] = 1;
+        Flag(middle[0]);
         const float angleL = AngleRad(vRootL - *At(L), vRootR - vRootL);
         const float angleR = AngleRad(vRootR - *At(R), vRootL - vRootR);
         if (angleL <= angleR) {
@@ -199,12 +219,30 @@ public:
         return true;
     }
 
-    /// LocalPosition, in place.
-    const glm::vec3* At(std::int32_t v) const {
-        return v < m_srcCount ? m_srcPos + v : m_addedPos + (v - m_srcCount);
+    /// Takes the triangles merged away out of the list, keeping the order of the others.
+    void DropFlagged() {
+        if (m_firstFlagged < 0) return;
+        GvTriangle* const tris = m_tris.data();
+        const std::uint8_t* const flags = m_b.flags.data();
+        const std::size_t count = m_tris.size();
+        std::size_t out = std::size_t(m_firstFlagged);
+        for (std::size_t t = out + 1; t < count; ++t) {
+            tris[out] = tris[t];  // written in any case: the next kept one overwrites a dropped one
+            out += flags[t] ^ 1u;
+        }
+        m_tris.resize(out);
     }
 
+    /// Where the positions are, to be held in a local where a loop reads many.
+    const PositionsOf& Positions() const { return m_at; }
+    /// LocalPosition, in place.
+    const glm::vec3* At(std::int32_t v) const { return m_at(v); }
+
 private:
+    void Flag(std::int32_t t) {
+        m_b.flags[std::size_t(t)] = 1;
+        if (m_firstFlagged < 0 || t < m_firstFlagged) m_firstFlagged = t;
+    }
     void NextStamp() {
         if (++m_b.stamp == 0) {
             std::fill(m_b.headStamp.begin(), m_b.headStamp.end(), 0u);
@@ -213,13 +251,15 @@ private:
     }
     bool Filed(std::int32_t v) const { return m_b.headStamp[std::size_t(v)] == m_b.stamp; }
     /// Marks the points of the chains of three or more (only those the walk takes), or only their
-    /// inner points.
+    /// inner points. The chains are read as they came: a point merged away may be marked too,
+    /// which files corners nobody asks about.
     void MarkPoints(bool innerOnly) {
-        for (const LinkedLoop<std::int32_t>* chain : m_chains) {
-            if (chain->size < 3) continue;
-            const LoopNode<std::int32_t>* node = innerOnly ? chain->first->next : chain->first;
-            const int count = innerOnly ? chain->size - 2 : chain->size;
-            for (int k = 0; k < count; ++k, node = node->next) Mark(node->value);
+        for (std::size_t c = 0; c < m_chainCount; ++c) {
+            const std::int32_t begin = m_starts[c], end = m_starts[c + 1];
+            if (end - begin < 3) continue;
+            const std::int32_t from = innerOnly ? begin + 1 : begin;
+            const std::int32_t to = innerOnly ? end - 1 : end;
+            for (std::int32_t k = from; k < to; ++k) Mark(m_points[k]);
         }
     }
     void Mark(std::int32_t v) {
@@ -277,55 +317,98 @@ private:
 
     std::vector<GvTriangle>& m_tris;
     GvOptimizerBuffers& m_b;
-    const std::vector<LinkedLoop<std::int32_t>*>& m_chains;
-    std::int32_t m_srcCount;
-    const glm::vec3* m_srcPos;    ///< the source's positions
-    const glm::vec3* m_addedPos;  ///< the added ones, from vertex m_srcCount on
-    bool m_built = false;         ///< whether the index is made
+    const std::int32_t* m_points;  ///< the chains, flat
+    const std::int32_t* m_starts;
+    std::size_t m_chainCount;
+    PositionsOf m_at;
+    bool m_built = false;              ///< whether the index is made
+    std::int32_t m_firstFlagged = -1;  ///< the first triangle merged away, if any
     std::int32_t m_used = 0;  ///< entries in use; the list is longer, so rewrites rarely grow it
 };
 
-void MeshTriangleOptimizer::OptimizeEdgeTriangles(
-    std::vector<LinkedLoop<std::int32_t>*>& edgeLoopsByIndex, const GvMeshDataEditor& meshData,
-    std::vector<GvTriangle>& gvTriangles, GvOptimizerBuffers& buffers) {
-    if (gvTriangles.empty()) return;  // no triangle to merge: nothing can change
-    Context ctx(meshData, gvTriangles, buffers, edgeLoopsByIndex);
-    for (LinkedLoop<std::int32_t>* chain : edgeLoopsByIndex) {
-        if (chain->size < 3) continue;
-        LoopNode<std::int32_t>* node = chain->first;
-        int steps = chain->size;
-        // The positions of the three points move along with them: each step reads one new one.
-        const glm::vec3* vr = ctx.At(node->value);
-        const glm::vec3* vm = ctx.At(node->next->value);
-        const glm::vec3* vl = ctx.At(node->next->next->value);
-        for (;;) {
-            LoopNode<std::int32_t>* middle = node->next;
-            const std::int32_t R = node->value, M = middle->value, L = middle->next->value;
-            bool merge = StraightAt(*vr, *vm, *vl);
-            if (merge && !ctx.Ready(M)) ctx.FileFor(M);
-            if (merge && ctx.EmptyRedundantIndex(L, M, R)) {
-                middle->Remove();
-                if (chain->size < 3) break;
-                vm = vl;
-                vl = ctx.At(node->next->next->value);
-                continue;
+void MeshTriangleOptimizer::OptimizeEdgeTriangles(std::span<const std::int32_t> chainPoints,
+                                                  std::span<const std::int32_t> chainStarts,
+                                                  const GvMeshDataEditor& meshData,
+                                                  std::vector<GvTriangle>& gvTriangles,
+                                                  GvOptimizerBuffers& buffers, Chains* left) {
+    const std::size_t chainCount = chainStarts.empty() ? 0 : chainStarts.size() - 1;
+    if (left != nullptr) {
+        left->points.clear();
+        left->starts.assign(1, 0);
+    }
+    auto leave = [left](std::initializer_list<std::int32_t> points) {
+        left->points.insert(left->points.end(), points);
+        left->starts.push_back(std::int32_t(left->points.size()));
+    };
+    const bool merging = !gvTriangles.empty();  // else nothing can change
+    Context ctx(meshData, gvTriangles, buffers, chainPoints, chainStarts);
+    const PositionsOf at = ctx.Positions();
+    for (std::size_t c = 0; c < chainCount; ++c) {
+        const std::int32_t* const p = chainPoints.data() + chainStarts[c];
+        const std::int32_t n = chainStarts[c + 1] - chainStarts[c];
+        if (!merging || n < 3) {
+            if (left != nullptr) {
+                left->points.insert(left->points.end(), p, p + n);
+                left->starts.push_back(std::int32_t(left->points.size()));
             }
-            if (steps >= 2 && chain->size >= 3) {
+            continue;
+        }
+        if (n == 3) {
+            // Most chains of a cut through faces with their own vertices: the walk's three turns
+            // spelt out, each point's position read once.
+            const std::int32_t a = p[0], b = p[1], d = p[2];
+            const glm::vec3 &va = *at(a), &vb = *at(b), &vd = *at(d);
+            if (ctx.Merges(a, b, d, va, vb, vd)) {
+                if (left != nullptr) leave({a, d});
+            } else if (ctx.Merges(b, d, a, vb, vd, va)) {
+                if (left != nullptr) leave({a, b});
+            } else if (ctx.Merges(d, a, b, vd, va, vb)) {
+                if (left != nullptr) leave({b, d});
+            } else if (left != nullptr) {
+                leave({a, b, d});
+            }
+            continue;
+        }
+        // The chain's points linked round its ring: a merged point leaves it.
+        if (buffers.chainNext.size() < std::size_t(n)) buffers.chainNext.resize(std::size_t(n));
+        std::int32_t* const next = buffers.chainNext.data();
+        for (std::int32_t k = 0; k + 1 < n; ++k) next[k] = k + 1;
+        next[n - 1] = 0;
+        std::int32_t node = 0, middle = 1, far = 2, first = 0, steps = n, size = n;
+        // The three points and their positions move along: each step reads one new one.
+        std::int32_t R = p[0], M = p[1], L = p[2];
+        const glm::vec3* vr = at(R);
+        const glm::vec3* vm = at(M);
+        const glm::vec3* vl = at(L);
+        for (;;) {
+            if (ctx.Merges(R, M, L, *vr, *vm, *vl)) {
+                next[node] = far;
+                if (first == middle) first = far;
+                if (--size < 3) break;
+                middle = far;
+                M = L;
+                vm = vl;
+            } else {
+                if (steps < 2) break;
                 --steps;
-                node = node->next;
+                node = middle;
+                middle = far;
+                R = M;
+                M = L;
                 vr = vm;
                 vm = vl;
-                vl = ctx.At(node->next->next->value);
-                continue;
             }
-            break;
+            far = next[far];
+            L = p[far];
+            vl = at(L);
+        }
+        if (left != nullptr) {
+            for (std::int32_t i = 0; i < size; ++i, first = next[first])
+                left->points.push_back(p[first]);
+            left->starts.push_back(std::int32_t(left->points.size()));
         }
     }
-    std::size_t out = 0;
-    for (std::size_t t = 0; t < gvTriangles.size(); ++t) {
-        if (!buffers.flags[t]) gvTriangles[out++] = gvTriangles[t];
-    }
-    gvTriangles.resize(out);
+    if (merging) ctx.DropFlagged();
 }
 
 }  // namespace Gorvane::ObjectSlicer

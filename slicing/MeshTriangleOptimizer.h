@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "slicing/GvTriangle.h"
-#include "slicing/LinkedLoop.h"
 
 namespace Gorvane::ObjectSlicer {
 
@@ -22,13 +21,20 @@ public:
     static constexpr const char* _middleAndSameRoot =
         "Middle triangles found, but root vertices is the same";
 
+    /// Chains of vertex indices, flat: chain c is points[starts[c], starts[c + 1]).
+    struct Chains {
+        std::vector<std::int32_t> points, starts;
+    };
+
     /// Rewrites `gvTriangles` (one half's split triangles of the current submesh) in place.
-    /// `edgeLoopsByIndex` are the chains of all cut edges of the half so far (meshData's
-    /// CapEdges); points are removed from them as they are merged away.
-    static void OptimizeEdgeTriangles(std::vector<LinkedLoop<std::int32_t>*>& edgeLoopsByIndex,
+    /// `chainPoints` / `chainStarts` are the chains of all cut edges of the half so far
+    /// (meshData's CapEdges), flat as in `Chains`; they are only read. A point merged away leaves
+    /// its chain: the chains as the merges leave them go to `left` when one is given.
+    static void OptimizeEdgeTriangles(std::span<const std::int32_t> chainPoints,
+                                      std::span<const std::int32_t> chainStarts,
                                       const GvMeshDataEditor& meshData,
                                       std::vector<GvTriangle>& gvTriangles,
-                                      GvOptimizerBuffers& buffers);
+                                      GvOptimizerBuffers& buffers, Chains* left = nullptr);
     /// GetAngleRad(dir1, dir2) < _angleTrashold, answered without the arc cosine (and for most
     /// bent pairs without square roots).
     static bool Straight(const glm::vec3& dir1, const glm::vec3& dir2);

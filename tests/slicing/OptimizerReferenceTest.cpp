@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <span>
 
 #include "SliceChecks.h"
 #include "engine/io/Log.h"
@@ -132,14 +133,16 @@ private:
     std::vector<bool> m_removed;
 };
 
-std::vector<Chain> AsVectors(const std::vector<LinkedLoop<std::int32_t>*>& chains) {
+std::vector<Chain> AsVectors(std::span<const std::int32_t> points,
+                             std::span<const std::int32_t> starts) {
     std::vector<Chain> out;
-    for (const LinkedLoop<std::int32_t>* c : chains) {
-        Chain& v = out.emplace_back();
-        const LoopNode<std::int32_t>* node = c->first;
-        for (int i = 0; i < c->size; ++i, node = node->next) v.push_back(node->value);
-    }
+    for (std::size_t c = 0; c + 1 < starts.size(); ++c)
+        out.emplace_back(points.begin() + starts[c], points.begin() + starts[c + 1]);
     return out;
+}
+
+std::vector<Chain> AsVectors(const MeshTriangleOptimizer::Chains& chains) {
+    return AsVectors(chains.points, chains.starts);
 }
 
 TEST(OptimiserLookups, MergeAPointThatIsStraightOnlyWhereTheWalkGoesRoundTheRing) {
@@ -157,22 +160,22 @@ TEST(OptimiserLookups, MergeAPointThatIsStraightOnlyWhereTheWalkGoesRoundTheRing
     const GvPlane plane(glm::vec3(0, 0, 1), 0.0f);
     GvMeshDataEditor editor(mesh, world, plane, *adapter, ws.neg, ws);
     for (const bool bentChainFirst : {false, true}) {
-        std::vector<LinkedLoop<std::int32_t>*> chains;
-        ws.intPool.Reset();
-        if (bentChainFirst) chains.push_back(ws.intPool.NewList());
-        if (bentChainFirst) {
-            for (std::int32_t v : {4, 5, 6}) chains.back()->AddLast(v);
-        }
-        chains.push_back(ws.intPool.NewList());
-        for (std::int32_t v : {a, b, c}) chains.back()->AddLast(v);
+        MeshTriangleOptimizer::Chains chains;
+        if (bentChainFirst) chains.points = {4, 5, 6};
+        chains.starts = {0};
+        if (bentChainFirst) chains.starts.push_back(3);
+        chains.points.insert(chains.points.end(), {a, b, c});
+        chains.starts.push_back(std::int32_t(chains.points.size()));
         std::vector<GvTriangle> tris = {GvTriangle(a, c, r), GvTriangle(a, r, b)};
         std::vector<GvTriangle> plainTris = tris;
         std::vector<Chain> plainChains = AsVectors(chains);
         PlainOptimiser(editor, plainTris).Run(plainChains);
-        MeshTriangleOptimizer::OptimizeEdgeTriangles(chains, editor, tris, ws.optimizer);
+        MeshTriangleOptimizer::Chains left;
+        MeshTriangleOptimizer::OptimizeEdgeTriangles(chains.points, chains.starts, editor, tris,
+                                                     ws.optimizer, &left);
         EXPECT_EQ(tris, (std::vector<GvTriangle>{GvTriangle(b, c, r)}));
         EXPECT_EQ(tris, plainTris);
-        EXPECT_EQ(AsVectors(chains), plainChains);
+        EXPECT_EQ(AsVectors(left), plainChains);
     }
 }
 
@@ -253,15 +256,17 @@ TEST_P(OptimiserAgainstPlainRules, GivesTheSameTrianglesAndChains) {
             }
         }
         for (auto [editor, tris] : {std::pair{&neg, &negTris}, std::pair{&pos, &posTris}}) {
-            ws.intPool.Reset();
-            editor->GetEdgeLoopsByIndex(ws.chains);
-            std::vector<Chain> plainChains = AsVectors(ws.chains);
+            editor->ChainsByIndex();
+            std::vector<Chain> plainChains =
+                AsVectors(editor->ChainPoints(), editor->ChainStarts());
             std::vector<GvTriangle> plainTris = *tris;
             const std::size_t before = tris->size();
-            MeshTriangleOptimizer::OptimizeEdgeTriangles(ws.chains, *editor, *tris, ws.optimizer);
+            MeshTriangleOptimizer::Chains left;
+            MeshTriangleOptimizer::OptimizeEdgeTriangles(
+                editor->ChainPoints(), editor->ChainStarts(), *editor, *tris, ws.optimizer, &left);
             PlainOptimiser(*editor, plainTris).Run(plainChains);
             ASSERT_EQ(*tris, plainTris) << "plane " << k;
-            EXPECT_EQ(AsVectors(ws.chains), plainChains) << "plane " << k;
+            EXPECT_EQ(AsVectors(left), plainChains) << "plane " << k;
             merged += int(before - tris->size());
         }
     }
