@@ -29,7 +29,9 @@ namespace {
 #if defined(__SSE2__)
 using CleanVec = __m128;
 [[gnu::always_inline]] inline CleanVec ToCleanVec(const glm::vec3& p) {
-    return _mm_setr_ps(p.x, p.y, p.z, 0.0f);
+    // x and y in one load, z in another: a lane-wise set would go through the stack.
+    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&p.x));
+    return _mm_movelh_ps(xy, _mm_load_ss(&p.z));
 }
 [[gnu::always_inline]] inline CleanVec Minus(CleanVec a, CleanVec b) {
     return _mm_sub_ps(a, b);
@@ -65,6 +67,17 @@ constexpr float SAME_POSITION_LIMIT = 9.99999944e-11f;
     const float len = std::sqrt(SquaredLength(v));
     return len > 0.00001f ? Divided(v, len) : CleanVec{};
 }
+
+/// A half's positions by vertex, through pointers held in locals: the source's, then the added
+/// ones. Hands out references, so that a position is read where it lies, not copied first.
+struct PositionsOf {
+    const glm::vec3* source;
+    const glm::vec3* added;
+    std::int32_t sourceCount;
+    [[gnu::always_inline]] const glm::vec3& operator()(std::int32_t v) const {
+        return v < sourceCount ? source[v] : added[v - sourceCount];
+    }
+};
 
 template <class T>
 T Lerp(const T& a, const T& b, float t) {
@@ -104,7 +117,7 @@ std::int32_t ChainEdges(const IndexVector* __restrict edges, std::int32_t e,
     std::int32_t remaining = e, lowest = 0;
     while (remaining > 0) {
         while (!links[lowest].alive) ++lowest;
-        const std::int32_t e0 = lowest;
+        const std::int32_t e0 = lowest++;  // taken: the next chain starts after it
         links[e0].alive = 0;
         --remaining;
         // The chain grows at both ends: points added at its start wait in `front` (in the order
@@ -645,7 +658,8 @@ void GvMeshDataEditor::ChainsByIndex() {
     // The cap chains the same cut edges as the optimiser did before it: the chains made then
     // are kept (the optimiser only reads them), and taken again while the edges are the same.
     const std::vector<IndexVector>& edges = m_half.capEdges;
-    const std::vector<IndexVector>& chained = m_half.chainedEdges;
+    const auto& chained = m_half.chainedEdges;
+    static_assert(sizeof(IndexVector) == sizeof(chained[0]));
     // No edges: the chains are made anew (at no cost), as the lists may hold an earlier cut's.
     if (edges.empty() || chained.size() != edges.size() ||
         std::memcmp(chained.data(), edges.data(), edges.size() * sizeof(IndexVector)) != 0) {
@@ -659,7 +673,6 @@ void GvMeshDataEditor::ChainByIndex() {
     // chain. Instead of walking, look up the edges that can attach to either end of the chain and
     // take the first of them in walk order: the same edge the walk would reach first.
     const std::vector<IndexVector>& edges = m_half.capEdges;
-    m_half.chainedEdges.assign(edges.begin(), edges.end());
     std::vector<std::int32_t>& points = m_half.chainPoints;
     std::vector<std::int32_t>& starts = m_half.chainStarts;
     const std::int32_t e = std::int32_t(edges.size());
@@ -684,19 +697,34 @@ void GvMeshDataEditor::ChainByIndex() {
     // Most cuts leave at most one edge leaving and one reaching each vertex (a closed surface
     // with shared vertices, or split vertices): then an end of a chain has at most one edge to
     // take and the heads are all the look-up needs. A second edge at a vertex files the lists.
-    bool single = true;
+    // The heads found before filing stay negative (none) at every vertex exactly while no
+    // vertex has a second edge: their AND keeps the sign bit, without a test per edge. The edges
+    // are copied for ChainsByIndex on the way.
+    m_half.chainedEdges.resize(std::size_t(e));
+    std::uint64_t* const chained = m_half.chainedEdges.data();
+    std::int32_t before = -1;
     for (std::int32_t i = e - 1; i >= 0; --i) {
-        const IndexVector& edge = edges[std::size_t(i)];
+        const IndexVector edge = edges[std::size_t(i)];
+        std::memcpy(chained + i, &edge, sizeof(edge));
         GvSliceWorkspace::ChainVertex& from = vertices[edge.From];
-        if (from.stamp != stamp) from = {stamp, -1, -1};
-        single = single && from.fromHead < 0;
+        if (from.stamp != stamp) {
+            from.stamp = stamp;
+            from.toHead = -1;
+        } else {
+            before &= from.fromHead;
+        }
         from.fromHead = i;
         GvSliceWorkspace::ChainVertex& to = vertices[edge.To];
-        if (to.stamp != stamp) to = {stamp, -1, -1};
-        single = single && to.toHead < 0;
+        if (to.stamp != stamp) {
+            to.stamp = stamp;
+            to.fromHead = -1;
+        } else {
+            before &= to.toHead;
+        }
         to.toHead = i;
         links[i].alive = 1;
     }
+    const bool single = before < 0;
     if (!single) {
         // vertex -> edges leaving / reaching it, each list in edge order (built back to front).
         stamp = nextStamp();
@@ -780,18 +808,20 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     // read it instead of asking the hash; an end that meets two sends every look-up to the hash.
     m_ws.chainPartner.assign(std::size_t(c) * 2, -1);
     std::int32_t* partner = m_ws.chainPartner.data();
+    const PositionsOf at{m_src.Vertices.data(), m_half.positions.data(), m_srcCount};
+    const std::int32_t* const startOf = chainStarts.data();
     for (std::int32_t j = 0; j < c; ++j) {
-        const std::int32_t begin = chainStarts[std::size_t(j)];
-        const std::int32_t end = chainStarts[std::size_t(j) + 1];
+        const std::int32_t begin = startOf[j];
+        const std::int32_t end = startOf[j + 1];
         const std::int32_t last = value[end - 1];
         stretch[j] = {begin, end, -1, j, last};
         endVertex[2 * j] = value[begin];
         endVertex[2 * j + 1] = last;
-        ends.Add(LocalPosition(last), 2 * j + 1);
+        ends.Add(at(last), 2 * j + 1);
     }
     bool paired = true;
     for (std::int32_t e = 0; e < 2 * c; e += 2) {
-        const glm::vec3 first = LocalPosition(endVertex[e]);
+        const glm::vec3& first = at(endVertex[e]);
         GvPositionHash::Cells cells;
         if (!GvPositionHash::Locate(first, cells)) continue;
         if (!paired) {
@@ -953,7 +983,7 @@ bool GvMeshDataEditor::UsedAtPositionOf(std::int32_t v) {
     // may carry a copy that no triangle of the half uses (its own triangle lay along the cut or
     // snapped away) while a neighbour's copy at the same place is used.
     if (!m_usedNearPlaneBuilt) FileUsedNearPlane();
-    const glm::vec3 p = LocalPosition(v);
+    const glm::vec3& p = LocalPositionRef(v);
     bool found = false;
     if (!m_chainEndsFiled) {
         m_ws.usedNearPlane.ForNear(p, [&](std::int32_t, const glm::vec3& at) {
@@ -1040,18 +1070,19 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
     // per question costs more than filing a few).
     m_chainEndsFiled = m_half.chainStarts.size() > 32;
     MakeJoinedLists(loops);
+    const PositionsOf at{m_src.Vertices.data(), m_half.positions.data(), m_srcCount};
     std::size_t kept = 0;
     for (LinkedLoop<std::int32_t>* chain : loops) {
         if (chain->size >= 2) {
-            CleanVec a = ToCleanVec(LocalPosition(chain->last->value));
-            CleanVec b = ToCleanVec(LocalPosition(chain->last->previous->value));
+            CleanVec a = ToCleanVec(at(chain->last->value));
+            CleanVec b = ToCleanVec(at(chain->last->previous->value));
             // Unit(a - b), kept from the step before while a and b move along together.
             CleanVec along = UnitOf(Minus(a, b));
             const int count = chain->size;
             LoopNode<std::int32_t>* node = chain->first;
             for (int k = 0; k < count && chain->size > 0; ++k) {
                 LoopNode<std::int32_t>* next = node->next;
-                const CleanVec p = ToCleanVec(LocalPosition(node->value));
+                const CleanVec p = ToCleanVec(at(node->value));
                 const CleanVec fromA = Minus(p, a);
                 if (SquaredLength(fromA) < SAME_POSITION_LIMIT) {  // SamePosition(p, a)
                     KeepSurfaceVertex(*node->previous, *node);

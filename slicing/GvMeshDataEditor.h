@@ -49,6 +49,11 @@ public:
         return v < m_srcCount ? m_src.Vertices[std::size_t(v)]
                               : m_half.positions[std::size_t(v - m_srcCount)];
     }
+    /// LocalPosition where it lies (valid until the half adds a vertex).
+    const glm::vec3& LocalPositionRef(std::int32_t v) const {
+        return v < m_srcCount ? m_src.Vertices[std::size_t(v)]
+                              : m_half.positions[std::size_t(v - m_srcCount)];
+    }
     // The optimiser reads positions in place: the source's, and the added ones from vertex
     // SourceVertexCount() on (valid until the half adds a vertex).
     const glm::vec3* SourcePositions() const { return m_src.Vertices.data(); }

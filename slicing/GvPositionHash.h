@@ -50,11 +50,13 @@ public:
         }
         m_used = 0;
         if (m_entries.size() < count) m_entries.resize(count);
+        m_capacity = m_entries.size();
     }
 
     /// Room for `count` more items than are filed, so that filing them allocates nothing more.
     void Reserve(std::size_t count) {
         if (m_entries.size() < m_used + count) m_entries.resize(m_used + count);
+        m_capacity = m_entries.size();
     }
 
     /// The cells of `p`; false for a position that is not finite, which is never the same as any
@@ -104,11 +106,8 @@ public:
     }
     /// Files `item` under `p`, whose cells `c` are (Locate gave true).
     [[gnu::always_inline]] inline void Add(const glm::vec3& p, std::int32_t item, const Cells& c) {
-        const std::size_t b = Bucket(c.own);
-        if (m_used == m_entries.size()) Grow();
-        Head& head = m_head[b];
-        m_entries[m_used] = {p, item, First(head), c.own};
-        head = {m_stamp, std::int32_t(m_used++)};
+        Head& head = m_head[Bucket(c.own)];
+        Put(p, item, c.own, First(head), head);
     }
 
     /// ForCellsOf(p, c, f), then Add(p, item, c), reading the own cell's bucket once when the
@@ -124,9 +123,7 @@ public:
         Head& head = m_head[Bucket(c.own)];
         const std::int32_t first = First(head);
         ForChain<false>(p, c.own, first, f);
-        if (m_used == m_entries.size()) Grow();
-        m_entries[m_used] = {p, item, first, c.own};
-        head = {m_stamp, std::int32_t(m_used++)};
+        Put(p, item, c.own, first, head);
     }
 
     /// Calls `f(item)`, or `f(item, filed position)`, once for every item filed within REACH of
@@ -165,6 +162,11 @@ private:
     /// REACH * INV_CELL (0.02048) and the rounding of the sums below (under 0.006 for sums
     /// below 65536).
     static constexpr float MARGIN = 0.035f;
+    /// A bucket's first entry, valid while its stamp is the hash's.
+    struct Head {
+        std::uint32_t stamp;
+        std::int32_t first;
+    };
     struct Entry {
         glm::vec3 p;
         std::int32_t item;
@@ -210,9 +212,27 @@ private:
             }
         }
     }
+    /// Files the item as the first one of `head`'s bucket, before `first`. The fields are read
+    /// before anything is written: the entry's stores could otherwise alias them and make the
+    /// compiler read them again.
+    [[gnu::always_inline]] inline void Put(const glm::vec3& p, std::int32_t item, std::uint64_t key,
+                                           std::int32_t first, Head& head) {
+        const std::size_t used = m_used;
+        const std::uint32_t stamp = m_stamp;
+        if (used == m_capacity) [[unlikely]]
+            Grow();
+        Entry* const e = m_entries.data() + used;
+        m_used = used + 1;
+        head = {stamp, std::int32_t(used)};
+        e->p = p;
+        e->item = item;
+        e->next = first;
+        e->key = key;
+    }
     /// More items than `Reset` was told of: rare, so kept out of `Add`.
     [[gnu::noinline]] void Grow() {
         m_entries.resize(m_entries.size() * 2 + 16);
+        m_capacity = m_entries.size();
     }
     /// The cell of one coordinate. Far coordinates share cells (neighbours beyond 2^13, all
     /// beyond 2^20); a look-up then reads more items, never misses one. Rounding down is
@@ -279,8 +299,10 @@ private:
 #ifdef GV_POSITION_HASH_SSE2
     /// The scaled coordinates of Span, x, y, z and a zero lane that is always near.
     [[gnu::always_inline]] static inline __m128 Scaled(const glm::vec3& p) {
-        return _mm_add_ps(_mm_mul_ps(_mm_setr_ps(p.x, p.y, p.z, 0.0f), _mm_set1_ps(INV_CELL)),
-                          _mm_set1_ps(BIAS));
+        // x and y in one load, z in another: a lane-wise set would go through the stack.
+        const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&p.x));
+        const __m128 xyz = _mm_movelh_ps(xy, _mm_load_ss(&p.z));
+        return _mm_add_ps(_mm_mul_ps(xyz, _mm_set1_ps(INV_CELL)), _mm_set1_ps(BIAS));
     }
     /// Near holds on every lane (false for a lane that is not a number).
     [[gnu::always_inline]] static inline bool AllNear(__m128 f) {
@@ -297,11 +319,6 @@ private:
 #endif
 
     unsigned m_shift = 60;
-    /// A bucket's first entry, valid while its stamp is the hash's.
-    struct Head {
-        std::uint32_t stamp;
-        std::int32_t first;
-    };
     std::int32_t First(const Head& head) const {
         return head.stamp == m_stamp ? head.first : -1;
     }
@@ -309,6 +326,7 @@ private:
     std::uint32_t m_stamp = 0;
     std::vector<Entry> m_entries;  ///< the filed items are m_entries[0, m_used)
     std::size_t m_used = 0;
+    std::size_t m_capacity = 0;  ///< m_entries.size(), in one field
 };
 
 }  // namespace Gorvane::ObjectSlicer

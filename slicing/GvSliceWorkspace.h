@@ -67,10 +67,11 @@ struct GvHalfBuffers {
     // Compaction: the kept vertices by number (the source ones, then the added ones counted from
     // the first added one).
     GvIndexList kept;
-    // Chaining by index: the chains of `chainedEdges` (a copy of the cut edges they were made
-    // from), chain c being chainPoints[chainStarts[c], chainStarts[c + 1]). The optimiser's and
-    // the cap's chaining of the same cut edges make them once.
-    std::vector<IndexVector> chainedEdges;
+    // Chaining by index: the chains of `chainedEdges` (the bytes of the cut edges they were
+    // made from, written as the chaining reads them), chain c being
+    // chainPoints[chainStarts[c], chainStarts[c + 1]). The optimiser's and the cap's chaining of
+    // the same cut edges make them once.
+    std::vector<std::uint64_t, GvNoInitAllocator<std::uint64_t>> chainedEdges;
     std::vector<std::int32_t> chainPoints, chainStarts;
 
     void Reset() {
@@ -100,6 +101,7 @@ struct GvOptimizerBuffers {
     };
     std::vector<Entry, GvNoInitAllocator<Entry>> entries;
     std::vector<std::int32_t> chainNext;  ///< the walked chain's points linked round its ring
+    std::vector<std::int32_t> dropped;    ///< the triangles merged away
 };
 
 struct GvSliceWorkspace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "engine/io/Log.h"
@@ -20,10 +21,6 @@ std::int32_t After(const GvTriangle& t, std::int32_t m) {
     return m == t.i1 ? t.i2 : (m == t.i2 ? t.i3 : t.i1);
 }
 
-/// The cosine quotient of GetAngleRad.
-float CosineQuotient(const glm::vec3& dir1, const glm::vec3& dir2) {
-    return glm::dot(dir1, dir2) / (glm::length(dir1) * glm::length(dir2));
-}
 // In floats the arc cosine is below the threshold only for a quotient of exactly 1 (the next
 // quotient below 1 is 3.5e-4 radians away) and no number for a quotient outside [-1, 1], so the
 // two threshold tests need no arc cosine and answer exactly as GetAngleRad would.
@@ -72,10 +69,24 @@ struct PositionsOf {
 [[gnu::always_inline]] inline float AngleRad(const glm::vec3& dir1, const glm::vec3& dir2) {
     return std::acos(glm::dot(dir1, dir2) / (glm::length(dir1) * glm::length(dir2)));
 }
+/// AngleRad(a1, a2) <= AngleRad(b1, b2), where a2 and b2 both have the length `length2`.
+[[gnu::always_inline]] inline bool NotWider(const glm::vec3& a1, const glm::vec3& a2,
+                                            const glm::vec3& b1, const glm::vec3& b2,
+                                            float length2) {
+    const float qa = glm::dot(a1, a2) / (glm::length(a1) * length2);
+    const float qb = glm::dot(b1, b2) / (glm::length(b1) * length2);
+    // The arc cosine falls as its argument grows (the library's too: checked for every float
+    // in [-1, 1]), so a cosine at least as large gives an angle at most as large; only an
+    // argument outside [-1, 1] (no angle) or a smaller cosine, whose angle may round to the same
+    // float, needs the angles themselves.
+    if (qa >= qb && qa <= 1.0f && qb >= -1.0f) return true;
+    return std::acos(qa) <= std::acos(qb);
+}
 
-/// GetAngleRad(dir1, dir2) > _angleTrashold.
-bool Bent(const glm::vec3& dir1, const glm::vec3& dir2) {
-    const float q = CosineQuotient(dir1, dir2);
+/// GetAngleRad(dir, dir) > _angleTrashold, with glm::length(dir) known: its cosine quotient
+/// may round away from 1.
+bool BentAgainstItself(const glm::vec3& dir, float length) {
+    const float q = glm::dot(dir, dir) / (length * length);
     return q >= -1.0f && q < 1.0f;
 }
 }  // namespace
@@ -124,6 +135,12 @@ public:
         const std::size_t vertexCount = std::size_t(mesh.VertexCount());
         if (m_b.head.size() < vertexCount) m_b.head.resize(vertexCount);
         if (m_b.headStamp.size() < vertexCount) m_b.headStamp.resize(vertexCount, 0);
+        // None of these lists changes its length while the context lives (but the entries).
+        m_flags = m_b.flags.data();
+        m_head = m_b.head.data();
+        m_stamps = m_b.headStamp.data();
+        m_stamp = m_b.stamp;
+        m_b.dropped.clear();
     }
 
     /// Whether a lookup of v can go ahead: the index is made and files v.
@@ -149,6 +166,17 @@ public:
                                               const glm::vec3& r, const glm::vec3& m,
                                               const glm::vec3& l) {
         if (!StraightAt(r, m, l)) return false;
+        return MergesStraight(R, M, L);
+    }
+    /// Merges, with the directions m - r and l - m given.
+    [[gnu::always_inline]] inline bool MergesAlong(std::int32_t R, std::int32_t M, std::int32_t L,
+                                                   const glm::vec3& in, const glm::vec3& out) {
+        if (!StraightDirections(in.x, in.y, in.z, out.x, out.y, out.z)) return false;
+        return MergesStraight(R, M, L);
+    }
+    /// Whether M, which lies straight between R and L, merges away.
+    [[gnu::always_inline]] inline bool MergesStraight(std::int32_t R, std::int32_t M,
+                                                      std::int32_t L) {
         if (!Ready(M)) FileFor(M);
         return EmptyRedundantIndex(L, M, R);
     }
@@ -163,8 +191,8 @@ public:
         std::int32_t middle[2] = {-1, -1};
         int middleCount = 0;
         const GvOptimizerBuffers::Entry* entries = m_b.entries.data();
-        const std::uint8_t* flags = m_b.flags.data();
-        const GvTriangle* tris = m_tris.data();
+        const std::uint8_t* flags = m_flags;
+        GvTriangle* const tris = m_tris.data();
         for (std::int32_t e = Head(M); e >= 0; e = entries[e].next) {
             const std::int32_t t = entries[e].triangle;
             const GvTriangle& tr = tris[t];
@@ -178,14 +206,14 @@ public:
             }
         }
         if (right < 0 || left < 0) return false;
-        GvTriangle& rightTr = m_tris[std::size_t(right)];
-        GvTriangle& leftTr = m_tris[std::size_t(left)];
+        GvTriangle& rightTr = tris[right];
+        GvTriangle& leftTr = tris[left];
         const std::int32_t rootR = Before(rightTr, M);
         const std::int32_t rootL = After(leftTr, M);
         if (middleCount == 0) {
             if (rootR != rootL) return false;
             leftTr = GvTriangle(L, R, rootR);
-            AddCorners(left);
+            AddCorners(left, leftTr);
             Flag(right);
             return true;
         }
@@ -198,37 +226,45 @@ public:
         // beyond still use: a crack. Only a single middle triangle merges, and it must fan around M
         // from rootR to rootL.
         if (middleCount > 1) return false;
+        const GvTriangle& midTr = tris[middle[0]];
+        const std::int32_t p = Before(midTr, M), q = After(midTr, M);
+        // Both refusals come before any change, so the one without arithmetic goes first; past
+        // it p is rootL, and the middle triangle's far side runs along the root line itself.
+        if (q != rootR || p != rootL) return false;
         const glm::vec3 vRootR = *At(rootR), vRootL = *At(rootL);
         const glm::vec3 dir = vRootL - vRootR;
-        const GvTriangle& midTr = m_tris[std::size_t(middle[0])];
-        const std::int32_t p = Before(midTr, M), q = After(midTr, M);
-        if (Bent(dir, *At(p) - vRootR)) return false;
-        if (q != rootR || p != rootL) return false;
+        // One square root for the length of dir and of its opposite (the same components, negated).
+        const float lengthDir = glm::length(dir);
+        if (BentAgainstItself(dir, lengthDir)) return false;
         Flag(middle[0]);
-        const float angleL = AngleRad(vRootL - *At(L), vRootR - vRootL);
-        const float angleR = AngleRad(vRootR - *At(R), vRootL - vRootR);
-        if (angleL <= angleR) {
+        if (NotWider(vRootL - *At(L), vRootR - vRootL, vRootR - *At(R), dir, lengthDir)) {
             leftTr = GvTriangle(L, R, rootL);
             rightTr = GvTriangle(R, rootR, rootL);
         } else {
             leftTr = GvTriangle(L, rootR, rootL);
             rightTr = GvTriangle(L, R, rootR);
         }
-        AddCorners(left);
-        AddCorners(right);
+        AddCorners(left, leftTr);
+        AddCorners(right, rightTr);
         return true;
     }
 
-    /// Takes the triangles merged away out of the list, keeping the order of the others.
+    /// Takes the triangles merged away out of the list, keeping the order of the others: the
+    /// stretches between them move in blocks.
     void DropFlagged() {
-        if (m_firstFlagged < 0) return;
+        std::vector<std::int32_t>& dropped = m_b.dropped;
+        if (dropped.empty()) return;
+        // A triangle is merged away once (flagged ones are passed over), mostly in list order.
+        if (!std::is_sorted(dropped.begin(), dropped.end()))
+            std::sort(dropped.begin(), dropped.end());
         GvTriangle* const tris = m_tris.data();
-        const std::uint8_t* const flags = m_b.flags.data();
         const std::size_t count = m_tris.size();
-        std::size_t out = std::size_t(m_firstFlagged);
-        for (std::size_t t = out + 1; t < count; ++t) {
-            tris[out] = tris[t];  // written in any case: the next kept one overwrites a dropped one
-            out += flags[t] ^ 1u;
+        std::size_t out = std::size_t(dropped[0]);
+        for (std::size_t k = 0; k < dropped.size(); ++k) {
+            const std::size_t from = std::size_t(dropped[k]) + 1;
+            const std::size_t to = k + 1 < dropped.size() ? std::size_t(dropped[k + 1]) : count;
+            if (to > from) std::memmove(tris + out, tris + from, (to - from) * sizeof(GvTriangle));
+            out += to - from;
         }
         m_tris.resize(out);
     }
@@ -240,16 +276,17 @@ public:
 
 private:
     void Flag(std::int32_t t) {
-        m_b.flags[std::size_t(t)] = 1;
-        if (m_firstFlagged < 0 || t < m_firstFlagged) m_firstFlagged = t;
+        m_flags[t] = 1;
+        m_b.dropped.push_back(t);
     }
     void NextStamp() {
         if (++m_b.stamp == 0) {
             std::fill(m_b.headStamp.begin(), m_b.headStamp.end(), 0u);
             m_b.stamp = 1;
         }
+        m_stamp = m_b.stamp;
     }
-    bool Filed(std::int32_t v) const { return m_b.headStamp[std::size_t(v)] == m_b.stamp; }
+    bool Filed(std::int32_t v) const { return m_stamps[v] == m_stamp; }
     /// Marks the points of the chains of three or more (only those the walk takes), or only their
     /// inner points. The chains are read as they came: a point merged away may be marked too,
     /// which files corners nobody asks about.
@@ -263,15 +300,15 @@ private:
         }
     }
     void Mark(std::int32_t v) {
-        m_b.headStamp[std::size_t(v)] = m_b.stamp;
-        m_b.head[std::size_t(v)] = -1;
+        m_stamps[v] = m_stamp;
+        m_head[v] = -1;
     }
     /// Files the corners of the marked vertices of every triangle, in place of any before.
     void Build() {
         // Every filed corner of every triangle; rewrites append after them.
         if (m_b.entries.size() < m_tris.size() * 3) m_b.entries.resize(m_tris.size() * 3);
-        const std::uint32_t* stamps = m_b.headStamp.data();
-        const std::uint32_t stamp = m_b.stamp;
+        const std::uint32_t* stamps = m_stamps;
+        const std::uint32_t stamp = m_stamp;
         m_used = FileCorners([=](std::int32_t v) { return stamps[v] == stamp; });
     }
     /// Files the corners of every triangle for which `filed` holds; returns the entries made.
@@ -280,7 +317,7 @@ private:
         // In locals: the entry stores could otherwise alias the count and make it go through
         // memory.
         GvOptimizerBuffers::Entry* const entries = m_b.entries.data();
-        std::int32_t* const head = m_b.head.data();
+        std::int32_t* const head = m_head;
         const GvTriangle* const tris = m_tris.data();
         const std::int32_t count = std::int32_t(m_tris.size());
         std::int32_t e = 0;
@@ -302,15 +339,18 @@ private:
         add(tr.i2);
         add(tr.i3);
     }
-    std::int32_t Head(std::int32_t v) const { return Filed(v) ? m_b.head[std::size_t(v)] : -1; }
-    void AddCorners(std::int32_t t) {
-        const GvTriangle tr = m_tris[std::size_t(t)];
+    std::int32_t Head(std::int32_t v) const { return Filed(v) ? m_head[v] : -1; }
+    /// Files the filed corners of triangle t, just rewritten to `tr`.
+    [[gnu::always_inline]] void AddCorners(std::int32_t t, const GvTriangle tr) {
         if (!Filed(tr.i1) && !Filed(tr.i2) && !Filed(tr.i3)) return;  // often so: no entry
+        FileRewritten(t, tr);
+    }
+    [[gnu::noinline]] void FileRewritten(std::int32_t t, const GvTriangle tr) {
         if (std::size_t(m_used) + 3 > m_b.entries.size()) {
             m_b.entries.resize(m_b.entries.size() * 2 + 3);
         }
         std::int32_t e = m_used;
-        FileTriangle(m_b.entries.data(), m_b.head.data(), e, t, tr,
+        FileTriangle(m_b.entries.data(), m_head, e, t, tr,
                      [this](std::int32_t v) { return Filed(v); });
         m_used = e;
     }
@@ -321,8 +361,11 @@ private:
     const std::int32_t* m_starts;
     std::size_t m_chainCount;
     PositionsOf m_at;
-    bool m_built = false;              ///< whether the index is made
-    std::int32_t m_firstFlagged = -1;  ///< the first triangle merged away, if any
+    std::uint8_t* m_flags;  ///< per triangle: merged away
+    std::int32_t* m_head;   ///< the buffers' lists, in place
+    std::uint32_t* m_stamps;
+    std::uint32_t m_stamp;    ///< the buffers' stamp
+    bool m_built = false;     ///< whether the index is made
     std::int32_t m_used = 0;  ///< entries in use; the list is longer, so rewrites rarely grow it
 };
 
@@ -355,14 +398,15 @@ void MeshTriangleOptimizer::OptimizeEdgeTriangles(std::span<const std::int32_t> 
         }
         if (n == 3) {
             // Most chains of a cut through faces with their own vertices: the walk's three turns
-            // spelt out, each point's position read once.
+            // spelt out, on the chain's three sides, each worked out once.
             const std::int32_t a = p[0], b = p[1], d = p[2];
             const glm::vec3 &va = *at(a), &vb = *at(b), &vd = *at(d);
-            if (ctx.Merges(a, b, d, va, vb, vd)) {
+            const glm::vec3 ab = vb - va, bd = vd - vb, da = va - vd;
+            if (ctx.MergesAlong(a, b, d, ab, bd)) {
                 if (left != nullptr) leave({a, d});
-            } else if (ctx.Merges(b, d, a, vb, vd, va)) {
+            } else if (ctx.MergesAlong(b, d, a, bd, da)) {
                 if (left != nullptr) leave({a, b});
-            } else if (ctx.Merges(d, a, b, vd, va, vb)) {
+            } else if (ctx.MergesAlong(d, a, b, da, ab)) {
                 if (left != nullptr) leave({b, d});
             } else if (left != nullptr) {
                 leave({a, b, d});

@@ -179,6 +179,38 @@ TEST(OptimiserLookups, MergeAPointThatIsStraightOnlyWhereTheWalkGoesRoundTheRing
     }
 }
 
+TEST(OptimiserLookups, DropsTrianglesMergedAwayOutOfListOrder) {
+    // Two copies of one merge (c, a, b on a line, a straight between them; the triangles around
+    // a merge into one), whose chains come in the opposite order to their triangles: the second
+    // chain merges away a triangle before the first chain's one, and the list must still come
+    // out in order.
+    GvMeshData mesh;
+    for (const float z : {0.0f, 5.0f}) {
+        for (const glm::vec3& v :
+             {glm::vec3(1, 0, 0), glm::vec3(2, 0, 0), glm::vec3(0, 0, 0), glm::vec3(1, 1, 0)})
+            mesh.Vertices.push_back(v + glm::vec3(0, 0, z));
+    }
+    mesh.SubMeshes = {{4, 6, 7, 4, 7, 5, 0, 2, 3, 0, 3, 1}};
+    std::vector<glm::vec3> world = mesh.Vertices;
+    auto adapter = Identity(mesh);
+    GvSliceWorkspace ws;
+    GvMeshDataEditor editor(mesh, world, GvPlane(glm::vec3(0, 1, 0), -0.5f), *adapter, ws.neg, ws);
+    MeshTriangleOptimizer::Chains chains;
+    chains.points = {2, 0, 1, 6, 4, 5};
+    chains.starts = {0, 3, 6};
+    std::vector<GvTriangle> tris = {GvTriangle(4, 6, 7), GvTriangle(4, 7, 5), GvTriangle(0, 2, 3),
+                                    GvTriangle(0, 3, 1)};
+    std::vector<GvTriangle> plainTris = tris;
+    std::vector<Chain> plainChains = AsVectors(chains);
+    PlainOptimiser(editor, plainTris).Run(plainChains);
+    MeshTriangleOptimizer::Chains left;
+    MeshTriangleOptimizer::OptimizeEdgeTriangles(chains.points, chains.starts, editor, tris,
+                                                 ws.optimizer, &left);
+    EXPECT_EQ(tris, (std::vector<GvTriangle>{GvTriangle(5, 6, 7), GvTriangle(1, 2, 3)}));
+    EXPECT_EQ(tris, plainTris);
+    EXPECT_EQ(AsVectors(left), plainChains);
+}
+
 TEST(StraightTest, AnswersAsTheArcCosineDoesForNearlyStraightBentAndExtremePairs) {
     // Directions along one line (scaled copies, which are often exactly straight), the same moved
     // by a few float steps, clearly bent and opposite ones, at lengths from far below to far above
