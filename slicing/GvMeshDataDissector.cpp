@@ -147,21 +147,24 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
     ws.flags.resize(padded);
     std::fill(ws.flags.begin() + std::ptrdiff_t(n), ws.flags.end(), UNUSABLE);
     ws.nearPlane.clear();
+    ws.distances.resize(n);
     // Cut points are new vertices or vertices that a crossing snapped onto, which lie within the
     // snapping distance of the plane (a little more for rounding).
     const float nearDistance = GvMeshDataEditor::SNAP_DISTANCE * 1.5f;
     if (known == n) {
         m_adapter->GetWorldPositionsAndSides(std::span<glm::vec3>(ws.world.data(), n), m_plane,
-                                             nearDistance, ws.flags.data(), ws.nearPlane);
+                                             nearDistance, ws.flags.data(), ws.distances.data(),
+                                             ws.nearPlane);
     } else {
         m_adapter->GetWorldPositions(std::span<glm::vec3>(ws.world.data(), known));
         for (std::size_t i = known; i < n; ++i)
             ws.world[i] = glm::vec3(std::numeric_limits<float>::quiet_NaN());
         ClassifyVertices(m_plane, std::span<const glm::vec3>(ws.world.data(), n), nearDistance,
-                         ws.flags.data(), ws.nearPlane);
+                         ws.flags.data(), ws.distances.data(), ws.nearPlane);
     }
 
-    GvMeshDataEditor neg(src, ws.world, m_plane, *m_adapter, ws.neg, ws);
+    // The negative half works out every crossing (SplitCrossingTriangles), from the distances.
+    GvMeshDataEditor neg(src, ws.world, m_plane, *m_adapter, ws.neg, ws, ws.distances.data());
     GvMeshDataEditor pos(src, ws.world, m_plane.Flipped(), *m_adapter, ws.pos, ws);
     const std::size_t subMeshCount = src.SubMeshes.size();
     neg.BeginSubMeshes(subMeshCount);

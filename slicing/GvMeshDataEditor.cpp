@@ -216,10 +216,12 @@ std::int32_t ChainEdges(const IndexVector* __restrict edges, std::int32_t e,
 
 GvMeshDataEditor::GvMeshDataEditor(const GvMeshData& source, std::span<const glm::vec3> sourceWorld,
                                    const GvPlane& planeLocal, const IGvSliceAdapter& adapter,
-                                   GvHalfBuffers& half, GvSliceWorkspace& workspace)
+                                   GvHalfBuffers& half, GvSliceWorkspace& workspace,
+                                   const float* sourceDistances)
     : Materials(source.Materials),
       m_src(source),
       m_world(sourceWorld),
+      m_distances(sourceDistances),
       m_plane(planeLocal),
       m_adapter(adapter),
       m_half(half),
@@ -439,26 +441,31 @@ inline V LerpLanes(const V& a, const V& b, float t) {
     const Lanes d = Minus(p, x);
     return Dot3(d, d) <= SQUARED_SNAP_LIMIT;
 }
-/// CalcGetRatio on lanes.
+/// CalcGetRatio on lanes, with p1's distance to the plane d1 (plane.GetDistanceToPoint) given.
 [[gnu::always_inline]] inline float CrossingRatioLanes(const GvPlane& plane, const Lanes& p1,
-                                                       const Lanes& p2, Lanes& enter) {
+                                                       const Lanes& p2, float d1, Lanes& enter) {
     const Lanes normal = Load3(plane.normal);
     const Lanes edge = Minus(p2, p1);
     // glm::length: once, the unit vector and the fraction share it.
     const float len = Sqrt(Dot3(edge, edge));
     const Lanes u = len > 0.00001f ? Divided(edge, len) : Zero();
     const float s = Dot3(u, normal);
-    const float along = s == 0.0f ? 0.0f : -(Dot3(normal, p1) + plane.distance) / s;
+    const float along = s == 0.0f ? 0.0f : -d1 / s;
     const float t = len > 0.0f ? along / len : 0.0f;
     enter = AddScaled(p1, edge, t);
     return t;
+}
+/// GvPlane::GetDistanceToPoint on lanes.
+[[gnu::always_inline]] inline float DistanceLanes(const GvPlane& plane, const Lanes& p) {
+    return Dot3(Load3(plane.normal), p) + plane.distance;
 }
 }  // namespace
 
 float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
                                      glm::vec3& enter) {
     Lanes x;
-    const float t = CrossingRatioLanes(plane, Load3(p1), Load3(p2), x);
+    const Lanes l1 = Load3(p1);
+    const float t = CrossingRatioLanes(plane, l1, Load3(p2), DistanceLanes(plane, l1), x);
     enter = Vec3(x);
     return t;
 }
@@ -467,8 +474,9 @@ void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvCro
     out.index = m_half.cache.Find(IndexVector(from, to));
     if (out.index >= 0) return;
     const Lanes p1 = Load3(m_world[std::size_t(from)]), p2 = Load3(m_world[std::size_t(to)]);
+    const float d1 = m_distances != nullptr ? m_distances[from] : DistanceLanes(m_plane, p1);
     Lanes x;
-    const float ratio = CrossingRatioLanes(m_plane, p1, p2, x);
+    const float ratio = CrossingRatioLanes(m_plane, p1, p2, d1, x);
     if (WithinSnapLanes(x, p1)) {
         out.index = from;
     } else if (WithinSnapLanes(x, p2)) {

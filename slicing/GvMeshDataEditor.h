@@ -32,10 +32,12 @@ public:
     static constexpr float SNAP_DISTANCE = 0.0001f;
 
     /// `sourceWorld` holds the world position of every source vertex; `planeLocal` is the plane as
-    /// this half sees it (flipped for the positive half).
+    /// this half sees it (flipped for the positive half). `sourceDistances`, when given, holds
+    /// each source vertex's planeLocal.GetDistanceToPoint of its world position; otherwise the
+    /// crossings work them out.
     GvMeshDataEditor(const GvMeshData& source, std::span<const glm::vec3> sourceWorld,
                      const GvPlane& planeLocal, const IGvSliceAdapter& adapter, GvHalfBuffers& half,
-                     GvSliceWorkspace& workspace);
+                     GvSliceWorkspace& workspace, const float* sourceDistances = nullptr);
 
     std::vector<IndexVector>& CapEdges() { return m_half.capEdges; }
     const std::vector<IndexVector>& CapEdges() const { return m_half.capEdges; }
@@ -218,6 +220,7 @@ private:
 
     const GvMeshData& m_src;
     std::span<const glm::vec3> m_world;
+    const float* m_distances;  ///< of the source vertices to m_plane, or null
     GvPlane m_plane;
     const IGvSliceAdapter& m_adapter;
     GvHalfBuffers& m_half;

@@ -112,6 +112,9 @@ struct GvSliceWorkspace {
     /// Source vertices within the snapping distance of the plane: the only ones a cut point can
     /// share its position with, besides the new vertices.
     std::vector<std::int32_t> nearPlane;
+    // Triangle loop: per source vertex, its distance to the plane from the vertex pass, which the
+    // crossings read instead of working it out again.
+    std::vector<float> distances;
     /// The vertices near the plane (and the new ones) that the half's triangles use, by
     /// position; built by a half's clean-up only when it needs one.
     GvPositionHash usedNearPlane;

@@ -17,9 +17,10 @@ bool Finite(const glm::vec3& v) {
 
 /// One vertex of ClassifyVertices.
 inline void ClassifyOne(const glm::vec3& normal, float distance, float nearDistance,
-                        const glm::vec3& w, std::size_t i, std::uint8_t* flags,
+                        const glm::vec3& w, std::size_t i, std::uint8_t* flags, float* distances,
                         std::vector<std::int32_t>& nearPlane) {
     const float d = glm::dot(normal, w) + distance;  // GvPlane::GetDistanceToPoint
+    distances[i] = d;
     // A non-finite coordinate always makes the distance non-finite, so a finite distance settles
     // the check without testing the coordinates.
     const bool usable = d - d == 0.0f || Finite(w);
@@ -110,16 +111,19 @@ struct Classifier {
     glm::vec3 normal;
     float distance, nearDistance;
     std::uint8_t* flags;
+    float* distances;
     std::vector<std::int32_t>& nearPlane;
 #if defined(__SSE2__)
     __m128 nx, ny, nz, dd, near, magnitude;
 #endif
 
-    Classifier(const GvPlane& plane, float nearDist, std::uint8_t* f, std::vector<std::int32_t>& n)
+    Classifier(const GvPlane& plane, float nearDist, std::uint8_t* f, float* ds,
+               std::vector<std::int32_t>& n)
         : normal(plane.normal),
           distance(plane.distance),
           nearDistance(nearDist),
           flags(f),
+          distances(ds),
           nearPlane(n) {
 #if defined(__SSE2__)
         nx = _mm_set1_ps(normal.x);
@@ -131,7 +135,7 @@ struct Classifier {
 #endif
     }
     void One(const glm::vec3& w, std::size_t i) {
-        ClassifyOne(normal, distance, nearDistance, w, i, flags, nearPlane);
+        ClassifyOne(normal, distance, nearDistance, w, i, flags, distances, nearPlane);
     }
 #if defined(__SSE2__)
     /// Vertices i to i + 3, whose coordinates are the lanes of x, y and z (world[i] on).
@@ -145,6 +149,7 @@ struct Classifier {
         // glm::dot(normal, w) + distance, lane by lane.
         const __m128 d = _mm_add_ps(
             _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, x), _mm_mul_ps(ny, y)), _mm_mul_ps(nz, z)), dd);
+        _mm_storeu_ps(distances + i, d);
         if (_mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(d, d), _mm_setzero_ps())) != 0xf) [[unlikely]] {
             // A distance that is not finite: its coordinates decide, one vertex at a time.
             for (std::size_t k = 0; k < 4; ++k) One(world[k], i + k);
@@ -165,10 +170,10 @@ struct Classifier {
 }  // namespace
 
 void ClassifyVertices(const GvPlane& plane, std::span<const glm::vec3> world, float nearDistance,
-                      std::uint8_t* flags, std::vector<std::int32_t>& nearPlane) {
+                      std::uint8_t* flags, float* distances, std::vector<std::int32_t>& nearPlane) {
     const std::size_t n = world.size();
-    if (n == 0) return;  // the list may be null then
-    Classifier classify(plane, nearDistance, flags, nearPlane);
+    if (n == 0) return;  // the lists may be null then
+    Classifier classify(plane, nearDistance, flags, distances, nearPlane);
     std::size_t i = 0;
 #if defined(__SSE2__)
     const float* src = &world[0].x;
@@ -184,10 +189,11 @@ void ClassifyVertices(const GvPlane& plane, std::span<const glm::vec3> world, fl
 void TransformAndClassify(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z,
                           const glm::vec3& w, const glm::vec3* in, glm::vec3* out,
                           std::size_t count, const GvPlane& plane, float nearDistance,
-                          std::uint8_t* flags, std::vector<std::int32_t>& nearPlane) {
+                          std::uint8_t* flags, float* distances,
+                          std::vector<std::int32_t>& nearPlane) {
     if (count == 0) return;  // the lists may be null then
     // The sides of four transformed positions while they are still in registers.
-    Classifier classify(plane, nearDistance, flags, nearPlane);
+    Classifier classify(plane, nearDistance, flags, distances, nearPlane);
 #if defined(__SSE2__)
     auto four = [&](__m128 ox, __m128 oy, __m128 oz, std::size_t i) {
         classify.Four(ox, oy, oz, out + i, i);

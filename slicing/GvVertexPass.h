@@ -24,16 +24,17 @@ void TransformAffine(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z,
                      const glm::vec3* in, glm::vec3* out, std::size_t count);
 
 /// flags[i]: VERTEX_UNUSABLE for a position with a coordinate that is not finite, else
-/// VERTEX_POSITIVE when plane.GetDistanceToPoint(world[i]) > 0, else 0. Appends to `nearPlane`,
-/// in order, every i whose distance is within `nearDistance`.
+/// VERTEX_POSITIVE when plane.GetDistanceToPoint(world[i]) > 0, else 0; distances[i]: that
+/// distance. Appends to `nearPlane`, in order, every i whose distance is within `nearDistance`.
 void ClassifyVertices(const GvPlane& plane, std::span<const glm::vec3> world, float nearDistance,
-                      std::uint8_t* flags, std::vector<std::int32_t>& nearPlane);
+                      std::uint8_t* flags, float* distances, std::vector<std::int32_t>& nearPlane);
 
 /// TransformAffine, then ClassifyVertices of the `count` positions written, in one pass over them:
-/// the same positions, flags and near-plane list as the two calls.
+/// the same positions, flags, distances and near-plane list as the two calls.
 void TransformAndClassify(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z,
                           const glm::vec3& w, const glm::vec3* in, glm::vec3* out,
                           std::size_t count, const GvPlane& plane, float nearDistance,
-                          std::uint8_t* flags, std::vector<std::int32_t>& nearPlane);
+                          std::uint8_t* flags, float* distances,
+                          std::vector<std::int32_t>& nearPlane);
 
 }  // namespace Gorvane::ObjectSlicer

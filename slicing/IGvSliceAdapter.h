@@ -42,9 +42,10 @@ public:
     /// more than SourceVertexCount()); an adapter may do both in one pass.
     virtual void GetWorldPositionsAndSides(std::span<glm::vec3> out, const GvPlane& plane,
                                            float nearDistance, std::uint8_t* flags,
+                                           float* distances,
                                            std::vector<std::int32_t>& nearPlane) const {
         GetWorldPositions(out);
-        ClassifyVertices(plane, out, nearDistance, flags, nearPlane);
+        ClassifyVertices(plane, out, nearDistance, flags, distances, nearPlane);
     }
 };
 
@@ -79,15 +80,16 @@ public:
     /// The transform and the sides in one pass. A subclass that places the vertices otherwise
     /// (GetWorldPositions overridden) overrides this too.
     void GetWorldPositionsAndSides(std::span<glm::vec3> out, const GvPlane& plane,
-                                   float nearDistance, std::uint8_t* flags,
+                                   float nearDistance, std::uint8_t* flags, float* distances,
                                    std::vector<std::int32_t>& nearPlane) const override {
         if (out.size() > m_vertices.size()) {
-            IGvSliceAdapter::GetWorldPositionsAndSides(out, plane, nearDistance, flags, nearPlane);
+            IGvSliceAdapter::GetWorldPositionsAndSides(out, plane, nearDistance, flags, distances,
+                                                       nearPlane);
             return;
         }
         TransformAndClassify(glm::vec3(m_l2w[0]), glm::vec3(m_l2w[1]), glm::vec3(m_l2w[2]),
                              glm::vec3(m_l2w[3]), m_vertices.data(), out.data(), out.size(), plane,
-                             nearDistance, flags, nearPlane);
+                             nearDistance, flags, distances, nearPlane);
     }
     const glm::mat4& LocalToWorld() const { return m_l2w; }
     const std::vector<glm::vec3>& Vertices() const { return m_vertices; }

@@ -25,9 +25,10 @@ public:
     void GetWorldPositions(std::span<glm::vec3> out) const override;
     /// The posed positions, then their sides (not the affine base's one pass).
     void GetWorldPositionsAndSides(std::span<glm::vec3> out, const ObjectSlicer::GvPlane& plane,
-                                   float nearDistance, std::uint8_t* flags,
+                                   float nearDistance, std::uint8_t* flags, float* distances,
                                    std::vector<std::int32_t>& nearPlane) const override {
-        IGvSliceAdapter::GetWorldPositionsAndSides(out, plane, nearDistance, flags, nearPlane);
+        IGvSliceAdapter::GetWorldPositionsAndSides(out, plane, nearDistance, flags, distances,
+                                                   nearPlane);
     }
     glm::vec3 GetObjectCenterInWorldSpace() const override { return _position; }
     /// Makes `mesh` the skinned renderer's shared mesh and sets its materials.

@@ -253,7 +253,11 @@ TEST(DivideByPlane, MakesBitForBitWhatCrossingsTakenOneByOneMake) {
     const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
     const auto adapter = Identity(mesh);
     GvSliceWorkspace wsPrepared, wsPlain;
-    GvMeshDataEditor negPrepared(mesh, mesh.Vertices, plane, *adapter, wsPrepared.neg, wsPrepared);
+    // The split reads the vertex pass's distances; the plain crossings work them out.
+    std::vector<float> distances;
+    for (const glm::vec3& p : mesh.Vertices) distances.push_back(plane.GetDistanceToPoint(p));
+    GvMeshDataEditor negPrepared(mesh, mesh.Vertices, plane, *adapter, wsPrepared.neg, wsPrepared,
+                                 distances.data());
     GvMeshDataEditor posPrepared(mesh, mesh.Vertices, plane.Flipped(), *adapter, wsPrepared.pos,
                                  wsPrepared);
     GvMeshDataEditor negPlain(mesh, mesh.Vertices, plane, *adapter, wsPlain.neg, wsPlain);

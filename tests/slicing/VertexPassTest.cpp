@@ -96,8 +96,9 @@ TEST(VertexPass, SidesAndNearPointsMatchThePlainTestOnEveryLength) {
             std::uniform_real_distribution<float>(-0.5f, 0.5f)(rng));
         const std::vector<glm::vec3> world = Positions(count, plane, rng);
         std::vector<std::uint8_t> flags(count + 1, 0xee);  // one past the end stays
-        std::vector<std::int32_t> nearPlane = {-5};        // appended to, not replaced
-        ClassifyVertices(plane, world, NEAR, flags.data(), nearPlane);
+        std::vector<float> distances(count + 1, 7.0f);
+        std::vector<std::int32_t> nearPlane = {-5};  // appended to, not replaced
+        ClassifyVertices(plane, world, NEAR, flags.data(), distances.data(), nearPlane);
         std::vector<std::int32_t> plainNear = {-5};
         for (std::size_t i = 0; i < count; ++i) {
             const glm::vec3 p = world[i];
@@ -106,11 +107,13 @@ TEST(VertexPass, SidesAndNearPointsMatchThePlainTestOnEveryLength) {
             const std::uint8_t plain =
                 !finite ? VERTEX_UNUSABLE : (d > 0.0f ? VERTEX_POSITIVE : std::uint8_t(0));
             ASSERT_EQ(flags[i], plain) << "length " << count << " vertex " << i;
+            ASSERT_TRUE(SameFloat(distances[i], d)) << "length " << count << " vertex " << i;
             if (std::abs(d) <= NEAR) plainNear.push_back(std::int32_t(i));
             positive += plain == VERTEX_POSITIVE;
             unusable += plain == VERTEX_UNUSABLE;
         }
         EXPECT_EQ(flags[count], 0xee) << "length " << count;
+        EXPECT_EQ(distances[count], 7.0f) << "length " << count;
         EXPECT_EQ(nearPlane, plainNear) << "length " << count;
         nearCount += int(plainNear.size()) - 1;
     }
@@ -133,18 +136,21 @@ TEST(VertexPass, TransformAndSidesInOnePassMatchTheTwoPasses) {
         const std::vector<glm::vec3> in = Positions(count, plane, rng);
         std::vector<glm::vec3> twoWorld(count + 1, glm::vec3(7.0f)), oneWorld = twoWorld;
         std::vector<std::uint8_t> twoFlags(count + 1, 0xee), oneFlags = twoFlags;
+        std::vector<float> twoDistances(count + 1, 7.0f), oneDistances = twoDistances;
         std::vector<std::int32_t> twoNear = {-5}, oneNear = {-5};
         TransformAffine(x, y, z, w, in.data(), twoWorld.data(), count);
         ClassifyVertices(plane, std::span<const glm::vec3>(twoWorld.data(), count), NEAR,
-                         twoFlags.data(), twoNear);
+                         twoFlags.data(), twoDistances.data(), twoNear);
         TransformAndClassify(x, y, z, w, in.data(), oneWorld.data(), count, plane, NEAR,
-                             oneFlags.data(), oneNear);
+                             oneFlags.data(), oneDistances.data(), oneNear);
         for (std::size_t i = 0; i <= count; ++i) {
             for (int c = 0; c < 3; ++c) {
                 ASSERT_TRUE(SameFloat(oneWorld[i][c], twoWorld[i][c]))
                     << "length " << count << " vertex " << i << " coordinate " << c;
             }
             ASSERT_EQ(oneFlags[i], twoFlags[i]) << "length " << count << " vertex " << i;
+            ASSERT_TRUE(SameFloat(oneDistances[i], twoDistances[i]))
+                << "length " << count << " vertex " << i;
         }
         EXPECT_EQ(oneNear, twoNear) << "length " << count;
     }
