@@ -389,12 +389,6 @@ using Lanes = __m128;
 [[gnu::always_inline]] inline Lanes AddScaled(Lanes a, Lanes b, float t) {
     return _mm_add_ps(a, _mm_mul_ps(b, _mm_set1_ps(t)));
 }
-[[gnu::always_inline]] inline Lanes Zero() {
-    return _mm_setzero_ps();
-}
-[[gnu::always_inline]] inline float Sqrt(float v) {
-    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(v)));
-}
 [[gnu::always_inline]] inline bool SameLanes(Lanes a, Lanes b) {
     return (_mm_movemask_ps(_mm_cmpeq_ps(a, b)) & 7) == 7;
 }
@@ -422,12 +416,6 @@ inline float Dot3(const Lanes& a, const Lanes& b) {
 inline Lanes AddScaled(const Lanes& a, const Lanes& b, float t) {
     return a + b * t;
 }
-inline Lanes Zero() {
-    return Lanes(0.0f);
-}
-inline float Sqrt(float v) {
-    return std::sqrt(v);
-}
 inline bool SameLanes(const Lanes& a, const Lanes& b) {
     return a == b;
 }
@@ -441,18 +429,15 @@ inline V LerpLanes(const V& a, const V& b, float t) {
     const Lanes d = Minus(p, x);
     return Dot3(d, d) <= SQUARED_SNAP_LIMIT;
 }
-/// CalcGetRatio on lanes, with p1's distance to the plane d1 (plane.GetDistanceToPoint) given.
-[[gnu::always_inline]] inline float CrossingRatioLanes(const GvPlane& plane, const Lanes& p1,
-                                                       const Lanes& p2, float d1, Lanes& enter) {
-    const Lanes normal = Load3(plane.normal);
-    const Lanes edge = Minus(p2, p1);
-    // glm::length: once, the unit vector and the fraction share it.
-    const float len = Sqrt(Dot3(edge, edge));
-    const Lanes u = len > 0.00001f ? Divided(edge, len) : Zero();
-    const float s = Dot3(u, normal);
-    const float along = s == 0.0f ? 0.0f : -d1 / s;
-    const float t = len > 0.0f ? along / len : 0.0f;
-    enter = AddScaled(p1, edge, t);
+/// CalcGetRatio of the edge p1 -> p2 whose ends lie at plane distances d1 and d2: one division
+/// (measuring along the edge instead takes a square root and three, all on the crossing's
+/// critical path). For ends on opposite sides it never leaves 0 ... 1 (|d1| <= |d1 - d2|); ends
+/// at one distance give 0.
+[[gnu::always_inline]] inline float CrossingFraction(float d1, float d2, const Lanes& p1,
+                                                     const Lanes& p2, Lanes& enter) {
+    const float span = d1 - d2;
+    const float t = span != 0.0f ? d1 / span : 0.0f;
+    enter = AddScaled(p1, Minus(p2, p1), t);
     return t;
 }
 /// GvPlane::GetDistanceToPoint on lanes.
@@ -464,8 +449,8 @@ inline V LerpLanes(const V& a, const V& b, float t) {
 float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
                                      glm::vec3& enter) {
     Lanes x;
-    const Lanes l1 = Load3(p1);
-    const float t = CrossingRatioLanes(plane, l1, Load3(p2), DistanceLanes(plane, l1), x);
+    const Lanes l1 = Load3(p1), l2 = Load3(p2);
+    const float t = CrossingFraction(DistanceLanes(plane, l1), DistanceLanes(plane, l2), l1, l2, x);
     enter = Vec3(x);
     return t;
 }
@@ -475,8 +460,9 @@ void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvCro
     if (out.index >= 0) return;
     const Lanes p1 = Load3(m_world[std::size_t(from)]), p2 = Load3(m_world[std::size_t(to)]);
     const float d1 = m_distances != nullptr ? m_distances[from] : DistanceLanes(m_plane, p1);
+    const float d2 = m_distances != nullptr ? m_distances[to] : DistanceLanes(m_plane, p2);
     Lanes x;
-    const float ratio = CrossingRatioLanes(m_plane, p1, p2, d1, x);
+    const float ratio = CrossingFraction(d1, d2, p1, p2, x);
     if (WithinSnapLanes(x, p1)) {
         out.index = from;
     } else if (WithinSnapLanes(x, p2)) {

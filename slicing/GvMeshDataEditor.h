@@ -124,7 +124,8 @@ public:
                         std::vector<GvTriangle>& list);
     /// glm::distance(a, b) <= SNAP_DISTANCE, without the square root.
     static bool WithinSnapDistance(const glm::vec3& a, const glm::vec3& b);
-    /// Crossing fraction t of p1 -> p2 and the crossing point; t is not clamped.
+    /// Crossing fraction t of p1 -> p2 and the crossing point, from the ends' plane distances d1
+    /// and d2: t = d1 / (d1 - d2), 0 when they are equal; t is not clamped.
     static float CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
                               glm::vec3& enter);
     static GvBoneWeight MergeBoneWeights(const GvBoneWeight& a, const GvBoneWeight& b, float t);
