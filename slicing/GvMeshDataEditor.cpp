@@ -480,41 +480,47 @@ void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvCro
 }
 
 std::int32_t GvMeshDataEditor::TakeCrossing(std::int32_t from, std::int32_t to,
-                                            const GvCrossing& crossing, GvMeshDataEditor* twin) {
+                                            const GvCrossing& crossing) {
     if (crossing.index >= 0) return crossing.index;
     const std::int32_t k = m_nextVertex++;
     m_half.cache.InsertAbsent(IndexVector(from, to), k);
     const float t = crossing.t;
     const std::size_t f = std::size_t(from), o = std::size_t(to);
-    const glm::vec3 at = Vec3(LerpLanes(Load3(m_src.Vertices[f]), Load3(m_src.Vertices[o]), t));
-    m_half.positions.push_back(at);
+    m_half.positions.push_back(
+        Vec3(LerpLanes(Load3(m_src.Vertices[f]), Load3(m_src.Vertices[o]), t)));
     if (m_src.Normals) m_half.normals.push_back(crossing.normal);
-    glm::vec2 uv;
     if (m_src.UV) {
-        uv = Vec2(LerpLanes(Load2((*m_src.UV)[f]), Load2((*m_src.UV)[o]), t));
-        m_half.uv[0].push_back(uv);
+        m_half.uv[0].push_back(Vec2(LerpLanes(Load2((*m_src.UV)[f]), Load2((*m_src.UV)[o]), t)));
     }
     if (m_extraChannels) TakeExtraChannels(f, o, t);
-    if (twin != nullptr) {
-        // The same vertex, under the same number: both halves have made the same ones so far.
-        ++twin->m_nextVertex;
-        twin->m_half.positions.push_back(at);
-        if (m_src.Normals) twin->m_half.normals.push_back(crossing.normal);
-        if (m_src.UV) twin->m_half.uv[0].push_back(uv);
-        if (m_extraChannels) twin->CopyLastExtraChannels(*this);
-    }
     return k;
 }
 
-void GvMeshDataEditor::CopyLastExtraChannels(const GvMeshDataEditor& from) {
-    const GvHalfBuffers& h = from.m_half;
-    if (m_src.Colors) m_half.colors.push_back(h.colors.back());
-    if (m_src.Colors32) m_half.colors32.push_back(h.colors32.back());
-    if (m_src.UV2) m_half.uv[1].push_back(h.uv[1].back());
-    if (m_src.UV3) m_half.uv[2].push_back(h.uv[2].back());
-    if (m_src.UV4) m_half.uv[3].push_back(h.uv[3].back());
-    if (m_src.Tangents) m_half.tangents.push_back(h.tangents.back());
-    if (m_src.BoneWeights) m_half.boneWeights.push_back(h.boneWeights.back());
+namespace {
+template <class T>
+void AppendTail(std::vector<T>& to, const std::vector<T>& from, std::size_t have) {
+    to.insert(to.end(), from.begin() + std::ptrdiff_t(have), from.end());
+}
+}  // namespace
+
+void GvMeshDataEditor::TakeAddedVertices(const GvMeshDataEditor& other) {
+    // One block copy per channel instead of a second append per vertex and channel.
+    const std::size_t have = m_half.positions.size();
+    const GvHalfBuffers& h = other.m_half;
+    if (have == h.positions.size()) return;
+    AppendTail(m_half.positions, h.positions, have);
+    if (m_src.Normals) AppendTail(m_half.normals, h.normals, have);
+    if (m_src.UV) AppendTail(m_half.uv[0], h.uv[0], have);
+    if (m_extraChannels) {
+        if (m_src.Colors) AppendTail(m_half.colors, h.colors, have);
+        if (m_src.Colors32) AppendTail(m_half.colors32, h.colors32, have);
+        if (m_src.UV2) AppendTail(m_half.uv[1], h.uv[1], have);
+        if (m_src.UV3) AppendTail(m_half.uv[2], h.uv[2], have);
+        if (m_src.UV4) AppendTail(m_half.uv[3], h.uv[3], have);
+        if (m_src.Tangents) AppendTail(m_half.tangents, h.tangents, have);
+        if (m_src.BoneWeights) AppendTail(m_half.boneWeights, h.boneWeights, have);
+    }
+    m_nextVertex = other.m_nextVertex;
 }
 
 void GvMeshDataEditor::TakeExtraChannels(std::size_t f, std::size_t o, float t) {
@@ -578,7 +584,7 @@ void GvMeshDataEditor::EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std:
         // A degenerate triangle meets one edge twice: one crossing serves both.
         GvCrossing crossing;
         editorNeg.PrepareCrossing(negA, posA, crossing);
-        atA = atB = editorNeg.TakeCrossing(negA, posA, crossing, &editorPos);
+        atA = atB = editorNeg.TakeCrossing(negA, posA, crossing);
     } else {
         // Both crossings are worked out before either is taken, so that their long chains of
         // square roots, divisions and arc cosines overlap.
@@ -586,11 +592,11 @@ void GvMeshDataEditor::EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std:
         editorNeg.PrepareCrossing(negB, posB, crossingB);
         editorNeg.PrepareCrossing(negA, posA, crossingA);
         if (loneNegative) {
-            atB = editorNeg.TakeCrossing(negB, posB, crossingB, &editorPos);
-            atA = editorNeg.TakeCrossing(negA, posA, crossingA, &editorPos);
+            atB = editorNeg.TakeCrossing(negB, posB, crossingB);
+            atA = editorNeg.TakeCrossing(negA, posA, crossingA);
         } else {
-            atA = editorNeg.TakeCrossing(negA, posA, crossingA, &editorPos);
-            atB = editorNeg.TakeCrossing(negB, posB, crossingB, &editorPos);
+            atA = editorNeg.TakeCrossing(negA, posA, crossingA);
+            atB = editorNeg.TakeCrossing(negB, posB, crossingB);
         }
     }
     EmitOne(one, lone, atA, atB, oneList);
@@ -610,6 +616,7 @@ void GvMeshDataEditor::EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std:
         }
         SplitCrossing(editorNeg, editorPos, lone, a, b, loneNegative, negList, posList);
     }
+    editorPos.TakeAddedVertices(editorNeg);
 }
 
 void GvMeshDataEditor::BeginSubMeshes(std::size_t count) {

@@ -93,16 +93,17 @@ public:
     /// in the order GetIndexFor would have been called, and one edge is not prepared twice before
     /// it is taken.
     void PrepareCrossing(std::int32_t from, std::int32_t to, GvCrossing& out) const;
-    /// `twin`, when given, is the other half, which gets the same new vertex under the same number
-    /// (both halves must have made the same vertices so far).
-    std::int32_t TakeCrossing(std::int32_t from, std::int32_t to, const GvCrossing& crossing,
-                              GvMeshDataEditor* twin = nullptr);
+    std::int32_t TakeCrossing(std::int32_t from, std::int32_t to, const GvCrossing& crossing);
+    /// Appends the vertices `other` added after the ones this half has, under the same numbers:
+    /// this half's added vertices must be the first of other's.
+    void TakeAddedVertices(const GvMeshDataEditor& other);
     /// Splits a crossing triangle whose lone vertex lies alone on its side (the negative one when
     /// `loneNegative`) and whose other two, a and b in winding order after it, lie on the other:
     /// both halves' triangles and cut edges. Each crossing is the negative half's GetIndexFor from
-    /// its end of the edge, and the positive half takes the same vertex under the same number, so
-    /// the halves' added vertices are the same list. A cut either splits every crossing triangle
-    /// this way or asks each half on its own (GetIndexFor), not both.
+    /// its end of the edge, and the positive half's triangles use the same vertex under the same
+    /// number: it takes the vertices with TakeAddedVertices before anything reads them, and the
+    /// halves' added vertices are then the same list. A cut either splits every crossing
+    /// triangle this way or asks each half on its own (GetIndexFor), not both.
     static void SplitCrossing(GvMeshDataEditor& editorNeg, GvMeshDataEditor& editorPos,
                               std::int32_t lone, std::int32_t a, std::int32_t b, bool loneNegative,
                               std::vector<GvTriangle>& negList, std::vector<GvTriangle>& posList);
@@ -216,8 +217,6 @@ private:
     void MarkUsedVertices();
     /// The channels of a new vertex besides positions, normals and the first UV set.
     void TakeExtraChannels(std::size_t f, std::size_t o, float t);
-    /// The extra channels of `from`'s last added vertex, appended to this half's.
-    void CopyLastExtraChannels(const GvMeshDataEditor& from);
 
     const GvMeshData& m_src;
     std::span<const glm::vec3> m_world;

@@ -14,6 +14,7 @@ void GvTriangle::DivideByPlane(GvMeshDataEditor& editorNeg, GvMeshDataEditor& ed
     if (!Lone(side1, side2, side3, lone, a, b, loneNegative)) throw InvalidOperationError();
     GvMeshDataEditor::SplitCrossing(editorNeg, editorPos, lone, a, b, loneNegative, negSliced,
                                     posSliced);
+    editorPos.TakeAddedVertices(editorNeg);
 }
 
 void GvTriangle::CalculateOneTr(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t outA,
