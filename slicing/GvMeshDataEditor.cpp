@@ -1115,36 +1115,38 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
 
 void GvMeshDataEditor::LoopWorldPositions(const LinkedLoop<std::int32_t>& loop,
                                           std::vector<glm::vec3>& out) {
-    // Most points of a long cap loop were added by the cut: one adapter call for all of them
-    // instead of a virtual call per point. The buffers only grow (growing fills them).
+    // Most points of a long cap loop (all of them, unless the cut snapped onto source vertices)
+    // were added by the cut: every point's local position goes through the adapter in one call,
+    // straight into `out`, and the few source vertices then take the world position the vertex
+    // pass gave them. The buffers only grow (growing fills them).
     const std::size_t n = std::size_t(loop.size);
     out.resize(n);
     if (m_ws.loopAddedLocal.size() < n) {
         m_ws.loopAddedLocal.resize(n);
-        m_ws.loopAddedWorld.resize(n);
-        m_ws.loopAddedAt.resize(n);
+        m_ws.loopAddedAt.resize(2 * n);
     }
-    glm::vec3* const world = out.data();
     glm::vec3* const local = m_ws.loopAddedLocal.data();
     std::int32_t* const at = m_ws.loopAddedAt.data();
-    const glm::vec3* const source = m_world.data();
+    const glm::vec3* const sourceLocal = m_src.Vertices.data();
     const glm::vec3* const added = m_half.positions.data();
     const std::int32_t sourceCount = m_srcCount;
-    std::size_t count = 0;
+    std::size_t sources = 0;
     const LoopNode<std::int32_t>* node = loop.first;
     for (std::size_t i = 0; i < n; ++i, node = node->next) {
         const std::int32_t v = node->value;
         if (v < sourceCount) {
-            world[i] = source[v];
+            local[i] = sourceLocal[v];
+            at[2 * sources] = std::int32_t(i);
+            at[2 * sources++ + 1] = v;
         } else {
-            local[count] = added[v - sourceCount];
-            at[count++] = std::int32_t(i);
+            local[i] = added[v - sourceCount];
         }
     }
-    if (count == 0) return;
-    glm::vec3* const transformed = m_ws.loopAddedWorld.data();
-    m_adapter.TransformPoints(std::span<const glm::vec3>(local, count), transformed);
-    for (std::size_t k = 0; k < count; ++k) world[at[k]] = transformed[k];
+    if (n == 0) return;
+    glm::vec3* const world = out.data();
+    m_adapter.TransformPoints(std::span<const glm::vec3>(local, n), world);
+    const glm::vec3* const sourceWorld = m_world.data();
+    for (std::size_t k = 0; k < sources; ++k) world[at[2 * k]] = sourceWorld[at[2 * k + 1]];
 }
 
 std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMaterial) {
@@ -1311,7 +1313,7 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
             }
             continue;
         }
-        const PickIterator<std::int32_t> first{mark, lists[s].data(), 0};
+        const MadeIterator<Pick<std::int32_t>> first{{mark, lists[s].data()}, 0};
         out.SubMeshes.emplace_back(first, first + std::ptrdiff_t(lists[s].size()));
     }
 }

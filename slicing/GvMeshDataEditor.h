@@ -71,6 +71,16 @@ public:
         for (const std::int32_t v : vertices)
             *out++ = v < sourceCount ? source[v] : added[v - sourceCount];
     }
+    void AppendLocalPositionsOf(std::span<const std::int32_t> vertices,
+                                std::vector<glm::vec3>& out) const override {
+        const glm::vec3* const source = m_src.Vertices.data();
+        const glm::vec3* const added = m_half.positions.data();
+        const std::int32_t* const v = vertices.data();
+        const std::int32_t sourceCount = m_srcCount;
+        Compaction::AppendMade(out, vertices.size(), [=](std::ptrdiff_t i) {
+            return v[i] < sourceCount ? source[v[i]] : added[v[i] - sourceCount];
+        });
+    }
 
     /// Index of the vertex where the edge from `from` (this side) to `to` (other side) crosses the
     /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge. `share`, when
