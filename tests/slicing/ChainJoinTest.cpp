@@ -322,6 +322,27 @@ TEST(ChainByIndex, MatchesAPlainWalkAndFollowsChangedEdges) {
     }
 }
 
+TEST(ChainByIndex, ACutWithoutCutEdgesHasNoChainsOfTheCutBefore) {
+    // The optimiser chains a half whose split triangles made no cut edge (a degenerate triangle
+    // crossing the plane): the workspace must not hand it the chains of the cut before, whose
+    // vertices this cut need not have.
+    GvMeshData mesh;
+    for (int v = 0; v < 4; ++v) mesh.Vertices.push_back({float(v), 0.0f, 0.0f});
+    const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
+    auto adapter = Identity(mesh);
+    GvSliceWorkspace ws;
+    {
+        GvMeshDataEditor before(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
+        before.CapEdges() = {{0, 1}, {1, 2}, {2, 3}};
+        before.ChainsByIndex();
+        ASSERT_EQ(before.ChainStarts().size(), 2u);
+    }
+    GvMeshDataEditor editor(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
+    editor.ChainsByIndex();
+    EXPECT_TRUE(editor.ChainPoints().empty());
+    EXPECT_EQ(editor.ChainStarts(), std::vector<std::int32_t>{0});
+}
+
 TEST(ChainByIndex, OneEdgeInAndOutPerVertexMatchesThePlainWalk) {
     // Cut edges of closed loops and open runs over distinct vertices (as a closed surface or
     // split vertices give): no vertex has two edges leaving or reaching it, in random edge order,
