@@ -347,7 +347,8 @@ TEST(ChainByIndex, OneEdgeInAndOutPerVertexMatchesThePlainWalk) {
     // Cut edges of closed loops and open runs over distinct vertices (as a closed surface or
     // split vertices give): no vertex has two edges leaving or reaching it, in random edge order,
     // so the walk order decides where each loop closes. A last round adds one edge at a used
-    // vertex, and the same edges must chain as the walk has them then.
+    // vertex, and the same edges must chain as the walk has them then. Each time the other half
+    // chains the same edges reversed, as the two halves of a cut have them.
     std::mt19937 rng(21);
     GvSliceWorkspace ws;
     for (int round = 0; round < 120; ++round) {
@@ -378,6 +379,21 @@ TEST(ChainByIndex, OneEdgeInAndOutPerVertexMatchesThePlainWalk) {
         std::vector<Chain> got;
         for (const auto* chain : chains) got.push_back(Values(*chain));
         EXPECT_EQ(got, PlainByIndex(edges)) << "round " << round;
+        // The other half of the cut: the same edges the other way round (its chains come from
+        // this half's when they are all open), or with one of them not reversed.
+        std::vector<IndexVector> reversed;
+        for (const IndexVector& edge : edges) reversed.push_back({edge.To, edge.From});
+        if (round % 7 == 3) std::swap(reversed[0].From, reversed[0].To);
+        GvMeshDataEditor twin(mesh, mesh.Vertices, plane.Flipped(), *adapter, ws.pos, ws);
+        twin.CapEdges() = reversed;
+        twin.ChainsByIndex();
+        std::vector<Chain> twinGot;
+        const std::vector<std::int32_t>& starts = twin.ChainStarts();
+        for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
+            twinGot.emplace_back(twin.ChainPoints().begin() + starts[c],
+                                 twin.ChainPoints().begin() + starts[c + 1]);
+        }
+        EXPECT_EQ(twinGot, PlainByIndex(reversed)) << "round " << round << " (other half)";
         if (testing::Test::HasFailure()) return;
     }
 }
