@@ -1363,7 +1363,7 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
             list.reserve(capIndices);
             std::int32_t base = keptAll;
             for (Polygon::PolyMeshData& cap : caps) {
-                for (std::int32_t& index : cap.triangles) index += base;
+                AddToEach(cap.triangles.data(), cap.triangles.size(), base);
                 list.insert(list.end(), cap.triangles.begin(), cap.triangles.end());
                 base += std::int32_t(cap.vertices.size());
             }
