@@ -823,7 +823,7 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     for (std::int32_t e = 0; e < 2 * c; e += 2) {
         const glm::vec3& first = at(endVertex[e]);
         GvPositionHash::Cells cells;
-        if (!GvPositionHash::Locate(first, cells)) continue;
+        if (!GvPositionHash::LocateSame(first, cells)) continue;
         if (!paired) {
             ends.Add(first, e, cells);
             continue;
@@ -844,7 +844,7 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         endAt = m_ws.chainEndAt.data();
         for (std::int32_t e = 0; e < 2 * c; ++e) {
             endAt[e].at = LocalPosition(endVertex[e]);
-            endAt[e].filed = GvPositionHash::Locate(endAt[e].at, endAt[e].cells);
+            endAt[e].filed = GvPositionHash::LocateSame(endAt[e].at, endAt[e].cells);
         }
     }
     auto& alive = m_ws.chainAlive;
@@ -864,7 +864,7 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         const GvSliceWorkspace::ChainEnd& asked = endAt[q];
         if (!asked.filed) return best;
         // A live chain after i has not changed since its ends were filed, so the filed
-        // position is its end's. The same position lies within the hash's reach.
+        // position is its end's. The same position lies within the cells' reach.
         ends.ForCellsOf(asked.at, asked.cells, [&](std::int32_t end, const glm::vec3& at) {
             const std::int32_t j = end >> 1;
             if ((end & 1) != isLast || j <= i || j >= best || !live[j]) return;
@@ -984,9 +984,12 @@ bool GvMeshDataEditor::UsedAtPositionOf(std::int32_t v) {
     // snapped away) while a neighbour's copy at the same place is used.
     if (!m_usedNearPlaneBuilt) FileUsedNearPlane();
     const glm::vec3& p = LocalPositionRef(v);
+    // Only the same position counts: the narrower look-up of it.
+    GvPositionHash::Cells cells;
+    if (!GvPositionHash::LocateSame(p, cells)) return false;
     bool found = false;
     if (!m_chainEndsFiled) {
-        m_ws.usedNearPlane.ForNear(p, [&](std::int32_t, const glm::vec3& at) {
+        m_ws.usedNearPlane.ForCellsOf(p, cells, [&](std::int32_t, const glm::vec3& at) {
             if (!found && SamePosition(p, at)) found = true;
         });
         return found;
@@ -994,7 +997,7 @@ bool GvMeshDataEditor::UsedAtPositionOf(std::int32_t v) {
     // The chain ends filed by the join (the used added vertices among them count), and the
     // used vertices that FileUsedNearPlane filed there too (items ~vertex).
     const std::int32_t* endVertex = m_ws.chainEndVertex.data();
-    m_ws.chainEnds.ForNear(p, [&](std::int32_t item, const glm::vec3& at) {
+    m_ws.chainEnds.ForCellsOf(p, cells, [&](std::int32_t item, const glm::vec3& at) {
         if (found) return;
         if (item >= 0) {
             const std::int32_t u = endVertex[item];
