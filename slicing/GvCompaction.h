@@ -25,47 +25,61 @@ struct GvGatherRun {
 
 namespace Compaction {
 
-/// values[at[i]] for entry i: a random-access iterator, so that a list filled from it is
-/// allocated once and written once, without a fill first.
-template <class T>
-struct PickIterator {
+/// make(i) for entry i: a random-access iterator over values made as they are read, so that a
+/// list filled from it is allocated once and written once, without a fill first (the vertex types
+/// zero themselves when made empty).
+template <class F>
+struct MadeIterator {
+    using value_type = std::invoke_result_t<const F&, std::ptrdiff_t>;
     using iterator_category = std::random_access_iterator_tag;
-    using value_type = T;
     using difference_type = std::ptrdiff_t;
-    using pointer = const T*;
-    using reference = T;
+    using pointer = const value_type*;
+    using reference = value_type;
 
-    const T* values;
-    const std::int32_t* at;
+    F make;
     std::ptrdiff_t i;
 
-    T operator*() const { return values[at[i]]; }
-    PickIterator& operator++() {
+    value_type operator*() const { return make(i); }
+    MadeIterator& operator++() {
         ++i;
         return *this;
     }
-    PickIterator& operator--() {
+    MadeIterator& operator--() {
         --i;
         return *this;
     }
-    PickIterator& operator+=(std::ptrdiff_t k) {
+    MadeIterator& operator+=(std::ptrdiff_t k) {
         i += k;
         return *this;
     }
-    PickIterator& operator-=(std::ptrdiff_t k) {
+    MadeIterator& operator-=(std::ptrdiff_t k) {
         i -= k;
         return *this;
     }
-    bool operator<(const PickIterator& o) const { return i < o.i; }
-    PickIterator operator++(int) {
-        PickIterator old = *this;
+    bool operator<(const MadeIterator& o) const { return i < o.i; }
+    MadeIterator operator++(int) {
+        MadeIterator old = *this;
         ++i;
         return old;
     }
-    PickIterator operator+(std::ptrdiff_t k) const { return {values, at, i + k}; }
-    std::ptrdiff_t operator-(const PickIterator& o) const { return i - o.i; }
-    bool operator==(const PickIterator& o) const { return i == o.i; }
-    bool operator!=(const PickIterator& o) const { return i != o.i; }
+    MadeIterator operator+(std::ptrdiff_t k) const { return {make, i + k}; }
+    std::ptrdiff_t operator-(const MadeIterator& o) const { return i - o.i; }
+    bool operator==(const MadeIterator& o) const { return i == o.i; }
+    bool operator!=(const MadeIterator& o) const { return i != o.i; }
+};
+
+/// Appends make(0), ..., make(count - 1) to `out`, each entry made once.
+template <class T, class A, class F>
+void AppendMade(std::vector<T, A>& out, std::size_t count, F make) {
+    out.insert(out.end(), MadeIterator<F>{make, 0}, MadeIterator<F>{make, std::ptrdiff_t(count)});
+}
+
+/// values[at[i]] for entry i.
+template <class T>
+struct Pick {
+    const T* values;
+    const std::int32_t* at;
+    T operator()(std::ptrdiff_t i) const { return values[at[i]]; }
 };
 
 #if defined(__SSE2__)
@@ -213,10 +227,8 @@ void GatherKept(std::vector<T>& out, const T* source, const T* added, const Gath
         return;
     }
     const std::int32_t* addedKept = plan.kept + plan.source;
-    out.insert(out.end(), PickIterator<T>{source, plan.kept, 0},
-               PickIterator<T>{source, plan.kept, std::ptrdiff_t(plan.source)});
-    out.insert(out.end(), PickIterator<T>{added, addedKept, 0},
-               PickIterator<T>{added, addedKept, std::ptrdiff_t(plan.added)});
+    AppendMade(out, plan.source, Pick<T>{source, plan.kept});
+    AppendMade(out, plan.added, Pick<T>{added, addedKept});
 }
 
 }  // namespace Compaction

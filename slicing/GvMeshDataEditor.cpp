@@ -252,15 +252,13 @@ bool GvMeshDataEditor::WithinSnapDistance(const glm::vec3& a, const glm::vec3& b
 }
 
 namespace {
-/// SlerpNormal; `turn`, when given and known, supplies the cosine, angle and sine of the angle
-/// between a and b (the same in either order), else receives them.
-glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t, GvEdgeShare* turn) {
+/// SlerpNormal.
+glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
     if (a == b) return a;  // flat faces: nothing turns and the length stays
     const float la = glm::length(a), lb = glm::length(b);
     const float len = la + (lb - la) * t;
     if (!(la > 0.0f) || !(lb > 0.0f)) return Lerp(a, b, t);
-    const bool known = turn != nullptr && turn->turnKnown;
-    const float c = known ? turn->cosine : std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
+    const float c = std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
     // In floats the angle is below 1e-4 only for a cosine of exactly 1 (the next cosine below 1
     // is 3.5e-4 away) and above 3.14149 only for exactly -1, so neither needs the arc cosine.
     glm::vec3 dir;
@@ -276,20 +274,8 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t, GvEdgeShare* tu
     } else {
         // Weights sin((1 - t)a) and sin(ta), one sincos for both; their common divisor sin(a)
         // and the unit lengths fold into the normalisation below.
-        float angle, sinA;
-        if (known) {
-            angle = turn->angle;
-            sinA = turn->sine;
-        } else {
-            angle = std::acos(c);
-            sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
-            if (turn != nullptr) {
-                turn->turnKnown = true;
-                turn->cosine = c;
-                turn->angle = angle;
-                turn->sine = sinA;
-            }
-        }
+        const float angle = std::acos(c);
+        const float sinA = std::sqrt(std::max(0.0f, 1.0f - c * c));
         float sinT, cosT;
         ::sincosf(t * angle, &sinT, &cosT);
         const float sinRest = sinA * cosT - c * sinT;
@@ -301,7 +287,7 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t, GvEdgeShare* tu
 }  // namespace
 
 glm::vec3 GvMeshDataEditor::SlerpNormal(const glm::vec3& a, const glm::vec3& b, float t) {
-    return Slerp(a, b, t, nullptr);
+    return Slerp(a, b, t);
 }
 
 glm::u8vec4 GvMeshDataEditor::LerpColor32(const glm::u8vec4& a, const glm::u8vec4& b, float t) {
@@ -365,9 +351,9 @@ GvBoneWeight GvMeshDataEditor::MergeBoneWeights(const GvBoneWeight& a, const GvB
     return out;
 }
 
-std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to, GvEdgeShare* share) {
+std::int32_t GvMeshDataEditor::GetIndexFor(std::int32_t from, std::int32_t to) {
     GvCrossing crossing;
-    PrepareCrossing(from, to, share, crossing);
+    PrepareCrossing(from, to, crossing);
     return TakeCrossing(from, to, crossing);
 }
 
@@ -453,28 +439,15 @@ inline V LerpLanes(const V& a, const V& b, float t) {
     const Lanes d = Minus(p, x);
     return Dot3(d, d) <= SQUARED_SNAP_LIMIT;
 }
-/// CalcGetRatio on lanes. `share`, when given, holds or receives the edge's length and slope; it
-/// may come from the other half (edge and normal both reversed), for which they are the same.
+/// CalcGetRatio on lanes.
 [[gnu::always_inline]] inline float CrossingRatioLanes(const GvPlane& plane, const Lanes& p1,
-                                                       const Lanes& p2, Lanes& enter,
-                                                       GvEdgeShare* share) {
+                                                       const Lanes& p2, Lanes& enter) {
     const Lanes normal = Load3(plane.normal);
     const Lanes edge = Minus(p2, p1);
-    float len, s;
-    if (share != nullptr && share->lineKnown) {
-        len = share->length;
-        s = share->slope;
-    } else {
-        len =
-            Sqrt(Dot3(edge, edge));  // glm::length: once, the unit vector and the fraction share it
-        const Lanes u = len > 0.00001f ? Divided(edge, len) : Zero();
-        s = Dot3(u, normal);
-        if (share != nullptr) {
-            share->lineKnown = true;
-            share->length = len;
-            share->slope = s;
-        }
-    }
+    // glm::length: once, the unit vector and the fraction share it.
+    const float len = Sqrt(Dot3(edge, edge));
+    const Lanes u = len > 0.00001f ? Divided(edge, len) : Zero();
+    const float s = Dot3(u, normal);
     const float along = s == 0.0f ? 0.0f : -(Dot3(normal, p1) + plane.distance) / s;
     const float t = len > 0.0f ? along / len : 0.0f;
     enter = AddScaled(p1, edge, t);
@@ -485,18 +458,17 @@ inline V LerpLanes(const V& a, const V& b, float t) {
 float GvMeshDataEditor::CalcGetRatio(const GvPlane& plane, const glm::vec3& p1, const glm::vec3& p2,
                                      glm::vec3& enter) {
     Lanes x;
-    const float t = CrossingRatioLanes(plane, Load3(p1), Load3(p2), x, nullptr);
+    const float t = CrossingRatioLanes(plane, Load3(p1), Load3(p2), x);
     enter = Vec3(x);
     return t;
 }
 
-void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvEdgeShare* share,
-                                       GvCrossing& out) const {
+void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvCrossing& out) const {
     out.index = m_half.cache.Find(IndexVector(from, to));
     if (out.index >= 0) return;
     const Lanes p1 = Load3(m_world[std::size_t(from)]), p2 = Load3(m_world[std::size_t(to)]);
     Lanes x;
-    const float ratio = CrossingRatioLanes(m_plane, p1, p2, x, share);
+    const float ratio = CrossingRatioLanes(m_plane, p1, p2, x);
     if (WithinSnapLanes(x, p1)) {
         out.index = from;
     } else if (WithinSnapLanes(x, p2)) {
@@ -508,26 +480,47 @@ void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvEdg
             const glm::vec3& a = (*m_src.Normals)[std::size_t(from)];
             const glm::vec3& b = (*m_src.Normals)[std::size_t(to)];
             const Lanes na = Load3(a);
-            out.normal = SameLanes(na, Load3(b)) ? Vec3(na) : Slerp(a, b, out.t, share);
+            out.normal = SameLanes(na, Load3(b)) ? Vec3(na) : Slerp(a, b, out.t);
         }
     }
 }
 
 std::int32_t GvMeshDataEditor::TakeCrossing(std::int32_t from, std::int32_t to,
-                                            const GvCrossing& crossing) {
+                                            const GvCrossing& crossing, GvMeshDataEditor* twin) {
     if (crossing.index >= 0) return crossing.index;
     const std::int32_t k = m_nextVertex++;
     m_half.cache.InsertAbsent(IndexVector(from, to), k);
     const float t = crossing.t;
     const std::size_t f = std::size_t(from), o = std::size_t(to);
-    m_half.positions.push_back(
-        Vec3(LerpLanes(Load3(m_src.Vertices[f]), Load3(m_src.Vertices[o]), t)));
+    const glm::vec3 at = Vec3(LerpLanes(Load3(m_src.Vertices[f]), Load3(m_src.Vertices[o]), t));
+    m_half.positions.push_back(at);
     if (m_src.Normals) m_half.normals.push_back(crossing.normal);
+    glm::vec2 uv;
     if (m_src.UV) {
-        m_half.uv[0].push_back(Vec2(LerpLanes(Load2((*m_src.UV)[f]), Load2((*m_src.UV)[o]), t)));
+        uv = Vec2(LerpLanes(Load2((*m_src.UV)[f]), Load2((*m_src.UV)[o]), t));
+        m_half.uv[0].push_back(uv);
     }
     if (m_extraChannels) TakeExtraChannels(f, o, t);
+    if (twin != nullptr) {
+        // The same vertex, under the same number: both halves have made the same ones so far.
+        ++twin->m_nextVertex;
+        twin->m_half.positions.push_back(at);
+        if (m_src.Normals) twin->m_half.normals.push_back(crossing.normal);
+        if (m_src.UV) twin->m_half.uv[0].push_back(uv);
+        if (m_extraChannels) twin->CopyLastExtraChannels(*this);
+    }
     return k;
+}
+
+void GvMeshDataEditor::CopyLastExtraChannels(const GvMeshDataEditor& from) {
+    const GvHalfBuffers& h = from.m_half;
+    if (m_src.Colors) m_half.colors.push_back(h.colors.back());
+    if (m_src.Colors32) m_half.colors32.push_back(h.colors32.back());
+    if (m_src.UV2) m_half.uv[1].push_back(h.uv[1].back());
+    if (m_src.UV3) m_half.uv[2].push_back(h.uv[2].back());
+    if (m_src.UV4) m_half.uv[3].push_back(h.uv[3].back());
+    if (m_src.Tangents) m_half.tangents.push_back(h.tangents.back());
+    if (m_src.BoneWeights) m_half.boneWeights.push_back(h.boneWeights.back());
 }
 
 void GvMeshDataEditor::TakeExtraChannels(std::size_t f, std::size_t o, float t) {
@@ -575,34 +568,39 @@ void GvMeshDataEditor::EmitTwo(GvMeshDataEditor& editor, std::int32_t outV, std:
                                                       std::int32_t b, bool loneNegative,
                                                       std::vector<GvTriangle>& negList,
                                                       std::vector<GvTriangle>& posList) {
-    // The halves are independent of each other, so the one holding the lone vertex may go first.
+    // Each crossing edge is worked out once, by the negative half (its plane, from its end), and
+    // both halves take the same vertex under the same number: their cut edges then meet at the
+    // same points, bit for bit. The halves make their vertices in the order of
+    // GvTriangle::CalculateOneTr and CalculateTwoTr for the negative half.
     GvMeshDataEditor& one = loneNegative ? editorNeg : editorPos;
     GvMeshDataEditor& two = loneNegative ? editorPos : editorNeg;
     std::vector<GvTriangle>& oneList = loneNegative ? negList : posList;
     std::vector<GvTriangle>& twoList = loneNegative ? posList : negList;
-    GvEdgeShare shares[2];  // the edges from the lone vertex, met by both halves
+    // The ends of the edges to a and to b on the negative and positive sides.
+    const std::int32_t negA = loneNegative ? lone : a, posA = loneNegative ? a : lone;
+    const std::int32_t negB = loneNegative ? lone : b, posB = loneNegative ? b : lone;
+    std::int32_t atA, atB;
     if (a == b) [[unlikely]] {
-        // A degenerate triangle meets one edge twice in a half: the second call must find the
-        // first one's vertex, so the crossings are taken one by one.
-        GvTriangle::CalculateOneTr(one, lone, a, b, oneList, shares);
-        GvTriangle::CalculateTwoTr(two, lone, a, b, twoList, shares);
-        return;
+        // A degenerate triangle meets one edge twice: one crossing serves both.
+        GvCrossing crossing;
+        editorNeg.PrepareCrossing(negA, posA, crossing);
+        atA = atB = editorNeg.TakeCrossing(negA, posA, crossing, &editorPos);
+    } else {
+        // Both crossings are worked out before either is taken, so that their long chains of
+        // square roots, divisions and arc cosines overlap.
+        GvCrossing crossingA, crossingB;
+        editorNeg.PrepareCrossing(negB, posB, crossingB);
+        editorNeg.PrepareCrossing(negA, posA, crossingA);
+        if (loneNegative) {
+            atB = editorNeg.TakeCrossing(negB, posB, crossingB, &editorPos);
+            atA = editorNeg.TakeCrossing(negA, posA, crossingA, &editorPos);
+        } else {
+            atA = editorNeg.TakeCrossing(negA, posA, crossingA, &editorPos);
+            atB = editorNeg.TakeCrossing(negB, posB, crossingB, &editorPos);
+        }
     }
-    // All four crossings are worked out before any is taken, so that their long chains of square
-    // roots, divisions and arc cosines overlap; each half takes its two in the order of
-    // GvTriangle::CalculateOneTr and CalculateTwoTr, which makes the same vertices in the same
-    // order.
-    GvCrossing crossings[4];
-    one.PrepareCrossing(lone, b, &shares[1], crossings[0]);
-    one.PrepareCrossing(lone, a, &shares[0], crossings[1]);
-    two.PrepareCrossing(a, lone, &shares[0], crossings[2]);
-    two.PrepareCrossing(b, lone, &shares[1], crossings[3]);
-    const std::int32_t oneB = one.TakeCrossing(lone, b, crossings[0]);
-    const std::int32_t oneA = one.TakeCrossing(lone, a, crossings[1]);
-    EmitOne(one, lone, oneA, oneB, oneList);
-    const std::int32_t twoA = two.TakeCrossing(a, lone, crossings[2]);
-    const std::int32_t twoB = two.TakeCrossing(b, lone, crossings[3]);
-    EmitTwo(two, lone, a, b, twoA, twoB, twoList);
+    EmitOne(one, lone, atA, atB, oneList);
+    EmitTwo(two, lone, a, b, atA, atB, twoList);
 }
 
 // Flattened too: the whole list goes through one body, without a call per triangle.
@@ -1088,8 +1086,20 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
                 const CleanVec p = ToCleanVec(at(node->value));
                 const CleanVec fromA = Minus(p, a);
                 if (SquaredLength(fromA) < SAME_POSITION_LIMIT) {  // SamePosition(p, a)
-                    KeepSurfaceVertex(*node->previous, *node);
-                    node->Remove();  // a repeated point
+                    if (SameLanes(p, a)) {
+                        KeepSurfaceVertex(*node->previous, *node);
+                        node->Remove();  // a repeated point
+                    } else {
+                        // Two points a little apart (a sliver left by an earlier cut): the
+                        // earlier one goes, after the point before it was judged against it, so
+                        // that the point after the pair is judged against its own neighbour too.
+                        // Kept the other way, the straight-line test would measure that point
+                        // from the wrong place and keep a point the surface no longer has.
+                        KeepSurfaceVertex(*node, *node->previous);
+                        node->previous->Remove();
+                        a = p;
+                        along = UnitOf(Minus(a, b));
+                    }
                 } else {
                     const CleanVec onward = UnitOf(fromA);
                     const CleanVec turn = Minus(along, onward);
@@ -1118,36 +1128,38 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
 
 void GvMeshDataEditor::LoopWorldPositions(const LinkedLoop<std::int32_t>& loop,
                                           std::vector<glm::vec3>& out) {
-    // Most points of a long cap loop were added by the cut: one adapter call for all of them
-    // instead of a virtual call per point. The buffers only grow (growing fills them).
+    // Most points of a long cap loop (all of them, unless the cut snapped onto source vertices)
+    // were added by the cut: every point's local position goes through the adapter in one call,
+    // straight into `out`, and the few source vertices then take the world position the vertex
+    // pass gave them. The buffers only grow (growing fills them).
     const std::size_t n = std::size_t(loop.size);
     out.resize(n);
     if (m_ws.loopAddedLocal.size() < n) {
         m_ws.loopAddedLocal.resize(n);
-        m_ws.loopAddedWorld.resize(n);
-        m_ws.loopAddedAt.resize(n);
+        m_ws.loopAddedAt.resize(2 * n);
     }
-    glm::vec3* const world = out.data();
     glm::vec3* const local = m_ws.loopAddedLocal.data();
     std::int32_t* const at = m_ws.loopAddedAt.data();
-    const glm::vec3* const source = m_world.data();
+    const glm::vec3* const sourceLocal = m_src.Vertices.data();
     const glm::vec3* const added = m_half.positions.data();
     const std::int32_t sourceCount = m_srcCount;
-    std::size_t count = 0;
+    std::size_t sources = 0;
     const LoopNode<std::int32_t>* node = loop.first;
     for (std::size_t i = 0; i < n; ++i, node = node->next) {
         const std::int32_t v = node->value;
         if (v < sourceCount) {
-            world[i] = source[v];
+            local[i] = sourceLocal[v];
+            at[2 * sources] = std::int32_t(i);
+            at[2 * sources++ + 1] = v;
         } else {
-            local[count] = added[v - sourceCount];
-            at[count++] = std::int32_t(i);
+            local[i] = added[v - sourceCount];
         }
     }
-    if (count == 0) return;
-    glm::vec3* const transformed = m_ws.loopAddedWorld.data();
-    m_adapter.TransformPoints(std::span<const glm::vec3>(local, count), transformed);
-    for (std::size_t k = 0; k < count; ++k) world[at[k]] = transformed[k];
+    if (n == 0) return;
+    glm::vec3* const world = out.data();
+    m_adapter.TransformPoints(std::span<const glm::vec3>(local, n), world);
+    const glm::vec3* const sourceWorld = m_world.data();
+    for (std::size_t k = 0; k < sources; ++k) world[at[2 * k]] = sourceWorld[at[2 * k + 1]];
 }
 
 std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMaterial) {
@@ -1314,7 +1326,7 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
             }
             continue;
         }
-        const PickIterator<std::int32_t> first{mark, lists[s].data(), 0};
+        const MadeIterator<Pick<std::int32_t>> first{{mark, lists[s].data()}, 0};
         out.SubMeshes.emplace_back(first, first + std::ptrdiff_t(lists[s].size()));
     }
 }

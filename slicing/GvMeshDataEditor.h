@@ -22,7 +22,7 @@ namespace Gorvane::ObjectSlicer {
 /// A crossing worked out by GvMeshDataEditor::PrepareCrossing and not yet taken.
 struct GvCrossing {
     std::int32_t index;  ///< the answer when known (a cached vertex or a snapped end), else -1
-    float t;             ///< for a new vertex: its fraction from the edge's first end
+    float t = 0.0f;      ///< for a new vertex: its fraction from the edge's first end
     glm::vec3 normal;    ///< and its normal, when the mesh has normals
 };
 
@@ -71,23 +71,36 @@ public:
         for (const std::int32_t v : vertices)
             *out++ = v < sourceCount ? source[v] : added[v - sourceCount];
     }
+    void AppendLocalPositionsOf(std::span<const std::int32_t> vertices,
+                                std::vector<glm::vec3>& out) const override {
+        const glm::vec3* const source = m_src.Vertices.data();
+        const glm::vec3* const added = m_half.positions.data();
+        const std::int32_t* const v = vertices.data();
+        const std::int32_t sourceCount = m_srcCount;
+        Compaction::AppendMade(out, vertices.size(), [=](std::ptrdiff_t i) {
+            return v[i] < sourceCount ? source[v[i]] : added[v[i] - sourceCount];
+        });
+    }
 
     /// Index of the vertex where the edge from `from` (this side) to `to` (other side) crosses the
-    /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge. `share`, when
-    /// given, is shared with the other half's call for the same edge.
-    std::int32_t GetIndexFor(std::int32_t from, std::int32_t to, GvEdgeShare* share = nullptr);
+    /// plane: an end within SNAP_DISTANCE, else a new vertex made once per edge.
+    std::int32_t GetIndexFor(std::int32_t from, std::int32_t to);
     /// GetIndexFor in two steps, so that the arithmetic of several crossings can overlap: the
     /// first finds the answer or works out the new vertex's fraction and normal without changing
     /// the half; the second gives the answer, making the new vertex. A half's crossings are taken
     /// in the order GetIndexFor would have been called, and one edge is not prepared twice before
     /// it is taken.
-    void PrepareCrossing(std::int32_t from, std::int32_t to, GvEdgeShare* share,
-                         GvCrossing& out) const;
-    std::int32_t TakeCrossing(std::int32_t from, std::int32_t to, const GvCrossing& crossing);
+    void PrepareCrossing(std::int32_t from, std::int32_t to, GvCrossing& out) const;
+    /// `twin`, when given, is the other half, which gets the same new vertex under the same number
+    /// (both halves must have made the same vertices so far).
+    std::int32_t TakeCrossing(std::int32_t from, std::int32_t to, const GvCrossing& crossing,
+                              GvMeshDataEditor* twin = nullptr);
     /// Splits a crossing triangle whose lone vertex lies alone on its side (the negative one when
     /// `loneNegative`) and whose other two, a and b in winding order after it, lie on the other:
-    /// both halves' triangles and cut edges, as GvTriangle::CalculateOneTr and CalculateTwoTr
-    /// make them.
+    /// both halves' triangles and cut edges. Each crossing is the negative half's GetIndexFor from
+    /// its end of the edge, and the positive half takes the same vertex under the same number, so
+    /// the halves' added vertices are the same list. A cut either splits every crossing triangle
+    /// this way or asks each half on its own (GetIndexFor), not both.
     static void SplitCrossing(GvMeshDataEditor& editorNeg, GvMeshDataEditor& editorPos,
                               std::int32_t lone, std::int32_t a, std::int32_t b, bool loneNegative,
                               std::vector<GvTriangle>& negList, std::vector<GvTriangle>& posList);
@@ -200,6 +213,8 @@ private:
     void MarkUsedVertices();
     /// The channels of a new vertex besides positions, normals and the first UV set.
     void TakeExtraChannels(std::size_t f, std::size_t o, float t);
+    /// The extra channels of `from`'s last added vertex, appended to this half's.
+    void CopyLastExtraChannels(const GvMeshDataEditor& from);
 
     const GvMeshData& m_src;
     std::span<const glm::vec3> m_world;

@@ -164,8 +164,9 @@ struct GvSliceWorkspace {
     std::deque<Polygon::GvPolyLoop> polyLoops;
     std::vector<Polygon::GvPolyLoop*> outers, holes;
     std::vector<glm::vec3> loopWorld;
-    /// A cap loop's added points: their local positions, world positions and places in the loop.
-    std::vector<glm::vec3> loopAddedLocal, loopAddedWorld;
+    /// A cap loop's points: their local positions, and for the source vertices among them their
+    /// places in the loop and vertex indices, in pairs.
+    std::vector<glm::vec3> loopAddedLocal;
     std::vector<std::int32_t> loopAddedAt;
     Polygon::GvPoly poly;
     Polygon::GvEarClipper clipper;

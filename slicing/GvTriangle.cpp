@@ -17,19 +17,17 @@ void GvTriangle::DivideByPlane(GvMeshDataEditor& editorNeg, GvMeshDataEditor& ed
 }
 
 void GvTriangle::CalculateOneTr(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t outA,
-                                std::int32_t outB, std::vector<GvTriangle>& list,
-                                GvEdgeShare* shares) {
+                                std::int32_t outB, std::vector<GvTriangle>& list) {
     // b before a, so on a fresh edge pair b's vertex is made first.
-    const std::int32_t b = editor.GetIndexFor(inV, outB, shares ? &shares[1] : nullptr);
-    const std::int32_t a = editor.GetIndexFor(inV, outA, shares ? &shares[0] : nullptr);
+    const std::int32_t b = editor.GetIndexFor(inV, outB);
+    const std::int32_t a = editor.GetIndexFor(inV, outA);
     GvMeshDataEditor::EmitOne(editor, inV, a, b, list);
 }
 
 void GvTriangle::CalculateTwoTr(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA,
-                                std::int32_t inB, std::vector<GvTriangle>& list,
-                                GvEdgeShare* shares) {
-    const std::int32_t a = editor.GetIndexFor(inA, outV, shares ? &shares[0] : nullptr);
-    const std::int32_t b = editor.GetIndexFor(inB, outV, shares ? &shares[1] : nullptr);
+                                std::int32_t inB, std::vector<GvTriangle>& list) {
+    const std::int32_t a = editor.GetIndexFor(inA, outV);
+    const std::int32_t b = editor.GetIndexFor(inB, outV);
     GvMeshDataEditor::EmitTwo(editor, outV, inA, inB, a, b, list);
 }
 

@@ -9,18 +9,6 @@ namespace Gorvane::ObjectSlicer {
 
 class GvMeshDataEditor;
 
-/// What both halves' crossings of one edge share, whichever end each starts from: the edge's
-/// length and the cosine between it and the plane's normal (both unchanged when the edge and the
-/// normal are reversed), and the angle between the end normals (unchanged when they swap). The
-/// half that comes second takes them from the first instead of its own square root, divisions
-/// and arc cosine. Lives for one split triangle.
-struct GvEdgeShare {
-    bool lineKnown = false;
-    float length, slope;  ///< read only when lineKnown
-    bool turnKnown = false;
-    float cosine, angle, sine;  ///< read only when turnKnown
-};
-
 struct GvTriangle {
     std::int32_t i1 = 0, i2 = 0, i3 = 0;
 
@@ -53,16 +41,12 @@ struct GvTriangle {
                        std::vector<GvTriangle>& trianglesNegSliced,
                        std::vector<GvTriangle>& trianglesPosSliced, bool side1, bool side2,
                        bool side3) const;
-    /// `inV` alone on this half's side: one triangle (inV, a, b). `shares`, when given, holds the
-    /// shared state of the edges to outA and outB.
+    /// `inV` alone on this half's side: one triangle (inV, a, b).
     static void CalculateOneTr(GvMeshDataEditor& editor, std::int32_t inV, std::int32_t outA,
-                               std::int32_t outB, std::vector<GvTriangle>& trianglesSliced,
-                               GvEdgeShare* shares = nullptr);
-    /// `outV` alone on the other side: up to two triangles. `shares` as for CalculateOneTr, for
-    /// the edges from inA and inB.
+                               std::int32_t outB, std::vector<GvTriangle>& trianglesSliced);
+    /// `outV` alone on the other side: up to two triangles.
     static void CalculateTwoTr(GvMeshDataEditor& editor, std::int32_t outV, std::int32_t inA,
-                               std::int32_t inB, std::vector<GvTriangle>& trianglesSliced,
-                               GvEdgeShare* shares = nullptr);
+                               std::int32_t inB, std::vector<GvTriangle>& trianglesSliced);
 };
 
 }  // namespace Gorvane::ObjectSlicer

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "slicing/GvCompaction.h"
 #include "slicing/SliceErrors.h"
 
 #if defined(__SSE2__)
@@ -20,8 +21,10 @@ bool Finite(const glm::vec3& v) {
 }
 
 /// The sum of the cross products (b - a) x (c - a) of the triangles that are finite: twice the
-/// face's vector area.
-glm::vec3 FaceSum(const glm::vec3* V, const std::int32_t* tris, std::size_t count) {
+/// face's vector area. `checked` off: every triangle's is added, which is the same sum when all of
+/// them are finite (and a sum that is not finite otherwise: an infinite or NaN term stays in it).
+template <bool checked>
+glm::vec3 SumOfCrosses(const glm::vec3* V, const std::int32_t* tris, std::size_t count) {
 #if defined(__SSE2__)
     // Four lanes at a time, each lane rounded as glm's cross product and sums round it: lane i
     // of u * rotate(v) - rotate(u) * v is component i + 2 (mod 3) of u x v, with the products
@@ -40,7 +43,7 @@ glm::vec3 FaceSum(const glm::vec3* V, const std::int32_t* tris, std::size_t coun
         const __m128 uYzx = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 0, 2, 1));
         const __m128 vYzx = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1));
         const __m128 f = _mm_sub_ps(_mm_mul_ps(u, vYzx), _mm_mul_ps(uYzx, v));
-        if ((_mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(f, f), zero)) & 7) == 7)
+        if (!checked || (_mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(f, f), zero)) & 7) == 7)
             sum = _mm_add_ps(sum, f);
     }
     alignas(16) float out[4];
@@ -50,10 +53,17 @@ glm::vec3 FaceSum(const glm::vec3* V, const std::int32_t* tris, std::size_t coun
     glm::vec3 faceSum(0.0f);
     for (std::size_t t = 0; t + 2 < count; t += 3) {
         const glm::vec3 f = glm::cross(V[tris[t + 1]] - V[tris[t]], V[tris[t + 2]] - V[tris[t]]);
-        if (Finite(f)) faceSum += f;
+        if (!checked || Finite(f)) faceSum += f;
     }
     return faceSum;
 #endif
+}
+
+/// The sum of the cross products of the triangles that are finite, without a test per triangle
+/// when they all are (the usual case).
+glm::vec3 FaceSum(const glm::vec3* V, const std::int32_t* tris, std::size_t count) {
+    const glm::vec3 all = SumOfCrosses<false>(V, tris, count);
+    return Finite(all) ? all : SumOfCrosses<true>(V, tris, count);
 }
 
 /// Any unit vector perpendicular to `n` (n is a unit vector).
@@ -701,10 +711,11 @@ void GvPoly::GetMeshData(const IGvCapVertexSource& half, PolyMeshData& mesh) {
     // A swept face that keeps its points as gathered (every one) has their vertex indices, 2D
     // points and box filed already.
     const bool gathered = m_swept && points.data() == _loopPoints.data();
-    mesh.vertices.resize(n);
+    mesh.vertices.clear();
     if (gathered) {
-        half.LocalPositionsOf(m_vertexOf, mesh.vertices.data());
+        half.AppendLocalPositionsOf(m_vertexOf, mesh.vertices);
     } else {
+        mesh.vertices.resize(n);
         half.LocalPositions(points, mesh.vertices.data());
     }
     const auto& V = mesh.vertices;
@@ -735,15 +746,17 @@ void GvPoly::GetMeshData(const IGvCapVertexSource& half, PolyMeshData& mesh) {
     }
     const float w = hi.x - lo.x, h = hi.y - lo.y, size = std::max(w, h);
     const glm::vec2 origin(lo.x + (w - size) / 2, lo.y + (h - size) / 2);
-    mesh.uv.resize(n);
-    glm::vec2* const uv = mesh.uv.data();
+    mesh.uv.clear();
     if (!(size > 0.0f)) {
-        std::fill(uv, uv + n, glm::vec2(0.0f));
+        mesh.uv.resize(n);
     } else if (gathered) {
         const glm::vec2* const from = m_points.data();
-        for (std::size_t i = 0; i < n; ++i) uv[i] = (from[i] - origin) / size;
+        Compaction::AppendMade(mesh.uv, n,
+                               [=](std::ptrdiff_t i) { return (from[i] - origin) / size; });
     } else {
-        for (std::size_t i = 0; i < n; ++i) uv[i] = (points[i].vector2d - origin) / size;
+        const LoopIndex* const from = points.data();
+        Compaction::AppendMade(
+            mesh.uv, n, [=](std::ptrdiff_t i) { return (from[i].vector2d - origin) / size; });
     }
 
     if (half.HasTangents()) {

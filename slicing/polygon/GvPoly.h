@@ -33,6 +33,14 @@ public:
     virtual void LocalPositionsOf(std::span<const std::int32_t> vertices, glm::vec3* out) const {
         for (const std::int32_t v : vertices) *out++ = LocalPosition(v);
     }
+    /// LocalPositionsOf appended to `out`: a source that can make each entry once (no zero fill
+    /// first) does.
+    virtual void AppendLocalPositionsOf(std::span<const std::int32_t> vertices,
+                                        std::vector<glm::vec3>& out) const {
+        const std::size_t at = out.size();
+        out.resize(at + vertices.size());
+        LocalPositionsOf(vertices, out.data() + at);
+    }
     /// The vertex's bone weight, or null when the half has no bone weights.
     virtual const GvBoneWeight* BoneWeightOf(std::int32_t vertex) const = 0;
     virtual bool HasTangents() const = 0;

@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 namespace Gorvane::ObjectSlicer::Polygon {
 
 glm::quat GvPolyLoop::ProjectionRotation(const glm::vec3& normal) {
@@ -50,12 +55,32 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
     // The first two rows of m * world, summed as the matrix product sums them.
     const float m00 = m[0][0], m10 = m[1][0], m20 = m[2][0];
     const float m01 = m[0][1], m11 = m[1][1], m21 = m[2][1];
+    double twice = 0.0;
+    glm::vec2* const out = polyVertices2D.data();
+#if defined(__SSE2__)
+    // Both coordinates at once: each lane sums the same products in the same order as the
+    // scalar projection below, and the area term subtracts the same two double products.
+    const __m128 c0 = _mm_setr_ps(m00, m01, 0.0f, 0.0f), c1 = _mm_setr_ps(m10, m11, 0.0f, 0.0f),
+                 c2 = _mm_setr_ps(m20, m21, 0.0f, 0.0f);
+    auto projectLanes = [&](const glm::vec3& world) {
+        return _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(world.x)), _mm_mul_ps(c1, _mm_set1_ps(world.y))),
+            _mm_mul_ps(c2, _mm_set1_ps(world.z)));
+    };
+    __m128d a = _mm_cvtps_pd(n > 0 ? projectLanes(worldPositions[n - 1]) : _mm_setzero_ps());
+    for (std::size_t i = 0; i < n; ++i) {
+        const __m128 q = projectLanes(worldPositions[i]);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&out[i].x), q);
+        const __m128d b = _mm_cvtps_pd(q);
+        const __m128d products = _mm_mul_pd(a, _mm_shuffle_pd(b, b, 1));
+        twice += _mm_cvtsd_f64(_mm_sub_sd(products, _mm_unpackhi_pd(products, products)));
+        a = b;
+    }
+#else
     auto project = [=](const glm::vec3& world) {
         return glm::vec2(m00 * world.x + m10 * world.y + m20 * world.z,
                          m01 * world.x + m11 * world.y + m21 * world.z);
     };
-    double twice = 0.0;
-    glm::vec2* const out = polyVertices2D.data();
     glm::dvec2 a(n > 0 ? project(worldPositions[n - 1]) : glm::vec2(0.0f));
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec2 q = project(worldPositions[i]);
@@ -64,6 +89,7 @@ void GvPolyLoop::Build(LinkedLoop<std::int32_t>* loop, std::span<const glm::vec3
         twice += a.x * b.y - a.y * b.x;
         a = b;
     }
+#endif
     if (!std::isfinite(twice) || twice == 0.0) return;
     Created = true;
     OuterLoop = twice < 0.0;

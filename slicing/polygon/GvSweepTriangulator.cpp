@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Gorvane::ObjectSlicer::Polygon {
 namespace {
 inline double Cross(const glm::dvec2& a, const glm::dvec2& b) {
@@ -15,6 +19,69 @@ inline bool KeyLess(const std::pair<std::uint64_t, std::int32_t>& a,
                     const std::pair<std::uint64_t, std::int32_t>& b) {
     return a.first < b.first || (a.first == b.first && a.second < b.second);
 }
+// The stitch's point arithmetic on both coordinates at once where SSE2 is there, else on glm
+// vectors (Cross then is the one above): each lane does the double operation the glm code does,
+// and Cross subtracts the same two products, so the answers are the same bits either way.
+#if defined(__SSE2__)
+using Point2 = __m128d;
+[[gnu::always_inline]] inline Point2 LoadPoint(const glm::dvec2& p) {
+    return _mm_loadu_pd(&p.x);
+}
+[[gnu::always_inline]] inline Point2 Sub(Point2 a, Point2 b) {
+    return _mm_sub_pd(a, b);
+}
+[[gnu::always_inline]] inline Point2 Add(Point2 a, Point2 b) {
+    return _mm_add_pd(a, b);
+}
+/// a.x * b.y - a.y * b.x.
+[[gnu::always_inline]] inline double Cross(Point2 a, Point2 b) {
+    const __m128d m = _mm_mul_pd(a, _mm_shuffle_pd(b, b, 1));
+    return _mm_cvtsd_f64(_mm_sub_sd(m, _mm_unpackhi_pd(m, m)));
+}
+/// The float point in double (exact), stored at `to` too.
+[[gnu::always_inline]] inline Point2 Widen(const glm::vec2& q, glm::dvec2& to) {
+    const Point2 d =
+        _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&q.x))));
+    _mm_storeu_pd(&to.x, d);
+    return d;
+}
+[[gnu::always_inline]] inline Point2 Zero2() {
+    return _mm_setzero_pd();
+}
+[[gnu::always_inline]] inline bool BothZero(Point2 v) {
+    return _mm_movemask_pd(_mm_cmpeq_pd(v, _mm_setzero_pd())) == 3;
+}
+[[gnu::always_inline]] inline glm::dvec2 ToDvec2(Point2 v) {
+    glm::dvec2 out;
+    _mm_storeu_pd(&out.x, v);
+    return out;
+}
+#else
+using Point2 = glm::dvec2;
+inline Point2 LoadPoint(const glm::dvec2& p) {
+    return p;
+}
+inline Point2 Sub(const Point2& a, const Point2& b) {
+    return a - b;
+}
+inline Point2 Add(const Point2& a, const Point2& b) {
+    return a + b;
+}
+inline Point2 Widen(const glm::vec2& q, glm::dvec2& to) {
+    to = glm::dvec2(q);
+    return to;
+}
+inline Point2 Zero2() {
+    return Point2(0.0);
+}
+inline bool BothZero(const Point2& v) {
+    return v.x == 0.0 && v.y == 0.0;
+}
+inline glm::dvec2 ToDvec2(const Point2& v) {
+    return v;
+}
+#endif
+
 /// A float's bits turned so that unsigned order is the floats' order (-0 taken as +0).
 inline std::uint32_t SortBits(float v) {
     v += 0.0f;
@@ -90,32 +157,33 @@ bool GvSweepTriangulator::StitchPoints(std::span<const glm::vec2> points,
     for (std::size_t k = 0; k < 2; ++k) {
         const std::int32_t begin = loopStarts[k], end = loopStarts[k + 1];
         if (end - begin < 3) return false;
-        // x - x is 0 for a finite x and NaN otherwise.
-        auto finite = [](glm::vec2 q) { return (q.x - q.x) + (q.y - q.y) == 0.0f; };
-        if (!finite(in[begin])) return false;
-        const glm::dvec2 first(in[begin]);
-        p[begin] = first;
-        glm::dvec2 last = first, top = first;
+        const Point2 first = Widen(in[begin], p[begin]);
+        // x - x is 0 for a finite x and NaN otherwise: summed over the loop, 0 for a finite one.
+        Point2 spread = Sub(first, first);
+        Point2 last = first;
+        // The sweep order compared on the floats: widening keeps their order.
+        glm::vec2 top = in[begin];
         std::int32_t topAt = begin;
         double sum = 0.0;
-        glm::dvec2 centre = glm::dvec2(0.0) + first;  // as a sum from zero has it
+        Point2 centre = Add(Zero2(), first);  // as a sum from zero has it
         for (std::int32_t i = begin + 1; i < end; ++i) {
-            if (!finite(in[i])) return false;
-            const glm::dvec2 a(in[i]);
-            p[i] = a;
+            const glm::vec2 f = in[i];
+            const Point2 a = Widen(f, p[i]);
+            spread = Add(spread, Sub(a, a));
             sum += Cross(last, a);
             last = a;
-            centre += a;
-            if (a.y > top.y || (a.y == top.y && a.x < top.x)) {
-                top = a;
+            centre = Add(centre, a);
+            if (f.y > top.y || (f.y == top.y && f.x < top.x)) {
+                top = f;
                 topAt = i;
             }
         }
+        if (!BothZero(spread)) return false;
         sum += Cross(last, first);
         if (!(sum != 0.0) || !std::isfinite(sum)) return false;
         twice[k] = sum;
         tops[k] = topAt;
-        if (k == 1) c = centre;
+        if (k == 1) c = ToDvec2(centre);
     }
     const bool outerBackwards = twice[0] < 0.0;
     const bool holeBackwards = twice[1] > 0.0;
@@ -249,10 +317,9 @@ bool GvSweepTriangulator::StitchBand(std::span<const std::int32_t> loopStarts,
     // Triangle a, b, c when it turns counter-clockwise, written wound like the outer loop. The
     // band has exactly one triangle per step and room for exactly that many, so no step runs out
     // of room.
-    auto emit = [&](std::int32_t a, const glm::dvec2& pa, std::int32_t b, const glm::dvec2& pb,
-                    std::int32_t cc, const glm::dvec2& pc) {
-        const glm::dvec2 ab = pb - pa, ac = pc - pa;
-        const double twice = ab.x * ac.y - ab.y * ac.x;
+    auto emit = [&](std::int32_t a, Point2 pa, std::int32_t b, Point2 pb, std::int32_t cc,
+                    Point2 pc) {
+        const double twice = Cross(Sub(pb, pa), Sub(pc, pa));
         if (!(twice > 0.0)) return false;
         sum += twice;
         out[0] = a;
@@ -264,26 +331,28 @@ bool GvSweepTriangulator::StitchBand(std::span<const std::int32_t> loopStarts,
     if (m_outEnd - m_out != 3 * std::ptrdiff_t(hEnd - oBegin)) return false;
     std::int32_t o = tops[0], h = tops[1];
     std::int32_t o2 = nextOuter(o), h2 = nextHole(h);
-    glm::dvec2 po = p[o], ph = p[h], po2 = p[o2], ph2 = p[h2];
+    Point2 po = LoadPoint(p[o]), ph = LoadPoint(p[h]), po2 = LoadPoint(p[o2]),
+           ph2 = LoadPoint(p[h2]);
     // The next points seen from the hole's centre.
-    glm::dvec2 qo2 = po2 - c, qh2 = ph2 - c;
+    const Point2 centre = LoadPoint(c);
+    Point2 qo2 = Sub(po2, centre), qh2 = Sub(ph2, centre);
     std::int32_t outerLeft = oEnd - oBegin;
     std::int32_t holeLeft = hEnd - hBegin;
     // Moves one loop's end of the rung on to that loop's next point.
-    auto step = [&](std::int32_t& at, std::int32_t& ahead, glm::dvec2& pAt, glm::dvec2& pAhead,
-                    glm::dvec2& qAhead, std::int32_t& left, auto next) {
+    auto step = [&](std::int32_t& at, std::int32_t& ahead, Point2& pAt, Point2& pAhead,
+                    Point2& qAhead, std::int32_t& left, auto next) {
         at = ahead;
         pAt = pAhead;
         ahead = next(ahead);
-        pAhead = p[ahead];
-        qAhead = pAhead - c;
+        pAhead = LoadPoint(p[ahead]);
+        qAhead = Sub(pAhead, centre);
         --left;
     };
     auto stepOuter = [&] { step(o, o2, po, po2, qo2, outerLeft, nextOuter); };
     auto stepHole = [&] { step(h, h2, ph, ph2, qh2, holeLeft, nextHole); };
     bool ok = true;
     while (outerLeft > 0 && holeLeft > 0) {
-        bool outer = qo2.x * qh2.y - qo2.y * qh2.x >= 0.0;
+        bool outer = Cross(qo2, qh2) >= 0.0;
         if (outer ? emit(o, po, o2, po2, h, ph) : emit(o, po, h2, ph2, h, ph)) {
         } else if (outer ? emit(o, po, h2, ph2, h, ph) : emit(o, po, o2, po2, h, ph)) {
             outer = !outer;

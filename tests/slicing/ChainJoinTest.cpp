@@ -438,4 +438,59 @@ INSTANTIATE_TEST_SUITE_P(
                     StraightPointCase{"many_chains_twin_on_plane_unused", 40, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SliverCase {
+    const char* name;
+    glm::vec3 loop[5];  ///< the cut points in loop order, all on the plane y = 0
+    int unused;         ///< the one no triangle uses: it lies on the line between its neighbours
+};
+
+class CleanUpNextToASliver : public testing::TestWithParam<SliverCase> {};
+
+TEST_P(CleanUpNextToASliver, DropsThePointTheSurfaceMergedAwayAndKeepsTheOthers) {
+    // An earlier cut left a sliver: two cut points a little closer than the same-position
+    // distance but not at one place, both corners of the surface. Next to them lies a point that
+    // the optimiser merged away (no triangle uses it) on the straight line from its real
+    // neighbour. The pair counts as one point in the cap, and the straight-line test must still
+    // judge the unused point against its own neighbour: kept, it leaves the cap an edge the
+    // surface does not have.
+    const SliverCase& c = GetParam();
+    GvMeshData mesh;
+    for (const glm::vec3& at : c.loop) {
+        mesh.Vertices.push_back(at - glm::vec3(0, 1, 0));
+        mesh.Vertices.push_back(at + glm::vec3(0, 1, 0));
+    }
+    GvSliceWorkspace ws;
+    const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
+    auto adapter = Identity(mesh);
+    GvMeshDataEditor editor(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
+    editor.BeginSubMeshes(1);
+    std::vector<std::int32_t> points;
+    for (int i = 0; i < 5; ++i) points.push_back(editor.GetIndexFor(2 * i, 2 * i + 1));
+    for (int i = 0; i < 5; ++i) {
+        editor.CapEdges().push_back({points[std::size_t(i)], points[std::size_t((i + 1) % 5)]});
+        if (i != c.unused)
+            editor.SubMesh(0).insert(editor.SubMesh(0).end(),
+                                     {points[std::size_t(i)], 2 * i, 2 * i + 1});
+    }
+    ws.intPool.Reset();
+    std::vector<LinkedLoop<std::int32_t>*> loops;
+    editor.GetEdgeLoops(loops);
+    ASSERT_EQ(loops.size(), 1u);
+    const Chain kept = Values(*loops[0]);
+    EXPECT_EQ(kept.size(), 3u);  // the pair as one point, the unused one gone
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), points[std::size_t(c.unused)]), 0);
+}
+
+// A sits 5.7e-6 from P; B lies on the line from P to R but not on the one from A.
+constexpr glm::vec3 P(1, 0, 0), A(1 - 4e-6f, 0, 4e-6f), B(1.0001f, 0, 0), R(2, 0, 0), Q(0, 0, 1);
+// The mirror image: W lies on the line from X to A' but not on the one from P'.
+constexpr glm::vec3 X(0, 0, 0), W(1 - 1e-4f, 0, 0), A2(1, 0, 0), P2(1 + 4e-6f, 0, 4e-6f),
+    Y(0, 0, -1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CleanUpNextToASliver,
+    testing::Values(SliverCase{"merged_point_after_the_pair", {Q, A, P, B, R}, 3},
+                    SliverCase{"merged_point_before_the_pair", {X, W, A2, P2, Y}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

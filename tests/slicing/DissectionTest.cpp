@@ -177,8 +177,9 @@ TEST(SnapDistance, AnswersAsTheDistanceDoesAcrossTheBoundary) {
 }
 
 namespace {
-/// The split as a triangle at a time, each crossing asked for on its own and no state shared
-/// between the halves: the negative half first, then the positive one.
+/// The split as a triangle at a time, each crossing asked for on its own: the negative half's
+/// GetIndexFor from its end of the edge, in the order of CalculateOneTr and CalculateTwoTr, and
+/// the positive half's triangles and cut edge made from the same vertices.
 void DivideOneByOne(const GvTriangle& t, GvMeshDataEditor& neg, GvMeshDataEditor& pos,
                     std::vector<GvTriangle>& negList, std::vector<GvTriangle>& posList, bool s1,
                     bool s2, bool s3) {
@@ -194,11 +195,15 @@ void DivideOneByOne(const GvTriangle& t, GvMeshDataEditor& neg, GvMeshDataEditor
     for (const Case& c : cases) {
         if (c.pattern != pattern) continue;
         if (c.loneNegative) {
-            GvTriangle::CalculateOneTr(neg, c.lone, c.a, c.b, negList);
-            GvTriangle::CalculateTwoTr(pos, c.lone, c.a, c.b, posList);
+            const std::int32_t b = neg.GetIndexFor(c.lone, c.b);
+            const std::int32_t a = neg.GetIndexFor(c.lone, c.a);
+            GvMeshDataEditor::EmitOne(neg, c.lone, a, b, negList);
+            GvMeshDataEditor::EmitTwo(pos, c.lone, c.a, c.b, a, b, posList);
         } else {
-            GvTriangle::CalculateTwoTr(neg, c.lone, c.a, c.b, negList);
-            GvTriangle::CalculateOneTr(pos, c.lone, c.a, c.b, posList);
+            const std::int32_t a = neg.GetIndexFor(c.a, c.lone);
+            const std::int32_t b = neg.GetIndexFor(c.b, c.lone);
+            GvMeshDataEditor::EmitTwo(neg, c.lone, c.a, c.b, a, b, negList);
+            GvMeshDataEditor::EmitOne(pos, c.lone, a, b, posList);
         }
     }
 }
@@ -212,9 +217,9 @@ bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
 TEST(DivideByPlane, MakesBitForBitWhatCrossingsTakenOneByOneMake) {
     // Random triangles over shared vertices, many of them near or on the plane so that crossings
     // snap, with normals that are equal, opposite or apart, and degenerate triangles that name
-    // one vertex twice: the split that prepares all four crossings of a triangle before taking
-    // them, and lets the halves share the angle between normals, must make the same triangles,
-    // cut edges and vertices, in the same order, as the plain one.
+    // one vertex twice: the split that prepares both crossings of a triangle before taking them,
+    // once for both halves, must make the same triangles, cut edges and vertices, in the same
+    // order, as the plain one; both halves get the negative half's vertices.
     std::mt19937 rng(20261229);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     GvMeshData mesh;
@@ -222,6 +227,9 @@ TEST(DivideByPlane, MakesBitForBitWhatCrossingsTakenOneByOneMake) {
     const float heights[] = {0.0f, 0.00004f, -0.00004f, 0.00012f, -0.00009f};
     mesh.Normals.emplace();
     mesh.UV.emplace();
+    mesh.UV2.emplace();
+    mesh.Colors.emplace();
+    mesh.Tangents.emplace();
     for (int i = 0; i < vertexCount; ++i) {
         const float y = i % 3 == 0 ? heights[i % 5] : unit(rng);
         mesh.Vertices.push_back({unit(rng), y, unit(rng)});
@@ -231,6 +239,9 @@ TEST(DivideByPlane, MakesBitForBitWhatCrossingsTakenOneByOneMake) {
         if (i % 11 == 3) n = glm::vec3(0.0f);       // none
         mesh.Normals->push_back(n);
         mesh.UV->push_back({unit(rng), unit(rng)});
+        mesh.UV2->push_back({unit(rng), unit(rng)});
+        mesh.Colors->push_back({unit(rng), unit(rng), unit(rng), 1.0f});
+        mesh.Tangents->push_back({unit(rng), unit(rng), unit(rng), -1.0f});
     }
     std::uniform_int_distribution<int> pick(0, vertexCount - 1);
     std::vector<GvTriangle> triangles;
@@ -264,11 +275,15 @@ TEST(DivideByPlane, MakesBitForBitWhatCrossingsTakenOneByOneMake) {
     EXPECT_EQ(negPrepared.CapEdges(), negPlain.CapEdges());
     EXPECT_EQ(posPrepared.CapEdges(), posPlain.CapEdges());
     EXPECT_GT(wsPlain.neg.positions.size(), 500u);
+    EXPECT_EQ(negPrepared.VertexCount(), posPrepared.VertexCount());
     for (auto [prepared, plain] :
-         {std::pair(&wsPrepared.neg, &wsPlain.neg), std::pair(&wsPrepared.pos, &wsPlain.pos)}) {
+         {std::pair(&wsPrepared.neg, &wsPlain.neg), std::pair(&wsPrepared.pos, &wsPlain.neg)}) {
         EXPECT_TRUE(SameBits(prepared->positions, plain->positions));
         EXPECT_TRUE(SameBits(prepared->normals, plain->normals));
         EXPECT_TRUE(SameBits(prepared->uv[0], plain->uv[0]));
+        EXPECT_TRUE(SameBits(prepared->uv[1], plain->uv[1]));
+        EXPECT_TRUE(SameBits(prepared->colors, plain->colors));
+        EXPECT_TRUE(SameBits(prepared->tangents, plain->tangents));
     }
 }
 

@@ -145,6 +145,22 @@ std::vector<Chain> AsVectors(const MeshTriangleOptimizer::Chains& chains) {
     return AsVectors(chains.points, chains.starts);
 }
 
+/// The optimiser and the plain rules on the same chains and triangles: the triangles `expected`
+/// from both, and the same chains left.
+void ExpectAsPlainRules(const GvMeshDataEditor& editor, GvOptimizerBuffers& buffers,
+                        const MeshTriangleOptimizer::Chains& chains, std::vector<GvTriangle> tris,
+                        const std::vector<GvTriangle>& expected) {
+    std::vector<GvTriangle> plainTris = tris;
+    std::vector<Chain> plainChains = AsVectors(chains);
+    PlainOptimiser(editor, plainTris).Run(plainChains);
+    MeshTriangleOptimizer::Chains left;
+    MeshTriangleOptimizer::OptimizeEdgeTriangles(chains.points, chains.starts, editor, tris,
+                                                 buffers, &left);
+    EXPECT_EQ(tris, expected);
+    EXPECT_EQ(plainTris, expected);
+    EXPECT_EQ(AsVectors(left), plainChains);
+}
+
 TEST(OptimiserLookups, MergeAPointThatIsStraightOnlyWhereTheWalkGoesRoundTheRing) {
     // Chain a, b, c on one line with c behind a: the only straight point is a, between c and b,
     // which the walk meets when it goes round the ring, after an inner point and with chains
@@ -166,17 +182,34 @@ TEST(OptimiserLookups, MergeAPointThatIsStraightOnlyWhereTheWalkGoesRoundTheRing
         if (bentChainFirst) chains.starts.push_back(3);
         chains.points.insert(chains.points.end(), {a, b, c});
         chains.starts.push_back(std::int32_t(chains.points.size()));
-        std::vector<GvTriangle> tris = {GvTriangle(a, c, r), GvTriangle(a, r, b)};
-        std::vector<GvTriangle> plainTris = tris;
-        std::vector<Chain> plainChains = AsVectors(chains);
-        PlainOptimiser(editor, plainTris).Run(plainChains);
-        MeshTriangleOptimizer::Chains left;
-        MeshTriangleOptimizer::OptimizeEdgeTriangles(chains.points, chains.starts, editor, tris,
-                                                     ws.optimizer, &left);
-        EXPECT_EQ(tris, (std::vector<GvTriangle>{GvTriangle(b, c, r)}));
-        EXPECT_EQ(tris, plainTris);
-        EXPECT_EQ(AsVectors(left), plainChains);
+        ExpectAsPlainRules(editor, ws.optimizer, chains, {GvTriangle(a, c, r), GvTriangle(a, r, b)},
+                           {GvTriangle(b, c, r)});
     }
+}
+
+TEST(OptimiserLookups, DropsTrianglesMergedAwayOutOfListOrder) {
+    // Two copies of one merge (c, a, b on a line, a straight between them; the triangles around
+    // a merge into one), whose chains come in the opposite order to their triangles: the second
+    // chain merges away a triangle before the first chain's one, and the list must still come
+    // out in order.
+    GvMeshData mesh;
+    for (const float z : {0.0f, 5.0f}) {
+        for (const glm::vec3& v :
+             {glm::vec3(1, 0, 0), glm::vec3(2, 0, 0), glm::vec3(0, 0, 0), glm::vec3(1, 1, 0)})
+            mesh.Vertices.push_back(v + glm::vec3(0, 0, z));
+    }
+    mesh.SubMeshes = {{4, 6, 7, 4, 7, 5, 0, 2, 3, 0, 3, 1}};
+    std::vector<glm::vec3> world = mesh.Vertices;
+    auto adapter = Identity(mesh);
+    GvSliceWorkspace ws;
+    GvMeshDataEditor editor(mesh, world, GvPlane(glm::vec3(0, 1, 0), -0.5f), *adapter, ws.neg, ws);
+    MeshTriangleOptimizer::Chains chains;
+    chains.points = {2, 0, 1, 6, 4, 5};
+    chains.starts = {0, 3, 6};
+    ExpectAsPlainRules(
+        editor, ws.optimizer, chains,
+        {GvTriangle(4, 6, 7), GvTriangle(4, 7, 5), GvTriangle(0, 2, 3), GvTriangle(0, 3, 1)},
+        {GvTriangle(5, 6, 7), GvTriangle(1, 2, 3)});
 }
 
 TEST(StraightTest, AnswersAsTheArcCosineDoesForNearlyStraightBentAndExtremePairs) {
