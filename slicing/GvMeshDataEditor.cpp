@@ -804,7 +804,8 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     // those at its position. While every start meets at most one last and every last at most
     // one start, that partner is the only chain a look-up for the end can name, and the joins
     // read it instead of asking the hash; an end that meets two sends every look-up to the hash.
-    m_ws.chainPartner.assign(std::size_t(c) * 2, -1);
+    // Sized, not filled: the loop below sets every chain's two.
+    m_ws.chainPartner.resize(std::size_t(c) * 2);
     std::int32_t* partner = m_ws.chainPartner.data();
     const PositionsOf at{m_src.Vertices.data(), m_half.positions.data(), m_srcCount};
     const std::int32_t* const startOf = chainStarts.data();
@@ -815,6 +816,7 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         stretch[j] = {begin, end, -1, j, last};
         endVertex[2 * j] = value[begin];
         endVertex[2 * j + 1] = last;
+        partner[2 * j] = partner[2 * j + 1] = -1;
         ends.Add(at(last), 2 * j + 1);
     }
     bool paired = true;
@@ -870,8 +872,12 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         });
         return best;
     };
+    // UsedBySurface through locals: the stretches' stores would make it read the marks again.
+    const std::int32_t* const usedMark = m_half.remap.data();
+    const std::size_t marked = m_half.remap.size();
     auto keep = [&](std::int32_t& kept, std::int32_t dropped) {
-        if (!UsedBySurface(kept) && UsedBySurface(dropped)) kept = dropped;
+        const bool keptUsed = std::size_t(kept) < marked && usedMark[kept] >= 0;
+        if (!keptUsed && std::size_t(dropped) < marked && usedMark[dropped] >= 0) kept = dropped;
     };
     // A stretch's first point as joins keep it: its last one when that is all it has.
     auto firstOf = [&](const GvSliceWorkspace::JoinStretch& st) {

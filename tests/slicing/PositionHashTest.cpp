@@ -99,7 +99,9 @@ TEST(PositionHash, FindsEveryItemWithinReachAndNothingFarther) {
                             << "round " << round << " query " << q << " missed item " << i;
                     }
                 }
-                if (at != p) EXPECT_TRUE(inSame.count(std::int32_t(q))) << "query " << q;
+                if (at != p) {
+                    EXPECT_TRUE(inSame.count(std::int32_t(q))) << "query " << q;
+                }
             }
             if (testing::Test::HasFailure()) return;
         }
