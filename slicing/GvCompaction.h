@@ -146,6 +146,19 @@ inline std::int32_t NumberKept(std::int32_t* marks, std::ptrdiff_t n, std::ptrdi
     return std::int32_t(used);
 }
 
+/// Adds k to each of values[0 ... n): four at a time where SSE2 is there.
+inline void AddToEach(std::int32_t* values, std::size_t n, std::int32_t k) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i add = _mm_set1_epi32(k);
+    for (; i + 4 <= n; i += 4) {
+        __m128i* const at = reinterpret_cast<__m128i*>(values + i);
+        _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), add));
+    }
+#endif
+    for (; i < n; ++i) values[i] += k;
+}
+
 /// Cuts kept[0 ... n) (rising numbers) into stretches of consecutive numbers, appended to `runs`.
 /// Gives up (false) as soon as they prove short: then copying entry by entry is cheaper than
 /// a block copy per stretch. `covered` counts the entries cut so far, over calls.

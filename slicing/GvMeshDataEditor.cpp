@@ -1,6 +1,7 @@
 #include "slicing/GvMeshDataEditor.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -661,8 +662,52 @@ void GvMeshDataEditor::ChainsByIndex() {
     // No edges: the chains are made anew (at no cost), as the lists may hold an earlier cut's.
     if (edges.empty() || chained.size() != edges.size() ||
         std::memcmp(chained.data(), edges.data(), edges.size() * sizeof(IndexVector)) != 0) {
-        ChainByIndex();
+        if (!ChainsFromTwin()) ChainByIndex();
     }
+}
+
+bool GvMeshDataEditor::ChainsFromTwin() {
+    // The halves of a cut share their cut points, and each crossing gives them one cut edge each,
+    // the other way round, in the same order. With no vertex having two edges leaving or two
+    // reaching it, the walk then meets the same edges in the same order in both halves, and an
+    // open run comes out the same, back to front. A closed loop may close elsewhere: not taken.
+    const GvHalfBuffers& twin = &m_half == &m_ws.neg ? m_ws.pos : m_ws.neg;
+    const std::vector<IndexVector>& edges = m_half.capEdges;
+    const std::size_t e = edges.size();
+    if (!twin.chainsSingle || twin.chainedEdges.size() != e || e == 0) return false;
+    // Written as they are checked: on a refusal ChainByIndex writes the lists anew.
+    const std::uint64_t* const other = twin.chainedEdges.data();
+    m_half.chainedEdges.resize(e);
+    std::uint64_t* const chained = m_half.chainedEdges.data();
+    for (std::size_t i = 0; i < e; ++i) {
+        // An edge's two ends are the two halves of its bytes: reversed, they swap.
+        std::uint64_t bits;
+        std::memcpy(&bits, &edges[i], sizeof(bits));
+        if (std::rotl(bits, 32) != other[i]) return false;
+        chained[i] = bits;
+    }
+    const std::int32_t* const from = twin.chainPoints.data();
+    const std::int32_t* const starts = twin.chainStarts.data();
+    const std::size_t chains = twin.chainStarts.size() - 1;
+    m_half.chainPoints.resize(twin.chainPoints.size());
+    m_half.chainStarts.resize(chains + 1);
+    std::int32_t* const to = m_half.chainPoints.data();
+    std::int32_t* const toStarts = m_half.chainStarts.data();
+    for (std::size_t c = 0; c < chains; ++c) {
+        const std::int32_t begin = starts[c], end = starts[c + 1];
+        if (from[begin] == from[end - 1]) return false;
+        toStarts[c] = begin;
+        if (end - begin == 3) {  // most chains of faces with their own vertices
+            to[begin] = from[begin + 2];
+            to[begin + 1] = from[begin + 1];
+            to[begin + 2] = from[begin];
+            continue;
+        }
+        for (std::int32_t k = begin, back = end - 1; k < end; ++k, --back) to[k] = from[back];
+    }
+    toStarts[chains] = starts[chains];
+    m_half.chainsSingle = true;
+    return true;
 }
 
 void GvMeshDataEditor::ChainByIndex() {
@@ -739,6 +784,7 @@ void GvMeshDataEditor::ChainByIndex() {
         }
     }
     m_ws.chainFront.resize(std::size_t(e));
+    m_half.chainsSingle = single;
     const std::int32_t chains =
         single ? ChainEdges<true>(edges.data(), e, vertices, links, points.data(), starts.data(),
                                   m_ws.chainFront.data())
@@ -1326,7 +1372,7 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
             list.reserve(capIndices);
             std::int32_t base = keptAll;
             for (Polygon::PolyMeshData& cap : caps) {
-                for (std::int32_t& index : cap.triangles) index += base;
+                AddToEach(cap.triangles.data(), cap.triangles.size(), base);
                 list.insert(list.end(), cap.triangles.begin(), cap.triangles.end());
                 base += std::int32_t(cap.vertices.size());
             }

@@ -192,6 +192,9 @@ public:
 private:
     /// Chains of the cut edges by vertex index, into the half's flat chain lists.
     void ChainByIndex();
+    /// ChainByIndex from the other half's chains, when its cut edges are this half's reversed
+    /// and its chains open; false when they are not, with the lists left for ChainByIndex.
+    bool ChainsFromTwin();
     /// EdgeLoops_JoinBySameValue of flat chains (chain c is chainPoints[chainStarts[c],
     /// chainStarts[c + 1])), into the workspace's joined chains.
     void JoinBySameValue(const std::vector<std::int32_t>& chainPoints,

@@ -73,6 +73,8 @@ struct GvHalfBuffers {
     // the same cut edges make them once.
     std::vector<std::uint64_t, GvNoInitAllocator<std::uint64_t>> chainedEdges;
     std::vector<std::int32_t> chainPoints, chainStarts;
+    /// The chains were made with no vertex having two edges leaving or two reaching it.
+    bool chainsSingle = false;
 
     void Reset() {
         positions.clear();
@@ -86,6 +88,7 @@ struct GvHalfBuffers {
         split.clear();
         capEdges.clear();
         chainedEdges.clear();  // chains by index serve one cut only
+        chainsSingle = false;
     }
 };
 

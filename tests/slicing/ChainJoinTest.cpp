@@ -322,11 +322,33 @@ TEST(ChainByIndex, MatchesAPlainWalkAndFollowsChangedEdges) {
     }
 }
 
+TEST(ChainByIndex, ACutWithoutCutEdgesHasNoChainsOfTheCutBefore) {
+    // The optimiser chains a half whose split triangles made no cut edge (a degenerate triangle
+    // crossing the plane): the workspace must not hand it the chains of the cut before, whose
+    // vertices this cut need not have.
+    GvMeshData mesh;
+    for (int v = 0; v < 4; ++v) mesh.Vertices.push_back({float(v), 0.0f, 0.0f});
+    const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
+    auto adapter = Identity(mesh);
+    GvSliceWorkspace ws;
+    {
+        GvMeshDataEditor before(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
+        before.CapEdges() = {{0, 1}, {1, 2}, {2, 3}};
+        before.ChainsByIndex();
+        ASSERT_EQ(before.ChainStarts().size(), 2u);
+    }
+    GvMeshDataEditor editor(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
+    editor.ChainsByIndex();
+    EXPECT_TRUE(editor.ChainPoints().empty());
+    EXPECT_EQ(editor.ChainStarts(), std::vector<std::int32_t>{0});
+}
+
 TEST(ChainByIndex, OneEdgeInAndOutPerVertexMatchesThePlainWalk) {
     // Cut edges of closed loops and open runs over distinct vertices (as a closed surface or
     // split vertices give): no vertex has two edges leaving or reaching it, in random edge order,
     // so the walk order decides where each loop closes. A last round adds one edge at a used
-    // vertex, and the same edges must chain as the walk has them then.
+    // vertex, and the same edges must chain as the walk has them then. Each time the other half
+    // chains the same edges reversed, as the two halves of a cut have them.
     std::mt19937 rng(21);
     GvSliceWorkspace ws;
     for (int round = 0; round < 120; ++round) {
@@ -357,6 +379,21 @@ TEST(ChainByIndex, OneEdgeInAndOutPerVertexMatchesThePlainWalk) {
         std::vector<Chain> got;
         for (const auto* chain : chains) got.push_back(Values(*chain));
         EXPECT_EQ(got, PlainByIndex(edges)) << "round " << round;
+        // The other half of the cut: the same edges the other way round (its chains come from
+        // this half's when they are all open), or with one of them not reversed.
+        std::vector<IndexVector> reversed;
+        for (const IndexVector& edge : edges) reversed.push_back({edge.To, edge.From});
+        if (round % 7 == 3) std::swap(reversed[0].From, reversed[0].To);
+        GvMeshDataEditor twin(mesh, mesh.Vertices, plane.Flipped(), *adapter, ws.pos, ws);
+        twin.CapEdges() = reversed;
+        twin.ChainsByIndex();
+        std::vector<Chain> twinGot;
+        const std::vector<std::int32_t>& starts = twin.ChainStarts();
+        for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
+            twinGot.emplace_back(twin.ChainPoints().begin() + starts[c],
+                                 twin.ChainPoints().begin() + starts[c + 1]);
+        }
+        EXPECT_EQ(twinGot, PlainByIndex(reversed)) << "round " << round << " (other half)";
         if (testing::Test::HasFailure()) return;
     }
 }
