@@ -851,7 +851,8 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     // those at its position. While every start meets at most one last and every last at most
     // one start, that partner is the only chain a look-up for the end can name, and the joins
     // read it instead of asking the hash; an end that meets two sends every look-up to the hash.
-    m_ws.chainPartner.assign(std::size_t(c) * 2, -1);
+    // Sized, not filled: the loop below sets every chain's two.
+    m_ws.chainPartner.resize(std::size_t(c) * 2);
     std::int32_t* partner = m_ws.chainPartner.data();
     const PositionsOf at{m_src.Vertices.data(), m_half.positions.data(), m_srcCount};
     const std::int32_t* const startOf = chainStarts.data();
@@ -862,13 +863,14 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         stretch[j] = {begin, end, -1, j, last};
         endVertex[2 * j] = value[begin];
         endVertex[2 * j + 1] = last;
+        partner[2 * j] = partner[2 * j + 1] = -1;
         ends.Add(at(last), 2 * j + 1);
     }
     bool paired = true;
     for (std::int32_t e = 0; e < 2 * c; e += 2) {
         const glm::vec3& first = at(endVertex[e]);
         GvPositionHash::Cells cells;
-        if (!GvPositionHash::Locate(first, cells)) continue;
+        if (!GvPositionHash::LocateSame(first, cells)) continue;
         if (!paired) {
             ends.Add(first, e, cells);
             continue;
@@ -889,7 +891,7 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         endAt = m_ws.chainEndAt.data();
         for (std::int32_t e = 0; e < 2 * c; ++e) {
             endAt[e].at = LocalPosition(endVertex[e]);
-            endAt[e].filed = GvPositionHash::Locate(endAt[e].at, endAt[e].cells);
+            endAt[e].filed = GvPositionHash::LocateSame(endAt[e].at, endAt[e].cells);
         }
     }
     auto& alive = m_ws.chainAlive;
@@ -909,7 +911,7 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         const GvSliceWorkspace::ChainEnd& asked = endAt[q];
         if (!asked.filed) return best;
         // A live chain after i has not changed since its ends were filed, so the filed
-        // position is its end's. The same position lies within the hash's reach.
+        // position is its end's. The same position lies within the cells' reach.
         ends.ForCellsOf(asked.at, asked.cells, [&](std::int32_t end, const glm::vec3& at) {
             const std::int32_t j = end >> 1;
             if ((end & 1) != isLast || j <= i || j >= best || !live[j]) return;
@@ -917,8 +919,12 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
         });
         return best;
     };
+    // UsedBySurface through locals: the stretches' stores would make it read the marks again.
+    const std::int32_t* const usedMark = m_half.remap.data();
+    const std::size_t marked = m_half.remap.size();
     auto keep = [&](std::int32_t& kept, std::int32_t dropped) {
-        if (!UsedBySurface(kept) && UsedBySurface(dropped)) kept = dropped;
+        const bool keptUsed = std::size_t(kept) < marked && usedMark[kept] >= 0;
+        if (!keptUsed && std::size_t(dropped) < marked && usedMark[dropped] >= 0) kept = dropped;
     };
     // A stretch's first point as joins keep it: its last one when that is all it has.
     auto firstOf = [&](const GvSliceWorkspace::JoinStretch& st) {
@@ -1029,9 +1035,12 @@ bool GvMeshDataEditor::UsedAtPositionOf(std::int32_t v) {
     // snapped away) while a neighbour's copy at the same place is used.
     if (!m_usedNearPlaneBuilt) FileUsedNearPlane();
     const glm::vec3& p = LocalPositionRef(v);
+    // Only the same position counts: the narrower look-up of it.
+    GvPositionHash::Cells cells;
+    if (!GvPositionHash::LocateSame(p, cells)) return false;
     bool found = false;
     if (!m_chainEndsFiled) {
-        m_ws.usedNearPlane.ForNear(p, [&](std::int32_t, const glm::vec3& at) {
+        m_ws.usedNearPlane.ForCellsOf(p, cells, [&](std::int32_t, const glm::vec3& at) {
             if (!found && SamePosition(p, at)) found = true;
         });
         return found;
@@ -1039,7 +1048,7 @@ bool GvMeshDataEditor::UsedAtPositionOf(std::int32_t v) {
     // The chain ends filed by the join (the used added vertices among them count), and the
     // used vertices that FileUsedNearPlane filed there too (items ~vertex).
     const std::int32_t* endVertex = m_ws.chainEndVertex.data();
-    m_ws.chainEnds.ForNear(p, [&](std::int32_t item, const glm::vec3& at) {
+    m_ws.chainEnds.ForCellsOf(p, cells, [&](std::int32_t item, const glm::vec3& at) {
         if (found) return;
         if (item >= 0) {
             const std::int32_t u = endVertex[item];

@@ -62,28 +62,13 @@ public:
     /// The cells of `p`; false for a position that is not finite, which is never the same as any
     /// and is neither filed nor found.
     [[gnu::always_inline]] static inline bool Locate(const glm::vec3& p, Cells& c) {
-#ifdef GV_POSITION_HASH_SSE2
-        // All three axes at once while every one is near the origin; the same sums and roundings
-        // as Span's, so the same cells.
-        const __m128 f = Scaled(p);
-        if (AllNear(f)) [[likely]] {
-            const __m128i own = _mm_cvttps_epi32(f);
-            const __m128i lo = _mm_cvttps_epi32(_mm_sub_ps(f, _mm_set1_ps(MARGIN)));
-            const __m128i hi = _mm_cvttps_epi32(_mm_add_ps(f, _mm_set1_ps(MARGIN)));
-            c.own = NearKey(own);
-            c.single = _mm_movemask_epi8(_mm_cmpeq_epi32(lo, hi)) == 0xFFFF;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(c.lo), lo);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(c.hi), hi);
-            return true;
-        }
-#endif
-        std::int32_t ox, oy, oz;
-        if (!Span(p.x, c.lo[0], ox, c.hi[0]) || !Span(p.y, c.lo[1], oy, c.hi[1]) ||
-            !Span(p.z, c.lo[2], oz, c.hi[2]))
-            return false;
-        c.own = Key(ox, oy, oz);
-        c.single = c.lo[0] == c.hi[0] && c.lo[1] == c.hi[1] && c.lo[2] == c.hi[2];
-        return true;
+        return LocateWithin<false>(p, c);
+    }
+    /// Locate for a look-up that only asks for items at the slicer's "same position" (within
+    /// SAME_REACH on each axis; ForCellsOf, its `f` checking the position): the same own cell,
+    /// and a range of cells that more often stays inside it.
+    [[gnu::always_inline]] static inline bool LocateSame(const glm::vec3& p, Cells& c) {
+        return LocateWithin<true>(p, c);
     }
 
     /// Files `item` under `p`; a position that is not finite is never the same as any, so it is
@@ -149,6 +134,9 @@ public:
 
     /// Farther than any two positions the slicer takes for the same (about 0.00001 apart).
     static constexpr float REACH = 2e-5f;
+    /// No two positions farther apart than this on an axis are the slicer's same position
+    /// (squared distance below 9.99999944e-11, with room for the rounding of that sum).
+    static constexpr float SAME_REACH = 1.01e-5f;
     /// Cells per unit; cell borders lie at (k - CELL_OFFSET) / INV_CELL for whole k, off the
     /// round coordinates (0, halves, powers of two) where cut planes and vertices often lie, so
     /// that most positions are far from a border.
@@ -162,6 +150,37 @@ private:
     /// REACH * INV_CELL (0.02048) and the rounding of the sums below (under 0.006 for sums
     /// below 65536).
     static constexpr float MARGIN = 0.035f;
+    /// SAME_REACH * INV_CELL (0.01034) and the same rounding.
+    static constexpr float SAME_MARGIN = 0.017f;
+    /// Locate for REACH, or for SAME_REACH when `Same`.
+    template <bool Same>
+    [[gnu::always_inline]] static inline bool LocateWithin(const glm::vec3& p, Cells& c) {
+        constexpr float margin = Same ? SAME_MARGIN : MARGIN;
+        constexpr float reach = Same ? SAME_REACH : REACH;
+#ifdef GV_POSITION_HASH_SSE2
+        // All three axes at once while every one is near the origin; the same sums and roundings
+        // as Span's, so the same cells.
+        const __m128 f = Scaled(p);
+        if (AllNear(f)) [[likely]] {
+            const __m128i own = _mm_cvttps_epi32(f);
+            const __m128i lo = _mm_cvttps_epi32(_mm_sub_ps(f, _mm_set1_ps(margin)));
+            const __m128i hi = _mm_cvttps_epi32(_mm_add_ps(f, _mm_set1_ps(margin)));
+            c.own = NearKey(own);
+            c.single = _mm_movemask_epi8(_mm_cmpeq_epi32(lo, hi)) == 0xFFFF;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c.lo), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c.hi), hi);
+            return true;
+        }
+#endif
+        std::int32_t ox, oy, oz;
+        if (!Span(p.x, c.lo[0], ox, c.hi[0], margin, reach) ||
+            !Span(p.y, c.lo[1], oy, c.hi[1], margin, reach) ||
+            !Span(p.z, c.lo[2], oz, c.hi[2], margin, reach))
+            return false;
+        c.own = Key(ox, oy, oz);
+        c.single = c.lo[0] == c.hi[0] && c.lo[1] == c.hi[1] && c.lo[2] == c.hi[2];
+        return true;
+    }
     /// A bucket's first entry, valid while its stamp is the hash's.
     struct Head {
         std::uint32_t stamp;
@@ -247,22 +266,23 @@ private:
     [[gnu::always_inline]] static inline bool Near(float f) {
         return f > 1.0f && f < 65534.0f;
     }
-    /// Cell(v) and a range holding Cell(v - REACH) ... Cell(v + REACH); false for a coordinate
+    /// Cell(v) and a range holding Cell(v - reach) ... Cell(v + reach); false for a coordinate
     /// that is not finite. Near the origin one sum gives all three: its distance from a border,
-    /// with a margin for rounding, decides. Farther out Cell itself decides.
+    /// with the margin (reach in cells, and room for rounding), decides. Farther out Cell itself
+    /// decides.
     [[gnu::always_inline]] static inline bool Span(float v, std::int32_t& lo, std::int32_t& own,
-                                                   std::int32_t& hi) {
+                                                   std::int32_t& hi, float margin, float reach) {
         const float f = v * INV_CELL + BIAS;
         if (Near(f)) [[likely]] {
             own = std::int32_t(f);
-            lo = std::int32_t(f - MARGIN);
-            hi = std::int32_t(f + MARGIN);
+            lo = std::int32_t(f - margin);
+            hi = std::int32_t(f + margin);
             return true;
         }
         if (!std::isfinite(v)) return false;
-        lo = Cell(v - REACH);
+        lo = Cell(v - reach);
         own = Cell(v);
-        hi = Cell(v + REACH);
+        hi = Cell(v + reach);
         return true;
     }
     /// Cell(v); false for a coordinate that is not finite.

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -219,7 +218,7 @@ public:
         EatWhitespace(pos);
         JsonValue value;
         if (pos < m_len && (m_s[pos] == '{' || m_s[pos] == '['))
-            ParseContainerInto(pos, success, [&]() -> JsonValue& { return value; });
+            ParseContainerInto(pos, success, value);
         else
             ParseScalarInto(pos, success, value);
         return value;
@@ -227,20 +226,39 @@ public:
 
 private:
     // At a "{" or "[" (white space skipped). The container is read into its own storage, then
-    // placed in the value `at()` gives, which is looked up afterwards: the member and element
-    // stacks may have moved meanwhile. False (and nothing placed) when it does not read whole.
-    template <typename At>
-    bool ParseContainerInto(std::size_t& pos, bool& success, At&& at) {
+    // placed in `out`. False (and nothing placed) when it does not read whole.
+    bool ParseContainerInto(std::size_t& pos, bool& success, JsonValue& out) {
         if (m_s[pos++] == '{') {
             std::vector<JsonMember> members;
             if (!ParseObject(pos, success, members)) return false;
-            at().template Emplace<JsonTable>(std::move(members));
+            out.Emplace<JsonTable>(std::move(members));
         } else {
             JsonList list;
             if (!ParseArray(pos, success, list)) return false;
-            at().template Emplace<JsonList>(std::move(list));
+            out.Emplace<JsonList>(std::move(list));
         }
         return true;
+    }
+
+    // Containers are read straight into their own vector, sized at the first item to what the
+    // last container of that kind at that depth held: documents repeat shapes (the elements of
+    // a list are mostly alike), so most are allocated once at their exact size and no item is
+    // moved. A vector left much larger than its items is fitted once read.
+    static constexpr std::size_t SHAPE_DEPTHS = 64;
+    static constexpr std::size_t FIRST_CAPACITY = 4;
+
+    std::uint32_t& LastSizeAt(std::array<std::uint32_t, SHAPE_DEPTHS>& sizes) const {
+        return sizes[std::min<std::size_t>(static_cast<std::size_t>(m_depth), SHAPE_DEPTHS - 1)];
+    }
+
+    template <typename Item>
+    static void ReserveForFirst(std::vector<Item>& items, std::uint32_t lastSize) {
+        if (items.capacity() == 0) items.reserve(lastSize > 0 ? lastSize : FIRST_CAPACITY);
+    }
+
+    template <typename Item>
+    static void Fit(std::vector<Item>& items) {
+        if (items.capacity() - items.size() > items.size() / 4 + 2) items.shrink_to_fit();
     }
 
     // Length and the first and last bytes of a key, mixed: the tag picks the key's bit in its
@@ -268,8 +286,7 @@ private:
         return (head ^ (tail * 0x9E3779B97F4A7C15ull)) + n * 0xC2B2AE3D27D4EB4Full;
     }
 
-    // Any value but an object or array (white space skipped), written straight into `out`: no
-    // container is pushed meanwhile, so `out` may live on the member or element stack.
+    // Any value but an object or array (white space skipped), written straight into `out`.
     void ParseScalarInto(std::size_t& pos, bool& success, JsonValue& out) {
         std::size_t after = pos;
         switch (TokenAt(after)) {
@@ -304,7 +321,7 @@ private:
             success = false;
             return false;
         }
-        const std::size_t start = m_members.size();
+        std::uint32_t& lastSize = LastSizeAt(m_objectSizes);
         // Keys of a large object, for the duplicate check; built only when needed.
         KeyIndex bigIndex;
         // One bit per key tag seen in this object: a key whose bit is clear is new, which spares
@@ -326,13 +343,13 @@ private:
                 pos = after;
                 break;
             }
-            // The member is built in place on the stack; nested containers push above it, so it
-            // is addressed by index, never by reference, across the value's parse.
-            const std::size_t slot = m_members.size();
-            m_members.emplace_back();
+            // Nested containers are read into vectors of their own, so the member stays put
+            // while its value is read.
+            ReserveForFirst(members, lastSize);
+            JsonMember& member = members.emplace_back();
             // Whatever the token, its first character is taken as the key's opening quote.
             ++pos;
-            ParseStringBody(pos, success, m_members[slot].key);
+            ParseStringBody(pos, success, member.key);
             if (!success) break;
             EatWhitespace(pos);
             if (pos >= m_len || m_s[pos] != ':') {
@@ -342,57 +359,54 @@ private:
             ++pos;
             EatWhitespace(pos);
             if (pos < m_len && (m_s[pos] == '{' || m_s[pos] == '[')) {
-                if (!ParseContainerInto(pos, success,
-                                        [&]() -> JsonValue& { return m_members[slot].value; }))
-                    break;
+                if (!ParseContainerInto(pos, success, member.value)) break;
             } else {
-                ParseScalarInto(pos, success, m_members[slot].value);
+                ParseScalarInto(pos, success, member.value);
                 if (!success) break;
             }
-            std::size_t existing = FindMember(start, slot, bigIndex, seenTags);
+            const std::size_t slot = members.size() - 1;
+            const std::size_t existing = FindMember(members, slot, bigIndex, seenTags);
             if (existing != slot) {
                 // A repeated key keeps the last value at the position of its first appearance.
-                m_members[existing].value = std::move(m_members[slot].value);
-                m_members.pop_back();
+                members[existing].value = std::move(member.value);
+                members.pop_back();
             }
         }
         --m_depth;
-        const auto first = m_members.begin() + static_cast<std::ptrdiff_t>(start);
         if (success) {
-            members.assign(std::make_move_iterator(first),
-                           std::make_move_iterator(m_members.end()));
+            lastSize = static_cast<std::uint32_t>(members.size());
+            Fit(members);
         }
-        m_members.erase(first, m_members.end());
         return success;
     }
 
-    // Index of an earlier member of the object [start, slot) with the key of member `slot`, or
-    // `slot` itself when the key is new.
+    // Index of an earlier member [0, slot) with the key of member `slot`, or `slot` itself when
+    // the key is new.
     struct KeyIndex {
         std::unique_ptr<std::unordered_map<std::string_view, std::size_t>> map;
-        const JsonMember* data = nullptr;  // the stack storage the views point into
+        const JsonMember* data = nullptr;  // the storage the views point into
     };
 
-    std::size_t FindMember(std::size_t start, std::size_t slot, KeyIndex& bigIndex,
-                           std::uint64_t& seenTags) {
+    static std::size_t FindMember(const std::vector<JsonMember>& members, std::size_t slot,
+                                  KeyIndex& bigIndex, std::uint64_t& seenTags) {
         constexpr std::size_t LINEAR_LIMIT = 32;
-        const std::string& key = m_members[slot].key;
-        if (slot - start < LINEAR_LIMIT) {
+        const std::string& key = members[slot].key;
+        if (slot < LINEAR_LIMIT) {
             const std::uint64_t tag = KeyTag(key);
             const std::uint64_t bit = std::uint64_t{1} << ((tag * 0x9E3779B97F4A7C15ull) >> 58);
             const bool maybeSeen = (seenTags & bit) != 0;
             seenTags |= bit;
             if (!maybeSeen) return slot;
-            for (std::size_t i = start; i < slot; ++i) {
-                if (m_members[i].key == key) return i;
+            for (std::size_t i = 0; i < slot; ++i) {
+                if (members[i].key == key) return i;
             }
             return slot;
         }
-        // Views into the stack's keys dangle once it grows, so the index is rebuilt then.
-        if (!bigIndex.map || bigIndex.data != m_members.data()) {
+        // Views into the keys dangle once the vector grows, so the index is rebuilt then.
+        if (!bigIndex.map || bigIndex.data != members.data()) {
             bigIndex.map = std::make_unique<std::unordered_map<std::string_view, std::size_t>>();
-            for (std::size_t i = start; i < slot; ++i) bigIndex.map->emplace(m_members[i].key, i);
-            bigIndex.data = m_members.data();
+            for (std::size_t i = 0; i < slot; ++i) bigIndex.map->emplace(members[i].key, i);
+            bigIndex.data = members.data();
         }
         auto [it, inserted] = bigIndex.map->emplace(key, slot);
         return inserted ? slot : it->second;
@@ -404,7 +418,7 @@ private:
             success = false;
             return false;
         }
-        const std::size_t start = m_values.size();
+        std::uint32_t& lastSize = LastSizeAt(m_arraySizes);
         while (true) {
             EatWhitespace(pos);
             std::size_t after = pos;
@@ -421,26 +435,20 @@ private:
                 pos = after;
                 break;
             }
+            ReserveForFirst(list, lastSize);
+            JsonValue& element = list.emplace_back();
             if (m_s[pos] == '{' || m_s[pos] == '[') {
-                const std::size_t slot = m_values.size();
-                m_values.emplace_back();
-                if (!ParseContainerInto(pos, success,
-                                        [&]() -> JsonValue& { return m_values[slot]; }))
-                    break;
+                if (!ParseContainerInto(pos, success, element)) break;
             } else {
-                ParseScalarInto(pos, success, m_values.emplace_back());
-                if (!success) {
-                    m_values.pop_back();
-                    break;
-                }
+                ParseScalarInto(pos, success, element);
+                if (!success) break;
             }
         }
         --m_depth;
-        const auto first = m_values.begin() + static_cast<std::ptrdiff_t>(start);
         if (success) {
-            list.assign(std::make_move_iterator(first), std::make_move_iterator(m_values.end()));
+            lastSize = static_cast<std::uint32_t>(list.size());
+            Fit(list);
         }
-        m_values.erase(first, m_values.end());
         return success;
     }
 
@@ -760,10 +768,9 @@ private:
     const char* m_s;
     std::size_t m_len;
     int m_depth = 0;
-    // Members and elements of the objects and arrays being read, stacked so each container is
-    // built once at its exact size.
-    std::vector<JsonMember> m_members;
-    std::vector<JsonValue> m_values;
+    // Member and element counts of the last object and array read at each depth.
+    std::array<std::uint32_t, SHAPE_DEPTHS> m_objectSizes{};
+    std::array<std::uint32_t, SHAPE_DEPTHS> m_arraySizes{};
 };
 
 }  // namespace

@@ -281,6 +281,47 @@ TEST(JsonReaderStructure, EveryRepeatedKeyIsFoundAtEveryObjectSize) {
     }
 }
 
+TEST(JsonReaderStructure, SiblingsOfEverySizeReadWholeInOneDocument) {
+    // Objects and lists side by side at one depth, growing and shrinking from one to the next,
+    // each object with its keys repeated: every one keeps its own items, whatever its
+    // neighbour held.
+    const int sizes[] = {65, 1, 0, 33, 100, 2, 64, 0, 31, 200, 3};
+    std::string text = "[";
+    for (int size : sizes) {
+        text += "{";
+        for (int i = 0; i < size; ++i)
+            text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        for (int i = 0; i < size; i += 2)
+            text += "\"k" + std::to_string(i) + "\":" + std::to_string(-i) + ",";
+        text += "}, [";
+        for (int i = 0; i < size; ++i) text += "[" + std::to_string(i) + "],";
+        text += "],";
+    }
+    text += "]";
+    JsonValue v = JsonSerializer::JsonDecode(text);
+    ASSERT_TRUE(v.IsList());
+    const JsonList& siblings = *v.GetList();
+    ASSERT_EQ(siblings.size(), 2 * std::size(sizes));
+    for (std::size_t s = 0; s < std::size(sizes); ++s) {
+        const int size = sizes[s];
+        SCOPED_TRACE(size);
+        const JsonValue& object = siblings[2 * s];
+        ASSERT_TRUE(object.IsTable());
+        ASSERT_EQ(object.GetTable()->Size(), static_cast<std::size_t>(size));
+        int i = 0;
+        for (const auto& member : *object.GetTable()) {
+            EXPECT_EQ(member.key, "k" + std::to_string(i));
+            EXPECT_EQ(member.value, JsonValue(i % 2 == 0 ? -i : i));
+            ++i;
+        }
+        const JsonValue& list = siblings[2 * s + 1];
+        ASSERT_TRUE(list.IsList());
+        ASSERT_EQ(list.GetList()->size(), static_cast<std::size_t>(size));
+        for (int j = 0; j < size; ++j)
+            EXPECT_EQ((*list.GetList())[j], JsonValue(JsonList{JsonValue(j)}));
+    }
+}
+
 TEST(JsonReaderStructure, KeysOfNestedObjectsAreNotTheirParentsKeys) {
     JsonValue v = JsonSerializer::JsonDecode(
         R"({"a":{"a":1, "b":2}, "b":[{"a":3, "a":4}], "a_key_longer_than_fifteen":5,)"

@@ -19,10 +19,14 @@ namespace {
 
 constexpr float R = GvPositionHash::REACH;
 
-bool WithinReach(const glm::vec3& a, const glm::vec3& b) {
+bool WithinReach(const glm::vec3& a, const glm::vec3& b, float reach = R) {
     const glm::vec3 d = glm::abs(a - b);
-    return d.x <= R && d.y <= R && d.z <= R;
+    return d.x <= reach && d.y <= reach && d.z <= reach;
 }
+
+// Two positions the slicer takes for the same (squared distance below 9.99999944e-11) lie
+// within SAME_REACH of each other on every axis.
+static_assert(GvPositionHash::SAME_REACH * GvPositionHash::SAME_REACH > 1.0001e-10f);
 
 TEST(PositionHash, FindsEveryItemWithinReachAndNothingFarther) {
     std::mt19937 rng(11);
@@ -80,6 +84,25 @@ TEST(PositionHash, FindsEveryItemWithinReachAndNothingFarther) {
                             [&](std::int32_t item, const glm::vec3&) { inCells.insert(item); });
             EXPECT_TRUE(std::includes(inCells.begin(), inCells.end(), found.begin(), found.end()))
                 << "round " << round << " query " << q;
+            // A same-position look-up's narrower cells hold every item within SAME_REACH, from
+            // the query above and from one a hair from an item (which it must find).
+            for (const glm::vec3& at :
+                 {p, items[q] + glm::vec3(jitter(rng), jitter(rng), 0) * 0.15f}) {
+                GvPositionHash::Cells same;
+                ASSERT_TRUE(GvPositionHash::LocateSame(at, same));
+                std::set<std::int32_t> inSame;
+                hash.ForCellsOf(at, same,
+                                [&](std::int32_t item, const glm::vec3&) { inSame.insert(item); });
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    if (WithinReach(items[i], at, GvPositionHash::SAME_REACH)) {
+                        EXPECT_TRUE(inSame.count(std::int32_t(i)))
+                            << "round " << round << " query " << q << " missed item " << i;
+                    }
+                }
+                if (at != p) {
+                    EXPECT_TRUE(inSame.count(std::int32_t(q))) << "query " << q;
+                }
+            }
             if (testing::Test::HasFailure()) return;
         }
     }
