@@ -10,8 +10,10 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
 
@@ -37,6 +39,10 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
+
+    /// Internal: what the engine knows of this component's dynamic type (null until the
+    /// component is attached).
+    detail::ComponentTypeInfo* typeRecord() const { return m_typeInfo; }
 
     /// Whether the component itself is switched on (always true for plain components).
     virtual bool IsEnabledSelf() const { return true; }
@@ -70,10 +76,10 @@ private:
     bool m_started = false;
     bool m_startQueued = false;
     bool m_destroyed = false;
-    int m_updateSlot = -1;       // index in the world's update list, -1 when not listed
-    bool m_live = false;         // in the world's live lists: not destroyed, object active
-    long long m_serial = 0;      // creation rank in the world, orders the live lists
-    void* m_typeInfo = nullptr;  // what the engine knows of this dynamic type
+    int m_updateSlot = -1;   // index in the world's update list, -1 when not listed
+    bool m_live = false;     // in the world's live lists: not destroyed, object active
+    long long m_serial = 0;  // creation rank in the world, orders the live lists
+    detail::ComponentTypeInfo* m_typeInfo = nullptr;
 };
 
 /// A component that can be enabled and disabled, and that hosts routines.
@@ -96,5 +102,22 @@ public:
 private:
     bool m_enabled = true;
 };
+
+namespace detail {
+/// Whether `component` is of type T (T may be an interface), by the type's tag.
+template <class T>
+bool IsOfType(const Component* component) {
+    return IsOfTypeTag(component->typeRecord(), component, ComponentTypeTag<T>(),
+                       &IsComponentOfType<T>);
+}
+/// `component` as a T; only for components of that type.
+template <class T>
+T* CastKnownType(Component* component) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(component);
+    else
+        return dynamic_cast<T*>(component);
+}
+}  // namespace detail
 
 }  // namespace Engine

@@ -65,8 +65,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_components) {
-            if (c->IsDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->IsDestroyed() && detail::IsOfType<T>(c.get()))
+                return detail::CastKnownType<T>(c.get());
         }
         return nullptr;
     }
@@ -74,8 +74,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components) {
-            if (c->IsDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (!c->IsDestroyed() && detail::IsOfType<T>(c.get()))
+                out.push_back(detail::CastKnownType<T>(c.get()));
         }
         return out;
     }

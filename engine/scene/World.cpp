@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "engine/input/Input.h"
@@ -42,16 +43,15 @@ void EraseBySerial(std::vector<Component*>& list, Component* c, long long (*seri
 }  // namespace
 
 int detail::NextComponentTypeTag() {
-    static int s_next = 0;
-    return s_next++;
+    static std::atomic<int> s_next{0};
+    return s_next.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool World::LearnType(const Component* c, int tag, detail::ComponentTypeTest test) {
+bool detail::LearnComponentType(ComponentTypeInfo* info, const Component* c, int tag,
+                                ComponentTypeTest test) {
     const bool is = test(c);
-    if (auto* info = static_cast<detail::ComponentTypeInfo*>(c->m_typeInfo)) {
-        if (static_cast<int>(info->is.size()) <= tag) info->is.resize(tag + 1, 0);
-        info->is[tag] = is ? 1 : -1;
-    }
+    if (info && tag < ComponentTypeInfo::TAGS)
+        info->is[tag].store(is ? 1 : -1, std::memory_order_relaxed);
     return is;
 }
 
@@ -63,19 +63,13 @@ World::LiveList& World::LiveListFor(int tag, detail::ComponentTypeTest test) con
     list->test = test;
     // The update list is in creation order, so is the live list.
     for (Component* c : m_updateList) {
-        if (c && c->m_live && IsOfTypeTag(c, tag, test)) list->items.push_back(c);
+        if (c && c->m_live && detail::IsOfTypeTag(c->m_typeInfo, c, tag, test))
+            list->items.push_back(c);
     }
     if (static_cast<int>(m_liveListByTag.size()) <= tag) m_liveListByTag.resize(tag + 1, nullptr);
     m_liveListByTag[tag] = list.get();
     m_liveLists.push_back(std::move(list));
     return *m_liveLists.back();
-}
-
-bool World::IsOfTypeTag(const Component* c, int tag, detail::ComponentTypeTest test) {
-    const auto* info = static_cast<const detail::ComponentTypeInfo*>(c->m_typeInfo);
-    if (info && tag < static_cast<int>(info->is.size()) && info->is[tag] != 0)
-        return info->is[tag] > 0;
-    return LearnType(c, tag, test);
 }
 
 void World::Relist(Component* c) {
@@ -85,7 +79,7 @@ void World::Relist(Component* c) {
     c->m_live = live;
     auto serial = [](Component* x) { return x->m_serial; };
     for (auto& list : m_liveLists) {
-        if (!IsOfTypeTag(c, list->tag, list->test)) continue;
+        if (!detail::IsOfTypeTag(c->m_typeInfo, c, list->tag, list->test)) continue;
         if (live)
             InsertBySerial(list->items, c, serial);
         else

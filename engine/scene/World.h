@@ -22,27 +22,6 @@ namespace Engine {
 class Scene;
 class GameObject;
 
-namespace detail {
-/// A small number per type that components are looked up by, so a type test is an array
-/// look-up instead of a dynamic_cast (which compares type names whenever it fails).
-int NextComponentTypeTag();
-template <class T>
-int ComponentTypeTag() {
-    static const int s_tag = NextComponentTypeTag();
-    return s_tag;
-}
-using ComponentTypeTest = bool (*)(const Component*);
-template <class T>
-bool IsComponentOfType(const Component* c) {
-    return dynamic_cast<const T*>(c) != nullptr;
-}
-/// What is known of one dynamic component type: whether it is each looked-up type, by tag
-/// (0 not asked yet, 1 yes, -1 no). Answers never change, so they are shared by every World.
-struct ComponentTypeInfo {
-    std::vector<signed char> is;
-};
-}  // namespace detail
-
 /// Where a system's hook runs in the frame.
 enum class FramePhase {
     Input,        // before the fixed steps
@@ -105,19 +84,12 @@ public:
     /// Whether `component` is of type T (T may be an interface), by the type's tag.
     template <class T>
     static bool IsOfType(const Component* component) {
-        const int tag = detail::ComponentTypeTag<T>();
-        const auto* info = static_cast<const detail::ComponentTypeInfo*>(component->m_typeInfo);
-        if (info && tag < static_cast<int>(info->is.size()) && info->is[tag] != 0)
-            return info->is[tag] > 0;
-        return LearnType(component, tag, &detail::IsComponentOfType<T>);
+        return detail::IsOfType<T>(component);
     }
     /// `component` as a T; only for components of that type.
     template <class T>
     static T* CastKnownType(Component* component) {
-        if constexpr (std::is_base_of_v<Component, T>)
-            return static_cast<T*>(component);
-        else
-            return dynamic_cast<T*>(component);
+        return detail::CastKnownType<T>(component);
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -196,8 +168,6 @@ private:
         long version = 0;
     };
     LiveList& LiveListFor(int tag, detail::ComponentTypeTest test) const;
-    static bool LearnType(const Component* component, int tag, detail::ComponentTypeTest test);
-    static bool IsOfTypeTag(const Component* component, int tag, detail::ComponentTypeTest test);
     /// Puts the component in or takes it out of the live lists of its types, following its
     /// state (not destroyed, object active in the hierarchy).
     void Relist(Component* component);

@@ -14,7 +14,10 @@ CanvasGroup::Effect CanvasGroup::Combined(const GameObject* object) {
     Effect e;
     for (const GameObject* o = object; o; o = o->ParentObject()) {
         bool stop = false;
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+        // Read in place: this runs for every graphic's every ancestor each frame.
+        for (const auto& c : o->components()) {
+            if (c->IsDestroyed() || !detail::IsOfType<CanvasGroup>(c.get())) continue;
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
             if (!g->enabled()) continue;
             e.alpha *= g->m_alpha;
             e.interactable = e.interactable && g->m_interactable;

@@ -58,7 +58,9 @@ int UIRenderer::Draw(const UIDrawList& list, RenderBackend& backend, const glm::
         std::vector<std::uint32_t> triangles;
         for (; i < list.quads.size() && list.quads[i].texture == texture; ++i) {
             UIQuad q = list.quads[i];
-            if (!Clip(q)) continue;
+            // A clear quad (a raycast target, a faded-out panel) changes no pixel under alpha
+            // blending but costs its whole area in fill.
+            if (q.color.a <= 0.f || !Clip(q)) continue;
             const auto base = static_cast<std::uint32_t>(vertices.size());
             for (int k = 0; k < 4; ++k) {
                 vertices.emplace_back(q.position[k], 0.f);

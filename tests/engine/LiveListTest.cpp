@@ -64,6 +64,27 @@ std::vector<T*> ScanWithInactive(const World& world) {
     return out;
 }
 
+/// The components of type T of one object, by a dynamic_cast of each: what GetComponents must
+/// answer.
+template <class T>
+std::vector<T*> ScanObject(const GameObject& go) {
+    std::vector<T*> out;
+    for (const auto& c : go.components()) {
+        if (c->IsDestroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+/// GetComponent and GetComponents (which test types by tag) agree with dynamic_cast on `go`.
+template <class T>
+void ExpectObjectLookupsMatch(const GameObject& go, const std::string& step) {
+    const auto all = ScanObject<T>(go);
+    EXPECT_EQ(go.GetComponents<T>(), all) << step << " on " << go.name();
+    EXPECT_EQ(go.GetComponent<T>(), all.empty() ? nullptr : all.front())
+        << step << " on " << go.name();
+}
+
 }  // namespace
 
 class LiveListTest : public EngineFixture {
@@ -78,6 +99,12 @@ protected:
         EXPECT_EQ(w.FindObjectsOfType<Transform>(), Scan<Transform>(w)) << step;
         EXPECT_EQ(w.FindObjectsOfType<Tagged>(true), ScanWithInactive<Tagged>(w)) << step;
         EXPECT_EQ(w.FindObjectsOfType<ITagged>(true), ScanWithInactive<ITagged>(w)) << step;
+        for (GameObject* go : w.AllObjects()) {
+            ExpectObjectLookupsMatch<Plain>(*go, step);
+            ExpectObjectLookupsMatch<Behaviour>(*go, step);
+            ExpectObjectLookupsMatch<ITagged>(*go, step);
+            ExpectObjectLookupsMatch<Tagged>(*go, step);
+        }
     }
 
     /// A live object picked at random, null when there is none.
