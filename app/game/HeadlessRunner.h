@@ -9,8 +9,12 @@
 struct HeadlessResult {
     long frames = 0;
     int scenesLoaded = 0;
-    /// Wall-clock seconds of the frames, measured by the window loop only.
+    /// Wall-clock seconds of the frames after the first, measured by the window loop only: the
+    /// first frame holds the start-up work (the first level's load, the first draws' shader
+    /// builds), which says nothing of the rate the loop holds.
     double seconds = 0;
+    /// The frames `seconds` covers.
+    long timedFrames = 0;
 };
 
 class HeadlessRunner {

@@ -64,7 +64,7 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
                                             [&result](Engine::Scene*) { ++result.scenesLoaded; });
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 started = last;
+    Uint64 timedFrom = last;  // the end of the first frame, once it has run
     Engine::FramePacer pacer;
     bool running = true, paused = false;
     while (running && (frames < 0 || result.frames < frames)) {
@@ -109,8 +109,12 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
         world->Tick(delta);
         ++result.frames;
         pacer.EndFrame(Engine::Application::TargetFrameRate());
+        if (result.frames == 1) timedFrom = SDL_GetPerformanceCounter();
     }
-    result.seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
+    if (result.frames > 1) {
+        result.timedFrames = result.frames - 1;
+        result.seconds = static_cast<double>(SDL_GetPerformanceCounter() - timedFrom) / frequency;
+    }
     if (pacer.vsyncHoldsTarget()) Engine::Log::Info("window: the display's refresh paces frames");
     Engine::SceneManager::SceneLoaded().Remove(key);
     // Objects of the world outlive this function; they must not keep drawing into a closed context.

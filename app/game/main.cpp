@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
     // The summary is printed also with --quiet.
     if (result.seconds > 0) {
         std::fprintf(stdout, "summary: %ld frames, %d scene loads, %.1f frames a second\n",
-                     result.frames, result.scenesLoaded + 1, result.frames / result.seconds);
+                     result.frames, result.scenesLoaded + 1, result.timedFrames / result.seconds);
     } else {
         std::fprintf(stdout, "summary: %ld frames, %d scene loads\n", result.frames,
                      result.scenesLoaded + 1);

@@ -61,7 +61,7 @@ out vec4 fragColor;
 void main() {
     vec3 toEye = normalize(u_cameraPos - v_worldPos);
     vec3 n = length(v_normal) > 1e-6 ? normalize(v_normal) : toEye;
-    vec4 albedo = u_color * mix(u_colour2, u_colour1, clamp(v_height, 0.0, 1.0)) * texture(u_tex, v_uv) * v_color;
+    vec4 albedo = u_color * mix(u_colour2, u_colour1, clamp(v_height, 0.0, 1.0)) * TEXEL * v_color;
     float diffuse = max(dot(n, -u_lightDir), 0.0);
     vec3 lit = albedo.rgb * (u_ambient + u_lightColor * diffuse);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * u_colour3.a;
@@ -81,16 +81,22 @@ uniform vec4 u_color;
 uniform sampler2D u_tex;
 out vec4 fragColor;
 void main() {
-    fragColor = u_color * texture(u_tex, v_uv) * v_color;
+    fragColor = u_color * TEXEL * v_color;
 }
 )";
 
 const char* const HEADERS[] = {"#version 300 es\nprecision highp float;\n", "#version 330 core\n"};
+// Each fragment shader is built twice: sampling its texture, and without a sampler for materials
+// drawn with the plain white texture (most of them), whose texel is exactly one. Sampling is
+// much of a fragment's cost in software GL.
+const char* const TEXTURED = "#define TEXEL texture(u_tex, v_uv)\n";
+const char* const UNTEXTURED = "#define TEXEL vec4(1.0)\n";
 
-GLuint Compile(GLenum type, const char* header, const char* body, std::string& log) {
+GLuint Compile(GLenum type, const char* header, const char* defines, const char* body,
+               std::string& log) {
     GLuint s = glCreateShader(type);
-    const char* parts[] = {header, body};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {header, defines, body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -106,11 +112,12 @@ GLuint Compile(GLenum type, const char* header, const char* body, std::string& l
 
 /// Builds a program, trying each GLSL dialect; 0 with the compiler's words in `error`.
 /// `dialect` receives the header's version line that worked.
-GLuint BuildProgram(const char* fragment, std::string& error, std::string& dialect) {
+GLuint BuildProgram(const char* fragment, const char* defines, std::string& error,
+                    std::string& dialect) {
     std::string log;
     for (const char* header : HEADERS) {
-        GLuint vs = Compile(GL_VERTEX_SHADER, header, VERTEX_SHADER, log);
-        GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, header, fragment, log) : 0;
+        GLuint vs = Compile(GL_VERTEX_SHADER, header, "", VERTEX_SHADER, log);
+        GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, header, defines, fragment, log) : 0;
         if (!vs || !fs) {
             if (vs) glDeleteShader(vs);
             continue;
@@ -166,7 +173,7 @@ void SetColor(GLint loc, const Color& c) {
 }  // namespace
 
 struct GLRenderBackend::Impl {
-    Program lit, unlit;
+    Program lit, unlit, plainLit, plainUnlit;  // plain: without a texture
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
@@ -343,12 +350,21 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(const Options& options,
 
     b->m_impl = std::make_unique<Impl>();
     std::string why;
-    b->m_impl->lit.id = BuildProgram(LIT_FRAGMENT, why, b->m_dialect);
-    if (!b->m_impl->lit.id) return fail("lit shader: " + why);
-    b->m_impl->unlit.id = BuildProgram(UNLIT_FRAGMENT, why, b->m_dialect);
-    if (!b->m_impl->unlit.id) return fail("unlit shader: " + why);
-    b->m_impl->lit.Locate();
-    b->m_impl->unlit.Locate();
+    Impl& programs = *b->m_impl;
+    const struct {
+        Program& program;
+        const char* fragment;
+        const char* defines;
+        const char* name;
+    } builds[] = {{programs.lit, LIT_FRAGMENT, TEXTURED, "lit shader: "},
+                  {programs.unlit, UNLIT_FRAGMENT, TEXTURED, "unlit shader: "},
+                  {programs.plainLit, LIT_FRAGMENT, UNTEXTURED, "lit shader: "},
+                  {programs.plainUnlit, UNLIT_FRAGMENT, UNTEXTURED, "unlit shader: "}};
+    for (const auto& build : builds) {
+        build.program.id = BuildProgram(build.fragment, build.defines, why, b->m_dialect);
+        if (!build.program.id) return fail(build.name + why);
+        build.program.Locate();
+    }
 
     if (options.offscreen) {
         Impl& im = *b->m_impl;
@@ -375,8 +391,10 @@ GLRenderBackend::~GLRenderBackend() {
         SDL_GL_MakeCurrent(m_window, m_context);
         for (auto& [key, m] : m_impl->meshes) Impl::Free(m);
         for (auto& [key, t] : m_impl->textures) glDeleteTextures(1, &t.id);
-        if (m_impl->lit.id) glDeleteProgram(m_impl->lit.id);
-        if (m_impl->unlit.id) glDeleteProgram(m_impl->unlit.id);
+        for (const Program* p :
+             {&m_impl->lit, &m_impl->unlit, &m_impl->plainLit, &m_impl->plainUnlit}) {
+            if (p->id) glDeleteProgram(p->id);
+        }
         if (m_impl->fbo) glDeleteFramebuffers(1, &m_impl->fbo);
         if (m_impl->colorRb) glDeleteRenderbuffers(1, &m_impl->colorRb);
         if (m_impl->depthRb) glDeleteRenderbuffers(1, &m_impl->depthRb);
@@ -437,7 +455,12 @@ void GLRenderBackend::Draw(const DrawItem& item) {
     if (count == 0) return;
 
     const ShaderKind kind = item.shader->kind();
-    const Program& p = kind == ShaderKind::Lit ? im.lit : im.unlit;
+    const bool errorLook = kind == ShaderKind::Error || !item.material;
+    const std::shared_ptr<Texture2D>& texture =
+        errorLook ? Texture2D::White() : item.material->TextureToDraw();
+    const bool plain = texture == Texture2D::White();
+    const Program& p = kind == ShaderKind::Lit ? (plain ? im.plainLit : im.lit)
+                                               : (plain ? im.plainUnlit : im.unlit);
     glUseProgram(p.id);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, &item.model[0][0]);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &im.viewProj[0][0]);
@@ -447,15 +470,13 @@ void GLRenderBackend::Draw(const DrawItem& item) {
     const float height = b.size().y;
     if (p.gradient >= 0) glUniform2f(p.gradient, b.min().y, height > 1e-6f ? 1.f / height : 0.f);
 
-    std::shared_ptr<Texture2D> texture = Texture2D::White();
-    if (kind == ShaderKind::Error || !item.material) {
+    if (errorLook) {
         SetColor(p.color, Shader::ERROR_COLOR);
     } else {
         SetColor(p.color, item.material->color());
         SetColor(p.colour1, item.material->GetColor("_Colour1"));
         SetColor(p.colour2, item.material->GetColor("_Colour2"));
         SetColor(p.colour3, item.material->GetColor("_Colour3"));
-        texture = item.material->TextureToDraw();
     }
     const CameraState& cam = im.camera;
     if (p.ambient >= 0) glUniform3f(p.ambient, cam.ambient.r, cam.ambient.g, cam.ambient.b);
