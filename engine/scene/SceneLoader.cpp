@@ -245,7 +245,10 @@ GameObject* Resources::LoadTemplate(const std::string& resourcePath) {
         return nullptr;
     }
     LoadContext ctx(file->generic_string());
-    Json rootDoc = doc;
+    // The root object is moved, not copied, into the one-object document Build reads: a screen's
+    // template is tens of kilobytes of JSON.
+    Json wrapped = Json::object();
+    Json& objects = wrapped["objects"] = Json::array();
     if (doc.is_object() && doc.contains("objects") && doc["objects"].is_array()) {
         if (doc["objects"].size() != 1) {
             ctx.Report("objects", "a template holds exactly one root object");
@@ -253,11 +256,13 @@ GameObject* Resources::LoadTemplate(const std::string& resourcePath) {
             cache.failed[resourcePath] = true;
             return nullptr;
         }
-        rootDoc = doc["objects"][0];
+        objects.push_back(std::move(doc["objects"][0]));
+    } else {
+        objects.push_back(std::move(doc));
     }
     cache.loading[resourcePath] = true;
-    std::vector<GameObject*> roots = SceneLoader::Build(
-        Json{{"objects", Json::array({rootDoc})}}, ctx, nullptr, w->PrototypeHolder()->transform());
+    std::vector<GameObject*> roots =
+        SceneLoader::Build(wrapped, ctx, nullptr, w->PrototypeHolder()->transform());
     cache.loading.erase(resourcePath);
     SceneLoader::ReportProblems(ctx);
     if (roots.empty()) {

@@ -33,6 +33,8 @@ void GameManager::Awake() {
     // The table lives beside the game loop; an object set up without one gets it here rather
     // than a game loop that cannot read its levels.
     if (!m_levelManager) m_levelManager = gameObject()->AddComponent<LevelManager>();
+    // Awake runs in the start-up scene's load, before the first frame.
+    if (s_delegate) s_delegate->LoadScreens();
     GenerateScenario(-1);
 }
 

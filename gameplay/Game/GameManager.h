@@ -39,6 +39,10 @@ public:
         /// Hands the game canvas to the screen stack and shows the first screen: the game
         /// screen on progress level 0, else the start screen.
         virtual void ShowFirstScreen(Engine::Canvas* canvas) = 0;
+        /// Loads the screens' templates ahead of their first show, so that no frame of play
+        /// reads and builds one (the game's first frame showed the first screen, the level's
+        /// start its game screen, its end the level-complete screen).
+        virtual void LoadScreens() {}
         /// Replaces the top screen with the level-complete or the game-over screen.
         virtual void ShowLevelComplete() = 0;
         virtual void ShowGameOver() = 0;

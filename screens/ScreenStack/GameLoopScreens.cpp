@@ -2,6 +2,7 @@
 // through its delegate, registered here once at start-up (the layers are linked whole, so this
 // object is always part of the game).
 
+#include "engine/io/Assets.h"
 #include "gameplay/Game/GameManager.h"
 #include "screens/Progress/GameProgressManager.h"
 #include "screens/ScreenStack/GameScreenManager.h"
@@ -30,6 +31,11 @@ public:
                                           ? GameScreenManager::ScreenID::GAMEPLAY_SCREEN
                                           : GameScreenManager::ScreenID::START_SCREEN,
                                       false);
+    }
+
+    void LoadScreens() override {
+        for (std::size_t i = 1; i < GameScreenManager::ScreenDir.size(); ++i)
+            Engine::Resources::LoadTemplate(GameScreenManager::ScreenDir[i]);
     }
 
     void ShowLevelComplete() override {
