@@ -1,11 +1,10 @@
 #include "engine/scene/Scene.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "engine/io/Assets.h"
 #include "engine/io/Check.h"
+#include "engine/io/Files.h"
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
@@ -57,9 +56,8 @@ Scene* Load(const std::string& name, std::string& error) {
                 ".scene.json)";
         return nullptr;
     }
-    std::optional<std::string> text;
-    if (std::ifstream in(*path, std::ios::binary); in)
-        text = std::string(std::istreambuf_iterator<char>(in), {});
+    // One sized read: a level's scene is read on the frame that opens it.
+    const std::optional<std::string> text = Files::ReadAllText(*path);
     if (!text) {
         error = path->generic_string() + ": cannot be read";
         return nullptr;

@@ -6,11 +6,24 @@
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
+DesktopReachability::DesktopReachability()
+    : DesktopReachability(&ListInterfaces, &std::chrono::steady_clock::now) {}
+
+DesktopReachability::DesktopReachability(Lister list, Clock now)
+    : m_list(std::move(list)), m_now(std::move(now)) {}
+
 Reachability DesktopReachability::InternetReachability() {
-    return Classify(ListInterfaces());
+    const std::lock_guard lock(m_mutex);
+    const auto now = m_now();
+    if (!m_listedAt || now - *m_listedAt >= MAX_AGE || now < *m_listedAt) {
+        m_last = Classify(m_list());
+        m_listedAt = now;
+    }
+    return m_last;
 }
 
 std::vector<DesktopReachability::Interface> DesktopReachability::ListInterfaces() {

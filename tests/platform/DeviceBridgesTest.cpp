@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -184,6 +185,34 @@ TEST(DesktopReachabilityTest, OnlyARunningNonLoopbackInterfaceWithARoutableAddre
     for (const Case& c : cases) {
         EXPECT_EQ(DesktopReachability::Classify(c.interfaces), c.expected) << c.what;
     }
+}
+
+TEST(DesktopReachabilityTest, AnAnswerIsReusedForASecondThenListedAgain) {
+    using namespace std::chrono;
+    using I = DesktopReachability::Interface;
+    int listings = 0;
+    std::vector<I> interfaces{{"eth0", true, true, false, true}};
+    steady_clock::time_point now{seconds(100)};
+    DesktopReachability reachability(
+        [&] {
+            ++listings;
+            return interfaces;
+        },
+        [&] { return now; });
+
+    EXPECT_EQ(reachability.InternetReachability(), Reachability::ViaLocalAreaNetwork);
+    interfaces[0].running = false;  // the cable is pulled
+    now += milliseconds(999);
+    EXPECT_EQ(reachability.InternetReachability(), Reachability::ViaLocalAreaNetwork);
+    EXPECT_EQ(listings, 1);
+    now += milliseconds(1);
+    EXPECT_EQ(reachability.InternetReachability(), Reachability::NotReachable);
+    EXPECT_EQ(listings, 2);
+    // A clock that steps back (a restored snapshot) lists again instead of trusting the answer.
+    now -= seconds(10);
+    interfaces[0].running = true;
+    EXPECT_EQ(reachability.InternetReachability(), Reachability::ViaLocalAreaNetwork);
+    EXPECT_EQ(listings, 3);
 }
 
 TEST(DesktopReachabilityTest, ThisMachineListsItsLoopbackAsNotReachable) {
