@@ -856,7 +856,10 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     std::int32_t* partner = m_ws.chainPartner.data();
     const PositionsOf at{m_src.Vertices.data(), m_half.positions.data(), m_srcCount};
     const std::int32_t* const startOf = chainStarts.data();
+    // The lasts' buckets are asked for ahead (see Prefetch); the starts then meet them warm.
+    constexpr std::int32_t AHEAD = GvPositionHash::PREFETCH_AHEAD;
     for (std::int32_t j = 0; j < c; ++j) {
+        if (j + AHEAD < c) ends.Prefetch(at(value[startOf[j + AHEAD + 1] - 1]));
         const std::int32_t begin = startOf[j];
         const std::int32_t end = startOf[j + 1];
         const std::int32_t last = value[end - 1];
@@ -1094,6 +1097,12 @@ void GvMeshDataEditor::FileUsedNearPlane() {
     const std::uint32_t stamp = m_ws.chainEndStamp;
     for (const std::int32_t u : m_ws.chainEndVertex) endMarks[std::size_t(u)] = stamp;
     const std::uint32_t* end = endMarks.data() + m_srcCount;
+    // The vertices to file are picked first and filed after, asking for their buckets ahead
+    // (see Prefetch).
+    std::vector<std::int32_t>& toFile = m_ws.toFile;
+    toFile.resize(std::size_t(std::max(added, 0)));
+    std::int32_t* const pick = toFile.data();
+    std::int32_t picked = 0;
     std::int32_t k = 0;
 #if defined(__SSE2__)
     // Four marks at a time: most added vertices are either unused or at a chain end.
@@ -1103,14 +1112,17 @@ void GvMeshDataEditor::FileUsedNearPlane() {
         const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mark + k));
         const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end + k));
         const __m128i file = _mm_andnot_si128(_mm_cmpeq_epi32(e, stamps), _mm_cmpgt_epi32(m, none));
-        for (int bits = _mm_movemask_ps(_mm_castsi128_ps(file)); bits != 0; bits &= bits - 1) {
-            const std::int32_t i = k + __builtin_ctz(unsigned(bits));
-            used.Add(at[i], ~(m_srcCount + i));
-        }
+        for (int bits = _mm_movemask_ps(_mm_castsi128_ps(file)); bits != 0; bits &= bits - 1)
+            pick[picked++] = k + __builtin_ctz(unsigned(bits));
     }
 #endif
     for (; k < added; ++k) {
-        if (mark[k] >= 0 && end[k] != stamp) used.Add(at[k], ~(m_srcCount + k));
+        if (mark[k] >= 0 && end[k] != stamp) pick[picked++] = k;
+    }
+    constexpr std::int32_t AHEAD = GvPositionHash::PREFETCH_AHEAD;
+    for (std::int32_t i = 0; i < picked; ++i) {
+        if (i + AHEAD < picked) used.Prefetch(at[pick[i + AHEAD]]);
+        used.Add(at[pick[i]], ~(m_srcCount + pick[i]));
     }
 }
 

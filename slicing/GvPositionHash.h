@@ -89,6 +89,21 @@ public:
         c.own = Key(x, y, z);
         Add(p, item, c);
     }
+    /// Asks for the bucket `p` files under ahead of its Add: buckets are read at random, and
+    /// filing many items from a table that other work pushed out of the nearest caches waits on
+    /// every one. Filing loops ask for the item PREFETCH_AHEAD places on.
+    [[gnu::always_inline]] inline void Prefetch(const glm::vec3& p) const {
+#ifdef GV_POSITION_HASH_SSE2
+        const __m128 f = Scaled(p);
+        if (AllNear(f)) [[likely]]
+            __builtin_prefetch(m_head.data() + Bucket(NearKey(_mm_cvttps_epi32(f))), 1);
+#else
+        std::int32_t x, y, z;
+        if (Own(p.x, x) && Own(p.y, y) && Own(p.z, z))
+            __builtin_prefetch(m_head.data() + Bucket(Key(x, y, z)), 1);
+#endif
+    }
+    static constexpr std::int32_t PREFETCH_AHEAD = 16;
     /// Files `item` under `p`, whose cells `c` are (Locate gave true).
     [[gnu::always_inline]] inline void Add(const glm::vec3& p, std::int32_t item, const Cells& c) {
         Head& head = m_head[Bucket(c.own)];

@@ -153,6 +153,7 @@ struct GvSliceWorkspace {
     // Joining: per chain end (by item), the one end of the other kind at its position, or -1.
     std::vector<std::int32_t> chainPartner;
     std::vector<std::uint32_t> chainEndMarks;  ///< per vertex: chainEndStamp at a chain end
+    std::vector<std::int32_t> toFile;          ///< added vertices the clean-up files, in order
     std::uint32_t chainEndStamp = 0;
     // Joining flat chains: chain j's points are the flat chains' [begin, end) of stretch j (its
     // last one `last`, which a join may change), the stretches of a joined chain follow `next`
