@@ -74,34 +74,15 @@ public:
     /// Files `item` under `p`; a position that is not finite is never the same as any, so it is
     /// not filed.
     [[gnu::always_inline]] inline void Add(const glm::vec3& p, std::int32_t item) {
-#ifdef GV_POSITION_HASH_SSE2
-        const __m128 f = Scaled(p);
-        if (AllNear(f)) [[likely]] {
-            Cells c;
-            c.own = NearKey(_mm_cvttps_epi32(f));
-            Add(p, item, c);
-            return;
-        }
-#endif
-        std::int32_t x, y, z;
-        if (!Own(p.x, x) || !Own(p.y, y) || !Own(p.z, z)) return;
         Cells c;
-        c.own = Key(x, y, z);
-        Add(p, item, c);
+        if (OwnKey(p, c.own)) Add(p, item, c);
     }
     /// Asks for the bucket `p` files under ahead of its Add: buckets are read at random, and
     /// filing many items from a table that other work pushed out of the nearest caches waits on
     /// every one. Filing loops ask for the item PREFETCH_AHEAD places on.
     [[gnu::always_inline]] inline void Prefetch(const glm::vec3& p) const {
-#ifdef GV_POSITION_HASH_SSE2
-        const __m128 f = Scaled(p);
-        if (AllNear(f)) [[likely]]
-            __builtin_prefetch(m_head.data() + Bucket(NearKey(_mm_cvttps_epi32(f))), 1);
-#else
-        std::int32_t x, y, z;
-        if (Own(p.x, x) && Own(p.y, y) && Own(p.z, z))
-            __builtin_prefetch(m_head.data() + Bucket(Key(x, y, z)), 1);
-#endif
+        std::uint64_t key;
+        if (OwnKey(p, key)) __builtin_prefetch(m_head.data() + Bucket(key), 1);
     }
     static constexpr std::int32_t PREFETCH_AHEAD = 16;
     /// Files `item` under `p`, whose cells `c` are (Locate gave true).
@@ -194,6 +175,20 @@ private:
             return false;
         c.own = Key(ox, oy, oz);
         c.single = c.lo[0] == c.hi[0] && c.lo[1] == c.hi[1] && c.lo[2] == c.hi[2];
+        return true;
+    }
+    /// The key of the cell `p` lies in; false for a position that is not finite.
+    [[gnu::always_inline]] static inline bool OwnKey(const glm::vec3& p, std::uint64_t& key) {
+#ifdef GV_POSITION_HASH_SSE2
+        const __m128 f = Scaled(p);
+        if (AllNear(f)) [[likely]] {
+            key = NearKey(_mm_cvttps_epi32(f));
+            return true;
+        }
+#endif
+        std::int32_t x, y, z;
+        if (!Own(p.x, x) || !Own(p.y, y) || !Own(p.z, z)) return false;
+        key = Key(x, y, z);
         return true;
     }
     /// A bucket's first entry, valid while its stamp is the hash's.
