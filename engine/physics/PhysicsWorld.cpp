@@ -76,11 +76,12 @@ btTransform detail::ColliderState::world_pose() const {
 
 PhysicsWorld::PhysicsWorld() {
     // Bullet's default pools (4,096 contact manifolds and as many pair algorithms, about 5 MB,
-    // every page written when the world is made) cost a first frame milliseconds; a scene of
-    // this game has far fewer pairs, and any beyond the pools come from the heap.
+    // every page written when the world is made) cost a first frame milliseconds; 512 of each
+    // still cost it 0.4 ms more than 128. Every level of this game, won, peaks at 40 manifolds
+    // and 50 pairs, and any beyond the pools come from the heap.
     btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 128;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 128;
     m_config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 
@@ -22,6 +24,23 @@ TEST_F(PhysicsBodyTest, AFallingBoxComesToRestOnTheFloorAndFallsAsleep) {
     EXPECT_LT(glm::length(body->velocity()), 0.05f);
     EXPECT_TRUE(body->IsSleeping());
     EXPECT_NEAR(body->position().y, box->transform()->position().y, 1e-5f);
+}
+
+TEST_F(PhysicsBodyTest, MoreRestingBodiesThanThePhysicsWorldKeepsContactsForAllComeToRest) {
+    // The world keeps contacts for a few scenes' worth of pairs in pools; 300 boxes on a floor
+    // make more pairs than that, and the ones beyond must collide just the same.
+    CreateFloor(0.f);
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 300; ++i) {
+        const float x = float(i % 20) * 1.5f - 14.f, z = float(i / 20) * 1.5f - 11.f;
+        boxes.push_back(CreateBox("Box" + std::to_string(i), {x, 1.f, z}));
+    }
+    StepPhysics(120);
+    int resting = 0;
+    for (GameObject* box : boxes) {
+        if (std::abs(box->transform()->position().y - 0.5f) < 0.02f) ++resting;
+    }
+    EXPECT_EQ(resting, 300);
 }
 
 TEST_F(PhysicsBodyTest, ForceModesChangeTheVelocityAsTheirUnitsSay) {
