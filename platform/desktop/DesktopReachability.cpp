@@ -14,7 +14,11 @@ DesktopReachability::DesktopReachability()
     : DesktopReachability(&ListInterfaces, &std::chrono::steady_clock::now) {}
 
 DesktopReachability::DesktopReachability(Lister list, Clock now)
-    : m_list(std::move(list)), m_now(std::move(now)) {}
+    : m_list(std::move(list)), m_now(std::move(now)) {
+    // Listed once as the services start, so that the game's first frame, which asks, does not.
+    m_last = Classify(m_list());
+    m_listedAt = m_now();
+}
 
 Reachability DesktopReachability::InternetReachability() {
     const std::lock_guard lock(m_mutex);

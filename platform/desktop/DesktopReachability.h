@@ -27,9 +27,9 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     using Lister = std::function<std::vector<Interface>()>;
 
-    /// Lists this machine's interfaces on the steady clock.
+    /// Lists this machine's interfaces on the steady clock, the first time now.
     DesktopReachability();
-    /// Lists through `list`, timed by `now` (tests).
+    /// Lists through `list`, timed by `now` (tests), the first time now.
     DesktopReachability(Lister list, Clock now);
 
     /// The answer of the last listing while it is younger than MAX_AGE: listing asks the kernel

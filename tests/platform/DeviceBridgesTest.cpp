@@ -199,6 +199,7 @@ TEST(DesktopReachabilityTest, AnAnswerIsReusedForASecondThenListedAgain) {
             return interfaces;
         },
         [&] { return now; });
+    EXPECT_EQ(listings, 1) << "the first answer is listed when the services start";
 
     EXPECT_EQ(reachability.InternetReachability(), Reachability::ViaLocalAreaNetwork);
     interfaces[0].running = false;  // the cable is pulled
