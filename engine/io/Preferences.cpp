@@ -491,6 +491,8 @@ bool Preferences::LoadAll(sqlite3* db, const std::filesystem::path& file, ValueM
 }
 
 void Preferences::CloseConnection() {
+    // Before the close: a statement left open would keep the file open after it.
+    FinalizeWrites();
     if (m_db == nullptr) return;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -553,8 +555,44 @@ bool Preferences::Save() {
     return false;
 }
 
+int Preferences::PrepareWrites() {
+    if (m_begin != nullptr) return SQLITE_OK;
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&m_begin, "BEGIN IMMEDIATE"},
+        {&m_commit, "COMMIT"},
+        {&m_upsert, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"},
+        {&m_remove, "DELETE FROM prefs WHERE key = ?1"},
+    };
+    // Kept for the connection's life: SQLite then keeps them apart from its short-lived ones.
+    for (const auto& [statement, sql] : statements) {
+        const int code =
+            sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+        if (code != SQLITE_OK) {
+            FinalizeWrites();
+            return code;
+        }
+    }
+    return SQLITE_OK;
+}
+
+void Preferences::FinalizeWrites() {
+    for (sqlite3_stmt** statement : {&m_begin, &m_commit, &m_upsert, &m_remove}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+}
+
 bool Preferences::WriteTransaction(bool writeEverything) {
-    int code = Exec(m_db, "BEGIN IMMEDIATE");
+    // One step of a kept statement, reset after it (a failed one too), so that between saves it
+    // holds neither a lock nor the keys it was bound to.
+    auto run = [](sqlite3_stmt* statement) {
+        const int code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return code;
+    };
+    int code = PrepareWrites();
+    if (code == SQLITE_OK && (code = run(m_begin)) == SQLITE_DONE) code = SQLITE_OK;
     if (code != SQLITE_OK) {
         Log::Error("preferences not saved to " + m_file.string() + ": " + Describe(m_db, code));
         return false;
@@ -569,14 +607,9 @@ bool Preferences::WriteTransaction(bool writeEverything) {
         }
         return false;
     };
-    Statement upsert(m_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
-    Statement remove(m_db, "DELETE FROM prefs WHERE key = ?1");
-    if (!upsert.Ok()) return fail(upsert.Code());
-    if (!remove.Ok()) return fail(remove.Code());
 
     auto write = [&](const std::string& key, const Value& value) {
-        sqlite3_stmt* s = upsert.Get();
-        sqlite3_reset(s);
+        sqlite3_stmt* s = m_upsert;
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (const auto* text = std::get_if<std::string>(&value)) {
             sqlite3_bind_int(s, 2, KIND_STRING);
@@ -588,7 +621,7 @@ bool Preferences::WriteTransaction(bool writeEverything) {
             sqlite3_bind_int(s, 2, KIND_FLOAT);
             sqlite3_bind_double(s, 3, static_cast<double>(std::get<float>(value)));
         }
-        return sqlite3_step(s);
+        return run(s);
     };
 
     if (writeEverything || m_clearAll) {
@@ -603,15 +636,14 @@ bool Preferences::WriteTransaction(bool writeEverything) {
             if (change) {
                 code = write(key, *change);
             } else {
-                sqlite3_reset(remove.Get());
-                sqlite3_bind_text(remove.Get(), 1, key.data(), static_cast<int>(key.size()),
+                sqlite3_bind_text(m_remove, 1, key.data(), static_cast<int>(key.size()),
                                   SQLITE_STATIC);
-                code = sqlite3_step(remove.Get());
+                code = run(m_remove);
             }
             if (code != SQLITE_DONE) return fail(code);
         }
     }
-    if ((code = Exec(m_db, "COMMIT")) != SQLITE_OK) return fail(code);
+    if ((code = run(m_commit)) != SQLITE_DONE) return fail(code);
     m_pending.clear();
     m_clearAll = false;
     return true;

@@ -29,6 +29,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Engine {
 
@@ -114,11 +115,20 @@ private:
     void Report(const std::string& message);
     bool ReplaceCorruptFile();
     bool WriteTransaction(bool writeEverything);
+    /// Prepares the statements of a save on m_db unless they are; the SQLite code.
+    int PrepareWrites();
+    void FinalizeWrites();
     void Set(std::string_view key, Value value);
     const Value* Find(std::string_view key) const;
 
     std::filesystem::path m_file;
     sqlite3* m_db = nullptr;
+    /// The statements of a save, kept for as long as m_db (preparing them each time took about
+    /// a third of a save).
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_remove = nullptr;
     DiskState m_state = DiskState::Unavailable;
     ValueMap m_values;
     /// Changes since the last Save, by key: a value to write or none to delete. Ordered so a Save
