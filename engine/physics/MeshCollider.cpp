@@ -16,7 +16,7 @@ constexpr float HULL_MARGIN = 0.01f;
 // A hull too flat to shrink gets a thin margin instead.
 constexpr float FLAT_HULL_MARGIN = 0.002f;
 
-bool ValidPoints(const std::vector<glm::vec3>& vertices, std::string& error) {
+bool ValidPoints(std::span<const glm::vec3> vertices, std::string& error) {
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const glm::vec3& v = vertices[i];
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
@@ -44,7 +44,14 @@ void MeshCollider::SetConvex(bool convex) {
 }
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    SetSharedMesh(std::move(mesh), nullptr);
+}
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh,
+                                 std::shared_ptr<const ConvexHull> hull) {
     m_sharedMesh = std::move(mesh);
+    m_hull = m_sharedMesh ? std::move(hull) : nullptr;
+    m_hullVersion = m_sharedMesh ? m_sharedMesh->version() : 0;
     m_vertices.clear();
     m_triangles.clear();
     ShapeChanged();
@@ -52,6 +59,7 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
 
 void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<int> triangles) {
     m_sharedMesh.reset();
+    m_hull.reset();
     m_vertices = std::move(vertices);
     m_triangles = std::move(triangles);
     ShapeChanged();
@@ -68,9 +76,60 @@ void MeshCollider::SetMesh(std::span<const glm::vec3> vertices,
     SetMesh(std::vector<glm::vec3>(vertices.begin(), vertices.end()), std::move(indices));
 }
 
+std::optional<MeshCollider::ConvexHull> MeshCollider::ComputeConvexHull(
+    std::span<const glm::vec3> vertices, const glm::vec3& scale, std::string& error) {
+    if (vertices.empty()) {
+        error = "the mesh has no vertices";
+        return std::nullopt;
+    }
+    if (!ValidPoints(vertices, error)) return std::nullopt;
+    std::vector<float> coords;
+    coords.reserve(vertices.size() * 3);
+    for (const glm::vec3& v : vertices) {
+        const glm::vec3 p = v * scale;
+        coords.insert(coords.end(), {p.x, p.y, p.z});
+    }
+    const int count = static_cast<int>(vertices.size());
+    btConvexHullComputer hull;
+    btScalar shrunk = hull.compute(coords.data(), 3 * sizeof(float), count, HULL_MARGIN, 0.25f);
+    if (shrunk < 0 || hull.vertices.size() < 3) {
+        shrunk = hull.compute(coords.data(), 3 * sizeof(float), count, 0, 0);
+    }
+    if (shrunk < 0 || hull.vertices.size() < 3) {
+        error = "the points span no area (fewer than three distinct points, or all on one line)";
+        return std::nullopt;
+    }
+    ConvexHull out;
+    out.scale = scale;
+    out.points.reserve(std::size_t(hull.vertices.size()));
+    for (int i = 0; i < hull.vertices.size(); ++i) {
+        const btVector3& p = hull.vertices[i];
+        out.points.emplace_back(p.x(), p.y(), p.z());
+    }
+    out.margin = shrunk > btScalar(1e-4) ? shrunk : btScalar(FLAT_HULL_MARGIN);
+    return out;
+}
+
+namespace {
+std::unique_ptr<btConvexHullShape> HullShape(const MeshCollider::ConvexHull& hull) {
+    auto shape = std::make_unique<btConvexHullShape>();
+    for (const glm::vec3& p : hull.points) shape->addPoint(btVector3(p.x, p.y, p.z), false);
+    // The margin first: the cached box is computed with it.
+    shape->setMargin(hull.margin);
+    shape->recalcLocalAabb();
+    return shape;
+}
+}  // namespace
+
 bool MeshCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bool forDynamicBody,
                               std::string& error) const {
     if (!m_sharedMesh) return BuildFrom(m_vertices, m_triangles, out, scale, forDynamicBody, error);
+    // A hull worked out ahead stands for the mesh only as it was given and at its own scale.
+    if ((m_convex || forDynamicBody) && m_hull && m_hull->scale == scale &&
+        m_sharedMesh->version() == m_hullVersion) {
+        out.shape = HullShape(*m_hull);
+        return true;
+    }
     std::vector<int> triangles;
     for (std::uint32_t i : m_sharedMesh->triangles())
         triangles.push_back(i > 0x7fffffffu ? -1 : static_cast<int>(i));
@@ -92,29 +151,9 @@ bool MeshCollider::BuildFrom(const std::vector<glm::vec3>& m_vertices,
     if (!ValidPoints(m_vertices, error)) return false;
     const bool convex = m_convex || forDynamicBody;
     if (convex) {
-        std::vector<float> coords;
-        coords.reserve(m_vertices.size() * 3);
-        for (const glm::vec3& v : m_vertices) {
-            const glm::vec3 p = v * scale;
-            coords.insert(coords.end(), {p.x, p.y, p.z});
-        }
-        const int count = static_cast<int>(m_vertices.size());
-        btConvexHullComputer hull;
-        btScalar shrunk = hull.compute(coords.data(), 3 * sizeof(float), count, HULL_MARGIN, 0.25f);
-        if (shrunk < 0 || hull.vertices.size() < 3) {
-            shrunk = hull.compute(coords.data(), 3 * sizeof(float), count, 0, 0);
-        }
-        if (shrunk < 0 || hull.vertices.size() < 3) {
-            error =
-                "the points span no area (fewer than three distinct points, or all on one line)";
-            return false;
-        }
-        auto shape = std::make_unique<btConvexHullShape>();
-        for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i], false);
-        // The margin first: the cached box is computed with it.
-        shape->setMargin(shrunk > btScalar(1e-4) ? shrunk : btScalar(FLAT_HULL_MARGIN));
-        shape->recalcLocalAabb();
-        out.shape = std::move(shape);
+        const std::optional<ConvexHull> hull = ComputeConvexHull(m_vertices, scale, error);
+        if (!hull) return false;
+        out.shape = HullShape(*hull);
         return true;
     }
     if (m_triangles.empty() || m_triangles.size() % 3 != 0) {

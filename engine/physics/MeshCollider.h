@@ -2,14 +2,18 @@
 // A collider made from a triangle mesh in the object's local space: an engine Mesh (shared,
 // "sharedMesh" in scene files: a primitive name or a mesh resource path) or plain lists.
 // Non-convex: the triangles themselves (for static colliders and kinematic bodies). Convex: the
-// convex hull of the vertices, built at run time; a dynamic body or a trigger always uses the hull.
+// convex hull of the vertices, built at run time or handed over with the mesh; a dynamic body or a
+// trigger always uses the hull.
 //
 // Bad data (an index out of range, an index count that is not a multiple of 3, a NaN or
 // infinite vertex, fewer than three distinct points) leaves the collider without a shape, with
 // the reason in the log; it then takes part in nothing until valid data is set.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -29,6 +33,25 @@ public:
     /// Builds the collider from the mesh's positions and every submesh's triangles, as they are
     /// now: after editing the mesh, assign it again.
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+
+    /// The convex shape of a set of points at one scale, worked out ahead of the collider (on any
+    /// thread: a cut works out its halves' hulls beside them), so that placing the collider on
+    /// the main thread need not.
+    struct ConvexHull {
+        glm::vec3 scale{1.f};
+        std::vector<glm::vec3> points;  ///< the corners, already moved in by the margin
+        float margin = 0.f;
+    };
+    /// The hull a convex collider makes of `vertices` at `scale`; none, with the reason, for a
+    /// point that is not finite or points that span no area. Any thread.
+    static std::optional<ConvexHull> ComputeConvexHull(std::span<const glm::vec3> vertices,
+                                                       const glm::vec3& scale, std::string& error);
+    /// SetSharedMesh with the hull of the mesh's positions worked out ahead. It is used while the
+    /// mesh is unchanged and the collider's scale is the hull's; otherwise the hull is worked out
+    /// as without it.
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<const ConvexHull> hull);
+    /// The hull given with the mesh, if any.
+    const std::shared_ptr<const ConvexHull>& convexHull() const { return m_hull; }
 
     /// The plain lists (empty while a shared mesh is used).
     const std::vector<glm::vec3>& vertices() const { return m_vertices; }
@@ -50,6 +73,8 @@ private:
 
     bool m_convex = false;
     std::shared_ptr<Mesh> m_sharedMesh;
+    std::shared_ptr<const ConvexHull> m_hull;
+    std::uint64_t m_hullVersion = 0;  ///< the mesh's version the hull was given for
     std::vector<glm::vec3> m_vertices;
     std::vector<int> m_triangles;
 };

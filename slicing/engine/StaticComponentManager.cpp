@@ -1,5 +1,8 @@
 #include "slicing/engine/StaticComponentManager.h"
 
+#include <memory>
+#include <string>
+
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "slicing/SliceErrors.h"
@@ -24,15 +27,27 @@ StaticComponentManager::StaticComponentManager(Engine::GameObject* go, const GvP
         entry.OriginalCollider = collider;
         entry.meshDissector = std::make_unique<GvMeshDataDissector>(data, plane, adapter);
         entry.sliceResult = SliceResult::Sliced;
+        entry.scale = collider->transform()->lossyScale();
         m_colliderResults.push_back(std::move(entry));
     }
     m_hasResults = !m_colliderResults.empty();
 }
 
 void StaticComponentManager::OnSlicedWorkerThread(std::vector<std::unique_ptr<SliceTryItem>>&) {
-    for (auto& entry : m_colliderResults)
-        if (entry.sliceResult == SliceResult::Sliced)
-            entry.sliceResult = entry.meshDissector->Slice();
+    // The halves' hulls too: each is tens of microseconds that the main thread would otherwise
+    // spend when it places the colliders, for every half of every object one shot cuts.
+    auto hullOf = [](const GvMeshData& half, const glm::vec3& scale) {
+        std::string error;  // the collider reports it when it makes the hull itself
+        auto hull = Engine::MeshCollider::ComputeConvexHull(half.Vertices, scale, error);
+        return hull ? std::make_shared<const ConvexHull>(std::move(*hull)) : nullptr;
+    };
+    for (auto& entry : m_colliderResults) {
+        if (entry.sliceResult != SliceResult::Sliced) continue;
+        entry.sliceResult = entry.meshDissector->Slice();
+        if (entry.sliceResult != SliceResult::Sliced) continue;
+        entry.hullNeg = hullOf(entry.meshDissector->SliceResultNeg(), entry.scale);
+        entry.hullPos = hullOf(entry.meshDissector->SliceResultPos(), entry.scale);
+    }
 }
 
 void StaticComponentManager::OnSlicedMainThread(Engine::GameObject* resultObjNeg,
@@ -70,10 +85,10 @@ void StaticComponentManager::RepairColliders(Engine::GameObject* resultNeg,
             case SliceResult::Sliced: {
                 MeshColliderConf confNeg{GvEngineMesh::GenerateMesh(
                                              entry.meshDissector->SliceResultNeg(), "ColliderNeg"),
-                                         original->sharedMaterial()};
+                                         original->sharedMaterial(), entry.hullNeg};
                 MeshColliderConf confPos{GvEngineMesh::GenerateMesh(
                                              entry.meshDissector->SliceResultPos(), "ColliderPos"),
-                                         original->sharedMaterial()};
+                                         original->sharedMaterial(), entry.hullPos};
                 if (colPos) Engine::Physics::IgnoreCollision(colNeg, colPos);
                 Engine::Ref<Engine::Collider> refNeg(colNeg), refPos(colPos);
                 auto actionNeg = [confNeg, refNeg] {
@@ -118,7 +133,7 @@ void StaticComponentManager::AddCollider(const MeshColliderConf& conf, Engine::G
     auto* collider = go->AddComponent<Engine::MeshCollider>();
     collider->SetIsTrigger(trigger);
     collider->SetSharedMaterial(conf.Material);
-    collider->SetSharedMesh(conf.Mesh);
+    collider->SetSharedMesh(conf.Mesh, conf.Hull);
     collider->SetConvex(true);
 }
 

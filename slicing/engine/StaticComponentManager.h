@@ -1,12 +1,14 @@
 #pragma once
 // Cuts an object's colliders together with its meshes: every collider becomes a mesh with a
 // dissector when the request is made (main thread), the meshes are cut on the dissecting thread,
-// and on the apply every cut collider is replaced on both halves by a convex mesh collider.
+// with their convex hulls, and on the apply every cut collider is replaced on both halves by a
+// convex mesh collider.
 
 #include <memory>
 #include <vector>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/scene/GameObject.h"
 #include "slicing/engine/GvSliceTry.h"
@@ -15,14 +17,20 @@ namespace Gorvane::ObjectSlicer {
 
 class StaticComponentManager : public IComponentManager {
 public:
+    using ConvexHull = Engine::MeshCollider::ConvexHull;
     struct ColliderSliceResult {
         Engine::Ref<Engine::Collider> OriginalCollider;
         std::unique_ptr<GvMeshDataDissector> meshDissector;
         SliceResult sliceResult = SliceResult::Sliced;
+        /// The collider's scale when the cut was asked for, and the halves' convex hulls at it
+        /// (worked out on the dissecting thread; none where the points make no hull).
+        glm::vec3 scale{1.f};
+        std::shared_ptr<const ConvexHull> hullNeg, hullPos;
     };
     struct MeshColliderConf {
         std::shared_ptr<Engine::Mesh> Mesh;
         std::shared_ptr<Engine::PhysicMaterial> Material;
+        std::shared_ptr<const ConvexHull> Hull;  ///< the mesh's hull, when worked out ahead
     };
 
     /// Prepares every collider of `colliders` (main thread). Throws NotSupportedError for a

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "engine/render/MeshPrimitives.h"
@@ -167,6 +170,90 @@ TEST_F(PhysicsMeshColliderTest, AnEngineMeshMakesTheColliderAndSceneFilesNameItL
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({30.5f, 3, 0.5f}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider.Get(), fromFile);
+}
+
+TEST_F(PhysicsMeshColliderTest, AHullWorkedOutAheadStandsForItsMeshOnlyAsGivenAndAtItsScale) {
+    // A unit cube mesh given with the hull of a box three units tall: where the hull is used, a
+    // ray from above meets it at y 1.5 (times the scale); where it is not, at the cube's 0.5.
+    std::vector<glm::vec3> tall;
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-1.5f, 1.5f})
+            for (float z : {-0.5f, 0.5f}) tall.push_back({x, y, z});
+    struct Case {
+        const char* name;
+        float scale;      // of the object
+        float hullScale;  // the hull was worked out for
+        bool editMesh;    // the mesh is halved in size after, and the collider made again
+        float topY;
+    };
+    const Case cases[] = {
+        {"as given", 1.f, 1.f, false, 1.5f},
+        {"at its own scale", 2.f, 2.f, false, 3.f},
+        {"at another scale", 2.f, 1.f, false, 1.f},
+        {"after the mesh changed", 1.f, 1.f, true, 0.25f},
+    };
+    float x = 0.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto hull = MeshCollider::ComputeConvexHull(tall, glm::vec3(c.hullScale), error);
+        ASSERT_TRUE(hull) << error;
+        auto cube = MeshPrimitives::Create(PrimitiveType::Cube);
+        GameObject* go = GameObject::Create(c.name);
+        go->transform()->SetPosition({x, 0, 0});
+        go->transform()->SetLocalScale(glm::vec3(c.scale));
+        auto* collider = go->AddComponent<MeshCollider>();
+        collider->SetConvex(true);
+        collider->SetSharedMesh(cube, std::make_shared<const MeshCollider::ConvexHull>(*hull));
+        StepPhysics();
+        if (c.editMesh) {
+            std::vector<glm::vec3> half = cube->vertices();
+            for (glm::vec3& v : half) v *= 0.5f;
+            cube->SetVertices(std::move(half));
+            collider->SetEnabled(false);
+            StepPhysics();
+            collider->SetEnabled(true);
+            StepPhysics();
+        }
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({x, 10, 0}, {0, -1, 0}, hit));
+        EXPECT_EQ(hit.collider.Get(), collider);
+        EXPECT_NEAR(hit.point.y, c.topY, 0.02f);
+        x += 10.f;
+    }
+}
+
+TEST_F(PhysicsMeshColliderTest, AHullWorkedOutAheadIsTheOneTheColliderWouldMake) {
+    // Bad points give no hull and the collider's own reason; good ones the collider's own shape.
+    std::string error;
+    EXPECT_FALSE(MeshCollider::ComputeConvexHull({}, glm::vec3(1.f), error));
+    EXPECT_NE(error.find("no vertices"), std::string::npos);
+    const std::vector<glm::vec3> nan{{0, 0, 0}, {1, 0, 0}, {0, std::nanf(""), 1}};
+    EXPECT_FALSE(MeshCollider::ComputeConvexHull(nan, glm::vec3(1.f), error));
+    EXPECT_NE(error.find("NaN"), std::string::npos);
+    const std::vector<glm::vec3> line{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    EXPECT_FALSE(MeshCollider::ComputeConvexHull(line, glm::vec3(1.f), error));
+    EXPECT_NE(error.find("span no area"), std::string::npos);
+
+    const std::vector<glm::vec3> points = CutCubePoints();
+    auto hull = MeshCollider::ComputeConvexHull(points, glm::vec3(1.f), error);
+    ASSERT_TRUE(hull) << error;
+    auto mesh = Mesh::Create("Piece");
+    mesh->SetVertices(points);
+    Bounds made[2];
+    for (bool ahead : {false, true}) {
+        GameObject* go = GameObject::Create("Piece");
+        auto* collider = go->AddComponent<MeshCollider>();
+        collider->SetConvex(true);
+        collider->SetSharedMesh(
+            mesh, ahead ? std::make_shared<const MeshCollider::ConvexHull>(*hull) : nullptr);
+        StepPhysics();
+        made[ahead] = collider->bounds();
+        go->SetActive(false);
+    }
+    EXPECT_EQ(made[1].min(), made[0].min());
+    EXPECT_EQ(made[1].max(), made[0].max());
+    EXPECT_NEAR(made[0].max().y - made[0].min().y, 0.6f + 0.02f, 1e-3f) << "points and margin";
 }
 
 TEST_F(PhysicsMeshColliderTest, AnInvalidEngineMeshIsRefusedWithItsName) {

@@ -134,6 +134,31 @@ TEST_F(PipelineColliderRepair, ACrossedBoxBecomesOneConvexMeshColliderPerHalfWit
     }
 }
 
+TEST_F(PipelineColliderRepair, EachHalfsColliderComesWithTheHullOfItsMeshAtTheCollidersScale) {
+    // Worked out beside the cut, so that placing the halves' colliders need not: the same hull
+    // the collider would make of its mesh itself.
+    auto* go = MakeObject("H");
+    go->transform()->SetLocalScale({2.f, 0.5f, 1.f});
+    AddBox(go, {1, 1, 1});
+    auto* pos = CutAtZero(MakeSliceable(go));
+    ASSERT_NE(pos, nullptr);
+    for (auto* half : {go, pos}) {
+        SCOPED_TRACE(half->name());
+        auto* mc = half->GetComponent<Engine::MeshCollider>();
+        ASSERT_NE(mc, nullptr);
+        const auto& hull = mc->convexHull();
+        ASSERT_NE(hull, nullptr);
+        EXPECT_EQ(hull->scale, half->transform()->lossyScale());
+        std::string error;
+        const auto own = Engine::MeshCollider::ComputeConvexHull(mc->sharedMesh()->vertices(),
+                                                                 hull->scale, error);
+        ASSERT_TRUE(own) << error;
+        EXPECT_EQ(hull->points, own->points);
+        EXPECT_EQ(hull->margin, own->margin);
+        EXPECT_TRUE(mc->IsInPhysicsWorld());
+    }
+}
+
 TEST_F(PipelineColliderRepair, BoxesWhollyOnOneSideStayOnTheirOwnHalfOnly) {
     auto* go = MakeObject("B", {3, 1, 1});
     auto* left = AddBox(go, {0.5f, 1, 1}, {-1, 0, 0});
