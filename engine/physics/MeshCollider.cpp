@@ -130,9 +130,12 @@ bool MeshCollider::BuildShape(detail::ShapeData& out, const glm::vec3& scale, bo
         out.shape = HullShape(*m_hull);
         return true;
     }
+    // A hull needs the points only.
     std::vector<int> triangles;
-    for (std::uint32_t i : m_sharedMesh->triangles())
-        triangles.push_back(i > 0x7fffffffu ? -1 : static_cast<int>(i));
+    if (!m_convex && !forDynamicBody) {
+        for (std::uint32_t i : m_sharedMesh->triangles())
+            triangles.push_back(i > 0x7fffffffu ? -1 : static_cast<int>(i));
+    }
     if (!BuildFrom(m_sharedMesh->vertices(), triangles, out, scale, forDynamicBody, error)) {
         error = "mesh '" + m_sharedMesh->name() + "': " + error;
         return false;
@@ -144,18 +147,17 @@ bool MeshCollider::BuildFrom(const std::vector<glm::vec3>& m_vertices,
                              const std::vector<int>& m_triangles, detail::ShapeData& out,
                              const glm::vec3& scale, bool forDynamicBody,
                              std::string& error) const {
-    if (m_vertices.empty()) {
-        error = "the mesh has no vertices";
-        return false;
-    }
-    if (!ValidPoints(m_vertices, error)) return false;
-    const bool convex = m_convex || forDynamicBody;
-    if (convex) {
+    if (m_convex || forDynamicBody) {
         const std::optional<ConvexHull> hull = ComputeConvexHull(m_vertices, scale, error);
         if (!hull) return false;
         out.shape = HullShape(*hull);
         return true;
     }
+    if (m_vertices.empty()) {
+        error = "the mesh has no vertices";
+        return false;
+    }
+    if (!ValidPoints(m_vertices, error)) return false;
     if (m_triangles.empty() || m_triangles.size() % 3 != 0) {
         error = m_triangles.empty() ? "a non-convex mesh needs triangles"
                                     : "the index count " + std::to_string(m_triangles.size()) +
