@@ -15,6 +15,12 @@ struct HeadlessResult {
     double seconds = 0;
     /// The frames `seconds` covers.
     long timedFrames = 0;
+    /// Of those, the frames whose own work (events, the tick and its drawing) took longer than a
+    /// frame at the target rate, and the seconds the frames would last with each waiting only for
+    /// the target (the longer of its work and a frame at the target rate): the rate the machine
+    /// allowed, which the loop may not fall below.
+    long slowFrames = 0;
+    double allowedSeconds = 0;
 };
 
 class HeadlessRunner {

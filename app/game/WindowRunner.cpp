@@ -68,6 +68,7 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
     Engine::FramePacer pacer;
     bool running = true, paused = false;
     while (running && (frames < 0 || result.frames < frames)) {
+        const Uint64 started = SDL_GetPerformanceCounter();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             glm::ivec2 windowSize, drawable;
@@ -108,14 +109,33 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
         last = now;
         world->Tick(delta);
         ++result.frames;
-        pacer.EndFrame(Engine::Application::TargetFrameRate());
+        const int target = Engine::Application::TargetFrameRate();
+        if (result.frames > 1 && target > 0) {
+            const double work =
+                static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
+            if (work > 1.0 / target) ++result.slowFrames;
+            result.allowedSeconds += std::max(work, 1.0 / target);
+        }
+        pacer.EndFrame(target);
         if (result.frames == 1) timedFrom = SDL_GetPerformanceCounter();
     }
     if (result.frames > 1) {
         result.timedFrames = result.frames - 1;
         result.seconds = static_cast<double>(SDL_GetPerformanceCounter() - timedFrom) / frequency;
     }
-    if (pacer.vsyncHoldsTarget()) Engine::Log::Info("window: the display's refresh paces frames");
+    // Under vsync the swap's wait is part of every frame's work: the count says nothing then.
+    if (pacer.vsyncHoldsTarget()) {
+        Engine::Log::Info("window: the display's refresh paces frames");
+    } else if (result.timedFrames > 0) {
+        char allowed[32];
+        std::snprintf(allowed, sizeof allowed, "%.1f",
+                      result.allowedSeconds > 0 ? result.timedFrames / result.allowedSeconds : 0.0);
+        Engine::Log::Info("window: " + std::to_string(result.slowFrames) + " of " +
+                          std::to_string(result.timedFrames) +
+                          " frames took longer to make than a frame at the target rate; their work "
+                          "allowed " +
+                          allowed + " frames a second");
+    }
     Engine::SceneManager::SceneLoaded().Remove(key);
     // Objects of the world outlive this function; they must not keep drawing into a closed context.
     Engine::RenderSystem::Attach(*world, nullptr);
