@@ -74,6 +74,8 @@ public:
     std::shared_ptr<InventoryGroup> GetInventoryItemGroupWithGroupID(
         const std::string& groupId) const;
 
+    /// The journal the grants go to; none before Initialise.
+    MutationHistoryManager* Journal() const { return m_mutationHistoryManager; }
     /// Records one inventory change per side effect of the product.
     void PurchaseInventoryItemsFromProduct(const Product* product);
 

@@ -181,6 +181,16 @@ void MutationHistoryManager::Initialise() {
     RequestSendToServer(true);
 }
 
+MutationHistoryManager::Hold::Hold(MutationHistoryManager& journal) : m_journal(journal) {
+    ++m_journal.m_holdDepth;
+}
+
+MutationHistoryManager::Hold::~Hold() {
+    if (--m_journal.m_holdDepth > 0) return;
+    m_journal.SaveToDisk();
+    if (m_journal.m_links.isConnected()) m_journal.RequestSendToServer(false);
+}
+
 bool MutationHistoryManager::DoBankTransaction(const std::string& currencyCode, std::int32_t amount,
                                                const std::string& description) {
     if (amount == 0) return false;
@@ -200,7 +210,7 @@ bool MutationHistoryManager::AddMutation(ObjectType objectType, const std::strin
                                          const std::optional<std::string>& description) {
     RecordEntry(objectType, type, objectKey, amount, description);
     Recalculate(objectType, objectKey);
-    if (m_links.isConnected()) RequestSendToServer(false);
+    if (m_holdDepth == 0 && m_links.isConnected()) RequestSendToServer(false);
     if (objectType == ObjectType::BANK) MarketEvents::SendEventCurrencyUpdate();
     return true;
 }
@@ -244,7 +254,7 @@ void MutationHistoryManager::RecordEntry(ObjectType objectType, const std::strin
         ++m_positiveMutationCount;
     }
     CheckBatchClose(amount);
-    SaveToDisk();
+    if (m_holdDepth == 0) SaveToDisk();
 }
 
 void MutationHistoryManager::CheckBatchClose(std::int32_t amount) {

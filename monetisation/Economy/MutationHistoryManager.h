@@ -80,6 +80,20 @@ public:
         std::function<void(const TNServer::ResponseObjectHandler&)> onAcknowledgement;
     };
 
+    /// Changes recorded while a hold lives reach the disk in one save and go up in one upload
+    /// when the last hold ends, so a kill or an upload in between never keeps part of them (the
+    /// items of a purchase without its debit). Holds nest.
+    class Hold {
+    public:
+        explicit Hold(MutationHistoryManager& journal);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        MutationHistoryManager& m_journal;
+    };
+
     /// `preferences` must outlive the journal; none uses the process-wide store.
     explicit MutationHistoryManager(Engine::Preferences* preferences = nullptr, Links links = {});
 
@@ -159,6 +173,7 @@ private:
     std::int32_t m_positiveMutationCount = 0;
     std::int32_t m_timeOutMax = DEFAULT_TIMEOUT;
     std::int32_t m_mutationCountMax = DEFAULT_POSITIVE_MUTATIONS_COUNT;
+    std::int32_t m_holdDepth = 0;
 };
 
 }  // namespace TNMarket

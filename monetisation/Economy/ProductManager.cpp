@@ -1,5 +1,7 @@
 #include "monetisation/Economy/ProductManager.h"
 
+#include <optional>
+
 #include "backend/ResponseObjectHandler.h"
 #include "backend/ServerEvents.h"
 #include "core/Locator/MarketAccess.h"
@@ -7,6 +9,7 @@
 #include "engine/io/Log.h"
 #include "monetisation/Economy/DocumentText.h"
 #include "monetisation/Economy/InventoryItemManager.h"
+#include "monetisation/Economy/MutationHistoryManager.h"
 #include "monetisation/Economy/SpecialOfferManager.h"
 
 namespace TNMarket {
@@ -126,8 +129,16 @@ ProductManager::PurchaseResult ProductManager::BuyWithSoftCurrency(Product* prod
     }
     if (!m_links.canAfford(product)) return PurchaseResult::CANNOT_AFFORD;
     m_purchaseInProgress = product;
-    if (m_inventoryItemManager) m_inventoryItemManager->PurchaseInventoryItemsFromProduct(product);
-    m_links.doCurrencyTransaction(currency, -cost, TextOf(product->name));
+    {
+        // The items and their debit are stored and uploaded as one change.
+        std::optional<MutationHistoryManager::Hold> hold;
+        if (MutationHistoryManager* journal =
+                m_inventoryItemManager ? m_inventoryItemManager->Journal() : nullptr)
+            hold.emplace(*journal);
+        if (m_inventoryItemManager)
+            m_inventoryItemManager->PurchaseInventoryItemsFromProduct(product);
+        m_links.doCurrencyTransaction(currency, -cost, TextOf(product->name));
+    }
     m_purchaseInProgress = nullptr;
     return PurchaseResult::SUCCESS;
 }

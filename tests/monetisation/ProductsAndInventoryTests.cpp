@@ -142,6 +142,40 @@ TEST_F(ProductsTest, APurchaseStartedInsideAnotherAnswersBothCallersWithTheirOwn
     EXPECT_EQ(market->GetBalanceForCurrency("coin"), 40);
 }
 
+TEST_F(ProductsTest, APurchaseReachesTheDiskAndTheBackendWholeOrNotAtAll) {
+    // What a process killed as an upload leaves would find on disk, and what that upload asks
+    // the backend to apply: the items and their debit together, or neither.
+    std::vector<std::vector<MutationHistoryManager::Mutation>> uploads;
+    MutationHistoryManager::Links links;
+    links.isConnected = [] { return true; };
+    links.send = [&](const std::vector<MutationHistoryManager::Mutation>& entries, auto) {
+        uploads.push_back(entries);
+        Engine::Preferences onDisk(Prefs().File());
+        EXPECT_EQ(onDisk.HasKey(MutationHistoryManager::KeyOf(1)),
+                  onDisk.HasKey(MutationHistoryManager::KeyOf(2)))
+            << "upload " << uploads.size() << " left part of the purchase on disk";
+        EXPECT_EQ(entries.size(), 2u) << "upload " << uploads.size();
+    };
+    market.reset();
+    market = std::make_unique<MarketManager>(&Prefs(), std::move(links));
+    market->Initialise(nullptr);
+    m_server.AnswerAll("products", PRODUCTS);
+    SetCoins(50);
+    Result result = Result::NONE;
+    market->BuyProduct(P("skin"), [&](TNMarket::Product*, Result r) {
+        result = r;
+        // The answer comes once the purchase is stored.
+        Engine::Preferences onDisk(Prefs().File());
+        EXPECT_TRUE(onDisk.HasKey(MutationHistoryManager::KeyOf(1)));
+        EXPECT_TRUE(onDisk.HasKey(MutationHistoryManager::KeyOf(2)));
+    });
+    EXPECT_EQ(result, Result::SUCCESS);
+    ASSERT_EQ(uploads.size(), 1u);
+    ASSERT_EQ(uploads[0].size(), 2u);
+    EXPECT_EQ(uploads[0][0].objectType, MutationHistoryManager::ObjectType::INVENTORY);
+    EXPECT_EQ(uploads[0][1].amount, -50);
+}
+
 TEST_F(ProductsTest, Ownership) {
     struct Case {
         const char* name;
