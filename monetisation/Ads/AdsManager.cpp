@@ -592,7 +592,13 @@ Engine::Routine AdsManager::SkippedWaitRoutine(Engine::Ref<AdsManager> self) {
     AdsManager* manager = self.Get();
     if (!manager) co_return;
     manager->m_skippedWaitRoutine = Engine::RoutineHandle();
-    if (!manager->m_rewardAdClosed || !manager->m_userRequestedVideoCallback) co_return;
+    if (!manager->m_rewardAdClosed) co_return;
+    if (!manager->m_userRequestedVideoCallback) {
+        // A video that opened after its flow had ended is closed too: no ad is on screen.
+        manager->m_rewardAdClosed = false;
+        manager->m_adStarted = false;
+        co_return;
+    }
     manager->m_rewardAdRewarded = false;
     manager->m_rewardAdClosed = false;
     manager->m_adStarted = false;

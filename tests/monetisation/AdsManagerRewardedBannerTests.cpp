@@ -151,6 +151,24 @@ TEST_F(RewardedFlowTest, ShowFailuresReportFailedOrFailedNoInternetAtOnce) {
     EXPECT_TRUE(m_journal.empty());
 }
 
+TEST_F(RewardedFlowTest, AVideoThatOpensAfterItsFlowFailedLeavesNoAdOnScreenOnceItCloses) {
+    // The provider reports a failure and later plays the video anyway (a late answer): the
+    // caller already has its result, and the closed video must not be taken for one still on
+    // screen (banners wait while an ad shows, sessions are not counted).
+    for (bool rewarded : {false, true}) {
+        SCOPED_TRACE(rewarded ? "rewarded" : "closed early");
+        m_manager->ShowUserRequestedAd("skip_level", Caller("a"));
+        AdsProviderBase::OnRewardedVideoAdShowFailed(509, "No ads");
+        m_journal.clear();
+        AdsProviderBase::OnRewardedVideoAdOpened();
+        if (rewarded) Rewarded();
+        AdsProviderBase::OnRewardedVideoAdClosed();
+        Wait(2.5f);
+        EXPECT_FALSE(m_manager->AdStarted());
+        for (const std::string& entry : m_journal) EXPECT_NE(entry.rfind("a:", 0), 0u) << entry;
+    }
+}
+
 TEST_F(RewardedFlowTest, ARewardedClickIsRecordedWithTheRewardSchema) {
     m_manager->ShowUserRequestedAd("skip_level", Caller("a"));
     AdsProviderBase::OnRewardedVideoAdClicked(AdPlacement("skip_level", "Skip", 1));
