@@ -201,6 +201,8 @@ Engine::Routine CrossPromotion::VideoRoutine(CrossPromotion* self, std::string p
         const bool failed = !video->IsPreparing() && !video->PrepareError().empty();
         if (failed || waited > static_cast<float>(CrossPromotionManager::MaxWaitTime())) {
             video->Stop();
+            // A refused file stays refused: kept, it would stand in for the video for good.
+            if (failed && self->m_adLocation) self->m_adLocation->ForgetVideo(path);
             co_await BackupImageRoutine(self);
             co_return;
         }

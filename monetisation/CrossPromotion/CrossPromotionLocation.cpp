@@ -217,6 +217,12 @@ std::optional<std::string> CrossPromotionLocation::GetVideoPath() const {
     return m_cache->GetCachedVideo(*m_currentAd->videoUrl);
 }
 
+void CrossPromotionLocation::ForgetVideo(const std::string& path) {
+    if (!m_currentAd || m_currentAd->videoUrl.value_or("").empty() || !m_cache) return;
+    const std::string& url = *m_currentAd->videoUrl;
+    if (m_cache->GetVideoPath(url) == path) m_cache->RemoveUrlFromCachedList(url);
+}
+
 std::optional<std::string> CrossPromotionLocation::GetImage() const {
     if (!m_currentAd || m_currentAd->backupImageUrl.value_or("").empty()) return std::nullopt;
     return ImageHost() + *m_currentAd->backupImageUrl;

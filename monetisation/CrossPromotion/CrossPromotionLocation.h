@@ -61,6 +61,9 @@ public:
     bool IsEmptyAd() const;
     /// The stored video file of the current ad, none while it is not stored.
     std::optional<std::string> GetVideoPath() const;
+    /// Drops the current ad's video from the cache when `path` is its stored file (one the
+    /// player could not open), so the ad's next turn downloads it again.
+    void ForgetVideo(const std::string& path);
     /// The backup image's full address, none without one.
     std::optional<std::string> GetImage() const;
 

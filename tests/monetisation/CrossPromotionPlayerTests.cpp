@@ -187,6 +187,30 @@ TEST_F(CrossPromotionPlayerTest, AStoredVideoPlaysInThePopUpAndADamagedOneGivesW
     EXPECT_TRUE(Logged("crossPromoCachedVideo")) << "the refused file is reported";
 }
 
+// A stored video that the player cannot open would otherwise be offered again at every turn of
+// its ad, so the ad would never show its video again on this install.
+TEST_F(CrossPromotionPlayerTest, AStoredVideoThePlayerRefusesLeavesTheCacheSoItIsFetchedAgain) {
+    Settings().maxAdDownloadTime = 10000;
+    const std::string url = "https://cdn.example/ads/pattern.mp4";
+    auto clip = Engine::Files::ReadAllBytes(TestSupport::SourceRoot() /
+                                            "tests/support/data/video/pattern-h264.mp4");
+    ASSERT_TRUE(clip.has_value());
+    StoreVideo(url, std::vector<std::uint8_t>(clip->begin(), clip->begin() + 700));
+    Deliver({{"a", "loc", "Sister game", url, 0, "active", 0}}, {{"loc", "Interstitial"}});
+    ASSERT_TRUE(m_manager->Cache().IsVideoCached(url, false));
+    auto* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    const auto refused = [&] {
+        auto* v = popup->Player()->GetVideoPlayer();
+        return v && !v->IsPreparing() && !v->PrepareError().empty();
+    };
+    for (int i = 0; i < 100000 && !refused(); ++i) Step(1, 0.f);
+    ASSERT_TRUE(refused());
+    Step(2);
+    EXPECT_FALSE(m_manager->Cache().IsVideoCached(url, false));
+    EXPECT_FALSE(fs::exists(CrossPromotionCache::ComposeVideoPath(url, "mp4")));
+}
+
 TEST_F(CrossPromotionPlayerTest, TheBannerHandsBackOfflineAndOnAFailureThenRemovesItself) {
     struct Case {
         bool online;
