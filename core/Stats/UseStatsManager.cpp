@@ -1,5 +1,7 @@
 #include "core/Stats/UseStatsManager.h"
 
+#include <limits>
+
 #include "core/SaveData/BucketUseStats.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "engine/io/Threads.h"
@@ -12,6 +14,17 @@ namespace TNCore::Stats {
 using SaveData::BucketUseStats;
 using Utils::JsonValue;
 using Utils::TimeUtils;
+
+namespace {
+// The counters and totals come from the save, which may hold anything: one at its limit stays
+// there rather than wrapping to a negative count.
+template <typename T>
+T SaturatingAdd(T a, T b) {
+    T sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
+}  // namespace
 
 UseStatsManager::UseStatsManager(std::string applicationVersion)
     : m_applicationVersion(std::move(applicationVersion)),
@@ -41,7 +54,7 @@ void UseStatsManager::Initialise(SaveData::SaveDataManager* saveStore) {
 
 void UseStatsManager::AddToInt(const char* valueKey, std::int32_t amount) {
     if (!m_store) return;
-    m_store->SetInt(valueKey, "", m_store->GetInt(valueKey, "", 0) + amount);
+    m_store->SetInt(valueKey, "", SaturatingAdd(m_store->GetInt(valueKey, "", 0), amount));
 }
 
 void UseStatsManager::DoOnApplicationPause(bool paused) {
@@ -62,7 +75,7 @@ void UseStatsManager::DoOnApplicationPause(bool paused) {
         m_store->SetLong(BucketUseStats::SESSION_FINISHED_TIME_STAMP, "", now);
         std::int64_t total = m_store->GetLong(BucketUseStats::ACCUMULATIVE_SESSION_TIME, "", 0);
         m_store->SetLong(BucketUseStats::ACCUMULATIVE_SESSION_TIME, "",
-                         total + (now - m_sessionStartTime));
+                         SaturatingAdd(total, now - m_sessionStartTime));
     }
     SendSessionLengthAnalytic();
 }
@@ -110,7 +123,7 @@ std::int64_t UseStatsManager::GetAccumulativeSessionTime() const {
     std::int64_t saved =
         m_store ? m_store->GetLong(BucketUseStats::ACCUMULATIVE_SESSION_TIME, "", 0) : 0;
     // A finished session is already in the saved total.
-    return saved + (m_sessionRunning ? GetTimeSinceSessionStartTime() : 0);
+    return SaturatingAdd(saved, m_sessionRunning ? GetTimeSinceSessionStartTime() : 0);
 }
 
 std::int64_t UseStatsManager::GetAccumulativeSessionTimeSeconds() const {

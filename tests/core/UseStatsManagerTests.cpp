@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,30 @@ TEST_F(UseStatsTest, AccumulatedTimeSurvivesARestart) {
     Boot("1.0");
     m_clock.Advance(1500);
     EXPECT_EQ(m_stats->GetAccumulativeSessionTime(), 5500);
+}
+
+TEST_F(UseStatsTest, CountersAtTheirLimitStayThereInsteadOfTurningNegative) {
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t LONGEST = std::numeric_limits<std::int64_t>::max();
+    for (const char* key :
+         {"stats_boot_count", "stats_boot_count_this_version", "stats_session_count",
+          "stats_session_count_this_version", "total_number_of_plays"}) {
+        m_store->SetInt(key, "", MAX);
+    }
+    m_store->SetLong("accumulative_session_time", "", LONGEST - 10);
+    m_store->Save();
+    Boot("1.0");
+    m_stats->DoOnApplicationPause(false);
+    m_stats->RecordANewPlay();
+    m_clock.Advance(5000);
+    m_stats->DoOnApplicationPause(true);
+    EXPECT_EQ(m_stats->GetNumberOfBoots(), MAX);
+    EXPECT_EQ(m_stats->GetNumberOfBootsThisVersion(), MAX);
+    EXPECT_EQ(m_stats->GetNumberOfSessions(), MAX);
+    EXPECT_EQ(m_stats->GetNumberOfSessionsThisVersion(), MAX);
+    EXPECT_EQ(m_stats->GetTotalNumberOfPlays(), MAX);
+    EXPECT_EQ(m_store->GetLong("accumulative_session_time", "", 0), LONGEST);
+    EXPECT_EQ(m_stats->GetAccumulativeSessionTime(), LONGEST);
 }
 
 TEST_F(UseStatsTest, SessionEventNamesTheTopmostPopUpAndScreen) {
