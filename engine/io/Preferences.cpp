@@ -372,7 +372,8 @@ bool Preferences::LoadAll(sqlite3* db, const std::filesystem::path& file, ValueM
         }
     }
     // Everything up to here only read the file. Before anything writes to it (the journal mode
-    // lives in its header), make sure it is ours: no tables but `prefs`, and that one readable.
+    // lives in its header), make sure it is ours: no tables but `prefs` (and SQLite's own), and
+    // that one readable.
     {
         Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
         if (!tables.Ok()) {
@@ -384,6 +385,8 @@ bool Preferences::LoadAll(sqlite3* db, const std::filesystem::path& file, ValueM
         while ((code = sqlite3_step(tables.Get())) == SQLITE_ROW) {
             auto name = reinterpret_cast<const char*>(sqlite3_column_text(tables.Get(), 0));
             std::string table = name ? name : "";
+            // SQLite's own tables (the statistics ANALYZE leaves) belong to no other program.
+            if (table.rfind("sqlite_", 0) == 0) continue;
             if (table != "prefs") {
                 code = SQLITE_FORMAT;
                 error = "it holds a table '" + table + "' of another program";

@@ -305,6 +305,30 @@ TEST_F(PrefsStore, EntriesOfAnUnknownFormAreSkippedAndTheRestLoads) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
+TEST_F(PrefsStore, SqlitesOwnStatisticsTablesDoNotMakeTheFileAnotherProgramsDatabase) {
+    {
+        Preferences store(m_file);
+        store.SetInt("good", 5);
+        ASSERT_TRUE(store.Save());
+    }
+    // A database tool run over the file leaves SQLite's statistics tables beside ours.
+    RawExec(m_file, "ANALYZE");
+    ASSERT_EQ(RawQueryText(m_file, "SELECT name FROM sqlite_master WHERE name = 'sqlite_stat1'"),
+              "sqlite_stat1");
+    {
+        LogCapture log;
+        Preferences store(m_file);
+        EXPECT_TRUE(log.Errors().empty());
+        EXPECT_EQ(store.GetInt("good"), 5);
+        store.SetInt("next", 6);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_FALSE(Files::Exists(m_folder / "prefs.sqlite.corrupt"));
+    Preferences reopened(m_file);
+    EXPECT_EQ(reopened.GetInt("good"), 5);
+    EXPECT_EQ(reopened.GetInt("next"), 6);
+}
+
 // ---- damaged files ----
 
 namespace {
