@@ -107,8 +107,11 @@ void Server::HandleInnerAnswer(const std::string& queueKey, const JsonTable& inn
     QueueItem* item = m_requestQueue.Find(queueKey);
     if (!item) return;
     if (const JsonValue* time = inner.Find("time")) {
+        // Beyond 2^53 ms (some 285,000 years) a time is no clock's: converting it, or the offset
+        // and every server-adjusted time made from it, would overflow.
+        constexpr double MAX_TIME_MS = 9007199254740992.0;
         double t = 0;
-        if (time->TryGetNumber(t) && std::isfinite(t)) {
+        if (time->TryGetNumber(t) && std::isfinite(t) && std::fabs(t) <= MAX_TIME_MS) {
             m_lastServerTimeOffset =
                 static_cast<std::int64_t>(t) - TNCore::Utils::TimeUtils::GetEpochTimeMills();
         }

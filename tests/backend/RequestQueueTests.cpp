@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "BackendTestSupport.h"
 #include "backend/Requests/GameSettingsServer.h"
 #include "settings/GameSettings.h"
@@ -135,6 +137,34 @@ TEST_F(RequestQueueTest, ErrorTablesCarryCodeStatusAndResources) {
     EXPECT_EQ(*TNCore::Utils::JsonSerializer::JsonEncode(TNCore::Utils::JsonValue(
                   TNServer::Server::MakeError(423, std::nullopt, &resources))),
               R"({"code":423, "status":null, "resources":{"why":"no"}})");
+}
+
+TEST_F(RequestQueueTest, AServerTimeOutsideTheClocksRangeLeavesTheOffsetAsItWas) {
+    using TNCore::Utils::JsonValue;
+    int n = 0;
+    auto answerWithTime = [&](const JsonValue& time) {
+        const std::string key = Queue(Get("levels", std::to_string(n++)), 0);
+        TNCore::Utils::JsonTable inner = Parse(R"({"status": {"code": 200}, "resources": {}})");
+        inner.Set("time", time);
+        server->HandleInnerAnswer(key, inner);
+    };
+    answerWithTime(JsonValue(clock.now + 60'000));
+    ASSERT_EQ(server->GetUTCOffset(), 60'000);
+    // A time no clock can hold would make the offset, and every server-adjusted time after it,
+    // overflow.
+    const JsonValue outOfRange[] = {JsonValue(1e300),
+                                    JsonValue(-1e300),
+                                    JsonValue(9.3e18),
+                                    JsonValue(-9.3e18),
+                                    JsonValue(std::numeric_limits<std::int64_t>::max()),
+                                    JsonValue(std::numeric_limits<std::int64_t>::min())};
+    for (const JsonValue& time : outOfRange) {
+        SCOPED_TRACE(TNCore::Utils::JsonSerializer::JsonEncode(time).value_or("?"));
+        answerWithTime(time);
+        EXPECT_EQ(server->GetUTCOffset(), 60'000);
+    }
+    answerWithTime(JsonValue(clock.now - 5'000));
+    EXPECT_EQ(server->GetUTCOffset(), -5'000);
 }
 
 namespace {
