@@ -41,8 +41,14 @@ void CacheVersioning::InitialiseCache(const std::string& runningVersion, AuthDet
             diffs = DiffVersionsAfter(*list, stored);
     }
     m_isNewVersion = true;
-    cache.CleanAndLoadCache(m_objectTypesToKeepInCache, diffs);
-    identity.authGameEditionVersion = runningVersion;
+    // Until the new disk copy is written the version change is not done: the stored version
+    // stays, so the next start runs it again from the old copy, which is still on disk.
+    if (cache.CleanAndLoadCache(m_objectTypesToKeepInCache, diffs))
+        identity.authGameEditionVersion = runningVersion;
+    else
+        Engine::Log::Warning(
+            "the cache of the new app version could not be written; the update "
+            "of the cache runs again at the next start");
     if (!identity.SaveToPlayerPreferences())
         Engine::Log::Warning("backend identity could not be saved after the version change");
 }

@@ -117,6 +117,8 @@ public:
     void LoadCache();
     void LoadCacheSerialized();
     void LoadCacheJSON();
+    /// The copy packaged with the game: the serialised one, else the JSON copy.
+    void LoadPackagedCopy();
     /// The content of the first sound generation file (at most two tries from `m_fileToLoad`,
     /// which grows by one per failed try); none when neither gives a readable root.
     std::optional<std::vector<std::uint8_t>> GetStreamForGZip(const std::string& baseName);
@@ -138,8 +140,9 @@ public:
     // --- Across app versions ---
     /// The version change: the cache is kept and patched by the listed diffs while requests are
     /// frozen; otherwise it is rebuilt from the packaged copy, keeping only the documents of the
-    /// kept types and the unsent requests of the old disk copy. Ends with a disk write.
-    void CleanAndLoadCache(const std::vector<std::string>& keptTypes,
+    /// kept types and the unsent requests of the old disk copy. Ends with a disk write; the old
+    /// disk copy is deleted only once the new one is written. False when the write failed.
+    bool CleanAndLoadCache(const std::vector<std::string>& keptTypes,
                            const std::vector<std::string>& diffVersions);
     /// Applies the packaged diff "Configs/Diffs/<version>" to the cache.
     void LoadAndApplyDiff(const std::string& version);

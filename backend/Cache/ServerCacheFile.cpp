@@ -396,6 +396,10 @@ void ServerCache::LoadCacheSerialized() {
     }
     // No disk copy could be read: the copy packaged with the game. The unreadable disk files stay
     // where they are; the next write replaces them.
+    LoadPackagedCopy();
+}
+
+void ServerCache::LoadPackagedCopy() {
     if (auto packaged = Engine::Resources::LoadText(PACKAGED_SERIALIZED)) {
         const std::span<const std::uint8_t> bytes(
             reinterpret_cast<const std::uint8_t*>(packaged->data()), packaged->size());
@@ -555,39 +559,47 @@ bool ServerCache::GatherFromOldCopy(std::span<const std::uint8_t> content,
     return true;
 }
 
-void ServerCache::CleanAndLoadCache(const std::vector<std::string>& keptTypes,
+bool ServerCache::CleanAndLoadCache(const std::vector<std::string>& keptTypes,
                                     const std::vector<std::string>& diffVersions) {
     const bool frozen = m_server && m_server->GetRequestsFrozen();
     if (frozen) {
         LoadCache();
         for (const std::string& version : diffVersions) LoadAndApplyDiff(version);
-    } else {
-        OrderedMap<Document> kept;
-        // The unsent requests of the newest old copy survive the update: they were never sent.
-        std::vector<Request> requests;
-        const fs::path folder = Folder();
-        if (Engine::Files::Exists(folder / OLD_GZIP_FILE)) {
-            if (auto content = GetStreamForBZip(OLD_GZIP_FILE))
-                (void)GatherFromOldCopy(*content, keptTypes, kept, requests);
-        }
-        if (Engine::Files::Exists(folder / GetFileToLoad(GZIP_BASE_NAME)) ||
-            Engine::Files::Exists(folder / PREVIOUS_GENERATION)) {
-            if (auto content = GetStreamForGZip(GZIP_BASE_NAME)) {
-                std::vector<Request> newer;
-                if (GatherFromOldCopy(*content, keptTypes, kept, newer))
-                    requests = std::move(newer);
-            }
-        }
-        // Requests held back at an earlier start (no player, or frozen) are not in the queue yet.
-        std::vector<Request> held = std::move(m_heldRequests);
-        m_heldRequests.clear();
-        NukeLocalCache();
-        LoadCache();
-        SaveObjectsKeptFromCache(kept);
-        for (Request& r : held) requests.push_back(std::move(r));
-        for (Request& r : requests) RequeueSavedRequest(std::move(r));
+        return WriteOutSerializeCache(false);
     }
-    WriteOutSerializeCache(false);
+    OrderedMap<Document> kept;
+    // The unsent requests of the newest old copy survive the update: they were never sent.
+    std::vector<Request> requests;
+    const fs::path folder = Folder();
+    if (Engine::Files::Exists(folder / OLD_GZIP_FILE)) {
+        if (auto content = GetStreamForBZip(OLD_GZIP_FILE))
+            (void)GatherFromOldCopy(*content, keptTypes, kept, requests);
+    }
+    if (Engine::Files::Exists(folder / GetFileToLoad(GZIP_BASE_NAME)) ||
+        Engine::Files::Exists(folder / PREVIOUS_GENERATION)) {
+        if (auto content = GetStreamForGZip(GZIP_BASE_NAME)) {
+            std::vector<Request> newer;
+            if (GatherFromOldCopy(*content, keptTypes, kept, newer)) requests = std::move(newer);
+        }
+    }
+    // Requests held back at an earlier start (no player, or frozen) are not in the queue yet.
+    std::vector<Request> held = std::move(m_heldRequests);
+    m_heldRequests.clear();
+    // The old copy stays on disk until the new one is written: a kill or a failed write
+    // before that must not cost the next start the documents and requests kept from it.
+    ClearMaps();
+    LoadPackagedCopy();
+    SaveObjectsKeptFromCache(kept);
+    for (Request& r : held) requests.push_back(std::move(r));
+    for (Request& r : requests) RequeueSavedRequest(std::move(r));
+    if (!WriteOutSerializeCache(false)) return false;
+    // The new copy is the current generation; the older copies go.
+    std::lock_guard<std::mutex> guard(m_writeState->lock);
+    for (const char* name : {OLD_GZIP_FILE, PREVIOUS_GENERATION, OLD_BINARY_FILE}) {
+        if (!Engine::Files::Delete(folder / name))
+            Engine::Log::Warning(std::string("cache file '") + name + "' could not be deleted");
+    }
+    return true;
 }
 
 void ServerCache::LoadAndApplyDiff(const std::string& version) {

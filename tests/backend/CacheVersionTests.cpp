@@ -132,6 +132,35 @@ TEST_F(CacheVersionTest, AnUpdateKeepsBankInventoryAndUnsentRequestsAndTakesTheR
     EXPECT_TRUE(server->KeyExistsAndIsActive(retryKey));
 }
 
+TEST_F(CacheVersionTest, AnUpdateWhoseNewCopyCannotBeWrittenKeepsTheOldCopyForTheNextStart) {
+    const std::string retryKey = WriteOldCopy();
+    Package(
+        "Configs/pelto_cache.json",
+        R"({"cached_objects": {"b": {"object_type": "bank", "object_id": "b", "balance": 1000}}})");
+    StartWithStoredVersion("1.2.0");
+    // The new copy cannot be written (a full or failing disk, or a kill before it is done): its
+    // place is taken by a folder that is not empty.
+    const std::filesystem::path blocker = File("pelto_cache.dat.gz1.new");
+    ASSERT_TRUE(Engine::Files::CreateDirectories(blocker / "blocker"));
+    server->InitialiseCache("1.2.1");
+    EXPECT_TRUE(Engine::Files::Exists(File(ServerCache::CURRENT_GENERATION)))
+        << "the old copy stays until the new one is written";
+    EXPECT_EQ(Prefs().GetString(TNServer::AuthDetails::KEY_EDITION_VERSION), "1.2.0")
+        << "so the next start runs the update again";
+
+    std::filesystem::remove_all(blocker);
+    StartWithStoredVersion(Prefs().GetString(TNServer::AuthDetails::KEY_EDITION_VERSION));
+    server->InitialiseCache("1.2.1");
+    EXPECT_TRUE(server->IsNewVersion());
+    auto bank = std::dynamic_pointer_cast<TestBank>(Cached("b"));
+    ASSERT_TRUE(bank);
+    EXPECT_EQ(bank->balance, 7) << "the player's bank survives the packaged copy";
+    EXPECT_TRUE(Cached("inv"));
+    EXPECT_TRUE(server->KeyExistsAndIsActive(retryKey));
+    EXPECT_FALSE(Engine::Files::Exists(File(ServerCache::PREVIOUS_GENERATION)));
+    EXPECT_EQ(Prefs().GetString(TNServer::AuthDetails::KEY_EDITION_VERSION), "1.2.1");
+}
+
 TEST_F(CacheVersionTest, AnUpdateWhileFrozenPatchesTheOldCacheWithTheLaterDiffsInOrder) {
     WriteOldCopy();
     const auto beforeUpdate = Bytes(ServerCache::CURRENT_GENERATION);
