@@ -1,6 +1,7 @@
 // The queue: entries keyed by request, callers joining an entry in flight, the cache in front of
 // it, the ticker that sends what waits, and the bounds on each exchange's wait.
 #include <cmath>
+#include <limits>
 
 #include "backend/Server.h"
 #include "backend/ServerSettings.h"
@@ -51,7 +52,14 @@ std::string Server::QueueRequest(const Request& requestIn, const std::string& re
     if (auto answer = m_serverCache.GetCachedObjectHandler(item)) {
         item.request.cachedTimestamp = answer->GetCreationTime();
         answer->SetWriteToDisk(item.request.cacheToDisk);
-        bool fresh = GetServerAdjustedEpochTimeMills() - answer->GetCreationTime() < cacheTimeOut;
+        // The age saturates: a creation time from a garbage "updated_on" must not wrap into
+        // "fresh for ever".
+        std::int64_t age = 0;
+        if (__builtin_sub_overflow(GetServerAdjustedEpochTimeMills(), answer->GetCreationTime(),
+                                   &age))
+            age = answer->GetCreationTime() < 0 ? std::numeric_limits<std::int64_t>::max()
+                                                : std::numeric_limits<std::int64_t>::min();
+        bool fresh = age < cacheTimeOut;
         if (m_signer.Identity().freezeRequests && !item.request.ignoreFrozenRequestsFlag)
             fresh = true;
         // A write is only done by sending it: a cached copy never stands in for its success.

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "BackendTestSupport.h"
 
 using namespace BackendTest;
@@ -53,6 +55,23 @@ TEST_F(DocumentCacheTest, FreshnessFollowsTheAgeOfTheOldestDocument) {
         EXPECT_EQ(log, c.expected);
         const bool sent = c.expected.front().rfind("cache", 0) == 0;
         EXPECT_EQ(server->KeyExistsAndIsActive(key), sent);
+    }
+}
+
+TEST_F(DocumentCacheTest, ADocumentDatedBeforeAnyClockIsStaleNotFreshForever) {
+    // A garbage "updated_on" from the backend: its age overflows a plain subtraction, which made
+    // the cached copy fresh whatever the time-out, so the request was never sent again.
+    for (const std::int64_t updatedOn :
+         {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min() + 1,
+          std::int64_t{-9'000'000'000'000'000'000}}) {
+        SCOPED_TRACE(updatedOn);
+        log.clear();
+        server->GetServerCache().NukeLocalCache();
+        server->GetRequestQueue().Clear();
+        Store("settings", Doc("purse", "settings", updatedOn));
+        const std::string key = Queue(ById({"settings"}), 540000);
+        EXPECT_EQ(log, (std::vector<std::string>{"cache:1"}));
+        EXPECT_TRUE(server->KeyExistsAndIsActive(key));
     }
 }
 
