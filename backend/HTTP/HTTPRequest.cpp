@@ -96,7 +96,9 @@ void Request::Send(Completion completed, long timeoutMs) {
         response.status = 0;
         response.message = "No web client to send the request";
         m_done = true;
-        Engine::Log::Error("backend request to '" + uri + "' not sent: no web client");
+        // A read's query holds its signature and the player id: never logged.
+        Engine::Log::Error("backend request to '" + uri.substr(0, uri.find('?')) +
+                           "' not sent: no web client");
         if (completedCallback) completedCallback(*this);
         return;
     }

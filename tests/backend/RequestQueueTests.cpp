@@ -3,6 +3,7 @@
 #include "BackendTestSupport.h"
 #include "backend/Requests/GameSettingsServer.h"
 #include "settings/GameSettings.h"
+#include "support/LogCapture.h"
 
 using namespace BackendTest;
 using TNServer::QueueStatus;
@@ -165,6 +166,18 @@ TEST_F(RequestQueueTest, AServerTimeOutsideTheClocksRangeLeavesTheOffsetAsItWas)
     }
     answerWithTime(JsonValue(clock.now - 5'000));
     EXPECT_EQ(server->GetUTCOffset(), -5'000);
+}
+
+TEST_F(RequestQueueTest, ARequestThatCannotBeSentIsLoggedWithoutItsSignedQuery) {
+    server->GetAuthDetails().authCreationKey = "creation-key";
+    TestSupport::LogCapture capture;
+    const std::string key = Queue(Get("levels"), 0);
+    server->CheckQueue();  // no web client here: the send fails at once
+    ASSERT_NE(server->GetRequestQueue().Find(key)->uri.find("request_data_hash="),
+              std::string::npos);
+    EXPECT_GE(capture.Count(Engine::LogLevel::Error, server->GetBaseURI() + "levels"), 1);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Info, "request_data_hash"), 0);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Info, "player-1"), 0);
 }
 
 namespace {
