@@ -187,11 +187,16 @@ public:
     template <class T>
     static RecordResult WriteMember(const T& member, bool onlyUploadableFields, JsonValue& out) {
         if constexpr (detail::IsRecord<T>) {
-            JsonTable table;
-            if (member) {
-                RecordResult result = member->GenerateHashTable(onlyUploadableFields, table);
-                if (!result) return result;
+            // None writes as absent: an empty table would read back as a record with its
+            // defaults, and the disk cache keeps documents in this form, so a group the server
+            // never sent (an Android twin above all) would appear after a restart.
+            if (!member) {
+                out = JsonValue();
+                return RecordResult::Ok();
             }
+            JsonTable table;
+            RecordResult result = member->GenerateHashTable(onlyUploadableFields, table);
+            if (!result) return result;
             out = JsonValue(std::move(table));
             return RecordResult::Ok();
         } else if constexpr (detail::IsDictionary<T>) {

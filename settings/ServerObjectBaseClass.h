@@ -84,8 +84,8 @@ public:
     /// Parses the kept table when it has not been parsed yet.
     RecordResult Populate();
 
-    /// The members as a table (nested records as tables, arrays as lists); with
-    /// `onlyUploadableFields` only keys registered as uploadable are written.
+    /// The members as a table (nested records as tables, arrays as lists, a member holding none
+    /// as absent); with `onlyUploadableFields` only keys registered as uploadable are written.
     RecordResult GenerateHashTable(bool onlyUploadableFields, TNCore::Utils::JsonTable& out);
     /// GenerateHashTable for callers that only need the table; a failed write-back gives the
     /// part written before the failing key.

@@ -181,6 +181,34 @@ TEST(GameSettingsAndroid, TheAndroidGroupIsReadWholeWhenHeld) {
     EXPECT_EQ(shared->GetAdSettings()->interstitialGlobalCoolDown, 1000);
 }
 
+// The disk cache keeps a document as its written-back table: a document read back from it must
+// hold the same groups, or an Android twin the server never sent would hide the shared group.
+TEST(GameSettingsAndroid, AWrittenBackDocumentReadsBackWithTheSameGroups) {
+    const auto received = Parse(R"({"gameID": "vantro",
+        "adSettings": {"interstitialGlobalCoolDown": 1000,
+                       "interstitialLocationSettings": [{"location": "x", "canShow": true}]},
+        "forceConnectionSettings": {"enabled": true},
+        "adPlacementProviderWaterfall": {"interstitial": ["IronSource"]}})");
+    JsonTable written;
+    ASSERT_TRUE(received->GenerateHashTable(false, written));
+    GameSettings restored;
+    ASSERT_TRUE(restored.ParseResponse(written, true));
+
+    EXPECT_FALSE(restored.adSettingsAndroid);
+    EXPECT_FALSE(restored.forceConnectionSettingsAndroid);
+    EXPECT_FALSE(restored.adPlacementProviderWaterfallAndroid);
+    EXPECT_FALSE(restored.gameplaySettings);
+    const auto ads = restored.GetAdSettings();
+    EXPECT_EQ(ads->interstitialGlobalCoolDown, 1000);
+    ASSERT_TRUE(ads->FindInterstitialLocation("x"));
+    EXPECT_TRUE(ads->FindInterstitialLocation("x")->canShow);
+    EXPECT_TRUE(GameSettingsExtensions::GetForceConnectionSettings(restored)->enabled);
+    const auto waterfall =
+        GameSettingsExtensions::GetAdPlacementProviderWaterfallSettings(restored);
+    ASSERT_TRUE(waterfall->interstitial);
+    EXPECT_EQ(*waterfall->interstitial, (std::vector<TNServer::Text>{"IronSource"}));
+}
+
 TEST(GameSettingsNewer, OnlyThisGamesDocumentCanBeNewer) {
     struct Case {
         const char* gameID;

@@ -517,6 +517,24 @@ TEST(RecordWriteBack, WrittenTablesParseBackToTheSameValues) {
     EXPECT_NE(copy.inners->front().get(), source.inners->front().get());
 }
 
+TEST(RecordWriteBack, ARecordMemberHoldingNoneStaysNoneWhenReadBack) {
+    Sample source;
+    ASSERT_TRUE(source.ParseResponse(Table(R"({"i": 6})"), true));
+    ASSERT_FALSE(source.inner);
+    JsonTable written;
+    ASSERT_TRUE(source.GenerateHashTable(false, written));
+    Sample copy;
+    ASSERT_TRUE(copy.ParseResponse(written, true));
+    EXPECT_EQ(copy.i, 6);
+    EXPECT_FALSE(copy.inner);
+    // A held record still writes as its table.
+    source.inner = std::make_shared<Inner>();
+    ASSERT_TRUE(source.GenerateHashTable(false, written));
+    ASSERT_TRUE(copy.ParseResponse(written, true));
+    ASSERT_TRUE(copy.inner);
+    EXPECT_EQ(copy.inner->b, "kept");
+}
+
 TEST(RecordWriteBack, TheUploadableFilterKeepsOnlyUploadableKeysAtEveryLevel) {
     Sample plain;
     JsonTable none;
