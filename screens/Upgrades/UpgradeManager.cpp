@@ -187,10 +187,12 @@ void UpgradeManager::ResetOfflineTime() {
 }
 
 void UpgradeManager::CheckOfflineEarnings() {
-    const std::int64_t now = TNCore::Utils::TimeUtils::GetEpochTimeSeconds();
-    const std::int64_t last =
-        Tarnel::GetInt(Keys::WHILE_AWAY_TIME_STAMP, static_cast<std::int32_t>(now));
-    const std::int64_t away = now - last;
+    // The stamp keeps the seconds in 32 bits, wrapping from 2038 on: the time away is the
+    // difference taken in that same width, so a wrapped stamp still measures the real gap.
+    const auto now = static_cast<std::int32_t>(TNCore::Utils::TimeUtils::GetEpochTimeSeconds());
+    const std::int32_t last = Tarnel::GetInt(Keys::WHILE_AWAY_TIME_STAMP, now);
+    const std::int64_t away = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
+                                                        static_cast<std::uint32_t>(last));
     if (away < 0) {
         // The clock went back while away: nothing is earned, and time counts from now on.
         Engine::Log::Warning(

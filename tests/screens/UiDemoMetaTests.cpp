@@ -382,6 +382,35 @@ TEST_F(UiDemoEarningsTest, AClockThatWentBackWhileAwayEarnsNothingAndCountsFromN
               static_cast<std::int32_t>(TNCore::Utils::TimeUtils::GetEpochTimeSeconds()));
 }
 
+TEST_F(UiDemoEarningsTest, PastTheStampsThirtyTwoBitSecondsOnlyTheTimeReallyAwayEarns) {
+    // 2^31 seconds after the epoch (January 2038) the saved stamp no longer holds the time as
+    // it is: a first run, a short pause and a clock set back must still earn nothing.
+    constexpr std::int64_t kPastStampRange = (std::int64_t{1} << 31) + 1000;
+    constexpr std::int64_t kMinute = 60 * 1000;
+    auto* manager = TNGameplay::UpgradeManager::Instance();
+    ASSERT_EQ(Tarnel::GetInt("while_away_time_stamp", -7), -7) << "no stamp saved yet";
+    m_clock.Set(kPastStampRange * 1000);
+    manager->OnApplicationPause(false);
+    EXPECT_EQ(PopUp(), nullptr) << "a first run has been away for no time";
+
+    manager->OnApplicationPause(true);
+    m_clock.Advance(5000);
+    manager->OnApplicationPause(false);
+    EXPECT_EQ(PopUp(), nullptr) << "five seconds away";
+
+    manager->OnApplicationPause(true);
+    m_clock.Set(1577836800000);  // back to 2020
+    manager->OnApplicationPause(false);
+    EXPECT_EQ(PopUp(), nullptr) << "the clock went back";
+
+    m_clock.Set(kPastStampRange * 1000);
+    manager->OnApplicationPause(true);
+    m_clock.Advance(10 * kMinute);
+    manager->OnApplicationPause(false);
+    ASSERT_NE(PopUp(), nullptr) << "ten minutes away";
+    EXPECT_EQ(PopUp()->Amount(), 20) << "10 whole minutes at 2, not the two-hour cap";
+}
+
 TEST_F(UiDemoEarningsTest, AnUpgradeRegisteredWithoutButtonSettingsOffersOnlyContinue) {
     TNGameplay::UpgradeData data;
     data.m_value.initialValue = 7.f;
