@@ -159,6 +159,13 @@ void PopUpProgressReward::Reflect(Engine::FieldList& f) {
 void PopUpProgressReward::Config(std::int32_t levelForOverride,
                                  ProgressRewardManager::ResultCallback callback) {
     m_levelCompleteCallback = std::move(callback);
+    // Closed without a result (by the back key): the chain waiting on it still goes on, with
+    // nothing claimed or declined.
+    Engine::Ref<PopUpProgressReward> self(this);
+    m_closedcallback = [self, closed = std::move(m_closedcallback)] {
+        if (PopUpProgressReward* popup = self.Get()) popup->Report(Result::RewardInProgress);
+        if (closed) closed();
+    };
     s_isShowing = true;
     SetActive(m_rewardedVideoButton, false);
     SetActive(m_noThanksButton, false);
@@ -220,11 +227,16 @@ void PopUpProgressReward::OnNoThanksPressed() {
 
 void PopUpProgressReward::CloseAndTryCallback(ProgressRewardManager::Result result) {
     if (m_reported) return;
+    Report(result);
+    Close();
+}
+
+void PopUpProgressReward::Report(ProgressRewardManager::Result result) {
+    if (m_reported) return;
     m_reported = true;
     auto callback = std::move(m_levelCompleteCallback);
     m_levelCompleteCallback = nullptr;
     if (callback) callback(result);
-    Close();
 }
 
 void PopUpProgressReward::OnDestroy() {

@@ -88,6 +88,8 @@ public:
 private:
     static Engine::Routine UnlockedFlow(PopUpProgressReward* self);
     static Engine::Routine StillLockedFlow(PopUpProgressReward* self);
+    /// Hands `result` to the result receiver, once.
+    void Report(ProgressRewardManager::Result result);
 
     static inline bool s_isShowing = false;
     std::string m_unlockClientID;

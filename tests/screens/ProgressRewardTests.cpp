@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MetaGameSupport.h"
+#include "core/Events/CoreEvents.h"
 #include "core/Tarnel.h"
 #include "engine/ui/Text.h"
 #include "screens/Cosmetics/CosmeticManager.h"
@@ -130,6 +131,32 @@ TEST_F(ProgressRewardTest, AFullBarOffersTheSkinAndDeclineOrClaimEndsIt) {
         if (!claim) {
             EXPECT_EQ(CosmeticManager::Instance()->GetNextUnlock(false)->clientID, ICE);
         }
+    }
+}
+
+TEST_F(ProgressRewardTest, TheBackKeyClosesThePopUpAndTheChainStillHearsOnce) {
+    // The level-complete screen waits on the result: a pop-up the back key closes must still
+    // report, whether the bar was filling or full and on offer.
+    struct Row {
+        const char* what;
+        float saved;
+        int frames;
+    };
+    const std::vector<Row> rows = {{"while filling", 10.f, 40},
+                                   {"with the skin on offer", 80.f, 250}};
+    for (const Row& row : rows) {
+        results.clear();
+        ProgressRewardManager::SetNewProgressForClientID(FIRE, row.saved);
+        Open();
+        ASSERT_NE(Popup(), nullptr) << row.what;
+        Step(row.frames);
+        ASSERT_FALSE(Popup()->IsClosing()) << row.what;
+        TNCore::Events::CoreEvents::SendSystemBackPressedEvent();
+        Step(60);
+        EXPECT_FALSE(PopUpProgressReward::IsShowing()) << row.what;
+        EXPECT_EQ(results, std::vector<Result>{Result::RewardInProgress}) << row.what;
+        EXPECT_FALSE(CosmeticManager::Instance()->HasUnlockedCosmetic(FIRE)) << row.what;
+        EXPECT_FALSE(CosmeticManager::Instance()->HasSkippedCosmetic(FIRE)) << row.what;
     }
 }
 
