@@ -1,9 +1,8 @@
 #include "core/Stats/UseStatsManager.h"
 
-#include <limits>
-
 #include "core/SaveData/BucketUseStats.h"
 #include "core/SaveData/SaveDataManager.h"
+#include "core/Utils/Saturating.h"
 #include "engine/io/Threads.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -15,16 +14,9 @@ using SaveData::BucketUseStats;
 using Utils::JsonValue;
 using Utils::TimeUtils;
 
-namespace {
 // The counters and totals come from the save, which may hold anything: one at its limit stays
 // there rather than wrapping to a negative count.
-template <typename T>
-T SaturatingAdd(T a, T b) {
-    T sum;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
-}
-}  // namespace
+using Utils::SaturatingAdd;
 
 UseStatsManager::UseStatsManager(std::string applicationVersion)
     : m_applicationVersion(std::move(applicationVersion)),

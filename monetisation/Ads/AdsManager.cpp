@@ -9,6 +9,7 @@
 #include "core/Revovavo.h"
 #include "core/Services/ICrossPromotionDisplay.h"
 #include "core/Utils/RoutineHelper.h"
+#include "core/Utils/Saturating.h"
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "monetisation/Ads/AdEvents.h"
@@ -442,7 +443,9 @@ void AdsManager::OnInterstitialClosed(const std::string&) {
                                                    &TNAnalytics::AdSchema::SetInteractionClosed);
     m_adStarted = false;
     if (auto* core = TNCore::Revovavo::Instance().Core())
-        core->SetInt(INTERSTITIALS_WATCHED, core->GetInt(INTERSTITIALS_WATCHED, 0) + 1);
+        // The saved count may hold anything: at its limit it stays there.
+        core->SetInt(INTERSTITIALS_WATCHED,
+                     TNCore::Utils::SaturatingAdd(core->GetInt(INTERSTITIALS_WATCHED, 0), 1));
     CompleteInterstitialCallback();
     LoadInterstitial();
     SendLocationEvent("ad_interstitial_closed", m_currentInterstitialLocation);

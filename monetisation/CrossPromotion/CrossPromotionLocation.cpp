@@ -7,6 +7,7 @@
 #include "core/Revovavo.h"
 #include "core/SaveData/BucketCrossPromotion.h"
 #include "core/Utils/Encryption.h"
+#include "core/Utils/Saturating.h"
 #include "core/Utils/TimeUtils.h"
 #include "engine/scene/Time.h"
 #include "monetisation/CrossPromotion/CrossPromotionCache.h"
@@ -147,7 +148,9 @@ bool CrossPromotionLocation::CanShow_AdsBetween() {
 }
 
 void CrossPromotionLocation::IncreaseAdsBetweenCounter() {
-    SetInt(Bucket::CROSSPROMO_ADD_COUNTER, GetInt(Bucket::CROSSPROMO_ADD_COUNTER, 0, m_name) + 1,
+    // The saved count may hold anything: at its limit it stays there, still counting as due.
+    SetInt(Bucket::CROSSPROMO_ADD_COUNTER,
+           TNCore::Utils::SaturatingAdd(GetInt(Bucket::CROSSPROMO_ADD_COUNTER, 0, m_name), 1),
            m_name);
     ++m_adsThisSession;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -107,6 +109,21 @@ TEST_F(InterstitialFlowTest, APendingInterstitialIgnoresEveryFurtherRequest) {
     m_clock.Advance(1001);
     m_manager->TryToShowInterstitial(L, Finish("next"));
     EXPECT_EQ(m_provider->Calls("ShowInterstitial(" + std::string(L) + ")"), 2);
+}
+
+TEST_F(InterstitialFlowTest, TheSavedWatchedCountRisesByOneAtEachCloseAndStopsAtItsLimit) {
+    // The count comes from the save, which may hold anything: at its limit it stays there
+    // instead of wrapping to a negative count (which the special-offer triggers read).
+    const int max = std::numeric_limits<std::int32_t>::max();
+    for (const int saved : {0, 41, max - 1, max}) {
+        SCOPED_TRACE(saved);
+        TNCore::Revovavo::Instance().Core()->SetInt("interstitials_watched", saved);
+        m_clock.Advance(1001);  // past the global cool-down
+        m_manager->TryToShowInterstitial(L, nullptr);
+        AdsProviderBase::OnInterstitialAdOpened();
+        AdsProviderBase::OnInterstitialAdClosed("");
+        EXPECT_EQ(Watched(), saved == max ? max : saved + 1);
+    }
 }
 
 TEST_F(InterstitialFlowTest, AFailedLoadCompletesTheCallerAndLoadsAgainAfterFiveSeconds) {

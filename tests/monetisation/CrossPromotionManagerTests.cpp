@@ -3,6 +3,8 @@
 // hash and by day, the boot interstitial that spends nothing when there is nothing to show, and
 // the download wait read when it is used.
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,25 @@ TEST_F(CrossPromotionManagerTest, AdsBetweenGivesItsSequenceAndTheSessionMinimum
         Restart();
         Deliver({{"a1", "loc", "Ad", "", 0}}, {{"loc", "Interstitial", c.custom}});
         EXPECT_EQ(Chances(*m_display, c.chances), c.secondRun);
+    }
+}
+
+TEST_F(CrossPromotionManagerTest, AnAdsBetweenCountSavedAtItsLimitStaysThereAndStillCounts) {
+    // The count comes from the save, which may hold anything: raised at its limit it stays
+    // there, so the house ad is still due rather than held back by a wrapped negative count.
+    Deliver({{"a1", "loc", "Ad", "", 0}}, {{"loc", "Interstitial", R"({"adsBetween": 2})"}});
+    TNCrossPromotion::CrossPromotionLocation* location = Location("Interstitial");
+    ASSERT_NE(location, nullptr);
+    const std::string& name = location->Name();
+    const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    for (const std::int32_t saved : {0, max - 1, max}) {
+        SCOPED_TRACE(saved);
+        m_store->SetBool(Bucket::CROSSPROMO_ADD_FIRST, name, true);
+        m_store->SetInt(Bucket::CROSSPROMO_ADD_COUNTER, name, saved);
+        location->IncreaseAdsBetweenCounter();
+        EXPECT_EQ(m_store->GetInt(Bucket::CROSSPROMO_ADD_COUNTER, name, -1),
+                  saved == max ? max : saved + 1);
+        EXPECT_EQ(location->CanShow_AdsBetween(), saved != 0);
     }
 }
 
