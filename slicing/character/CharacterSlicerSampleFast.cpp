@@ -78,6 +78,9 @@ void CharacterSlicerSampleFast::OnSliceFinished(const GvSliceTryResult& result) 
         if (auto* s = half->GetComponent<CharacterSlicerSampleFast>()) {
             s->m_isDead = true;
             s->_maxSliceCount = remaining;
+            // The clone does not inherit these: it would take the id that has just cut it.
+            s->_sliceId = _sliceId;
+            s->_lastSliceTime = _lastSliceTime;
         }
     const auto* timing = static_cast<const Timing*>(result.addData.get());
     const double ms = timing ? std::chrono::duration<double, std::milli>(

@@ -13,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "settings/GameSettings.h"
 #include "settings/GameplaySettings.h"
+#include "slicing/engine/GvSlicerHelper.h"
 #include "slicing/engine/StaticComponentManager.h"
 #include "slicing/game/GvFixMass.h"
 #include "slicing/game/OnRailSiceable.h"
@@ -66,6 +67,18 @@ std::optional<GvSliceTryData> ObjectSlicerSample::PrepareData(const GvPlane& pla
     data.componentManager = std::make_shared<StaticComponentManager>(
         gameObject(), plane, gameObject()->GetComponentsInChildren<Engine::Collider>());
     return data;
+}
+
+void ObjectSlicerSample::GetNewObjects(Engine::GameObject*& resultObjNeg,
+                                       Engine::GameObject*& resultObjPos) {
+    GvSliceableObjectBase::GetNewObjects(resultObjNeg, resultObjPos);
+    // Unreflected state is not cloned; without it one knife swing or one shot could cut the
+    // new half again with the id that has just cut it.
+    if (auto* clone =
+            GvSlicerHelper::GetSameComponentForDuplicate(this, resultObjNeg, resultObjPos)) {
+        clone->_sliceId = _sliceId;
+        clone->_lastSliceTime = _lastSliceTime;
+    }
 }
 
 void ObjectSlicerSample::OnSliceFinished(const GvSliceTryResult& result) {

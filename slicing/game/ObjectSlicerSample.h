@@ -56,6 +56,10 @@ protected:
     std::optional<ObjectSlicer::GvSliceTryData> PrepareData(
         const ObjectSlicer::GvPlane& plane) override;
     void OnSliceFinished(const ObjectSlicer::GvSliceTryResult& result) override;
+    /// The clone also takes the last accepted id and time, so that a half refuses a repeat of
+    /// the request that made it just as the other half does.
+    void GetNewObjects(Engine::GameObject*& resultObjNeg,
+                       Engine::GameObject*& resultObjPos) override;
 
 private:
     /// The push, spin and ghost test of the two halves, one frame after the cut.

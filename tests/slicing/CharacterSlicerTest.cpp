@@ -189,6 +189,27 @@ TEST_F(CharacterSlicer, ARagdollCutKeepsOnEachHalfOnlyTheLimbsWhoseCollidersItHo
     EXPECT_NE(CharacterSlicerSampleFast::drawText.find("Ragdoll"), std::string::npos);
 }
 
+TEST_F(CharacterSlicer, TheClonedHalfRefusesTheIdThatMadeItLikeTheOtherHalf) {
+    for (const auto& [secondId, accepted] : {std::pair{4, false}, std::pair{5, true}}) {
+        SCOPED_TRACE(secondId);
+        auto* go = MakeRagdoll(Engine::Material::Create("Standard"));
+        Engine::GameObject* pos = nullptr;
+        go->GetComponent<CharacterSlicerSampleFast>()->Slice(GvPlane(glm::vec3(1, 0, 0), 0.f), 4,
+                                                             [&](const GvSliceTryResult* r) {
+                                                                 if (r && r->sliced)
+                                                                     pos = r->outObjectPos.Get();
+                                                             });
+        ASSERT_NE(pos, nullptr);
+        int calls = 0;
+        // Through the middle of the clone's limb, which it may still be cut once more.
+        pos->GetComponent<CharacterSlicerSampleFast>()->Slice(
+            GvPlane(glm::vec3(1, 0, 0), -1.f), secondId, [&](const GvSliceTryResult*) { ++calls; });
+        EXPECT_EQ(calls, accepted ? 1 : 0);
+        Engine::Object::DestroyImmediate(go);
+        Engine::Object::DestroyImmediate(pos);
+    }
+}
+
 TEST_F(CharacterSlicer, TheEnemyRefusesRepeatsAndAnswersNothingWhenItHasNoCutsLeft) {
     auto* go = MakeRagdoll(Engine::Material::Create("Standard"));
     auto* s = go->GetComponent<CharacterSlicerSampleFast>();

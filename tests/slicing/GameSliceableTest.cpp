@@ -178,6 +178,36 @@ TEST_F(GameSliceable, TheGameSliceableBringsItsMassFixAndEveryHalfCarriesBoth) {
     }
 }
 
+TEST_F(GameSliceable, BothHalvesRememberTheRequestThatMadeThem) {
+    // The clone is cut again only when the original would have accepted the same request: the
+    // same id (one knife swing, one shot) or an id-0 request within the delay is refused by both.
+    struct Row {
+        const char* name;
+        std::int32_t firstId, secondId;
+        bool accepted;
+    };
+    for (const Row& row : {Row{"the same id again", 7, 7, false}, Row{"another id", 7, 8, true},
+                           Row{"id 0 again within the delay", 0, 0, false}}) {
+        SCOPED_TRACE(row.name);
+        auto* go = MakeBox(row.name, {1, 1, 1}, {0, 0, 20});
+        go->GetComponent<ObjectSlicerSample>()->Slice(GvPlane(glm::vec3(1, 0, 0), -0.1f),
+                                                      row.firstId, nullptr);
+        m_world.Tick(1.f / 60.f);
+        for (Engine::GameObject* half : {go, Find(std::string(row.name) + "_pos")}) {
+            ASSERT_NE(half, nullptr);
+            auto* s = half->GetComponent<ObjectSlicerSample>();
+            ASSERT_NE(s, nullptr);
+            const std::string name = half->name();
+            // Through the middle of this half, so an accepted request cuts it.
+            const float x = s->GetComponent<Engine::Renderer>()->bounds().center.x;
+            bool sliced = false;
+            s->Slice(GvPlane(glm::vec3(1, 0, 0), -x), row.secondId,
+                     [&](const GvSliceTryResult* r) { sliced = r && r->sliced; });
+            EXPECT_EQ(sliced, row.accepted) << name;
+        }
+    }
+}
+
 // --- Rail ---------------------------------------------------------------------------------------
 
 class GameSliceableOnRail : public GameSliceable {
