@@ -1,13 +1,17 @@
 #include "engine/io/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/io/Log.h"
@@ -60,6 +64,47 @@ bool WriteFully(int fd, const std::uint8_t* data, size_t size) {
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
     std::filesystem::path folder = path.parent_path();
     return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// Removes the temporaries of `path` that a writer killed before its rename left behind (they
+/// would pile up over the years). Only names of exactly our temporary form for this target, of
+/// regular files, whose writer process no longer exists; our own process's are never touched.
+/// Once per target and process: a writer that dies while we run is rare, and the scan is not free.
+void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                            const std::filesystem::path& path) {
+    static std::mutex s_mutex;
+    static std::set<std::string> s_cleaned;
+    {
+        std::lock_guard lock(s_mutex);
+        if (!s_cleaned.insert(path.string()).second) return;
+    }
+    const std::string prefix = "." + path.filename().string() + ".tmp.";
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        const std::size_t dot = rest.find('.');
+        if (dot == std::string_view::npos || !AllDigits(rest.substr(0, dot)) ||
+            !AllDigits(rest.substr(dot + 1)))
+            continue;
+        pid_t pid = 0;
+        const auto digits = rest.substr(0, dot);
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), pid).ec != std::errc() ||
+            pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or cannot tell
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlink(it->path().c_str()) == 0)
+            Log::Info("removed " + it->path().string() + ", left by an interrupted write");
+    }
 }
 }  // namespace
 
@@ -121,6 +166,8 @@ bool Files::WriteAllBytes(const std::filesystem::path& path, std::span<const std
         permissions = existing.st_mode & 07777;
         keepExisting = true;
     }
+
+    RemoveStaleTemporaries(folder, path);
 
     // A hidden, unique temporary in the same folder, so the rename stays on one file system.
     std::filesystem::path temp;

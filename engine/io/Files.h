@@ -32,6 +32,8 @@ public:
     /// Creates or replaces the file: writes a temporary file in the same folder, flushes it to the
     /// disk, renames it over the target and flushes the folder. The folder must exist. False on any
     /// failure, in which case the previous file (if any) is untouched and no temporary is left.
+    /// The first write of a path in a process also removes the temporaries of that path that a
+    /// writer killed before its rename left behind (only those of processes no longer running).
     static bool WriteAllBytes(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes,
                               FileMode mode = FileMode::Default);

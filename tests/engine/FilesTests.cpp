@@ -114,6 +114,38 @@ TEST(FilesReadWrite, PermissionsAreChosenForNewFilesAndKeptForReplacedOnes) {
     EXPECT_EQ(ModeOf(folder / "shared"), 0600u);
 }
 
+TEST(FilesReadWrite, AWriteRemovesTheTemporariesAKilledWriterLeftOfTheSameFile) {
+    TempFolder folder;
+    // A process that has ended: its pid names no living process once it is reaped.
+    const pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const std::string deadPid = std::to_string(dead);
+    const std::string livePid = std::to_string(getppid());
+    const std::string ownPid = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".save.json.tmp." + deadPid + ".0", true},
+        {".save.json.tmp." + deadPid + ".17", true},
+        {".save.json.tmp." + livePid + ".0", false},   // another writer still at work
+        {".save.json.tmp." + ownPid + ".900", false},  // perhaps another thread of ours
+        {".other.json.tmp." + deadPid + ".0", false},  // another file's
+        {".save.json.tmp." + deadPid, false},
+        {".save.json.tmp." + deadPid + ".0.bak", false},
+        {".save.json.tmp.x." + deadPid + ".0", false},
+        {"save.json.tmp." + deadPid + ".0", false},
+    };
+    for (const auto& c : cases) ASSERT_TRUE(Files::WriteAllText(folder / c.name, "partial"));
+
+    ASSERT_TRUE(Files::WriteAllText(folder / "save.json", "whole"));
+    EXPECT_EQ(Files::ReadAllText(folder / "save.json"), "whole");
+    for (const auto& c : cases) EXPECT_EQ(Files::Exists(folder / c.name), !c.removed) << c.name;
+}
+
 TEST(FilesFolders, ExistsDeleteAndCreateDirectories) {
     TempFolder folder;
     LogCapture log;
