@@ -4,6 +4,8 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +28,30 @@ struct Range {
 };
 // Latin with Latin-1 and Extended-A, Greek, Cyrillic: what the game's languages need.
 constexpr Range RANGES[] = {{32, 95}, {160, 224}, {0x370, 0x90}, {0x400, 0x100}, {0x2010, 0x20}};
+
+std::uint32_t BigEndian(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+/// Whether the first font's offset table, its table records and every table they point at lie
+/// inside `size` bytes.
+bool TablesInside(const unsigned char* data, std::size_t size) {
+    // A collection's header names its first font at bytes 12-15.
+    if (size < 12 || (std::memcmp(data, "ttcf", 4) == 0 && size < 16)) return false;
+    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || static_cast<std::size_t>(offset) + 12 > size) return false;
+    const std::size_t tables = BigEndian(data + offset + 4, 2);
+    if (static_cast<std::size_t>(offset) + 12 + tables * 16 > size) return false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const unsigned char* record = data + offset + 12 + i * 16;
+        const std::uint64_t start = BigEndian(record + 8, 4);
+        const std::uint64_t length = BigEndian(record + 12, 4);
+        if (start + length > size) return false;
+    }
+    return true;
+}
 }  // namespace
 
 std::u32string DecodeUtf8(const std::string& text) {
@@ -69,8 +95,8 @@ std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name
     font->m_impl = std::make_shared<Impl>();
     const auto* data = reinterpret_cast<const unsigned char*>(font->m_bytes.data());
     // stb_truetype reads the tables without bounds checks, so a truncated file must be refused
-    // before it is opened: the offset table alone needs 12 bytes.
-    if (font->m_bytes.size() < 12 || stbtt_GetFontOffsetForIndex(data, 0) < 0 ||
+    // before it is opened: every table the font lists must lie inside the bytes.
+    if (!TablesInside(data, font->m_bytes.size()) ||
         !stbtt_InitFont(&font->m_impl->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
         if (error) *error = "not a TrueType font";
         return nullptr;

@@ -1,6 +1,10 @@
 // Rectangles, scaling, layout groups, text layout and the draw list.
 
+#include <fstream>
+#include <iterator>
+
 #include "UiTestSupport.h"
+#include "engine/io/Assets.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -196,6 +200,24 @@ TEST_F(UiText, BrokenFontBytesAreRefusedNotRead) {
         EXPECT_EQ(Font::FromBytes(bytes, "bad", &error), nullptr);
     }
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(UiText, ATruncatedFontIsRefusedWithoutReadingPastItsEnd) {
+    auto whole = Assets::ReadAsset("Fonts/DejaVuSans.ttf");
+    if (!whole) {
+        std::ifstream in(Assets::DefaultRoot() / "Fonts/DejaVuSans.ttf", std::ios::binary);
+        whole = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole->size(), 700000u);
+    ASSERT_NE(Font::FromBytes(*whole, "whole", nullptr), nullptr);
+    // Cut inside the table list, inside the glyph data (the tables read first lie beyond it) and
+    // near the end, as an interrupted copy or download leaves it.
+    for (std::size_t size : {std::size_t(20), std::size_t(300), std::size_t(50000),
+                             std::size_t(600000), whole->size() - 1000}) {
+        std::string error;
+        EXPECT_EQ(Font::FromBytes(whole->substr(0, size), "cut", &error), nullptr) << size;
+        EXPECT_FALSE(error.empty()) << size;
+    }
 }
 
 TEST_F(UiText, LongTextWrapsAtSpacesInsideTheWidth) {
