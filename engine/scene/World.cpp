@@ -138,8 +138,14 @@ void World::RemoveScene(Scene* scene) {
     ENGINE_FAIL_COND_MSG(scene == m_persistentScene.get() || scene == m_prototypeScene.get(),
                          "RemoveScene: the persistent scene stays as long as the World; destroy "
                          "its objects instead");
-    const auto roots = scene->m_roots;
-    for (GameObject* go : roots) DestroyObjectNow(go);
+    // Destruction handlers may create objects, and they land in this scene while it is still
+    // the active one: those go with it too, or they would keep a scene that is freed at the end
+    // of the frame. A handler that spawns on every destruction is cut off after a few rounds.
+    constexpr int MAX_ROUNDS = 8;
+    for (int round = 0; round < MAX_ROUNDS && !scene->m_roots.empty(); ++round) {
+        const auto roots = scene->m_roots;
+        for (GameObject* go : roots) DestroyObjectNow(go);
+    }
     scene->m_loaded = false;
     if (m_activeScene == scene) m_activeScene = nullptr;
     auto it = std::find_if(m_scenes.begin(), m_scenes.end(),
@@ -150,6 +156,17 @@ void World::RemoveScene(Scene* scene) {
     }
     if (!m_activeScene && !m_scenes.empty()) m_activeScene = m_scenes.front().get();
     if (!m_activeScene) m_activeScene = CreateScene("Untitled");
+    if (!scene->m_roots.empty()) {
+        Log::Error("scene '" + scene->name() +
+                   "': objects kept spawning as it unloaded; the last " +
+                   std::to_string(scene->m_roots.size()) + " moved to scene '" +
+                   m_activeScene->name() + "'");
+        for (GameObject* go : scene->m_roots) {
+            go->m_scene = m_activeScene;
+            m_activeScene->m_roots.push_back(go);
+        }
+        scene->m_roots.clear();
+    }
 }
 
 void World::QueueFrameStart(std::function<void()> work) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "engine/scene/GameObject.h"
@@ -27,9 +29,59 @@ public:
             Object::Destroy(gameObject());
     }
 };
+
+// Spawns an object from its destruction handler, as a lazily made helper would.
+class SpawnsWhenDestroyed : public Behaviour {
+public:
+    std::shared_ptr<std::vector<Ref<GameObject>>> spawned;
+    bool everyTime = false;  // the spawned objects spawn again when they go
+    void OnDestroy() override {
+        GameObject* go = GameObject::Create("Spawned");
+        spawned->emplace_back(go);
+        if (everyTime) {
+            auto* again = go->AddComponent<SpawnsWhenDestroyed>();
+            again->spawned = spawned;
+            again->everyTime = true;
+        }
+    }
+};
 }  // namespace
 
 using LifecycleTest = EngineFixture;
+
+TEST_F(LifecycleTest, ObjectsSpawnedWhileTheirSceneUnloadsNeverKeepTheUnloadedScene) {
+    for (bool everyTime : {false, true}) {
+        SCOPED_TRACE(everyTime ? "spawning on every destruction" : "spawning once");
+        Scene* level = m_world->CreateScene("Level");
+        SceneManager::SetActiveScene(level);
+        // Shared: the last spawner still spawns when the World goes after the test.
+        auto spawned = std::make_shared<std::vector<Ref<GameObject>>>();
+        auto* spawner = GameObject::Create("Spawner")->AddComponent<SpawnsWhenDestroyed>();
+        spawner->spawned = spawned;
+        spawner->everyTime = everyTime;
+        SceneManager::UnloadScene(level);
+        Step();
+        ASSERT_FALSE(spawned->empty());
+        EXPECT_NE(SceneManager::GetActiveScene(), nullptr);
+        const auto made = *spawned;  // destroying a survivor below may spawn again
+        for (const auto& ref : made) {
+            GameObject* go = ref.Get();
+            if (!go) continue;
+            // A survivor belongs to a scene that is still loaded.
+            bool listed = false;
+            for (const auto& scene : m_world->Scenes()) {
+                const auto roots = scene->GetRootGameObjects();
+                listed = listed || std::find(roots.begin(), roots.end(), go) != roots.end();
+            }
+            EXPECT_TRUE(listed) << "a spawned object was left in the unloaded scene";
+            if (listed) Object::DestroyImmediate(go);
+        }
+        if (!everyTime) {
+            EXPECT_FALSE(spawned->front()) << "it goes with the scene it was made in";
+        }
+        Step();
+    }
+}
 
 TEST_F(LifecycleTest, EveryCreationHandlerOfALoadedSceneRunsBeforeAnyStart) {
     ASSERT_NE(SceneManager::LoadSceneNow("Lifecycle"), nullptr);
