@@ -101,6 +101,7 @@ void Bullet::Config(Cannon* cannon) {
     m_speed = gameplay->projectileSpeed;
     m_bounceAmount = gameplay->projectileCollisionsUntilDead;
     m_sourceCannon = cannon;
+    m_firedByCannon = cannon != nullptr;
     ProjectileSkin skin;
     ProjectileSkinSource* source = ProjectileSkinSource::Get();
     if (!source || !source->EquippedSkin(skin)) return;
@@ -146,7 +147,7 @@ Engine::Routine Bullet::TravelBullet() {
     m_segmentsCompleted = 0;
     m_onFloor = false;
     for (;;) {
-        if (m_segmentsCompleted >= m_bounceAmount || m_onFloor) {
+        if (m_segmentsCompleted >= m_bounceAmount || m_onFloor || CannonGone()) {
             Destroy();
             co_return;
         }
@@ -157,6 +158,12 @@ Engine::Routine Bullet::TravelBullet() {
         // Frame times summed in floats fall a hair short of the exact duration; without the
         // tolerance a segment of whole frames would take one frame more.
         while (m_segmentTime < m_segmentDuration - SEGMENT_TIME_TOLERANCE) {
+            // The level it was fired in has gone (restart, next level): it must not fly on into
+            // the level that replaces it, cutting that level's pieces.
+            if (CannonGone()) {
+                Destroy();
+                co_return;
+            }
             TryRayCastCollision(CurrentPosition());
             m_segmentTime += Engine::Time::DeltaTime();
             MoveTo(glm::mix(m_segmentStart, m_bulletTravelEndPoint,
@@ -360,4 +367,8 @@ void Bullet::Destroy() {
 
 Cannon* Bullet::SourceCannon() const {
     return m_sourceCannon.Get();
+}
+
+bool Bullet::CannonGone() const {
+    return m_firedByCannon && !m_sourceCannon.Get();
 }

@@ -122,6 +122,8 @@ private:
     /// `other` is a key (collected now or before).
     bool CheckIfSlicedKey(Engine::Collider* other);
     bool HasHitPeg() const;
+    /// The cannon that fired this projectile has been destroyed, with its level scene.
+    bool CannonGone() const;
     /// Where the projectile is: the target of its last body move (the body itself reaches it at
     /// the next physics step).
     glm::vec3 CurrentPosition() const { return m_position; }
@@ -139,6 +141,7 @@ private:
     float m_bounceTimer = EFFECT_DELAY_TIME;
     glm::vec3 m_bulletTravelEndPoint{0.f};
     Engine::Ref<Cannon> m_sourceCannon;
+    bool m_firedByCannon = false;
     float m_distanceForSlice = 0.f;
     glm::vec3 m_lastPos{0.f};
     glm::vec3 m_position{0.f};

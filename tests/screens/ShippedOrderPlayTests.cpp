@@ -262,6 +262,41 @@ TEST_F(ShippedOrderPlayTest, AWinIsOnDiskAtOnceSoAKillRightAfterItKeepsIt) {
     ASSERT_TRUE(StepUntil([&] { return order.size() > 1 && ReadyToPlay(order[1], false); }));
 }
 
+TEST_F(ShippedOrderPlayTest, AShotStillFlyingWhenTheRestartButtonIsPressedEndsWithItsLevel) {
+    Boot();
+    const std::vector<std::string> order = ShippedOrder();
+    ASSERT_FALSE(order.empty());
+    ASSERT_TRUE(StepUntil([&] { return ReadyToPlay(order.front(), true); }));
+    const Engine::Ref<Level> played(Game()->CurrentLevel());
+    // A long drag sends the shot bouncing across the field; the restart button follows at once.
+    PlayerDrag::Across(-300.f).Play([this] { Step(); });
+    ASSERT_EQ(Cannon::ActiveBulletCount(), 1) << "the shot flies";
+    Tap(114.f, 64.f);
+    // From the frame the rebuilt level is there, nothing of the abandoned attempt may move in it.
+    Engine::Ref<Level> rebuilt;
+    int pieces = 0, liveShotFrames = 0;
+    auto pieceCount = [&rebuilt] {
+        int n = 0;
+        for (Sliceable* piece : Engine::FindObjectsOfType<Sliceable>())
+            n += rebuilt && piece->gameObject()->scene() == rebuilt->gameObject()->scene() ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(StepUntil([&] {
+        Level* now = Game()->CurrentLevel();
+        if (!rebuilt && now && !played.SameTarget(Engine::Ref<Level>(now))) {
+            rebuilt = now;
+            pieces = pieceCount();
+        }
+        if (rebuilt && Cannon::ActiveBulletCount() > 0) ++liveShotFrames;
+        return rebuilt && TopScreen() == "StartScreen(Clone)";
+    }));
+    Step(120);
+    EXPECT_EQ(liveShotFrames, 0) << "the abandoned shot flew on in the rebuilt level";
+    EXPECT_GT(pieces, 0);
+    EXPECT_EQ(pieceCount(), pieces) << "the rebuilt level's pieces were cut before it started";
+    EXPECT_EQ(rebuilt->CurrentHitSpheres(), rebuilt->StartSpheresHit());
+}
+
 TEST_F(ShippedOrderPlayTest,
        TheMultiShotButtonPutsTheExtraCannonsBesideTheCannonFiringAlongParallelLines) {
     // From the level where multi-shot is introduced, the start screen offers it (free the first
