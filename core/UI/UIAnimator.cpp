@@ -151,9 +151,14 @@ void UIAnimator::PlayAnimation(const std::string& name, std::function<void()> on
         if (onFinished) onFinished();
         return;
     }
+    // A listed state that the controller lacks never becomes current, so its wait would never
+    // end (a pop-up's outro would keep it open for good).
+    if (!animator->HasState(0, state->GetAnimNameHash())) {
+        if (onFinished) onFinished();
+        return;
+    }
     // The replaced request is answered before the new one is kept, so it is never lost.
     UIAnimState requested = *state;
-    requested.GetAnimNameHash();
     CallFinished();
     // The callback may have removed or stopped this element.
     if (IsDestroyed() || !m_animator.Get()) {

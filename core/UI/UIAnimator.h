@@ -5,11 +5,11 @@
 // was requested, or blended from there into the animated position.
 //
 // Every request ends in exactly one callback: a request that cannot play (a state that is not
-// listed, no animator or a disabled one, an inactive element) calls back at once, and a request
-// that replaces one whose callback is still pending calls that earlier callback first, so no
-// caller waits forever. The one exception is `checkIsPlayingFirst` on the state already playing:
-// that request changes nothing and is dropped, since the running state's own callback still
-// comes. Main thread only.
+// listed or that the animator's controller lacks, no animator or a disabled one, an inactive
+// element) calls back at once, and a request that replaces one whose callback is still pending
+// calls that earlier callback first, so no caller waits forever. The one exception is
+// `checkIsPlayingFirst` on the state already playing: that request changes nothing and is
+// dropped, since the running state's own callback still comes. Main thread only.
 
 #include <functional>
 #include <glm/glm.hpp>

@@ -89,6 +89,7 @@ TEST_F(UIAnimatorTest, ARequestThatCannotPlayCallsBackAtOnce) {
     const std::vector<Case> cases = {
         {"a state that is not listed", [] {}, "Hidden"},
         {"a state the animator lacks too", [] {}, "Nowhere"},
+        {"a listed state the animator lacks", [this] { m_ui->AddState("Missing"); }, "Missing"},
         {"a disabled animator", [this] { m_animator->SetEnabled(false); }, "Outro"},
         {"an inactive element", [this] { m_element->SetActive(false); }, "Outro"},
         {"no animator", [this] { m_ui->SetAnimator(nullptr); }, "Outro"},
