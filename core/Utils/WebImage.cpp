@@ -296,9 +296,10 @@ Engine::Routine WebImage::GetImage(std::string url, std::int64_t urlKey, Success
             co_return;
         }
         if (outcome->done) {
+            // FinaliseTexture has taken this download's registration; taking another here would
+            // take one of a later request for the same picture, which then never answered.
             FinaliseTexture(url, urlKey, outcome->texture, onSuccess, cancelKey);
             if (!imageOnDisk) co_await SaveImage(request->Bytes(), urlKey);
-            RemoveRequest(cancelKey, urlKey);
             co_return;
         }
         if (timeoutSeconds >= 0.f && elapsed > timeoutSeconds) {

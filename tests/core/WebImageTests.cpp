@@ -73,6 +73,14 @@ protected:
             m_released.wait_for(lock, std::chrono::seconds(20), [this] { return m_release; });
             res.set_content(std::string(PNG.begin(), PNG.end()), "image/png");
         });
+        m_server.Get("/gated.png", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(m_mutex);
+            m_released.wait_for(lock, std::chrono::seconds(20),
+                                [this] { return m_release || m_gateOpenings > m_gateServed; });
+            ++m_gateServed;
+            ++m_hits;
+            res.set_content(std::string(PNG.begin(), PNG.end()), "image/png");
+        });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(m_port, 0);
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
@@ -136,6 +144,8 @@ protected:
     std::mutex m_mutex;
     std::condition_variable m_released;
     bool m_release = false;
+    int m_gateOpenings = 0;  ///< answers of /gated.png allowed so far
+    int m_gateServed = 0;
 };
 
 TEST_F(WebImageTest, TheUrlKeyIsStableAndItsHalvesAreHashedApart) {
@@ -223,6 +233,32 @@ TEST_F(WebImageTest, FailuresReachTheFailureCallbackAndWriteNothing) {
         EXPECT_NE(out.error.find(row.errorPart), std::string::npos) << out.error;
         EXPECT_FALSE(fs::exists(WebImage::CacheFilePath(WebImage::GetHashCodeInt64(row.url))));
     }
+}
+
+TEST_F(WebImageTest, TwoDownloadsOfOnePictureUnderOneKeyBothAnswerWhateverTheirSpacing) {
+    // Two offers showing the same picture: both downloads start before either finishes. The
+    // second answer arrives only after the first download has saved its file and ended.
+    Outcome first;
+    Outcome second;
+    Ask(Url("/gated.png"), first, "offers");
+    Ask(Url("/gated.png"), second, "offers");
+    auto openGate = [this] {
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_gateOpenings;
+        }
+        m_released.notify_all();
+    };
+    openGate();
+    ASSERT_TRUE(RunUntil([&] {
+        return first.Finished() + second.Finished() == 1 && WebImage::IOOperations() == 0;
+    }));
+    Step(5);
+    openGate();
+    ASSERT_TRUE(RunUntil([&] { return m_hits.load() == 2; }));
+    RunUntil([&] { return first.Finished() && second.Finished(); }, 200);
+    EXPECT_EQ(first.successes, 1) << first.error;
+    EXPECT_EQ(second.successes, 1) << second.error;
 }
 
 TEST_F(WebImageTest, ARequestWithoutACancelKeyDoesNothing) {
