@@ -17,8 +17,8 @@ struct HeadlessResult {
     long timedFrames = 0;
     /// Of those, the frames whose own work (events, the tick and its drawing) took longer than a
     /// frame at the target rate, and the seconds the frames would last with each waiting only for
-    /// the target (the longer of its work and a frame at the target rate): the rate the machine
-    /// allowed, which the loop may not fall below.
+    /// the target (the longer of its work and a frame at the target rate) and for the machine
+    /// (how late its sleep woke): the rate the machine allowed, which the loop may not fall below.
     long slowFrames = 0;
     double allowedSeconds = 0;
 };

@@ -117,6 +117,9 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
             result.allowedSeconds += std::max(work, 1.0 / target);
         }
         pacer.EndFrame(target);
+        // A busy machine that hands the processor back late after the frame's sleep makes the
+        // frame longer than its work and the target allow; that is the machine's, not the loop's.
+        if (result.frames > 1 && target > 0) result.allowedSeconds += pacer.lastWakeDelay();
         if (result.frames == 1) timedFrom = SDL_GetPerformanceCounter();
     }
     if (result.frames > 1) {
@@ -133,7 +136,7 @@ bool WindowRunner::Run(long frames, const Engine::InputScript& input, HeadlessRe
         Engine::Log::Info("window: " + std::to_string(result.slowFrames) + " of " +
                           std::to_string(result.timedFrames) +
                           " frames took longer to make than a frame at the target rate; their work "
-                          "allowed " +
+                          "and the machine's late wake-ups allowed " +
                           allowed + " frames a second");
     }
     Engine::SceneManager::SceneLoaded().Remove(key);

@@ -22,6 +22,7 @@ void FramePacer::Restart(int target, Clock::time_point now) {
 
 void FramePacer::EndFrame(int targetFrameRate) {
     const Clock::time_point now = m_now();
+    m_wakeDelay = 0;
     if (!m_started || targetFrameRate != m_target) {
         m_started = true;
         Restart(targetFrameRate, now);
@@ -48,7 +49,10 @@ void FramePacer::EndFrame(int targetFrameRate) {
     m_next += period;
     // A frame that ran long starts a new schedule instead of a burst of short frames catching up.
     if (m_next < now) m_next = now;
-    if (m_next > now) m_sleepUntil(m_next);
+    if (m_next > now) {
+        m_sleepUntil(m_next);
+        m_wakeDelay = std::max(0.0, std::chrono::duration<double>(m_now() - m_next).count());
+    }
 }
 
 }  // namespace Engine

@@ -30,12 +30,17 @@ public:
     /// Whether the probe found the swap already pacing at the target.
     bool vsyncHoldsTarget() const { return m_vsyncHolds; }
 
+    /// Seconds the last frame's sleep woke after its deadline (0 when it did not sleep): the
+    /// machine's delay in giving the loop a processor back, not the loop's.
+    double lastWakeDelay() const { return m_wakeDelay; }
+
 private:
     NowFn m_now;
     SleepFn m_sleepUntil;
     int m_target = 0;
     Clock::time_point m_last{}, m_next{};
     std::vector<double> m_probe;  // seconds between frame ends while probing
+    double m_wakeDelay = 0;
     bool m_probing = true, m_vsyncHolds = false, m_started = false;
 
     void Restart(int target, Clock::time_point now);

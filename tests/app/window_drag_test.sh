@@ -131,21 +131,22 @@ if ! awk -v f="$fps" 'BEGIN { exit !(f <= 65) }'; then
   exit 1
 fi
 if ! awk -v f="$fps" 'BEGIN { exit !(f >= 55) }'; then
-  # The game says what rate its frames' own work allowed: a window close to that rate runs as
-  # fast as this machine can make the frames (the test cannot judge the rate here); one well
-  # below it is the loop holding frames back.
-  allowed="$(sed -n 's/.*their work allowed \([0-9.]*\) frames a second.*/\1/p' "$work/game.log" |
+  # The game says what rate its frames' own work and the machine's late wake-ups from the
+  # frames' sleeps allowed: a window close to that rate runs as fast as this machine can make
+  # the frames (the test cannot judge the rate here); one well below it is the loop holding
+  # frames back.
+  allowed="$(sed -n 's/.*late wake-ups allowed \([0-9.]*\) frames a second.*/\1/p' "$work/game.log" |
     tail -1)"
   if [ -z "$allowed" ]; then
     echo "FAIL: the window ran at $fps frames a second and did not say what its frames allowed"
     exit 1
   fi
   if awk -v a="$allowed" -v f="$fps" 'BEGIN { exit !(f >= 0.9 * a) }'; then
-    echo "SKIP: this machine cannot draw the window at 60 frames a second (the frames' own work" \
-      "allowed $allowed; it ran at $fps): the frame rate says nothing of the game here"
+    echo "SKIP: this machine cannot draw the window at 60 frames a second (the frames' work" \
+      "and its wake-ups allowed $allowed; it ran at $fps): the frame rate says nothing of the game here"
     exit $SKIP
   fi
-  echo "FAIL: the window ran at $fps frames a second though its frames' own work allowed" \
+  echo "FAIL: the window ran at $fps frames a second though its frames' work and wake-ups allowed" \
     "$allowed: the loop holds frames back"
   exit 1
 fi

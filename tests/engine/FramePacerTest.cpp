@@ -18,10 +18,11 @@ using Seconds = std::chrono::duration<double>;
 struct PacedLoop {
     Clock::time_point now{};
     int sleeps = 0;
+    Clock::duration wakesLate{};  ///< how much later than asked a sleep ends (a busy machine)
     Engine::FramePacer pacer{[this] { return now; },
                              [this](Clock::time_point t) {
                                  ++sleeps;
-                                 if (t > now) now = t;
+                                 if (t > now) now = t + wakesLate;
                              }};
 
     void Advance(double seconds) {
@@ -104,6 +105,18 @@ TEST(FramePacerSchedule, ALongFrameStartsANewScheduleInsteadOfABurst) {
     loop.pacer.EndFrame(60);
     const auto after = loop.Run(10, 0.002, 0, 60);
     for (double length : after) EXPECT_NEAR(length, 1.0 / 60, 1e-6);
+}
+
+TEST(FramePacerSchedule, SaysHowLateEachSleepWokeAndNothingForAFrameThatDidNotSleep) {
+    PacedLoop loop;
+    loop.Run(100, 0.002, 0, 60);
+    EXPECT_EQ(loop.pacer.lastWakeDelay(), 0.0);
+    loop.wakesLate = std::chrono::microseconds(3000);
+    loop.Run(1, 0.002, 0, 60);
+    EXPECT_NEAR(loop.pacer.lastWakeDelay(), 0.003, 1e-9);
+    // A frame longer than the target does not sleep: the last frame's delay is not kept.
+    loop.Run(1, 0.030, 0, 60);
+    EXPECT_EQ(loop.pacer.lastWakeDelay(), 0.0);
 }
 
 TEST(FramePacerSchedule, ANewTargetProbesAgain) {
