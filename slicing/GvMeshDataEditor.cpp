@@ -504,7 +504,9 @@ void AppendTail(std::vector<T>& to, const std::vector<T>& from, std::size_t have
 }
 }  // namespace
 
-void GvMeshDataEditor::TakeAddedVertices(const GvMeshDataEditor& other) {
+void GvMeshDataEditor::TakeAddedVertices(GvMeshDataEditor& other) {
+    m_twin = &other;
+    other.m_twin = this;
     // One block copy per channel instead of a second append per vertex and channel.
     const std::size_t have = m_half.positions.size();
     const GvHalfBuffers& h = other.m_half;
@@ -1128,6 +1130,7 @@ void GvMeshDataEditor::FileUsedNearPlane() {
 
 void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loops) {
     MarkUsedVertices();
+    if (LoopsFromTwin(loops)) return;
     m_usedNearPlaneBuilt = false;
     ChainsByIndex();
     JoinBySameValue(m_half.chainPoints, m_half.chainStarts);
@@ -1189,6 +1192,68 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
         if (chain->size >= 3) loops[kept++] = chain;
     }
     loops.resize(kept);
+    if (m_twin == nullptr || m_twin->m_half.capLoopsKept) return;
+    // Kept for the other half, which would otherwise chain, join and clean the same edges again.
+    std::vector<std::int32_t>& points = m_half.capLoopPoints;
+    std::vector<std::int32_t>& starts = m_half.capLoopStarts;
+    points.clear();
+    starts.clear();
+    for (const LinkedLoop<std::int32_t>* loop : loops) {
+        starts.push_back(std::int32_t(points.size()));
+        const LoopNode<std::int32_t>* node = loop->first;
+        for (int k = 0; k < loop->size; ++k, node = node->next) points.push_back(node->value);
+    }
+    starts.push_back(std::int32_t(points.size()));
+    m_half.capLoopsKept = true;
+}
+
+bool GvMeshDataEditor::SameUseAsTwin() const {
+    // A loop point is an added vertex or a source vertex a crossing snapped onto, and the clean-up
+    // asks about those and about the other vertices near the plane. Marks are 0 for used, -1 not.
+    const std::vector<std::int32_t>& own = m_half.remap;
+    const std::vector<std::int32_t>& other = m_twin->m_half.remap;
+    const std::size_t total = std::size_t(VertexCount());
+    if (own.size() < total || other.size() < total) return false;
+    const std::int32_t* const a = own.data();
+    const std::int32_t* const b = other.data();
+    // The sign bits differ exactly where one half uses a vertex the other does not.
+    std::int32_t differ = 0;
+    for (std::size_t v = std::size_t(m_srcCount); v < total; ++v) differ |= a[v] ^ b[v];
+    for (const std::int32_t s : m_ws.nearPlane) differ |= a[s] ^ b[s];
+    for (const IndexVector& edge : m_half.capEdges) {
+        if (edge.From < m_srcCount) differ |= a[edge.From] ^ b[edge.From];
+        if (edge.To < m_srcCount) differ |= a[edge.To] ^ b[edge.To];
+    }
+    return differ >= 0;
+}
+
+bool GvMeshDataEditor::LoopsFromTwin(std::vector<LinkedLoop<std::int32_t>*>& loops) {
+    // The halves of a cut have the same cut edges the other way round. When their triangles also
+    // use the same of the points near the plane, the other half's loops keep every point this
+    // half's surface has on the cut and drop only points on a straight line that neither uses:
+    // reversed, they close this half's seam as well as its own would.
+    if (m_twin == nullptr || !m_twin->m_half.capLoopsKept) return false;
+    const std::vector<IndexVector>& edges = m_half.capEdges;
+    const std::vector<IndexVector>& otherEdges = m_twin->m_half.capEdges;
+    const std::size_t e = edges.size();
+    if (otherEdges.size() != e) return false;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (edges[i].From != otherEdges[i].To || edges[i].To != otherEdges[i].From) return false;
+    }
+    if (!SameUseAsTwin()) return false;
+    const std::vector<std::int32_t>& from = m_twin->m_half.capLoopPoints;
+    const std::vector<std::int32_t>& starts = m_twin->m_half.capLoopStarts;
+    std::vector<std::int32_t>& points = m_ws.joinInput;
+    points.resize(from.size());
+    const std::size_t count = starts.size() - 1;
+    for (std::size_t c = 0; c < count; ++c) {
+        const std::int32_t begin = starts[c], end = starts[c + 1];
+        for (std::int32_t k = begin, back = end - 1; k < end; ++k, --back)
+            points[std::size_t(k)] = from[std::size_t(back)];
+    }
+    loops.clear();
+    m_ws.intPool.NewLists(points.data(), starts.data(), count, loops);
+    return true;
 }
 
 void GvMeshDataEditor::LoopWorldPositions(const LinkedLoop<std::int32_t>& loop,

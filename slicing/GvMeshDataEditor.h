@@ -95,8 +95,9 @@ public:
     void PrepareCrossing(std::int32_t from, std::int32_t to, GvCrossing& out) const;
     std::int32_t TakeCrossing(std::int32_t from, std::int32_t to, const GvCrossing& crossing);
     /// Appends the vertices `other` added after the ones this half has, under the same numbers:
-    /// this half's added vertices must be the first of other's.
-    void TakeAddedVertices(const GvMeshDataEditor& other);
+    /// this half's added vertices must be the first of other's. The two are then the halves of
+    /// one cut, with the same cut edges the other way round.
+    void TakeAddedVertices(GvMeshDataEditor& other);
     /// Splits a crossing triangle whose lone vertex lies alone on its side (the negative one when
     /// `loneNegative`) and whose other two, a and b in winding order after it, lie on the other:
     /// both halves' triangles and cut edges. Each crossing is the negative half's GetIndexFor from
@@ -205,6 +206,12 @@ private:
                          const std::vector<std::int32_t>& chainStarts);
     /// The workspace's joined chains as lists.
     void MakeJoinedLists(std::vector<LinkedLoop<std::int32_t>*>& loops);
+    /// GetEdgeLoops from the other half's loops, reversed, when they close this half too; false
+    /// when they may not, with nothing changed.
+    bool LoopsFromTwin(std::vector<LinkedLoop<std::int32_t>*>& loops);
+    /// Whether this half's triangles use the same of the points a cut loop can hold as the other
+    /// half's do.
+    bool SameUseAsTwin() const;
     bool UsedBySurface(std::int32_t v) const;
     /// Whether a triangle of the half uses this vertex or another one at its position.
     bool PositionUsedBySurface(std::int32_t v);
@@ -240,6 +247,8 @@ private:
     bool m_extraChannels = false;
     // Crossings: the index of the next new vertex (VertexCount(), without a division).
     std::int32_t m_nextVertex = 0;
+    /// The other half of the cut, when the two share their added vertices (TakeAddedVertices).
+    GvMeshDataEditor* m_twin = nullptr;
 };
 
 }  // namespace Gorvane::ObjectSlicer

@@ -75,6 +75,10 @@ struct GvHalfBuffers {
     std::vector<std::int32_t> chainPoints, chainStarts;
     /// The chains were made with no vertex having two edges leaving or two reaching it.
     bool chainsSingle = false;
+    /// The cap's cleaned loops (loop c is capLoopPoints[capLoopStarts[c], capLoopStarts[c + 1]))
+    /// once capLoopsKept, for the other half of the cut to take.
+    std::vector<std::int32_t> capLoopPoints, capLoopStarts;
+    bool capLoopsKept = false;
 
     void Reset() {
         positions.clear();
@@ -89,6 +93,7 @@ struct GvHalfBuffers {
         capEdges.clear();
         chainedEdges.clear();  // chains by index serve one cut only
         chainsSingle = false;
+        capLoopsKept = false;
     }
 };
 
