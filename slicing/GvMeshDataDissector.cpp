@@ -222,7 +222,7 @@ SliceResult GvMeshDataDissector::SliceMesh(GvMaterialId capMaterial, GvSliceWork
     }
 
     m_capsNeg = neg.CapSlice(capMaterial);
-    m_capsPos = pos.CapSlice(capMaterial);
+    m_capsPos = pos.CapSlice(capMaterial, &m_capsNeg);
     neg.BuildResult(m_meshDataNeg, m_capsNeg);
     pos.BuildResult(m_meshDataPos, m_capsPos);
 

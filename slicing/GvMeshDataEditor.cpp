@@ -1130,7 +1130,8 @@ void GvMeshDataEditor::FileUsedNearPlane() {
 
 void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loops) {
     MarkUsedVertices();
-    if (LoopsFromTwin(loops)) return;
+    m_loopsFromTwin = LoopsFromTwin(loops);
+    if (m_loopsFromTwin) return;
     m_usedNearPlaneBuilt = false;
     ChainsByIndex();
     JoinBySameValue(m_half.chainPoints, m_half.chainStarts);
@@ -1292,7 +1293,8 @@ void GvMeshDataEditor::LoopWorldPositions(const LinkedLoop<std::int32_t>& loop,
     for (std::size_t k = 0; k < sources; ++k) world[at[2 * k]] = sourceWorld[at[2 * k + 1]];
 }
 
-std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMaterial) {
+std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(
+    GvMaterialId capMaterial, const std::vector<Polygon::PolyMeshData>* twinCaps) {
     std::vector<Polygon::PolyMeshData> result;
     m_ws.intPool.Reset();
     m_ws.indexPool.Reset();
@@ -1304,6 +1306,21 @@ std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMa
         GetEdgeLoops(loops);
     }
     if (loops.empty()) return result;
+    if (m_loopsFromTwin && twinCaps != nullptr && !twinCaps->empty()) {
+        // The same loops make the same faces: the twin's, from this side, without triangulating
+        // them again.
+        GvPhaseTimer timer(profile, GvSlicePhase::CapMesh);
+        result.resize(twinCaps->size());
+        for (std::size_t f = 0; f < result.size(); ++f) {
+            const Polygon::PolyMeshData& twin = (*twinCaps)[f];
+            m_ws.loopWorld.resize(twin.vertices.size());
+            m_adapter.TransformPoints(twin.vertices, m_ws.loopWorld.data());
+            m_ws.poly.GetMirroredMeshData(twin, m_ws.loopWorld, m_plane.normal, HasTangents(),
+                                          result[f]);
+        }
+        FinishCaps(result, capMaterial);
+        return result;
+    }
     m_ws.outers.clear();
     m_ws.holes.clear();
     if (m_ws.polyLoops.size() < loops.size()) m_ws.polyLoops.resize(loops.size());
@@ -1324,6 +1341,12 @@ std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMa
     }
     if (result.empty()) return result;
     GvPhaseTimer timer(profile, GvSlicePhase::CapMesh);
+    FinishCaps(result, capMaterial);
+    return result;
+}
+
+void GvMeshDataEditor::FinishCaps(const std::vector<Polygon::PolyMeshData>& result,
+                                  GvMaterialId capMaterial) {
     AddMeshes(result);
     if (Materials) {
         // One material per submesh, the cap's last: a shorter list is padded with none and a longer
@@ -1334,7 +1357,6 @@ std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(GvMaterialId capMa
         list->back() = capMaterial;
         Materials = std::move(list);
     }
-    return result;
 }
 
 void GvMeshDataEditor::AddMeshes(const std::vector<Polygon::PolyMeshData>& caps) {

@@ -173,8 +173,11 @@ public:
     void GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loops);
 
     /// Closes the half: one cap face per outer loop, all in one new submesh drawn with
-    /// `capMaterial`. Returns the faces added.
-    std::vector<Polygon::PolyMeshData> CapSlice(GvMaterialId capMaterial);
+    /// `capMaterial`. Returns the faces added. `twinCaps`, when given, are the faces the other
+    /// half of the cut made (CapSlice, before BuildResult): where this half's loops are that
+    /// half's, its faces are those, seen from this side.
+    std::vector<Polygon::PolyMeshData> CapSlice(
+        GvMaterialId capMaterial, const std::vector<Polygon::PolyMeshData>* twinCaps = nullptr);
     /// The world position of each point of `loop`, in order, into out (resized): a source
     /// vertex's from the vertex pass, the added ones through the adapter in one call.
     void LoopWorldPositions(const LinkedLoop<std::int32_t>& loop, std::vector<glm::vec3>& out);
@@ -212,6 +215,8 @@ private:
     /// Whether this half's triangles use the same of the points a cut loop can hold as the other
     /// half's do.
     bool SameUseAsTwin() const;
+    /// AddMeshes and the cap material, for the faces CapSlice returns.
+    void FinishCaps(const std::vector<Polygon::PolyMeshData>& caps, GvMaterialId capMaterial);
     bool UsedBySurface(std::int32_t v) const;
     /// Whether a triangle of the half uses this vertex or another one at its position.
     bool PositionUsedBySurface(std::int32_t v);
@@ -249,6 +254,8 @@ private:
     std::int32_t m_nextVertex = 0;
     /// The other half of the cut, when the two share their added vertices (TakeAddedVertices).
     GvMeshDataEditor* m_twin = nullptr;
+    /// The last GetEdgeLoops took the twin's loops.
+    bool m_loopsFromTwin = false;
 };
 
 }  // namespace Gorvane::ObjectSlicer

@@ -760,6 +760,69 @@ void GvPoly::GetMeshData(const IGvCapVertexSource& half, PolyMeshData& mesh) {
     }
 
     if (half.HasTangents()) {
+        MakeTangents(mesh);
+    } else {
+        mesh.tangents.clear();
+    }
+
+    if (half.BoneWeightOf(points.empty() ? 0 : points[0].VertexIndex()) != nullptr) {
+        mesh.boneWeights.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            mesh.boneWeights[i] = *half.BoneWeightOf(points[i].VertexIndex());
+    } else {
+        mesh.boneWeights.clear();
+    }
+}
+
+void GvPoly::GetMirroredMeshData(const PolyMeshData& twin, std::span<const glm::vec3> world,
+                                 const glm::vec3& normal, bool tangents, PolyMeshData& mesh) {
+    const std::size_t n = twin.vertices.size();
+    mesh.vertices.assign(twin.vertices.begin(), twin.vertices.end());
+    mesh.triangles.resize(twin.triangles.size());
+    for (std::size_t t = 0; t + 2 < twin.triangles.size(); t += 3) {
+        mesh.triangles[t] = twin.triangles[t];
+        mesh.triangles[t + 1] = twin.triangles[t + 2];
+        mesh.triangles[t + 2] = twin.triangles[t + 1];
+    }
+    // Wound the other way, the area-weighted face sum is the twin's negated exactly.
+    mesh.normals.assign(n, n > 0 ? -twin.normals[0] : glm::vec3(0.0f));
+    // The planar mapping as seen from this side: the projection the face's loops would have had.
+    const glm::mat3 m = glm::mat3_cast(GvPolyLoop::ProjectionRotation(normal));
+    const float m00 = m[0][0], m10 = m[1][0], m20 = m[2][0];
+    const float m01 = m[0][1], m11 = m[1][1], m21 = m[2][1];
+    std::vector<glm::vec2>& flat = m_mirrored;
+    flat.resize(n);
+    glm::vec2 lo(FLT_MAX), hi(-FLT_MAX);
+    for (std::size_t i = 0; i < n && i < world.size(); ++i) {
+        const glm::vec3& w = world[i];
+        const glm::vec2 p(m00 * w.x + m10 * w.y + m20 * w.z, m01 * w.x + m11 * w.y + m21 * w.z);
+        flat[i] = p;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const float w = hi.x - lo.x, h = hi.y - lo.y, size = std::max(w, h);
+    const glm::vec2 origin(lo.x + (w - size) / 2, lo.y + (h - size) / 2);
+    mesh.uv.clear();
+    if (!(size > 0.0f) || world.size() < n) {
+        mesh.uv.resize(n);
+    } else {
+        const glm::vec2* const from = flat.data();
+        Compaction::AppendMade(mesh.uv, n,
+                               [=](std::ptrdiff_t i) { return (from[i] - origin) / size; });
+    }
+    if (tangents) {
+        MakeTangents(mesh);
+    } else {
+        mesh.tangents.clear();
+    }
+    mesh.boneWeights.assign(twin.boneWeights.begin(), twin.boneWeights.end());
+}
+
+void GvPoly::MakeTangents(PolyMeshData& mesh) {
+    const std::size_t n = mesh.vertices.size();
+    const auto& V = mesh.vertices;
+    const auto& tris = mesh.triangles;
+    {
         std::vector<glm::vec3>& tan1 = m_tan1;
         std::vector<glm::vec3>& tan2 = m_tan2;
         tan1.assign(n, glm::vec3(0.0f));
@@ -792,16 +855,6 @@ void GvPoly::GetMeshData(const IGvCapVertexSource& half, PolyMeshData& mesh) {
             const float wsign = glm::dot(glm::cross(nrm, t), tan2[i]) < 0.0f ? -1.0f : 1.0f;
             mesh.tangents[i] = glm::vec4(xyz, wsign);
         }
-    } else {
-        mesh.tangents.clear();
-    }
-
-    if (half.BoneWeightOf(points.empty() ? 0 : points[0].VertexIndex()) != nullptr) {
-        mesh.boneWeights.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            mesh.boneWeights[i] = *half.BoneWeightOf(points[i].VertexIndex());
-    } else {
-        mesh.boneWeights.clear();
     }
 }
 

@@ -65,6 +65,12 @@ public:
     PolyMeshData GetMeshData(const IGvCapVertexSource& half);
     /// The same into `mesh`, whose vectors keep their storage.
     void GetMeshData(const IGvCapVertexSource& half, PolyMeshData& mesh);
+    /// The mesh of the face `twin` seen from its other side, as the other half of a cut closes
+    /// it: the same points, each triangle wound the other way, the normal turned round and the
+    /// texture mapped from `normal`'s side. `world` holds the world positions of twin's points;
+    /// tangents are made when `tangents` is set.
+    void GetMirroredMeshData(const PolyMeshData& twin, std::span<const glm::vec3> world,
+                             const glm::vec3& normal, bool tangents, PolyMeshData& mesh);
 
     /// Whether segment l1-l2 crosses an edge of the loops that does not touch l1's or l2's vertex.
     static bool HaveLineSegmentsIntersection(std::span<GvPolyLoop* const> loops,
@@ -158,6 +164,9 @@ private:
     std::vector<std::int32_t> m_faceTriangles;
     std::vector<LoopIndex> m_points3;  ///< the face's points after merging bridge duplicates
     std::vector<glm::vec3> m_tan1, m_tan2;
+    std::vector<glm::vec2> m_mirrored;  ///< GetMirroredMeshData: the points in this side's plane
+    /// mesh.tangents from its points, texture coordinates, triangles and normals.
+    void MakeTangents(PolyMeshData& mesh);
 };
 
 }  // namespace Gorvane::ObjectSlicer::Polygon

@@ -123,6 +123,66 @@ TEST(Caps, ThePositiveCapMirrorsTheNegativeOne) {
     EXPECT_NEAR(glm::dot(n.normals[0], p.normals[0]), -1.0f, 1e-4f);
 }
 
+TEST(Caps, EachHalfMapsItsCapTextureFromItsOwnSide) {
+    // Both halves' caps must show the texture the same way round, each seen from outside its own
+    // half: a cap copied from the other half's with only its winding turned shows it mirrored.
+    // The cuts include faces with their own vertices (the ring), where the halves' loops agree.
+    GvMeshData channels = M::Cube();
+    M::AddAllChannels(channels, 5);
+    const struct {
+        const char* name;
+        GvMeshData mesh;
+        GvPlane plane;
+    } cases[] = {
+        {"cube", M::Cube(), GvPlane({0, 1, 0}, 0.1f)},
+        {"ring", M::Ring(40), GvPlane({0, 1, 0}, 0.05f)},
+        {"ring tilted", M::Ring(40), GvPlane(glm::normalize(glm::vec3(0.2f, 1, 0.1f)), 0.0f)},
+        {"all channels", channels, GvPlane({0, 1, 0}, 0.1f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = CutMesh(c.mesh, c.plane);
+        int orientation[2] = {0, 0};
+        for (int h = 0; h < 2; ++h) {
+            const GvMeshData& half = h == 0 ? d->SliceResultNeg() : d->SliceResultPos();
+            ASSERT_TRUE(half.UV && half.Normals);
+            // The cap is the last submesh; its triangles index the half's vertex lists.
+            const auto& tris = half.SubMeshes.back();
+            ASSERT_FALSE(tris.empty());
+            for (std::size_t k = 0; k + 2 < tris.size(); k += 3) {
+                const auto a = std::size_t(tris[k]), b = std::size_t(tris[k + 1]),
+                           e = std::size_t(tris[k + 2]);
+                const glm::vec3 n = glm::cross(half.Vertices[b] - half.Vertices[a],
+                                               half.Vertices[e] - half.Vertices[a]);
+                const glm::vec2 u = (*half.UV)[b] - (*half.UV)[a],
+                                v = (*half.UV)[e] - (*half.UV)[a];
+                const float uvArea = u.x * v.y - u.y * v.x;
+                if (glm::length(n) < 1e-6f || std::abs(uvArea) < 1e-7f) continue;
+                // The triangle faces along the cap's normal; its texture turns one way.
+                ASSERT_GT(glm::dot(n, (*half.Normals)[a]), 0.0f);
+                const int turn = uvArea > 0 ? 1 : -1;
+                if (orientation[h] == 0) orientation[h] = turn;
+                ASSERT_EQ(turn, orientation[h]) << "half " << h << " triangle " << k / 3;
+                if (half.Tangents) {
+                    for (const std::size_t i : {a, b, e}) {
+                        const glm::vec3 t((*half.Tangents)[i]);
+                        EXPECT_NEAR(glm::length(t), 1.0f, 1e-4f);
+                        EXPECT_NEAR(glm::dot(t, (*half.Normals)[i]), 0.0f, 1e-4f);
+                    }
+                }
+            }
+            const auto& caps = h == 0 ? d->CapsNeg() : d->CapsPos();
+            for (const auto& cap : caps) {
+                EXPECT_EQ(cap.boneWeights.size(),
+                          c.mesh.BoneWeights ? cap.vertices.size() : std::size_t(0));
+            }
+        }
+        EXPECT_EQ(orientation[0], orientation[1]) << "one cap's texture is mirrored";
+        EXPECT_EQ(OpenEdge(d->SliceResultNeg()), "");
+        EXPECT_EQ(OpenEdge(d->SliceResultPos()), "");
+    }
+}
+
 TEST(Caps, CapVerticesHaveZeroColoursAndSecondaryTextureCoordinates) {
     GvMeshData m = M::Cube();
     M::AddAllChannels(m, 11);
