@@ -1,5 +1,7 @@
 #include "core/Tarnel.h"
 
+#include <memory>
+
 #include "core/Locator/AdsAccess.h"
 #include "core/Locator/AnalyticsAccess.h"
 #include "core/Locator/AudioAccess.h"
@@ -212,6 +214,31 @@ bool HasNetworkReachability() {
 
 }  // namespace
 
+namespace {
+
+/// One rewarded-video request: its callbacks until its single outcome. Only the result callback
+/// handed to the ads service owns it, apart from ShowRewardAd while that runs.
+struct RewardRequest {
+    std::function<void()> onSuccess;
+    std::function<void()> onFail;
+    bool answered = false;
+};
+
+/// The request whose result callback the ads service was given last.
+std::weak_ptr<RewardRequest> s_lastHandedRewardRequest;
+
+/// Fails a request that the ads service dropped unanswered (no pop-up: no video failed).
+void FailIfDropped(const std::shared_ptr<RewardRequest>& request) {
+    // Our own reference is the last one: no callback that could answer it is left.
+    if (!request || request.use_count() != 1 || request->answered) return;
+    request->answered = true;
+    std::function<void()> onFail = std::move(request->onFail);
+    request->onSuccess = nullptr;
+    if (onFail) onFail();
+}
+
+}  // namespace
+
 void Tarnel::ShowRewardAd(const std::string& location, std::function<void()> onSuccess,
                           std::function<void()> onFail) {
     if (!HasNetworkReachability()) {
@@ -225,12 +252,20 @@ void Tarnel::ShowRewardAd(const std::string& location, std::function<void()> onS
         if (onFail) onFail();
         return;
     }
+    auto request = std::make_shared<RewardRequest>();
+    request->onSuccess = std::move(onSuccess);
+    request->onFail = std::move(onFail);
+    // The ads service keeps one rewarded callback and drops the one it held for a new request;
+    // without a rewarded provider it drops the new one. Either caller would wait for good (a
+    // skipped level stays paused), so a dropped request fails here, once.
+    std::shared_ptr<RewardRequest> earlier = s_lastHandedRewardRequest.lock();
+    s_lastHandedRewardRequest = request;
     // The closure is consumed by the first result: a provider that reports twice changes nothing.
-    auto pending = std::make_shared<bool>(true);
-    ads->ShowRewardAd(location, [pending, onSuccess = std::move(onSuccess),
-                                 onFail = std::move(onFail)](VideoResult result) {
-        if (!*pending) return;
-        *pending = false;
+    ads->ShowRewardAd(location, [request](VideoResult result) {
+        if (request->answered) return;
+        request->answered = true;
+        std::function<void()> onSuccess = std::move(request->onSuccess);
+        std::function<void()> onFail = std::move(request->onFail);
         switch (result) {
             case VideoResult::Finished:
                 if (onSuccess) onSuccess();
@@ -246,4 +281,6 @@ void Tarnel::ShowRewardAd(const std::string& location, std::function<void()> onS
         }
         if (onFail) onFail();
     });
+    FailIfDropped(earlier);
+    FailIfDropped(request);
 }

@@ -114,9 +114,11 @@ public:
     static void ShowInterstitialAd(const std::string& location, std::function<void()> onFinished);
     /// Shows a rewarded video at the location. `onSuccess` runs once when the video finished;
     /// `onFail` runs once when it did not: offline (after the information pop-up), without an
-    /// ads service, or on any result but Finished. Never both, never twice. A Failed result
-    /// shows the information pop-up with NO_AD_TO_SHOW_KEY's text, FailedNoInternet with its
-    /// default text; a skipped video shows nothing. Either callback may be absent.
+    /// ads service, on any result but Finished, or when the ads service drops the request
+    /// unanswered (no rewarded provider, or a later request took its place; no pop-up). Never
+    /// both, never twice. A Failed result shows the information pop-up with NO_AD_TO_SHOW_KEY's
+    /// text, FailedNoInternet with its default text; a skipped video shows nothing. Either
+    /// callback may be absent.
     static void ShowRewardAd(const std::string& location, std::function<void()> onSuccess,
                              std::function<void()> onFail);
     static void ShowRateUs();

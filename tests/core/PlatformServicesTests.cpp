@@ -1,6 +1,7 @@
 // The core services that sit on the platform bridges: the rewarded-video shortcut, the vendor
 // id, local notifications, the storage-permission flow and the application-message relay.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "core/Utils/VendorID.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/GameObject.h"
+#include "monetisation/Ads/AdsManager.h"
 #include "support/FakeClock.h"
 #include "support/TestContext.h"
 #include "support/platform/FakePlatform.h"
@@ -126,6 +128,60 @@ TEST_F(PlatformServicesTest, ShowRewardAdWithoutAnAdsServiceFailsOnceAndNeedsNoC
     Tarnel::ShowRewardAd("x", nullptr, nullptr);
     m_platform.reachability->reachability = Platform::Reachability::NotReachable;
     Tarnel::ShowRewardAd("x", nullptr, nullptr);
+}
+
+struct ReplacedRow {
+    const char* name;
+    std::optional<Tarnel::VideoResult> firstResult;  // delivered before the second request
+    bool secondReachable;
+    // Successes and failures of the first and of the second caller: after the second request,
+    // then after the video on screen finished.
+    std::array<int, 4> afterSecond;
+    std::array<int, 4> afterFinish;
+};
+
+TEST_F(PlatformServicesTest, ARequestTheAdsServiceReplacesFailsOnceAndTheVideoAnswersTheNewOne) {
+    using R = Tarnel::VideoResult;
+    const ReplacedRow rows[] = {
+        // The player closed the first video early and asked for another during the skip wait.
+        {"replaced while waiting", std::nullopt, true, {0, 1, 0, 0}, {0, 1, 1, 0}},
+        // An offline request never reached the service: the first one still waits for its video.
+        {"second offline", std::nullopt, false, {0, 0, 0, 1}, {1, 0, 0, 1}},
+        {"first already answered", R::Skipped, true, {0, 1, 0, 0}, {0, 1, 1, 0}},
+    };
+    for (const ReplacedRow& row : rows) {
+        Revovavo::Instance().Reset();
+        auto* ads = Engine::GameObject::Create("Ads")->AddComponent<AdsManagerDouble>();
+        Revovavo::Instance().InitialiseAdsRevovavo(ads);
+        m_platform.reachability->reachability = Platform::Reachability::ViaCarrierDataNetwork;
+
+        std::array<int, 4> outcomes{};
+        Tarnel::ShowRewardAd(
+            "skip_level", [&] { ++outcomes[0]; }, [&] { ++outcomes[1]; });
+        if (row.firstResult) ads->FinishVideo(*row.firstResult);
+        if (!row.secondReachable)
+            m_platform.reachability->reachability = Platform::Reachability::NotReachable;
+        Tarnel::ShowRewardAd(
+            "multi_shot", [&] { ++outcomes[2]; }, [&] { ++outcomes[3]; });
+        EXPECT_EQ(outcomes, row.afterSecond) << row.name;
+        ads->FinishVideo(R::Finished);
+        EXPECT_EQ(outcomes, row.afterFinish) << row.name;
+        Engine::Object::DestroyImmediate(ads->gameObject());
+    }
+}
+
+TEST_F(PlatformServicesTest, AnAdsManagerWithoutARewardedProviderFailsTheRequestOnce) {
+    auto* ads = Engine::GameObject::Create("AdsManager")->AddComponent<TNAds::Ads::AdsManager>();
+    ads->Initialise(nullptr);
+    Revovavo::Instance().InitialiseAdsRevovavo(ads);
+    ASSERT_FALSE(ads->CanShowUserRequestedAd("skip_level"));
+    int successes = 0, failures = 0;
+    Tarnel::ShowRewardAd(
+        "skip_level", [&] { ++successes; }, [&] { ++failures; });
+    EXPECT_EQ(failures, 1);
+    Step(180);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(failures, 1);
 }
 
 // --- Vendor id -----------------------------------------------------------------------------
