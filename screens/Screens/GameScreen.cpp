@@ -1,6 +1,7 @@
 #include "screens/Screens/GameScreen.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/Tarnel.h"
@@ -227,14 +228,27 @@ void GameScreen::RestartLevel() {
     StartRoutine(PlayScreenTransition(this, 0.f, AdLocations::RESTART_LEVEL));
 }
 
+namespace {
+
+/// The latest skip request. A new skip video replaces an unanswered one, whose failure then
+/// comes while the new video plays: only the latest request's outcome ends the pause.
+std::uint64_t s_latestSkip = 0;
+
+void ResumeAfterSkip(std::uint64_t skip) {
+    if (skip == s_latestSkip) Engine::Time::SetTimeScale(1.f);
+}
+
+}  // namespace
+
 void GameScreen::SkipLevel() {
     // The level is paused while the video plays.
     Engine::Time::SetTimeScale(0.f);
+    const std::uint64_t skip = ++s_latestSkip;
     Tarnel::ShowRewardAd(
         AdLocations::SKIP_LEVEL,
-        [] {
+        [skip] {
             if (GameManager* game = GameManager::Instance()) game->LevelComplete();
-            Engine::Time::SetTimeScale(1.f);
+            ResumeAfterSkip(skip);
         },
-        [] { Engine::Time::SetTimeScale(1.f); });
+        [skip] { ResumeAfterSkip(skip); });
 }

@@ -18,10 +18,12 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "gameplay/BucketGameplay.h"
 #include "gameplay/Cannon/Cannon.h"
 #include "gameplay/Game/GameManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Levels/Level.h"
+#include "gameplay/MultiShot/MultiShotManager.h"
 #include "screens/Glue/BankDisplay.h"
 #include "screens/PrizeBox/PopUpPrizeBox.h"
 #include "screens/Progress/GameProgressManager.h"
@@ -221,6 +223,49 @@ TEST_F(ScreenFlowTest, ASkipWhoseVideoFinishesAfterTheShotsRanOutOnlyResumesTime
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.f);
     ASSERT_TRUE(WaitForScreen("StartScreen(Clone)"));
     EXPECT_EQ(SavedLevel(), 0);
+}
+
+struct SkipThenVideoCase {
+    const char* name;
+    bool secondIsSkip;
+    float timeScaleUnderSecondVideo;
+};
+
+TEST_F(ScreenFlowTest, ASkipReplacedByAnotherVideoResumesTimeUnlessASkipVideoStillPlays) {
+    const SkipThenVideoCase cases[] = {
+        {"the multi-shot offer", false, 1.f},
+        {"a second skip", true, 0.f},
+    };
+    for (const SkipThenVideoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Boot();
+        Tap();
+        Tarnel::SetBool(BucketGameplay::MULTISHOT_FTUE_COMPLETE, true);
+        Hud()->SkipLevel();
+        ASSERT_FLOAT_EQ(Engine::Time::TimeScale(), 0.f);
+        // The player closed the skip video early; before the ads service gave it up, another
+        // video was asked for, which replaces the unanswered skip request.
+        int granted = 0;
+        if (c.secondIsSkip)
+            Hud()->SkipLevel();
+        else
+            MultiShotManager::Instance()->OnMultiShotClicked([&granted] { ++granted; });
+        EXPECT_EQ(
+            m_ads->videoLocations,
+            (std::vector<std::string>{"skip_level", c.secondIsSkip ? "skip_level" : "multi_shot"}));
+        EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), c.timeScaleUnderSecondVideo);
+        m_ads->FinishVideo(VideoResult::Finished);
+        EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.f);
+        if (c.secondIsSkip) {
+            EXPECT_TRUE(WaitForScreen("LevelCompleteScreen(Clone)", 30));
+        } else {
+            EXPECT_EQ(granted, 1);
+            StepSeconds(0.5f);
+            EXPECT_EQ(TopScreen(), "GameScreen(Clone)");
+        }
+    }
 }
 
 TEST_F(ScreenFlowTest, ALaterLaunchShowsTheStartScreenAndItsTapStartsTheSavedLevel) {
