@@ -220,8 +220,12 @@ void GameScreen::ActivateTransition() {
 }
 
 void GameScreen::RestartLevel() {
+    GameManager* game = GameManager::Instance();
+    // A won level is on its way to the level-complete screen: a restart now would report a
+    // failed attempt after the win and rebuild the level under that screen.
+    if (game && game->IsLevelComplete()) return;
     GameplayEvents::SendRetryPressed();
-    if (GameManager* game = GameManager::Instance()) game->OnGameOver();
+    if (game) game->OnGameOver();
     SendFailedOnce();
     if (m_gameOver) return;
     m_gameOver = true;

@@ -40,7 +40,7 @@ public:
     void GameplayEvents_UpdateProgressBarEvent();
     void GameplayEvents_BulletDestroyedEvent();
 
-    /// Restart button.
+    /// Restart button; does nothing once the level is won (its level-complete screen follows).
     void RestartLevel();
     /// Skip button: pauses the level and offers a rewarded video that completes it.
     void SkipLevel();

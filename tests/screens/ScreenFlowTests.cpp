@@ -16,7 +16,9 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/BucketGameplay.h"
 #include "gameplay/Cannon/Cannon.h"
@@ -266,6 +268,36 @@ TEST_F(ScreenFlowTest, ASkipReplacedByAnotherVideoResumesTimeUnlessASkipVideoSti
             EXPECT_EQ(TopScreen(), "GameScreen(Clone)");
         }
     }
+}
+
+TEST_F(ScreenFlowTest, RestartPressedBetweenAWinAndItsLevelCompleteScreenDoesNothing) {
+    int retries = 0;
+    GameplayEvents::RetryPressed.Add(Engine::HandlerKey(this), [&retries] { ++retries; });
+    Boot();
+    Tap();
+    StepSeconds(1.f);
+    Game()->LevelComplete();
+    Step(5);
+    ASSERT_EQ(TopScreen(), "GameScreen(Clone)");
+    Engine::Transform* restart = Hud()->gameObject()->transform()->Find("RestartButton");
+    ASSERT_NE(restart, nullptr);
+    const Engine::UIRect r =
+        restart->gameObject()->GetComponent<Engine::RectTransform>()->ScreenRect();
+    Tap(r.center().x, r.center().y);
+
+    ASSERT_TRUE(WaitForScreen("LevelCompleteScreen(Clone)", 30));
+    EXPECT_EQ(retries, 0);
+    EXPECT_FALSE(Game()->m_gameOver);
+    const std::vector<std::string> stats = m_analytics->Starting("vantro3d_game_over_stats");
+    ASSERT_EQ(stats.size(), 1u);
+    EXPECT_NE(stats[0].find("status=s:completed"), std::string::npos) << stats[0];
+    ASSERT_TRUE(WaitForScreen("StartScreen(Clone)"));
+    EXPECT_EQ(m_ads->interstitialLocations,
+              std::vector<std::string>{"interstitial_level_complete"});
+    Step(2);
+    EXPECT_EQ(SavedLevel(), 1);
+    EXPECT_EQ(Game()->CurrentScenarioGenerated(), 1);
+    EXPECT_EQ(m_analytics->Count("vantro3d_game_over_stats"), 1);
 }
 
 TEST_F(ScreenFlowTest, ALaterLaunchShowsTheStartScreenAndItsTapStartsTheSavedLevel) {
