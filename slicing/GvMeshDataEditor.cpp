@@ -227,7 +227,8 @@ GvMeshDataEditor::GvMeshDataEditor(const GvMeshData& source, std::span<const glm
       m_adapter(adapter),
       m_half(half),
       m_ws(workspace),
-      m_srcCount(source.VertexCount()) {
+      m_srcCount(source.VertexCount()),
+      m_added(&half) {
     m_half.Reset();
     m_half.cache.Clear(std::size_t(m_srcCount));
     m_nextVertex = m_srcCount;
@@ -238,7 +239,7 @@ GvMeshDataEditor::GvMeshDataEditor(const GvMeshData& source, std::span<const glm
 const GvBoneWeight* GvMeshDataEditor::BoneWeightOf(std::int32_t v) const {
     if (!m_src.BoneWeights) return nullptr;
     return v < m_srcCount ? &(*m_src.BoneWeights)[std::size_t(v)]
-                          : &m_half.boneWeights[std::size_t(v - m_srcCount)];
+                          : &Added().boneWeights[std::size_t(v - m_srcCount)];
 }
 
 namespace {
@@ -483,6 +484,8 @@ void GvMeshDataEditor::PrepareCrossing(std::int32_t from, std::int32_t to, GvCro
 std::int32_t GvMeshDataEditor::TakeCrossing(std::int32_t from, std::int32_t to,
                                             const GvCrossing& crossing) {
     if (crossing.index >= 0) return crossing.index;
+    if (m_added != &m_half) [[unlikely]]
+        OwnAddedVertices();
     const std::int32_t k = m_nextVertex++;
     m_half.cache.InsertAbsent(IndexVector(from, to), k);
     const float t = crossing.t;
@@ -507,23 +510,44 @@ void AppendTail(std::vector<T>& to, const std::vector<T>& from, std::size_t have
 void GvMeshDataEditor::TakeAddedVertices(GvMeshDataEditor& other) {
     m_twin = &other;
     other.m_twin = this;
-    // One block copy per channel instead of a second append per vertex and channel.
-    const std::size_t have = m_half.positions.size();
-    const GvHalfBuffers& h = other.m_half;
-    if (have == h.positions.size()) return;
-    AppendTail(m_half.positions, h.positions, have);
-    if (m_src.Normals) AppendTail(m_half.normals, h.normals, have);
-    if (m_src.UV) AppendTail(m_half.uv[0], h.uv[0], have);
-    if (m_extraChannels) {
-        if (m_src.Colors) AppendTail(m_half.colors, h.colors, have);
-        if (m_src.Colors32) AppendTail(m_half.colors32, h.colors32, have);
-        if (m_src.UV2) AppendTail(m_half.uv[1], h.uv[1], have);
-        if (m_src.UV3) AppendTail(m_half.uv[2], h.uv[2], have);
-        if (m_src.UV4) AppendTail(m_half.uv[3], h.uv[3], have);
-        if (m_src.Tangents) AppendTail(m_half.tangents, h.tangents, have);
-        if (m_src.BoneWeights) AppendTail(m_half.boneWeights, h.boneWeights, have);
+    // Read where the other half keeps them instead of copied: the copy cost a block copy of every
+    // channel, and the two halves' look-ups and compaction then read the same memory.
+    if (m_added == &m_half && m_half.positions.empty()) m_added = &other.m_half;
+    if (m_added != &other.m_half) {
+        // Vertices of its own first (a caller mixing both ways of splitting): copied, as before.
+        OwnAddedVertices();
+        const std::size_t have = m_half.positions.size();
+        const GvHalfBuffers& h = other.m_half;
+        AppendTail(m_half.positions, h.positions, have);
+        if (m_src.Normals) AppendTail(m_half.normals, h.normals, have);
+        if (m_src.UV) AppendTail(m_half.uv[0], h.uv[0], have);
+        if (m_extraChannels) {
+            if (m_src.Colors) AppendTail(m_half.colors, h.colors, have);
+            if (m_src.Colors32) AppendTail(m_half.colors32, h.colors32, have);
+            if (m_src.UV2) AppendTail(m_half.uv[1], h.uv[1], have);
+            if (m_src.UV3) AppendTail(m_half.uv[2], h.uv[2], have);
+            if (m_src.UV4) AppendTail(m_half.uv[3], h.uv[3], have);
+            if (m_src.Tangents) AppendTail(m_half.tangents, h.tangents, have);
+            if (m_src.BoneWeights) AppendTail(m_half.boneWeights, h.boneWeights, have);
+        }
     }
     m_nextVertex = other.m_nextVertex;
+}
+
+void GvMeshDataEditor::OwnAddedVertices() {
+    if (m_added == &m_half) return;
+    const GvHalfBuffers& h = *m_added;
+    m_half.positions = h.positions;
+    m_half.normals = h.normals;
+    m_half.uv[0] = h.uv[0];
+    m_half.colors = h.colors;
+    m_half.colors32 = h.colors32;
+    m_half.uv[1] = h.uv[1];
+    m_half.uv[2] = h.uv[2];
+    m_half.uv[3] = h.uv[3];
+    m_half.tangents = h.tangents;
+    m_half.boneWeights = h.boneWeights;
+    m_added = &m_half;
 }
 
 void GvMeshDataEditor::TakeExtraChannels(std::size_t f, std::size_t o, float t) {
@@ -856,7 +880,7 @@ void GvMeshDataEditor::JoinBySameValue(const std::vector<std::int32_t>& chainPoi
     // Sized, not filled: the loop below sets every chain's two.
     m_ws.chainPartner.resize(std::size_t(c) * 2);
     std::int32_t* partner = m_ws.chainPartner.data();
-    const PositionsOf at{m_src.Vertices.data(), m_half.positions.data(), m_srcCount};
+    const PositionsOf at{m_src.Vertices.data(), Added().positions.data(), m_srcCount};
     const std::int32_t* const startOf = chainStarts.data();
     // The lasts' buckets are asked for ahead (see Prefetch); the starts then meet them warm.
     constexpr std::int32_t AHEAD = GvPositionHash::PREFETCH_AHEAD;
@@ -1069,7 +1093,7 @@ void GvMeshDataEditor::FileUsedNearPlane() {
     const std::int32_t total = VertexCount();
     const std::int32_t added = std::min(total, std::int32_t(m_half.remap.size())) - m_srcCount;
     const std::int32_t* mark = m_half.remap.data() + m_srcCount;
-    const glm::vec3* at = m_half.positions.data();
+    const glm::vec3* at = Added().positions.data();
     if (!m_chainEndsFiled) {
         GvPositionHash& used = m_ws.usedNearPlane;
         used.Reset(m_ws.nearPlane.size() + std::size_t(total - m_srcCount));
@@ -1130,8 +1154,7 @@ void GvMeshDataEditor::FileUsedNearPlane() {
 
 void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loops) {
     MarkUsedVertices();
-    m_loopsFromTwin = LoopsFromTwin(loops);
-    if (m_loopsFromTwin) return;
+    if (LoopsFromTwin(loops)) return;
     m_usedNearPlaneBuilt = false;
     ChainsByIndex();
     JoinBySameValue(m_half.chainPoints, m_half.chainStarts);
@@ -1140,7 +1163,7 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
     // per question costs more than filing a few).
     m_chainEndsFiled = m_half.chainStarts.size() > 32;
     MakeJoinedLists(loops);
-    const PositionsOf at{m_src.Vertices.data(), m_half.positions.data(), m_srcCount};
+    const PositionsOf at{m_src.Vertices.data(), Added().positions.data(), m_srcCount};
     std::size_t kept = 0;
     for (LinkedLoop<std::int32_t>* chain : loops) {
         if (chain->size >= 2) {
@@ -1228,7 +1251,7 @@ bool GvMeshDataEditor::SameUseAsTwin() const {
     return differ >= 0;
 }
 
-bool GvMeshDataEditor::LoopsFromTwin(std::vector<LinkedLoop<std::int32_t>*>& loops) {
+bool GvMeshDataEditor::TwinLoopsFit() {
     // The halves of a cut have the same cut edges the other way round. When their triangles also
     // use the same of the points near the plane, the other half's loops keep every point this
     // half's surface has on the cut and drop only points on a straight line that neither uses:
@@ -1241,7 +1264,12 @@ bool GvMeshDataEditor::LoopsFromTwin(std::vector<LinkedLoop<std::int32_t>*>& loo
     for (std::size_t i = 0; i < e; ++i) {
         if (edges[i].From != otherEdges[i].To || edges[i].To != otherEdges[i].From) return false;
     }
-    if (!SameUseAsTwin()) return false;
+    MarkUsedVertices();
+    return SameUseAsTwin();
+}
+
+bool GvMeshDataEditor::LoopsFromTwin(std::vector<LinkedLoop<std::int32_t>*>& loops) {
+    if (!TwinLoopsFit()) return false;
     const std::vector<std::int32_t>& from = m_twin->m_half.capLoopPoints;
     const std::vector<std::int32_t>& starts = m_twin->m_half.capLoopStarts;
     std::vector<std::int32_t>& points = m_ws.joinInput;
@@ -1272,7 +1300,7 @@ void GvMeshDataEditor::LoopWorldPositions(const LinkedLoop<std::int32_t>& loop,
     glm::vec3* const local = m_ws.loopAddedLocal.data();
     std::int32_t* const at = m_ws.loopAddedAt.data();
     const glm::vec3* const sourceLocal = m_src.Vertices.data();
-    const glm::vec3* const added = m_half.positions.data();
+    const glm::vec3* const added = Added().positions.data();
     const std::int32_t sourceCount = m_srcCount;
     std::size_t sources = 0;
     const LoopNode<std::int32_t>* node = loop.first;
@@ -1301,14 +1329,15 @@ std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(
     if (m_half.capEdges.empty()) return result;  // nothing was cut: nothing to close
     GvSliceProfile* profile = &m_ws.profile;
     std::vector<LinkedLoop<std::int32_t>*>& loops = m_ws.chains;
+    bool twinFaces = false;
     {
         GvPhaseTimer timer(profile, GvSlicePhase::Chaining);
-        GetEdgeLoops(loops);
+        // The twin's loops make the twin's faces: taken from this side, without the loops as lists
+        // or triangulating them again.
+        twinFaces = twinCaps != nullptr && !twinCaps->empty() && TwinLoopsFit();
+        if (!twinFaces) GetEdgeLoops(loops);
     }
-    if (loops.empty()) return result;
-    if (m_loopsFromTwin && twinCaps != nullptr && !twinCaps->empty()) {
-        // The same loops make the same faces: the twin's, from this side, without triangulating
-        // them again.
+    if (twinFaces) {
         GvPhaseTimer timer(profile, GvSlicePhase::CapMesh);
         result.resize(twinCaps->size());
         for (std::size_t f = 0; f < result.size(); ++f) {
@@ -1321,6 +1350,7 @@ std::vector<Polygon::PolyMeshData> GvMeshDataEditor::CapSlice(
         FinishCaps(result, capMaterial);
         return result;
     }
+    if (loops.empty()) return result;
     m_ws.outers.clear();
     m_ws.holes.clear();
     if (m_ws.polyLoops.size() < loops.size()) m_ws.polyLoops.resize(loops.size());
@@ -1450,17 +1480,18 @@ void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMes
         GatherChannel(*dst, src->data(), added, plan, size, caps, capValues);
         if (dst->empty()) dst.reset();  // an absent channel is never an empty list
     };
-    GatherChannel(out.Vertices, m_src.Vertices.data(), m_half.positions, plan, size, caps,
+    const GvHalfBuffers& a = Added();
+    GatherChannel(out.Vertices, m_src.Vertices.data(), a.positions, plan, size, caps,
                   &Poly::vertices);
-    channel(out.Normals, m_src.Normals, m_half.normals, &Poly::normals);
-    channel(out.UV, m_src.UV, m_half.uv[0], &Poly::uv);
-    channel(out.Colors, m_src.Colors, m_half.colors, nullptr);
-    channel(out.Colors32, m_src.Colors32, m_half.colors32, nullptr);
-    channel(out.UV2, m_src.UV2, m_half.uv[1], nullptr);
-    channel(out.UV3, m_src.UV3, m_half.uv[2], nullptr);
-    channel(out.UV4, m_src.UV4, m_half.uv[3], nullptr);
-    channel(out.Tangents, m_src.Tangents, m_half.tangents, &Poly::tangents);
-    channel(out.BoneWeights, m_src.BoneWeights, m_half.boneWeights, &Poly::boneWeights);
+    channel(out.Normals, m_src.Normals, a.normals, &Poly::normals);
+    channel(out.UV, m_src.UV, a.uv[0], &Poly::uv);
+    channel(out.Colors, m_src.Colors, a.colors, nullptr);
+    channel(out.Colors32, m_src.Colors32, a.colors32, nullptr);
+    channel(out.UV2, m_src.UV2, a.uv[1], nullptr);
+    channel(out.UV3, m_src.UV3, a.uv[2], nullptr);
+    channel(out.UV4, m_src.UV4, a.uv[3], nullptr);
+    channel(out.Tangents, m_src.Tangents, a.tangents, &Poly::tangents);
+    channel(out.BoneWeights, m_src.BoneWeights, a.boneWeights, &Poly::boneWeights);
     out.Bindposes = m_src.Bindposes;
     out.Materials = Materials;
     out.SubMeshes.reserve(keptCount);

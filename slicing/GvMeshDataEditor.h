@@ -44,22 +44,22 @@ public:
     const GvPlane& PlaneLocal() const { return m_plane; }
     GvMaterialList Materials;  ///< the half's material list; replaced, never written
 
-    int VertexCount() const { return m_srcCount + int(m_half.positions.size()); }
+    int VertexCount() const { return m_srcCount + int(Added().positions.size()); }
     /// The source's vertex count: indices from it on are vertices this cut added.
     int SourceVertexCount() const { return m_srcCount; }
     glm::vec3 LocalPosition(std::int32_t v) const override {
         return v < m_srcCount ? m_src.Vertices[std::size_t(v)]
-                              : m_half.positions[std::size_t(v - m_srcCount)];
+                              : Added().positions[std::size_t(v - m_srcCount)];
     }
     /// LocalPosition where it lies (valid until the half adds a vertex).
     const glm::vec3& LocalPositionRef(std::int32_t v) const {
         return v < m_srcCount ? m_src.Vertices[std::size_t(v)]
-                              : m_half.positions[std::size_t(v - m_srcCount)];
+                              : Added().positions[std::size_t(v - m_srcCount)];
     }
     // The optimiser reads positions in place: the source's, and the added ones from vertex
     // SourceVertexCount() on (valid until the half adds a vertex).
     const glm::vec3* SourcePositions() const { return m_src.Vertices.data(); }
-    const glm::vec3* AddedPositions() const { return m_half.positions.data(); }
+    const glm::vec3* AddedPositions() const { return Added().positions.data(); }
     const GvBoneWeight* BoneWeightOf(std::int32_t v) const override;
     bool HasTangents() const override { return m_src.Tangents.has_value(); }
     // Cap faces: the positions of a face's points in one call.
@@ -68,7 +68,7 @@ public:
     }
     void LocalPositionsOf(std::span<const std::int32_t> vertices, glm::vec3* out) const override {
         const glm::vec3* const source = m_src.Vertices.data();
-        const glm::vec3* const added = m_half.positions.data();
+        const glm::vec3* const added = Added().positions.data();
         const std::int32_t sourceCount = m_srcCount;
         for (const std::int32_t v : vertices)
             *out++ = v < sourceCount ? source[v] : added[v - sourceCount];
@@ -76,7 +76,7 @@ public:
     void AppendLocalPositionsOf(std::span<const std::int32_t> vertices,
                                 std::vector<glm::vec3>& out) const override {
         const glm::vec3* const source = m_src.Vertices.data();
-        const glm::vec3* const added = m_half.positions.data();
+        const glm::vec3* const added = Added().positions.data();
         const std::int32_t* const v = vertices.data();
         const std::int32_t sourceCount = m_srcCount;
         Compaction::AppendMade(out, vertices.size(), [=](std::ptrdiff_t i) {
@@ -94,10 +94,13 @@ public:
     /// it is taken.
     void PrepareCrossing(std::int32_t from, std::int32_t to, GvCrossing& out) const;
     std::int32_t TakeCrossing(std::int32_t from, std::int32_t to, const GvCrossing& crossing);
-    /// Appends the vertices `other` added after the ones this half has, under the same numbers:
-    /// this half's added vertices must be the first of other's. The two are then the halves of
-    /// one cut, with the same cut edges the other way round.
+    /// Takes the vertices `other` added as this half's, under the same numbers (this half's added
+    /// vertices must be the first of other's): this half reads them where other keeps them, and
+    /// sees those other adds later too. The two are then the halves of one cut, with the same cut
+    /// edges the other way round.
     void TakeAddedVertices(GvMeshDataEditor& other);
+    /// The channels of the vertices this half added or took, from vertex SourceVertexCount() on.
+    const GvHalfBuffers& AddedVertices() const { return Added(); }
     /// Splits a crossing triangle whose lone vertex lies alone on its side (the negative one when
     /// `loneNegative`) and whose other two, a and b in winding order after it, lie on the other:
     /// both halves' triangles and cut edges. Each crossing is the negative half's GetIndexFor from
@@ -254,8 +257,14 @@ private:
     std::int32_t m_nextVertex = 0;
     /// The other half of the cut, when the two share their added vertices (TakeAddedVertices).
     GvMeshDataEditor* m_twin = nullptr;
-    /// The last GetEdgeLoops took the twin's loops.
-    bool m_loopsFromTwin = false;
+    /// Where this half's added vertices are kept: its own buffers, or the twin's once taken.
+    const GvHalfBuffers* m_added = nullptr;
+    const GvHalfBuffers& Added() const { return *m_added; }
+    /// This half is about to add a vertex of its own: the twin's added vertices become a copy.
+    void OwnAddedVertices();
+    /// Whether the twin's caps fit this half: the same cut edges the other way round, and
+    /// SameUseAsTwin, with the twin's loops kept.
+    bool TwinLoopsFit();
 };
 
 }  // namespace Gorvane::ObjectSlicer

@@ -280,8 +280,9 @@ TEST(DivideByPlane, MakesBitForBitWhatCrossingsTakenOneByOneMake) {
     EXPECT_EQ(posPrepared.CapEdges(), posPlain.CapEdges());
     EXPECT_GT(wsPlain.neg.positions.size(), 500u);
     EXPECT_EQ(negPrepared.VertexCount(), posPrepared.VertexCount());
-    for (auto [prepared, plain] :
-         {std::pair(&wsPrepared.neg, &wsPlain.neg), std::pair(&wsPrepared.pos, &wsPlain.neg)}) {
+    // The positive half takes the negative half's vertices (wherever it keeps them).
+    for (auto [prepared, plain] : {std::pair(&negPrepared.AddedVertices(), &wsPlain.neg),
+                                   std::pair(&posPrepared.AddedVertices(), &wsPlain.neg)}) {
         EXPECT_TRUE(SameBits(prepared->positions, plain->positions));
         EXPECT_TRUE(SameBits(prepared->normals, plain->normals));
         EXPECT_TRUE(SameBits(prepared->uv[0], plain->uv[0]));
@@ -289,6 +290,34 @@ TEST(DivideByPlane, MakesBitForBitWhatCrossingsTakenOneByOneMake) {
         EXPECT_TRUE(SameBits(prepared->colors, plain->colors));
         EXPECT_TRUE(SameBits(prepared->tangents, plain->tangents));
     }
+}
+
+TEST(DivideByPlane, AHalfThatTookTheOtherHalfsVerticesKeepsThemWhenItMakesItsOwn) {
+    // The positive half reads the vertices it took where the negative half keeps them; a vertex
+    // of its own afterwards (a caller mixing both ways of splitting) must leave both halves'
+    // vertices as they were.
+    GvMeshData mesh;
+    mesh.Vertices = {{0, -1, 0}, {1, 1, 0}, {0, 1, 1}, {-1, 1, 0}};
+    mesh.Normals.emplace(4, glm::vec3(0, 0, 1));
+    mesh.UV.emplace(std::vector<glm::vec2>{{0, 0}, {1, 1}, {0, 1}, {1, 0}});
+    mesh.SubMeshes = {{}};
+    const GvPlane plane(glm::vec3(0, 1, 0), 0.0f);
+    const auto adapter = Identity(mesh);
+    GvSliceWorkspace ws;
+    GvMeshDataEditor neg(mesh, mesh.Vertices, plane, *adapter, ws.neg, ws);
+    GvMeshDataEditor pos(mesh, mesh.Vertices, plane.Flipped(), *adapter, ws.pos, ws);
+    std::vector<GvTriangle> negList, posList;
+    GvTriangle(0, 1, 2).DivideByPlane(neg, pos, negList, posList, false, true, true);
+    ASSERT_EQ(neg.VertexCount(), 6);
+    ASSERT_EQ(pos.VertexCount(), 6);
+    const std::int32_t own = pos.GetIndexFor(3, 0);
+    EXPECT_EQ(own, 6);
+    EXPECT_EQ(pos.VertexCount(), 7);
+    EXPECT_EQ(neg.VertexCount(), 6);
+    for (std::int32_t v = 4; v < 6; ++v) EXPECT_EQ(pos.LocalPosition(v), neg.LocalPosition(v));
+    EXPECT_EQ(pos.LocalPosition(own), glm::vec3(-0.5f, 0.0f, 0.0f));
+    EXPECT_EQ(pos.AddedVertices().uv[0].size(), 3u);
+    EXPECT_EQ(neg.AddedVertices().uv[0].size(), 2u);
 }
 
 struct RatioCase {
