@@ -85,6 +85,19 @@ T Lerp(const T& a, const T& b, float t) {
     return a + (b - a) * t;
 }
 
+/// The lists' values, flat: list c is points[starts[c], starts[c + 1]).
+void Flatten(const std::vector<LinkedLoop<std::int32_t>*>& lists, std::vector<std::int32_t>& points,
+             std::vector<std::int32_t>& starts) {
+    points.clear();
+    starts.clear();
+    for (const LinkedLoop<std::int32_t>* list : lists) {
+        starts.push_back(std::int32_t(points.size()));
+        const LoopNode<std::int32_t>* node = list->first;
+        for (int k = 0; k < list->size; ++k, node = node->next) points.push_back(node->value);
+    }
+    starts.push_back(std::int32_t(points.size()));
+}
+
 /// The walk of GvMeshDataEditor::ChainByIndex over filed edges: chain c's points go to
 /// points[starts[c], starts[c + 1]); returns the chains made. With `Single` no vertex has two
 /// edges leaving or two reaching it, and the vertex heads alone name an end's one edge. `front`
@@ -826,14 +839,7 @@ void GvMeshDataEditor::EdgeLoops_JoinBySameValue(std::vector<LinkedLoop<std::int
     // The lists as flat chains, joined, and handed out as lists again.
     std::vector<std::int32_t>& points = m_ws.joinInput;
     std::vector<std::int32_t>& starts = m_ws.joinInputStarts;
-    points.clear();
-    starts.clear();
-    for (const LinkedLoop<std::int32_t>* chain : chains) {
-        starts.push_back(std::int32_t(points.size()));
-        const LoopNode<std::int32_t>* node = chain->first;
-        for (int k = 0; k < chain->size; ++k, node = node->next) points.push_back(node->value);
-    }
-    starts.push_back(std::int32_t(points.size()));
+    Flatten(chains, points, starts);
     JoinBySameValue(points, starts);
     MakeJoinedLists(chains);
 }
@@ -1218,16 +1224,7 @@ void GvMeshDataEditor::GetEdgeLoops(std::vector<LinkedLoop<std::int32_t>*>& loop
     loops.resize(kept);
     if (m_twin == nullptr || m_twin->m_half.capLoopsKept) return;
     // Kept for the other half, which would otherwise chain, join and clean the same edges again.
-    std::vector<std::int32_t>& points = m_half.capLoopPoints;
-    std::vector<std::int32_t>& starts = m_half.capLoopStarts;
-    points.clear();
-    starts.clear();
-    for (const LinkedLoop<std::int32_t>* loop : loops) {
-        starts.push_back(std::int32_t(points.size()));
-        const LoopNode<std::int32_t>* node = loop->first;
-        for (int k = 0; k < loop->size; ++k, node = node->next) points.push_back(node->value);
-    }
-    starts.push_back(std::int32_t(points.size()));
+    Flatten(loops, m_half.capLoopPoints, m_half.capLoopStarts);
     m_half.capLoopsKept = true;
 }
 
