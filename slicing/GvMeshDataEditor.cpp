@@ -1434,6 +1434,9 @@ void GatherChannel(std::vector<T>& out, const T* source, const std::vector<T>& a
 
 void GvMeshDataEditor::BuildResult(GvMeshData& out, std::vector<Polygon::PolyMeshData>& caps) {
     GvPhaseTimer timer(&m_ws.profile, GvSlicePhase::Compaction);
+    // The marks become the result's numbers and the faces index the result: the kept loops no
+    // longer fit the other half.
+    m_half.capLoopsKept = false;
     // Empty submeshes go, with their materials (a missing material counts as none). The cap
     // submesh, written from `caps`, has no list of its own here.
     std::vector<GvIndexList>& lists = m_half.subMeshes;
